@@ -1,0 +1,80 @@
+#pragma once
+// What the engine needs from the platform: pictures, text, drawing, sound and
+// the on-screen keyboard. The SDL backend (engine/sdl) is the real one; the
+// engine also has a headless stand-in (NullBackend) for tests of logic alone.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+
+namespace engine {
+
+using TextureHandle = uint64_t;  // 0: none
+using SoundHandle = uint64_t;    // 0: none
+
+enum class TextHAlign { Left, Center, Right };
+enum class TextVAlign { Top, Center, Bottom };
+
+struct TextRequest {
+    std::string text;      // UTF-8
+    std::string fontPath;  // full path of a TrueType font file
+    int pixelSize = 12;    // font size in pixels
+    int wrapWidth = 0;     // wrap lines at this width in pixels; 0 = no wrapping
+    TextHAlign align = TextHAlign::Left;
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Size of the window or offscreen surface in pixels.
+    virtual Size frameSize() const = 0;
+
+    // Loads a picture file; sets its size in pixels. Returns 0 when it cannot.
+    virtual TextureHandle loadImage(const std::string& fullPath, int* width, int* height) = 0;
+    // Renders text in white (the draw tints it). Returns 0 for empty text or a bad font.
+    virtual TextureHandle renderText(const TextRequest& request, int* width, int* height) = 0;
+    virtual void releaseTexture(TextureHandle texture) = 0;
+
+    // One frame: clear, draw textured quads, present.
+    virtual void beginFrame(Color4B clear) = 0;
+    // Draws the part `source` (pixels, origin top-left) of a texture onto the
+    // quad whose corners are given in frame pixels (origin top-left) in the
+    // order bottom-left, bottom-right, top-right, top-left; tinted and faded.
+    virtual void drawTexture(TextureHandle texture, const Rect& source, const Vec2 corners[4],
+                             Color4B color) = 0;
+    virtual void endFrame() = 0;
+    // The last presented frame (for screenshots and pixel tests).
+    virtual bool readFrame(Image* out) = 0;
+    // Writes the last presented frame as a PNG file.
+    virtual bool saveFramePng(const std::string& path) = 0;
+
+    // Sound effects: loading gives a handle, each play a channel that stop() takes.
+    virtual SoundHandle loadSound(const std::string& fullPath) = 0;
+    virtual void unloadSound(SoundHandle sound) = 0;
+    virtual int playSound(SoundHandle sound, bool loop, float volume) = 0;  // -1: not played
+    virtual void stopChannel(int channel) = 0;
+    virtual void setEffectsVolume(float volume) = 0;
+    virtual void pauseAllChannels() = 0;
+    virtual void resumeAllChannels() = 0;
+    virtual void stopAllChannels() = 0;
+
+    // Background music: one at a time.
+    virtual bool playMusic(const std::string& fullPath, bool loop, float volume) = 0;
+    virtual void stopMusic() = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual bool isMusicPlaying() const = 0;
+    virtual void setMusicVolume(float volume) = 0;
+
+    // The on-screen keyboard (desktop: SDL text input) is shown while a text field is attached.
+    virtual void setTextInputActive(bool active) = 0;
+};
+
+}  // namespace engine

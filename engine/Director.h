@@ -1,0 +1,112 @@
+#pragma once
+// The director runs the frame loop: input events, then the scheduler (timers,
+// then actions), then drawing, then the autorelease pool is drained.
+#include <functional>
+#include <string>
+
+#include "engine/Backend.h"
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Scene;
+class Scheduler;
+class ActionManager;
+class TouchDispatcher;
+class TextField;
+class Node;
+
+enum class ResolutionPolicy { NoBorder, ShowAll, ExactFit };
+
+class Director {
+public:
+    static Director* getInstance();
+    // Ends the scene, drops every cache and frees the director (end of the program, tests).
+    static void purge();
+
+    void setBackend(Backend* backend);  // not owned
+    Backend* getBackend() const { return backend_; }
+
+    // Frame size in pixels (from the backend), design resolution and the no-border fit.
+    Size getFrameSize() const;
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getWinSize() const { return designSize_; }  // the design size
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // Pixels per design point.
+    float getContentScale() const;
+    // Frame pixel (origin top-left) to design point (origin bottom-left) and back.
+    Vec2 convertToGL(const Vec2& framePixel) const;
+    Vec2 convertToFrame(const Vec2& designPoint) const;
+
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    void runWithScene(Scene* scene);
+    // The new scene takes over at the start of the next frame.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_.get(); }
+    // Asks the program to stop after this frame.
+    void end();
+    bool isEnded() const { return ended_; }
+
+    // Application pause: the frame loop stops (mainLoop does nothing) until started again.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    // One frame of `dt` seconds. Returns false once the director has ended.
+    bool mainLoop(float dt);
+    unsigned long frameCount() const { return frames_; }
+    double totalTime() const { return totalTime_; }  // seconds of game time run so far
+
+    Scheduler* getScheduler() const { return scheduler_; }
+    ActionManager* getActionManager() const { return actionManager_; }
+    TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_; }
+
+    // Input from the host program (frame pixels, origin top-left).
+    void handleTouchBegan(int id, float x, float y);
+    void handleTouchMoved(int id, float x, float y);
+    void handleTouchEnded(int id, float x, float y);
+    void handleTouchCancelled(int id, float x, float y);
+    void handleBackKey();
+    // Text typed while a text field is attached; delete-backward; return (closes the keyboard).
+    void handleTextInput(const std::string& utf8);
+    void handleDeleteBackward();
+    void handleReturnKey();
+
+    // The text field that has the keyboard, if any (set by TextField).
+    void setAttachedTextField(TextField* field);
+    TextField* getAttachedTextField() const { return attachedField_; }
+
+    // Clear colour of the frame.
+    void setClearColor(Color4B c) { clearColor_ = c; }
+
+private:
+    Director();
+    ~Director();
+    void setNextScene();
+    void drawScene();
+
+    Backend* backend_ = nullptr;
+    Size designSize_{1136, 720};
+    ResolutionPolicy policy_ = ResolutionPolicy::NoBorder;
+    double animationInterval_ = 1.0 / 60;
+    bool displayStats_ = false;
+    bool animating_ = true;
+    bool ended_ = false;
+    unsigned long frames_ = 0;
+    double totalTime_ = 0;
+    RefPtr<Scene> runningScene_;
+    RefPtr<Scene> nextScene_;
+    Scheduler* scheduler_;
+    ActionManager* actionManager_;
+    TouchDispatcher* touchDispatcher_;
+    TextField* attachedField_ = nullptr;
+    Color4B clearColor_{0, 0, 0, 255};
+};
+
+}  // namespace engine
