@@ -24,6 +24,8 @@ public:
     static Director* getInstance();
     // Ends the scene, drops every cache and frees the director (end of the program, tests).
     static void purge();
+    // The director if one exists (never creates one).
+    static Director* existing();
 
     void setBackend(Backend* backend);  // not owned
     Backend* getBackend() const { return backend_; }

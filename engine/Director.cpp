@@ -1,0 +1,179 @@
+#include "engine/Director.h"
+
+#include <algorithm>
+
+#include "engine/Action.h"
+#include "engine/Animation.h"
+#include "engine/Audio.h"
+#include "engine/Node.h"
+#include "engine/Scheduler.h"
+#include "engine/SpriteFrame.h"
+#include "engine/TextField.h"
+#include "engine/Texture.h"
+#include "engine/Touch.h"
+
+namespace engine {
+namespace {
+Director* gDirector = nullptr;
+}
+
+Director* Director::getInstance() {
+    if (!gDirector) gDirector = new Director();
+    return gDirector;
+}
+
+Director::Director()
+    : scheduler_(new Scheduler()), actionManager_(new ActionManager()), touchDispatcher_(new TouchDispatcher()) {
+    scheduler_->setFrameHook([this](float dt) { actionManager_->update(dt); });
+}
+
+Director::~Director() {
+    delete touchDispatcher_;
+    delete actionManager_;
+    delete scheduler_;
+}
+
+void Director::purge() {
+    if (!gDirector) return;
+    Director* d = gDirector;
+    d->attachedField_ = nullptr;
+    d->touchDispatcher_->cancelAll();
+    if (d->runningScene_) {
+        d->runningScene_->onExit();
+        d->runningScene_->cleanup();
+    }
+    d->runningScene_ = nullptr;
+    d->nextScene_ = nullptr;
+    AutoreleasePool::instance().drain();
+    AnimationCache::getInstance()->removeAll();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache::getInstance()->removeAllTextures();
+    Audio::getInstance()->reset();
+    AutoreleasePool::instance().drain();
+    delete d;
+    gDirector = nullptr;
+}
+
+Director* Director::existing() { return gDirector; }
+
+void Director::setBackend(Backend* backend) { backend_ = backend; }
+
+Size Director::getFrameSize() const { return backend_ ? backend_->frameSize() : designSize_; }
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    designSize_ = Size(width, height);
+    policy_ = policy;
+}
+
+float Director::getContentScale() const {
+    Size frame = getFrameSize();
+    if (designSize_.width <= 0 || designSize_.height <= 0) return 1;
+    float sx = frame.width / designSize_.width, sy = frame.height / designSize_.height;
+    float s = policy_ == ResolutionPolicy::ShowAll ? std::min(sx, sy) : std::max(sx, sy);
+    return s > 0 ? s : 1;
+}
+
+Size Director::getVisibleSize() const {
+    if (policy_ != ResolutionPolicy::NoBorder) return designSize_;
+    Size frame = getFrameSize();
+    float s = getContentScale();
+    return Size(std::min(designSize_.width, frame.width / s), std::min(designSize_.height, frame.height / s));
+}
+
+Vec2 Director::getVisibleOrigin() const {
+    Size visible = getVisibleSize();
+    return Vec2((designSize_.width - visible.width) / 2, (designSize_.height - visible.height) / 2);
+}
+
+Vec2 Director::convertToGL(const Vec2& px) const {
+    Size frame = getFrameSize();
+    float s = getContentScale();
+    float ox = (designSize_.width - frame.width / s) / 2, oy = (designSize_.height - frame.height / s) / 2;
+    return Vec2(px.x / s + ox, (frame.height - px.y) / s + oy);
+}
+
+Vec2 Director::convertToFrame(const Vec2& p) const {
+    Size frame = getFrameSize();
+    float s = getContentScale();
+    float ox = (designSize_.width - frame.width / s) / 2, oy = (designSize_.height - frame.height / s) / 2;
+    return Vec2((p.x - ox) * s, frame.height - (p.y - oy) * s);
+}
+
+void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+
+void Director::replaceScene(Scene* scene) {
+    if (scene) nextScene_ = scene;
+}
+
+void Director::end() { ended_ = true; }
+
+void Director::setNextScene() {
+    RefPtr<Scene> next = nextScene_;
+    nextScene_ = nullptr;
+    touchDispatcher_->cancelAll();
+    setAttachedTextField(nullptr);
+    if (runningScene_) {
+        runningScene_->onExit();
+        runningScene_->cleanup();
+    }
+    runningScene_ = next;
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
+}
+
+void Director::drawScene() {
+    if (!backend_) return;
+    backend_->beginFrame(clearColor_);
+    if (runningScene_) {
+        RenderContext ctx;
+        ctx.backend = backend_;
+        Size frame = getFrameSize();
+        float s = getContentScale();
+        float ox = (designSize_.width - frame.width / s) / 2, oy = (designSize_.height - frame.height / s) / 2;
+        // (x, y) -> ((x - ox) s, H - (y - oy) s)
+        ctx.designToFrame = AffineTransform::make(s, 0, 0, -s, -ox * s, frame.height + oy * s);
+        runningScene_->visit(ctx, AffineTransform::identity(), 255, Color3B::white());
+    }
+    backend_->endFrame();
+}
+
+bool Director::mainLoop(float dt) {
+    if (ended_) return false;
+    if (!animating_) return true;
+    ++frames_;
+    totalTime_ += dt;
+    if (nextScene_) setNextScene();
+    scheduler_->update(dt);
+    if (nextScene_ && !runningScene_) setNextScene();
+    drawScene();
+    AutoreleasePool::instance().drain();
+    return !ended_;
+}
+
+void Director::handleTouchBegan(int id, float x, float y) { touchDispatcher_->touchBegan(id, convertToGL({x, y})); }
+void Director::handleTouchMoved(int id, float x, float y) { touchDispatcher_->touchMoved(id, convertToGL({x, y})); }
+void Director::handleTouchEnded(int id, float x, float y) { touchDispatcher_->touchEnded(id, convertToGL({x, y})); }
+void Director::handleTouchCancelled(int id, float x, float y) {
+    touchDispatcher_->touchCancelled(id, convertToGL({x, y}));
+}
+void Director::handleBackKey() { touchDispatcher_->backKey(); }
+
+void Director::handleTextInput(const std::string& utf8) {
+    if (attachedField_) attachedField_->insertText(utf8);
+}
+
+void Director::handleDeleteBackward() {
+    if (attachedField_) attachedField_->deleteBackward();
+}
+
+void Director::handleReturnKey() {
+    if (attachedField_) attachedField_->insertText("\n");
+}
+
+void Director::setAttachedTextField(TextField* field) {
+    if (attachedField_ == field) return;
+    attachedField_ = field;
+    if (backend_) backend_->setTextInputActive(field != nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Files the game reads: found along search paths, read whole.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    void addSearchPath(const std::string& dir);
+    void setSearchPaths(const std::vector<std::string>& dirs);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    // The first existing file named `name` along the search paths (an absolute
+    // name is taken as it is); the name itself when none exists.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    // The whole file, or empty (and ok false) when it cannot be read.
+    std::string getFileData(const std::string& name, bool* ok = nullptr) const;
+    // Folder the game may write to (the user-defaults folder).
+    std::string getWritablePath() const;
+
+    // Sounds: "Sounds/a.m4v" is looked for as given, then as "Sounds/a.ogg", then "Sounds/a.wav".
+    std::string fullPathForSound(const std::string& name) const;
+    // Fonts: a font name N is the file "fonts/N.ttf" (a name ending in .ttf is a file name).
+    std::string fullPathForFont(const std::string& name) const;
+
+private:
+    std::vector<std::string> searchPaths_;
+};
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include "engine/SpriteFrame.h"
+
+#include <tinyxml2.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, const std::string& name) {
+    return createAutoreleased<SpriteFrame>(texture, rect, name);
+}
+
+bool SpriteFrame::init(Texture2D* texture, const Rect& rect, const std::string& name) {
+    if (!texture) return false;
+    texture_ = texture;
+    texture_->retain();
+    rect_ = rect;
+    name_ = name;
+    return true;
+}
+
+SpriteFrame::~SpriteFrame() {
+    if (texture_) texture_->release();
+}
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    static SpriteFrameCache instance;
+    return &instance;
+}
+
+namespace {
+// "{{x,y},{w,h}}" or "{w,h}"
+bool parseRect(const char* text, Rect* out) {
+    float x, y, w, h;
+    if (text && std::sscanf(text, " {{%f,%f},{%f,%f}}", &x, &y, &w, &h) == 4) {
+        *out = Rect(x, y, w, h);
+        return true;
+    }
+    return false;
+}
+
+const tinyxml2::XMLElement* valueFor(const tinyxml2::XMLElement* dict, const char* key) {
+    for (auto* k = dict ? dict->FirstChildElement("key") : nullptr; k; k = k->NextSiblingElement("key"))
+        if (k->GetText() && std::string(k->GetText()) == key) return k->NextSiblingElement();
+    return nullptr;
+}
+}  // namespace
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    FileUtils* files = FileUtils::getInstance();
+    bool ok = false;
+    std::string xml = files->getFileData(plist, &ok);
+    tinyxml2::XMLDocument doc;
+    if (!ok || doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
+        reportMissing("sheet", plist);
+        return false;
+    }
+    auto* root = doc.FirstChildElement("plist");
+    auto* top = root ? root->FirstChildElement("dict") : nullptr;
+    auto* frames = valueFor(top, "frames");
+    auto* meta = valueFor(top, "metadata");
+    auto* texName = valueFor(meta, "textureFileName");
+    if (!frames || !texName || !texName->GetText()) {
+        reportMissing("sheet", plist);
+        return false;
+    }
+    std::string folder = std::filesystem::path(plist).parent_path().string();
+    std::string texturePath = folder.empty() ? texName->GetText() : folder + "/" + texName->GetText();
+    Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
+    if (!texture) return false;
+    for (auto* k = frames->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
+        const char* name = k->GetText();
+        auto* dict = k->NextSiblingElement("dict");
+        Rect rect;
+        auto* frame = valueFor(dict, "frame");
+        if (!name || !frame || !parseRect(frame->GetText(), &rect)) continue;
+        SpriteFrame* sf = new SpriteFrame();
+        sf->init(texture, rect, name);
+        auto old = frames_.find(name);
+        if (old != frames_.end()) old->second->release();
+        frames_[name] = sf;
+        sheetOf_[name] = plist;
+    }
+    return true;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (!frame) return;
+    frame->retain();
+    auto old = frames_.find(name);
+    if (old != frames_.end()) old->second->release();
+    frames_[name] = frame;
+}
+
+SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const {
+    auto it = frames_.find(name);
+    if (it == frames_.end()) {
+        reportMissing("frame", name);
+        return nullptr;
+    }
+    return it->second;
+}
+
+bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    for (auto it = frames_.begin(); it != frames_.end();) {
+        auto sheet = sheetOf_.find(it->first);
+        if (sheet != sheetOf_.end() && sheet->second == plist) {
+            it->second->release();
+            sheetOf_.erase(sheet);
+            it = frames_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SpriteFrameCache::removeUnusedSpriteFrames() {
+    for (auto it = frames_.begin(); it != frames_.end();) {
+        if (it->second->referenceCount() == 1) {
+            it->second->release();
+            sheetOf_.erase(it->first);
+            it = frames_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    for (auto& [n, f] : frames_) f->release();
+    frames_.clear();
+    sheetOf_.clear();
+}
+
+}  // namespace engine

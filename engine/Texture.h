@@ -1,0 +1,52 @@
+#pragma once
+// Textures (pictures and rendered text) and the cache of pictures by file name.
+#include <map>
+#include <string>
+
+#include "engine/Backend.h"
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    // Takes ownership of the backend texture. `scale` is pixels per point.
+    static Texture2D* create(TextureHandle handle, int pixelsWide, int pixelsHigh, float scale,
+                             const std::string& name);
+    bool init(TextureHandle handle, int w, int h, float scale, const std::string& name);
+    ~Texture2D() override;
+
+    TextureHandle getHandle() const { return handle_; }
+    int getPixelsWide() const { return w_; }
+    int getPixelsHigh() const { return h_; }
+    float getScale() const { return scale_; }
+    // Size in points.
+    Size getContentSize() const { return Size(w_ / scale_, h_ / scale_); }
+    const std::string& getName() const { return name_; }
+
+private:
+    TextureHandle handle_ = 0;
+    int w_ = 0, h_ = 0;
+    float scale_ = 1;
+    std::string name_;
+};
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    // The picture file `name` (found through FileUtils), loaded once. nullptr
+    // (and a "missing: picture NAME" report) when it cannot be loaded.
+    Texture2D* addImage(const std::string& name);
+    Texture2D* textureForKey(const std::string& name) const;
+    // Drops the textures nothing else holds.
+    void removeUnusedTextures();
+    void removeTexture(Texture2D* texture);
+    void removeAllTextures();
+    size_t count() const { return textures_.size(); }
+
+private:
+    std::map<std::string, Texture2D*> textures_;  // retained
+};
+
+}  // namespace engine

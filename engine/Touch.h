@@ -1,0 +1,94 @@
+#pragma once
+// Touches and their dispatch to targeted delegates ordered by priority.
+#include <map>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Touch : public Ref {
+public:
+    int getID() const { return id_; }
+    // In design points (origin bottom-left).
+    Vec2 getLocation() const { return location_; }
+    Vec2 getPreviousLocation() const { return previous_; }
+    Vec2 getStartLocation() const { return start_; }
+
+    void setTouchInfo(int id, Vec2 location) {
+        id_ = id;
+        previous_ = started_ ? location_ : location;
+        if (!started_) start_ = location;
+        started_ = true;
+        location_ = location;
+    }
+
+private:
+    int id_ = 0;
+    bool started_ = false;
+    Vec2 location_, previous_, start_;
+};
+
+class TouchDelegate {
+public:
+    virtual ~TouchDelegate() = default;
+    // Return true to claim the touch: the later phases of it then come here.
+    virtual bool touchBegan(Touch* touch) = 0;
+    virtual void touchMoved(Touch* touch) {}
+    virtual void touchEnded(Touch* touch) {}
+    virtual void touchCancelled(Touch* touch) {}
+};
+
+class KeypadDelegate {
+public:
+    virtual ~KeypadDelegate() = default;
+    virtual void keyBackClicked() = 0;
+};
+
+class TouchDispatcher {
+public:
+    // Lower priority values are asked first; equal priorities in the order added.
+    // A swallowing delegate that claims a touch hides it from those after it.
+    void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallows);
+    void removeDelegate(TouchDelegate* delegate);
+    void removeAllDelegates();
+    bool hasDelegate(TouchDelegate* delegate) const;
+
+    void addKeypadDelegate(KeypadDelegate* delegate);
+    void removeKeypadDelegate(KeypadDelegate* delegate);
+
+    void touchBegan(int id, Vec2 location);
+    void touchMoved(int id, Vec2 location);
+    void touchEnded(int id, Vec2 location);
+    void touchCancelled(int id, Vec2 location);
+    // Cancels every touch in progress (the scene is replaced).
+    void cancelAll();
+    void backKey();
+
+    ~TouchDispatcher();
+
+private:
+    struct Entry {
+        TouchDelegate* delegate;
+        int priority;
+        bool swallows;
+        unsigned long order;
+        bool removed;
+    };
+    enum class Phase { Moved, Ended, Cancelled };
+    void deliver(int id, Vec2 location, Phase phase);
+    void compact();
+
+    std::vector<Entry> entries_;
+    unsigned long nextOrder_ = 0;
+    int dispatching_ = 0;
+    struct Active {
+        Touch* touch;
+        std::vector<TouchDelegate*> claimedBy;
+    };
+    std::map<int, Active> active_;
+    std::vector<KeypadDelegate*> keypad_;
+};
+
+}  // namespace engine
