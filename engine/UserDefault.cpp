@@ -1,0 +1,672 @@
+// The user-defaults store.
+//
+// File format: "UserDefault.xml" in the storage folder, an XML document written
+// and read with tinyxml2:
+//
+//   <?xml version="1.0" encoding="UTF-8"?>
+//   <UserDefault version="1" entries="3" checksum="5f1c0a8e93d2b7a4">
+//       <int key="currentPlayer" value="1"/>
+//       <bool key="SoundOn" value="true"/>
+//       <string key="userName_p1" value="Joueur\n2"/>
+//   </UserDefault>
+//
+// One element per key, in the order the keys were first written; the element
+// name is the value's type (bool, int, float, string). Keys and string values
+// go through a backslash escape before the XML escape, so that any byte string
+// survives: a backslash is "\\", newline, tab and carriage return are "\n",
+// "\t", "\r", and every other control byte, DEL or byte that is not part of a
+// valid UTF-8 sequence is "\xHH". Floats are written in their shortest form
+// that reads back to the same float. The checksum is a 64-bit FNV-1a over
+// every entry (type, escaped key, value text), so a file that still parses but
+// was damaged is caught too.
+//
+// Flush writes "UserDefault.xml.tmp", syncs it, moves the current store (when
+// it was read or written good) to "UserDefault.xml.bak", renames the temporary
+// file over the store and syncs the folder. At any moment the folder therefore
+// holds a complete store, or, in the instant between the two renames, a
+// complete last good copy. At load the store is read; if it is missing,
+// unreadable or damaged, the last good copy is used and a log line says so.
+#include "engine/UserDefault.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <tinyxml2.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <unordered_map>
+#include <variant>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kFileName = "UserDefault.xml";
+constexpr const char* kBackupSuffix = ".bak";
+constexpr const char* kTempSuffix = ".tmp";
+constexpr const char* kRootName = "UserDefault";
+constexpr int kVersion = 1;
+// A store file larger than this is taken as damaged (and never written).
+constexpr size_t kMaxFileSize = size_t{256} << 20;
+
+// The order of the alternatives is the order of kTypeNames.
+using Value = std::variant<bool, int, float, std::string>;
+constexpr const char* kTypeNames[] = {"bool", "int", "float", "string"};
+
+struct Entry {
+    std::string key;
+    Value value;
+};
+
+// ---- text forms -----------------------------------------------------------
+
+// Length of the valid UTF-8 sequence starting at s[i] (a byte >= 0x80), or 0.
+size_t utf8SequenceLength(const std::string& s, size_t i) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = byte(i);
+    size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size()) return 0;
+    if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
+    for (size_t k = 2; k < len; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    return len;
+}
+
+std::string escapeText(const std::string& s) {
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c >= 0x80) {
+            if (size_t len = utf8SequenceLength(s, i)) {
+                out.append(s, i, len);
+                i += len;
+                continue;
+            }
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool unescapeText(const char* text, std::string& out) {
+    out.clear();
+    for (const char* p = text; *p; ++p) {
+        if (*p != '\\') {
+            out += *p;
+            continue;
+        }
+        ++p;
+        switch (*p) {
+            case '\\':
+                out += '\\';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'x': {
+                int hi = p[1] ? hexDigit(p[1]) : -1;
+                int lo = hi >= 0 && p[2] ? hexDigit(p[2]) : -1;
+                if (lo < 0) return false;
+                out += static_cast<char>(hi * 16 + lo);
+                p += 2;
+                break;
+            }
+            default:
+                return false;  // also a backslash at the very end
+        }
+    }
+    return true;
+}
+
+std::string floatText(float f) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    return std::string(buf, res.ptr);
+}
+
+template <typename T>
+bool parseWhole(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    auto res = std::from_chars(s.data(), s.data() + s.size(), out);
+    return res.ec == std::errc() && res.ptr == s.data() + s.size();
+}
+
+// The text of a value as written in the file ("value" attribute).
+std::string valueText(const Value& v) {
+    switch (v.index()) {
+        case 0:
+            return std::get<bool>(v) ? "true" : "false";
+        case 1:
+            return std::to_string(std::get<int>(v));
+        case 2:
+            return floatText(std::get<float>(v));
+        default:
+            return escapeText(std::get<std::string>(v));
+    }
+}
+
+bool parseValue(size_t type, const char* text, Value& out) {
+    std::string s = text;
+    switch (type) {
+        case 0:
+            if (s == "true")
+                out = true;
+            else if (s == "false")
+                out = false;
+            else
+                return false;
+            return true;
+        case 1: {
+            int i;
+            if (!parseWhole(s, i)) return false;
+            out = i;
+            return true;
+        }
+        case 2: {
+            float f;
+            if (!parseWhole(s, f)) return false;
+            out = f;
+            return true;
+        }
+        default: {
+            std::string str;
+            if (!unescapeText(text, str)) return false;
+            out = std::move(str);
+            return true;
+        }
+    }
+}
+
+// 64-bit FNV-1a.
+struct Checksum {
+    uint64_t h = 14695981039346656037ull;
+    void add(const std::string& s) {
+        for (unsigned char c : s) {
+            h ^= c;
+            h *= 1099511628211ull;
+        }
+        h *= 1099511628211ull;  // a 0 byte closes each field
+    }
+    std::string hex() const {
+        char buf[17];
+        std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+        return buf;
+    }
+};
+
+// ---- files ----------------------------------------------------------------
+
+std::string errnoText(int err) {
+    return std::strerror(err);
+}
+
+enum class ReadStatus { Ok, Missing, Unreadable, Damaged };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Missing;
+    std::string reason;
+    std::vector<Entry> entries;
+};
+
+ReadResult readStoreFile(const std::string& path) {
+    ReadResult result;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        result.status = err == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+        result.reason = errnoText(err);
+        return result;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.status = ReadStatus::Unreadable;
+        result.reason = "not a regular file";
+        return result;
+    }
+    std::string data;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.status = ReadStatus::Unreadable;
+            result.reason = errnoText(errno);
+            ::close(fd);
+            return result;
+        }
+        if (n == 0) break;
+        data.append(buf, static_cast<size_t>(n));
+        if (data.size() > kMaxFileSize) {
+            ::close(fd);
+            result.status = ReadStatus::Damaged;
+            result.reason = "file too large";
+            return result;
+        }
+    }
+    ::close(fd);
+
+    auto damaged = [&](std::string reason) {
+        result.status = ReadStatus::Damaged;
+        result.reason = std::move(reason);
+        result.entries.clear();
+        return result;
+    };
+    if (data.empty()) return damaged("empty file");
+    if (std::memchr(data.data(), 0, data.size())) return damaged("NUL byte in the file");
+
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (doc.Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS)
+        return damaged(std::string("not well-formed: ") + doc.ErrorStr());
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    if (!root || std::strcmp(root->Name(), kRootName) != 0) return damaged("no UserDefault element");
+    if (root->IntAttribute("version", -1) != kVersion) return damaged("unknown version");
+    const char* expectedSum = root->Attribute("checksum");
+    int expectedCount = root->IntAttribute("entries", -1);
+    if (!expectedSum || expectedCount < 0) return damaged("no checksum");
+
+    Checksum sum;
+    std::unordered_map<std::string, size_t> seen;
+    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        size_t type = 0;
+        while (type < 4 && std::strcmp(e->Name(), kTypeNames[type]) != 0) ++type;
+        const char* key = e->Attribute("key");
+        const char* value = e->Attribute("value");
+        if (type == 4 || !key || !value) return damaged(std::string("bad entry <") + e->Name() + ">");
+        Entry entry;
+        if (!unescapeText(key, entry.key)) return damaged("bad key");
+        if (!parseValue(type, value, entry.value)) return damaged("bad value for key " + entry.key);
+        if (!seen.emplace(entry.key, 0).second) return damaged("key twice: " + entry.key);
+        sum.add(kTypeNames[type]);
+        sum.add(key);
+        sum.add(value);
+        result.entries.push_back(std::move(entry));
+    }
+    if (static_cast<int>(result.entries.size()) != expectedCount) return damaged("entry count mismatch");
+    if (sum.hex() != expectedSum) return damaged("checksum mismatch");
+    result.status = ReadStatus::Ok;
+    return result;
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool syncFd(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+bool ensureDirectory(const std::string& dir) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) return true;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir, ec)) {
+        log("UserDefault: cannot create the folder %s: %s", dir.c_str(),
+            ec ? ec.message().c_str() : "not a folder");
+        return false;
+    }
+    return true;
+}
+
+std::string defaultStorageDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/zorm";
+    const char* home = std::getenv("HOME");
+    std::string base;
+    if (home && home[0]) {
+        base = home;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+        base = pw->pw_dir;
+    } else {
+        base = ".";
+    }
+    return base + "/.local/share/zorm";
+}
+
+UserDefault* gInstance = nullptr;
+std::string gStorageDirectory;  // empty: the default folder
+
+}  // namespace
+
+struct UserDefault::Impl {
+    std::string dir, path, backupPath, tempPath;
+    std::vector<Entry> entries;
+    std::unordered_map<std::string, size_t> index;
+    // The file at `path` is a good store (read or written good), so the next
+    // flush keeps it as the last good copy.
+    bool storeIsGood = false;
+
+    const Value* find(const std::string& key) const {
+        auto it = index.find(key);
+        return it == index.end() ? nullptr : &entries[it->second].value;
+    }
+
+    void set(const std::string& key, Value value) {
+        auto it = index.find(key);
+        if (it != index.end()) {
+            entries[it->second].value = std::move(value);
+            return;
+        }
+        index.emplace(key, entries.size());
+        entries.push_back(Entry{key, std::move(value)});
+    }
+
+    void adopt(std::vector<Entry> loaded) {
+        entries = std::move(loaded);
+        index.clear();
+        for (size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].key, i);
+    }
+
+    void load() {
+        ReadResult store = readStoreFile(path);
+        if (store.status == ReadStatus::Ok) {
+            adopt(std::move(store.entries));
+            storeIsGood = true;
+            return;
+        }
+        ReadResult backup = readStoreFile(backupPath);
+        if (backup.status == ReadStatus::Ok) {
+            if (store.status == ReadStatus::Missing)
+                log("UserDefault: %s is missing; using the last good copy %s", path.c_str(),
+                    backupPath.c_str());
+            else
+                log("UserDefault: %s is damaged or unreadable (%s); using the last good copy %s",
+                    path.c_str(), store.reason.c_str(), backupPath.c_str());
+            adopt(std::move(backup.entries));
+            return;
+        }
+        if (store.status == ReadStatus::Missing && backup.status == ReadStatus::Missing) return;
+        log("UserDefault: no readable store in %s (store: %s; last good copy: %s); starting empty",
+            dir.c_str(), store.reason.c_str(), backup.reason.c_str());
+    }
+
+    std::string serialize() const {
+        std::vector<std::string> keys, values;
+        keys.reserve(entries.size());
+        values.reserve(entries.size());
+        Checksum sum;
+        for (const Entry& e : entries) {
+            keys.push_back(escapeText(e.key));
+            values.push_back(valueText(e.value));
+            sum.add(kTypeNames[e.value.index()]);
+            sum.add(keys.back());
+            sum.add(values.back());
+        }
+        tinyxml2::XMLPrinter printer;
+        printer.PushHeader(false, true);
+        printer.OpenElement(kRootName);
+        printer.PushAttribute("version", kVersion);
+        printer.PushAttribute("entries", static_cast<int>(entries.size()));
+        printer.PushAttribute("checksum", sum.hex().c_str());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            printer.OpenElement(kTypeNames[entries[i].value.index()]);
+            printer.PushAttribute("key", keys[i].c_str());
+            printer.PushAttribute("value", values[i].c_str());
+            printer.CloseElement();
+        }
+        printer.CloseElement();
+        return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
+    }
+
+    bool flush() {
+        std::string data = serialize();
+        if (data.size() > kMaxFileSize) {
+            log("UserDefault: the store is too large to write (%zu bytes)", data.size());
+            return false;
+        }
+        if (!ensureDirectory(dir)) return false;
+
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            log("UserDefault: cannot write %s: %s", tempPath.c_str(), errnoText(errno).c_str());
+            return false;
+        }
+        bool ok = writeAll(fd, data.data(), data.size()) && syncFd(fd);
+        int err = errno;
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            err = errno;
+        }
+        if (!ok) {
+            log("UserDefault: cannot write %s: %s", tempPath.c_str(), errnoText(err).c_str());
+            ::unlink(tempPath.c_str());
+            return false;
+        }
+
+        // Keep the store as the last good copy, unless it was found damaged:
+        // then the last good copy already in place is the one to keep.
+        if (storeIsGood && ::rename(path.c_str(), backupPath.c_str()) != 0 && errno != ENOENT)
+            log("UserDefault: cannot keep the last good copy %s: %s", backupPath.c_str(),
+                errnoText(errno).c_str());
+        if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+            log("UserDefault: cannot replace %s: %s", path.c_str(), errnoText(errno).c_str());
+            ::unlink(tempPath.c_str());
+            storeIsGood = false;
+            return false;
+        }
+        storeIsGood = true;
+
+        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd < 0 || !syncFd(dfd)) {
+            log("UserDefault: cannot sync the folder %s: %s", dir.c_str(), errnoText(errno).c_str());
+            if (dfd >= 0) ::close(dfd);
+            return false;
+        }
+        ::close(dfd);
+        return true;
+    }
+};
+
+UserDefault* UserDefault::getInstance() {
+    if (!gInstance) gInstance = new UserDefault(storageDirectory());
+    return gInstance;
+}
+
+void UserDefault::destroyInstance() {
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+void UserDefault::setStorageDirectory(const std::string& dir) {
+    gStorageDirectory = dir;
+    if (gInstance && gInstance->impl_->dir != storageDirectory())
+        log("UserDefault: the storage folder %s takes effect when the store is next created", dir.c_str());
+}
+
+std::string UserDefault::storageDirectory() {
+    return gStorageDirectory.empty() ? defaultStorageDirectory() : gStorageDirectory;
+}
+
+UserDefault::UserDefault(const std::string& dir) : impl_(new Impl) {
+    impl_->dir = dir.empty() ? std::string(".") : dir;
+    impl_->path = impl_->dir + "/" + kFileName;
+    impl_->backupPath = impl_->path + kBackupSuffix;
+    impl_->tempPath = impl_->path + kTempSuffix;
+    ensureDirectory(impl_->dir);
+    impl_->load();
+}
+
+UserDefault::~UserDefault() {
+    delete impl_;
+}
+
+// Reading a key stored with another type:
+//  - as bool: an int or float is true when not 0; a string "true"/"1" or "false"/"0";
+//  - as int: a bool is 0 or 1; a float is truncated toward zero when it fits;
+//    a string holding exactly a decimal integer;
+//  - as float: a bool is 0 or 1; an int is converted; a string holding exactly a number;
+//  - as string: the text the file holds ("true"/"false", decimal, shortest float).
+// Anything else (a NaN, an out-of-range float, a string that is not a number)
+// gives the default value.
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
+    const Value* v = impl_->find(key);
+    if (!v) return defaultValue;
+    switch (v->index()) {
+        case 0:
+            return std::get<bool>(*v);
+        case 1:
+            return std::get<int>(*v) != 0;
+        case 2: {
+            float f = std::get<float>(*v);
+            return std::isnan(f) ? defaultValue : f != 0.0f;
+        }
+        default: {
+            const std::string& s = std::get<std::string>(*v);
+            if (s == "true" || s == "1") return true;
+            if (s == "false" || s == "0") return false;
+            return defaultValue;
+        }
+    }
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
+    const Value* v = impl_->find(key);
+    if (!v) return defaultValue;
+    switch (v->index()) {
+        case 0:
+            return std::get<bool>(*v) ? 1 : 0;
+        case 1:
+            return std::get<int>(*v);
+        case 2: {
+            double f = std::trunc(static_cast<double>(std::get<float>(*v)));
+            if (!(f >= std::numeric_limits<int>::min() && f <= std::numeric_limits<int>::max()))
+                return defaultValue;
+            return static_cast<int>(f);
+        }
+        default: {
+            int i;
+            return parseWhole(std::get<std::string>(*v), i) ? i : defaultValue;
+        }
+    }
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float defaultValue) const {
+    const Value* v = impl_->find(key);
+    if (!v) return defaultValue;
+    switch (v->index()) {
+        case 0:
+            return std::get<bool>(*v) ? 1.0f : 0.0f;
+        case 1:
+            return static_cast<float>(std::get<int>(*v));
+        case 2:
+            return std::get<float>(*v);
+        default: {
+            float f;
+            return parseWhole(std::get<std::string>(*v), f) ? f : defaultValue;
+        }
+    }
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+    const Value* v = impl_->find(key);
+    if (!v) return defaultValue;
+    if (v->index() == 3) return std::get<std::string>(*v);
+    return valueText(*v);
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    impl_->set(key, value);
+}
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    impl_->set(key, value);
+}
+void UserDefault::setFloatForKey(const std::string& key, float value) {
+    impl_->set(key, value);
+}
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    impl_->set(key, value);
+}
+
+bool UserDefault::hasKey(const std::string& key) const {
+    return impl_->find(key) != nullptr;
+}
+
+std::vector<std::string> UserDefault::keys() const {
+    std::vector<std::string> out;
+    out.reserve(impl_->entries.size());
+    for (const Entry& e : impl_->entries) out.push_back(e.key);
+    return out;
+}
+
+void UserDefault::clear() {
+    impl_->entries.clear();
+    impl_->index.clear();
+}
+
+bool UserDefault::flush() {
+    return impl_->flush();
+}
+
+const std::string& UserDefault::filePath() const {
+    return impl_->path;
+}
+
+}  // namespace engine
