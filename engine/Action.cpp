@@ -26,6 +26,8 @@ void ActionInterval::step(float dt) {
         elapsed_ = 0;
     } else {
         elapsed_ += dt;
+        // Frames of 1/60 s add up to a little less than a whole second in floats.
+        if (elapsed_ < duration_ && duration_ - elapsed_ < 1e-4f) elapsed_ = duration_;
     }
     update(duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f);
 }

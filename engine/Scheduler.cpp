@@ -5,6 +5,10 @@
 #include "engine/Node.h"
 
 namespace engine {
+namespace {
+// Frames of 1/60 s add up to a little less than the interval in floats.
+constexpr float kTimeSlack = 1e-5f;
+}  // namespace
 
 Scheduler::~Scheduler() {
     for (Timer* t : timers_) {
@@ -107,12 +111,12 @@ void Scheduler::update(float dt) {
         if (t->dead || t->paused) continue;
         t->elapsed += dt;
         if (t->useDelay) {
-            if (t->elapsed < t->delay) continue;
+            if (t->elapsed < t->delay - kTimeSlack) continue;
             float passed = t->elapsed;
             t->elapsed = 0;
             t->useDelay = false;
             fire(*t, passed);
-        } else if (t->elapsed >= t->interval) {
+        } else if (t->elapsed >= t->interval - kTimeSlack) {
             float passed = t->elapsed;
             t->elapsed = 0;
             fire(*t, passed);
