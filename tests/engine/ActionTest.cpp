@@ -108,8 +108,8 @@ TEST_F(ActionTest, ActionsByTagAndStoppingFromACallback) {
 TEST_F(ActionTest, AnimateShowsEachFrameInTurnAndRestores) {
     ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("GFX/sheet.plist"));
     auto* cache = SpriteFrameCache::getInstance();
+    node();  // the running scene
     Sprite* s = Sprite::createWithSpriteFrameName("a.png");
-    if (!scene_) node();
     scene_->addChild(s);
     Animation* anim = Animation::create({cache->spriteFrameByName("b.png"), cache->spriteFrameByName("a.png")}, 0.5f);
     anim->setRestoreOriginalFrame(false);
