@@ -1,0 +1,165 @@
+// zorm-words: the longest words a draw of letters allows.
+//   zorm-words LETTERS       the longest words, one a line
+//   zorm-words --batch       one draw a line on the standard input; for each, the
+//                            length in letters, a tab, and the words joined by ","
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/WordDictionary.h"
+#include "letters/WordSearch.h"
+
+namespace {
+
+constexpr int kBadInput = 1;
+constexpr int kUsage = 2;
+constexpr int kNoDictionary = 3;
+
+void usage(std::FILE* to) {
+    std::fprintf(
+        to,
+        "usage: zorm-words [--assets DIR] LETTERS\n"
+        "       zorm-words [--assets DIR] --batch\n"
+        "\n"
+        "Prints the longest French words that can be made from LETTERS (2 to 10 letters a-z,\n"
+        "each letter used at most as often as it is given), spelled as in the dictionary, one a line.\n"
+        "\n"
+        "  --batch       read one letter string a line from the standard input and write, for each,\n"
+        "                the length of the longest words in letters, a tab, and the words joined by \",\"\n"
+        "                (0 and no word when none can be made)\n"
+        "  --assets DIR  the assets folder holding BIN/ressource_N.rsc (default: assets next to\n"
+        "                this program)\n"
+        "  --help        this text\n"
+        "\n"
+        "Exit status: 0 done, 1 bad letters, 2 bad arguments, 3 dictionary files missing.\n");
+}
+
+std::string defaultAssetsDir() {
+    char buffer[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return "assets";
+    buffer[n] = '\0';
+    return (std::filesystem::path(buffer).parent_path() / "assets").string();
+}
+
+// Accepts the assets folder, or its BIN folder itself.
+std::string resolveAssetsDir(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(WordDictionary::dictionaryPath(dir, 2), ec) &&
+        fs::exists(fs::path(dir) / "ressource_2.rsc", ec))
+        return fs::path(dir).lexically_normal().parent_path().string();
+    return dir;
+}
+
+bool isDraw(const std::string& letters) {
+    return letters.size() >= 2 && letters.size() <= 10 && dictionary::isPlainLowerCase(letters);
+}
+
+// The longest words of the draw, each once, in dictionary order.
+const std::vector<std::string>& longestWords(WordDictionary& dictionary, const std::string& letters) {
+    WordSearch search(dictionary);
+    search.setDrawnLetters(letters);
+    dictionary.initWordList();
+    search.findLongestWords(10);
+    dictionary.cleanWordList(0);
+    return dictionary.longestWordList();
+}
+
+int runBatch(WordDictionary& dictionary) {
+    std::string line;
+    std::string out;
+    long lineNumber = 0;
+    while (std::getline(std::cin, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!isDraw(line)) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            std::fflush(stdout);
+            std::fprintf(stderr, "zorm-words: line %ld: \"%s\" is not 2 to 10 letters a-z\n", lineNumber,
+                         line.c_str());
+            return kBadInput;
+        }
+        const std::vector<std::string>& words = longestWords(dictionary, line);
+        out += std::to_string(words.empty() ? 0 : WordDictionary::convertWord(words.front()).size());
+        out += '\t';
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (i > 0) out += ',';
+            out += words[i];
+        }
+        out += '\n';
+        if (out.size() > (1 << 16)) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string assetsDir;
+    std::string letters;
+    bool batch = false;
+    bool haveLetters = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            return 0;
+        }
+        if (arg == "--batch") {
+            batch = true;
+        } else if (arg == "--assets") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "zorm-words: --assets needs a folder\n");
+                return kUsage;
+            }
+            assetsDir = argv[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "zorm-words: unknown option %s (see --help)\n", arg.c_str());
+            return kUsage;
+        } else if (haveLetters) {
+            std::fprintf(stderr, "zorm-words: give one letter string (see --help)\n");
+            return kUsage;
+        } else {
+            letters = arg;
+            haveLetters = true;
+        }
+    }
+    if (batch == haveLetters) {
+        std::fprintf(stderr, batch ? "zorm-words: --batch reads its letters from the standard input\n"
+                                   : "zorm-words: no letters given (see --help)\n");
+        return kUsage;
+    }
+    if (haveLetters && !isDraw(letters)) {
+        std::fprintf(stderr, "zorm-words: \"%s\" is not 2 to 10 letters a-z\n", letters.c_str());
+        return kBadInput;
+    }
+
+    assetsDir = resolveAssetsDir(assetsDir.empty() ? defaultAssetsDir() : assetsDir);
+    WordDictionary dictionary;
+    if (!dictionary.loadAll(assetsDir)) {
+        std::fprintf(stderr,
+                     "zorm-words: the dictionary files in %s/BIN cannot be read (are the assets built?)\n",
+                     assetsDir.c_str());
+        return kNoDictionary;
+    }
+
+    if (batch) return runBatch(dictionary);
+
+    const std::vector<std::string>& words = longestWords(dictionary, letters);
+    if (words.empty()) {
+        std::printf("no word of 2 letters or more can be made from %s\n", letters.c_str());
+        return 0;
+    }
+    for (const std::string& word : words) std::printf("%s\n", word.c_str());
+    return 0;
+}

@@ -1,0 +1,236 @@
+#include "core/WordDictionary.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace {
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::vector<char>> readWholeFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::vector<char> data;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        data.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        data.insert(data.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return data;
+}
+
+// A random index in [0, n), n > 0.
+std::size_t randomIndex(std::size_t n) {
+    long long r = engine::Random::rand();
+    long long m = static_cast<long long>(n);
+    return static_cast<std::size_t>(((r % m) + m) % m);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// WordTable
+
+WordTable WordTable::fromFileData(std::vector<char> data) {
+    WordTable table;
+    data.erase(std::find(data.begin(), data.end(), '\0'), data.end());
+    // Offsets into the text are kept in 32 bits; a dictionary file is a few megabytes.
+    if (data.size() > std::numeric_limits<std::uint32_t>::max()) return table;
+    table.text_ = std::move(data);
+    char* text = table.text_.data();
+    const std::size_t size = table.text_.size();
+
+    // First pass: unscramble every line in place and count lines and commas,
+    // so that the arrays are allocated once.
+    std::size_t lines = 0;
+    std::size_t commas = 0;
+    for (std::size_t pos = 0; pos < size;) {
+        std::size_t end = pos;
+        while (end < size && text[end] != '\n') ++end;
+        dictionary::scrambleLine(text + pos, end - pos);
+        commas += static_cast<std::size_t>(std::count(text + pos, text + end, ','));
+        ++lines;
+        pos = end + 1;
+    }
+    table.slots_.reserve(lines);
+    table.words_.reserve(lines + commas);
+
+    // Second pass: "key:word,word,...". Only the text between the first and
+    // the second colon is the word list; a line without a colon is a key with
+    // no words. An empty item between two commas is an empty word; a comma at
+    // the end adds nothing.
+    const std::string_view all(text, size);
+    for (std::size_t pos = 0; pos < size;) {
+        std::size_t end = all.find('\n', pos);
+        if (end == std::string_view::npos) end = size;
+        std::string_view line = all.substr(pos, end - pos);
+        pos = end + 1;
+
+        Slot slot{line, static_cast<std::uint32_t>(table.words_.size()), 0};
+        std::size_t colon = line.find(':');
+        if (colon != std::string_view::npos) {
+            slot.key = line.substr(0, colon);
+            std::string_view list = line.substr(colon + 1);
+            list = list.substr(0, list.find(':'));
+            while (!list.empty()) {
+                std::size_t comma = list.find(',');
+                table.words_.push_back(list.substr(0, comma));
+                if (comma == std::string_view::npos) break;
+                list.remove_prefix(comma + 1);
+            }
+            slot.count = static_cast<std::uint32_t>(table.words_.size() - slot.first);
+        }
+        table.slots_.push_back(slot);
+    }
+
+    // The files are written in key order; sort only when one is not, keeping
+    // the first line of each key.
+    auto byKey = [](const Slot& a, const Slot& b) { return a.key < b.key; };
+    auto notAfter = [](const Slot& a, const Slot& b) { return !(a.key < b.key); };
+    if (std::adjacent_find(table.slots_.begin(), table.slots_.end(), notAfter) != table.slots_.end()) {
+        std::stable_sort(table.slots_.begin(), table.slots_.end(), byKey);
+        auto sameKey = [](const Slot& a, const Slot& b) { return a.key == b.key; };
+        table.slots_.erase(std::unique(table.slots_.begin(), table.slots_.end(), sameKey),
+                           table.slots_.end());
+    }
+    return table;
+}
+
+WordTable::Entry WordTable::entry(std::size_t index) const {
+    const Slot& slot = slots_[index];
+    return Entry{slot.key, wordsOf(slot)};
+}
+
+std::optional<WordTable::WordList> WordTable::find(std::string_view key) const {
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), key,
+                               [](const Slot& slot, std::string_view k) { return slot.key < k; });
+    if (it == slots_.end() || it->key != key) return std::nullopt;
+    return wordsOf(*it);
+}
+
+// ---------------------------------------------------------------------------
+// WordDictionary
+
+std::string WordDictionary::dictionaryPath(const std::string& assetsDir, int length) {
+    std::string path = assetsDir;
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + dictionaryFileName(length);
+}
+
+bool WordDictionary::loadGameDictionary(int length, const std::string& path) {
+    if (length < kMinLength || length > kMaxLength) {
+        engine::log("dictionary: no table for words of %d letters", length);
+        return false;
+    }
+    WordTable& table = wordTables_[length - kMinLength];
+    if (!table.empty()) {
+        std::fprintf(stderr, "Erreur: dictionnaire de %d lettres déjà chargé.\n", length);
+        return false;
+    }
+    std::optional<std::vector<char>> data = readWholeFile(path);
+    if (!data || data->empty()) {
+        std::fprintf(stderr, "Erreur d'ouverture du dictionnaire %s.\n", path.c_str());
+        return false;
+    }
+    table = WordTable::fromFileData(std::move(*data));
+    return true;
+}
+
+bool WordDictionary::loadAll(const std::string& assetsDir) {
+    bool all = true;
+    for (int length = kMinLength; length <= kMaxLength; ++length)
+        all = loadGameDictionary(length, dictionaryPath(assetsDir, length)) && all;
+    return all;
+}
+
+const WordTable& WordDictionary::wordTable(int length) const {
+    static const WordTable none;
+    if (length < kMinLength || length > kMaxLength) return none;
+    return wordTables_[length - kMinLength];
+}
+
+std::string WordDictionary::convertWord(std::string_view word) {
+    return dictionary::foldWord(word);
+}
+
+std::string WordDictionary::isMot(std::string_view word) const {
+    std::string folded = convertWord(word);
+    int length = static_cast<int>(folded.size());
+    if (length < kMinLength || length > kMaxLength) return {};
+    std::optional<WordTable::WordList> list = wordTable(length).find(dictionary::sortedKey(folded));
+    if (!list) return {};
+    auto it = findNoSpecialChar(list->begin(), list->end(), word);
+    return it == list->end() ? std::string() : std::string(*it);
+}
+
+void WordDictionary::appendWords(std::string_view letters, std::vector<std::string>& target) const {
+    int length = static_cast<int>(letters.size());
+    if (length < kMinLength || length > kMaxLength) return;
+    std::optional<WordTable::WordList> list = wordTable(length).find(dictionary::sortedKey(letters));
+    if (!list) return;
+    for (std::string_view w : *list) target.emplace_back(w);
+}
+
+void WordDictionary::wordsForLetters(std::string_view letters) {
+    appendWords(letters, longestWordList_);
+}
+
+void WordDictionary::wordsForLettersIA(std::string_view letters) {
+    appendWords(letters, responsesPossibilitiesIA_);
+}
+
+void WordDictionary::cleanWordList(int from) {
+    std::vector<std::string>& list = longestWordList_;
+    if (from < 0) from = 0;
+    for (std::size_t i = static_cast<std::size_t>(from); i + 1 < list.size(); ++i)
+        list.erase(std::remove(list.begin() + static_cast<std::ptrdiff_t>(i) + 1, list.end(), list[i]),
+                   list.end());
+}
+
+std::string WordDictionary::getAnagrammeFromDictionary(int length) const {
+    const WordTable& table = wordTable(length);
+    if (table.empty()) return {};
+
+    // From a random entry on, wrapping round once, the first entry with three
+    // words or more, or with two words that fold differently.
+    const std::size_t entries = table.size();
+    const std::size_t start = randomIndex(entries);
+    std::optional<WordTable::WordList> found;
+    for (std::size_t step = 0; step < entries && !found; ++step) {
+        WordTable::WordList words = table.entry((start + step) % entries).words;
+        if (words.size() >= 3 || (words.size() == 2 && convertWord(words[0]) != convertWord(words[1])))
+            found = words;
+    }
+    if (!found) return {};
+
+    const WordTable::WordList words = *found;
+    const std::string first = convertWord(words[randomIndex(words.size())]);
+    // From a random word on, wrapping round, the first that folds differently;
+    // when none does, the word the walk started from.
+    const std::size_t from = randomIndex(words.size());
+    std::string second = convertWord(words[from]);
+    for (std::size_t step = 0; step < words.size(); ++step) {
+        std::string folded = convertWord(words[(from + step) % words.size()]);
+        if (folded != first) {
+            second = std::move(folded);
+            break;
+        }
+    }
+    return first + "+" + second;
+}
