@@ -1,0 +1,229 @@
+#include "core/ProfileStore.h"
+
+#include <initializer_list>
+
+namespace {
+
+// One row of a defaults table. A key pattern is written as the store spells
+// it: "%i" stands for a number, and in a pattern ending in "_p%i" the last one
+// is the profile slot. A row may run the first one or two numbers over a range
+// (the medals).
+struct Default {
+    enum class Type { Int, Bool, String, Text };
+    struct Range {
+        int first = 0, last = -1;  // empty by default
+    };
+
+    const char* key;
+    Type type;
+    int number = 0;         // Int and Bool rows
+    const char* text = "";  // String rows: the value; Text rows: the text key of the value
+    Range outer = {}, inner = {};
+};
+
+using Type = Default::Type;
+
+constexpr Default Int(const char* key, int value, Default::Range outer = {}, Default::Range inner = {}) {
+    return {key, Type::Int, value, "", outer, inner};
+}
+constexpr Default Bool(const char* key, bool value) {
+    return {key, Type::Bool, value ? 1 : 0};
+}
+constexpr Default String(const char* key, const char* value) {
+    return {key, Type::String, 0, value};
+}
+constexpr Default Text(const char* key, const char* textKey) {
+    return {key, Type::Text, 0, textKey};
+}
+
+constexpr const char* kCurrentPlayer = "currentPlayer";
+
+// First start on a device, with slot 1.
+constexpr Default kFirstBoot[] = {
+    Int(kCurrentPlayer, 1),
+    Bool("SoundOn", true),
+    String("tips1word", ""),
+    String("tips2word", ""),
+    Int("userRoundLenght_p%i", 12),
+    Text("userName_p%i", "playerName"),
+    Bool("userDefaultName_p%i", true),
+    Int("currentAdversaire_p%i", -1),
+    Bool("currentSoloNewGame_p%i", true),
+    Int("currentSoloLevel_p%i", -1),
+    Int("currentDuoRoundLength_p%i", 12),
+    Bool("currentDuoNewGame_p%i", true),
+    Text("guestName_p%i", "guestName"),
+};
+
+// The global keys of the re-initialisation, written after slot 1's profile.
+constexpr Default kUsersDataGlobals[] = {
+    Bool("SoundOn", true),   String("tips1word", ""), Int("tips1length", 0),
+    String("tips2word", ""), Int("tips2length", 0),
+};
+
+// A profile's own keys; its solo and duo matches follow.
+constexpr Default kUserProfile[] = {
+    // seen flags
+    Bool("firstBootSeen_p%i", false),
+    Bool("firstWelcomeSeen_p%i", false),
+    Bool("firstPlayChiffreSeen_p%i", false),
+    Bool("firstPlayLetterSeen_p%i", false),
+    Bool("firstPlayDuoSeen_p%i", false),
+    // identity
+    Int("userRoundLenght_p%i", 12),
+    Bool("profileCreated_p%i", false),
+    Text("userName_p%i", "playerName"),
+    Bool("userDefaultName_p%i", true),
+    Int("userAvatar_p%i", 0),
+    Bool("profileUsed_p%i", false),
+    Int("unlockedLevel_p%i", 0),
+    // statistics
+    Int("lettre_quick_play_count_p%i", 0),
+    Int("lettre_quick_mlpl8_count_p%i", 0),
+    Int("lettre_quick_mlpl9_count_p%i", 0),
+    Int("lettre_quick_mlpl10_count_p%i", 0),
+    Int("chiffre_quick_play_count_p%i", 0),
+    Int("chiffre_quick_lceb_count_p%i", 0),
+    Int("chiffre_quick_lppp_count_p%i", 0),
+    Int("solo_play_count_p%i", 0),
+    Int("solo_win_in_2_rounds_count_p%i", 0),
+    Int("solo_win_in_3_rounds_count_p%i", 0),
+    Int("solo_loose_count_p%i", 0),
+    Int("solo_total_points_won_p%i", 0),
+    Int("solo_ch_play_count_p%i", 0),
+    Int("solo_ch_win_count_p%i", 0),
+    Int("duo_play_count_p%i", 0),
+    Int("duo_win_count_p%i", 0),
+    // training rewards
+    Bool("lettre_quick_got_8_under60_p%i", false),
+    Bool("lettre_quick_got_8_under30_p%i", false),
+    Bool("lettre_quick_got_8_under15_p%i", false),
+    Bool("lettre_quick_got_9_under60_p%i", false),
+    Bool("lettre_quick_got_9_under30_p%i", false),
+    Bool("lettre_quick_got_9_under15_p%i", false),
+    Bool("lettre_quick_got_10_under60_p%i", false),
+    Bool("lettre_quick_got_10_under30_p%i", false),
+    Bool("lettre_quick_got_10_under15_p%i", false),
+    Bool("chiffres_quick_lceb_under90_p%i", false),
+    Bool("chiffres_quick_lceb_under45_p%i", false),
+    Bool("chiffres_quick_lceb_under25_p%i", false),
+    // medals and cups: levels 0 to 12, adversaries 0 to 9, challenges 1 to 3
+    Int("medal_LVL%i_p%i", 0, {0, 12}),
+    Int("medal_ADV%i_p%i", 0, {0, 9}),
+    Int("cup_ch%i_p%i", 0, {1, 3}),
+};
+
+// The solo match in progress.
+constexpr Default kSoloMatch[] = {
+    Int("currentSoloRound_p%i", 0),   Int("currentSoloGame_p%i", 0),
+    Int("currentSoloMyScore_p%i", 0), Int("currentSoloMyRoundWon_p%i", 0),
+    Int("currentSoloP2Score_p%i", 0), Int("currentSoloP2RoundWon_p%i", 0),
+    Int("currentAdversaire_p%i", -1),
+};
+
+// Where the solo campaign stands: level, challenge and its medals
+// (challenges 1 to 3, positions 0 to 3).
+constexpr Default kSoloCampaign[] = {
+    Bool("currentSoloNewGame_p%i", true),           Int("currentSoloLevel_p%i", -1),
+    Int("currentSoloChallengePos_p%i", 0),          Int("currentSoloChallenge_p%i", 0),
+    Int("medal_ch%i_LVL%i_p%i", 0, {1, 3}, {0, 3}),
+};
+
+// The duo match in progress and its guest.
+constexpr Default kDuoMatch[] = {
+    Int("currentDuoRoundLength_p%i", 12),
+    Int("currentDuoRound_p%i", 0),
+    Int("currentDuoGame_p%i", 0),
+    Int("currentDuoMyScore_p%i", 0),
+    Int("currentDuoMyRoundWon_p%i", 0),
+    Int("currentDuoP2Score_p%i", 0),
+    Int("currentDuoP2RoundWon_p%i", 0),
+    Bool("currentDuoNewGame_p%i", true),
+    Bool("currentDuoGameConnected_p%i", false),
+    Text("guestName_p%i", "guestName"),
+    Int("guestAvatar_p%i", 0),
+};
+
+// Replaces each "%i" of the pattern, in order, by the next number; a pattern
+// without one is a global key.
+std::string formatKey(const char* pattern, std::initializer_list<int> numbers) {
+    std::string key;
+    const int* next = numbers.begin();
+    for (const char* p = pattern; *p; ++p) {
+        if (p[0] == '%' && p[1] == 'i' && next != numbers.end()) {
+            key += std::to_string(*next++);
+            ++p;
+        } else {
+            key += *p;
+        }
+    }
+    return key;
+}
+
+}  // namespace
+
+ProfileStore::ProfileStore(engine::UserDefault& store, TextLookup text)
+    : store_(store), text_(std::move(text)) {}
+
+template <typename Table>
+void ProfileStore::write(const Table& table, int slot) {
+    for (const Default& row : table) {
+        auto set = [&](const std::string& key) {
+            switch (row.type) {
+                case Type::Int:
+                    store_.setIntegerForKey(key, row.number);
+                    break;
+                case Type::Bool:
+                    store_.setBoolForKey(key, row.number != 0);
+                    break;
+                case Type::String:
+                    store_.setStringForKey(key, row.text);
+                    break;
+                case Type::Text:
+                    store_.setStringForKey(key, text_(row.text));
+                    break;
+            }
+        };
+        if (row.outer.first > row.outer.last) {
+            set(formatKey(row.key, {slot}));
+            continue;
+        }
+        for (int i = row.outer.first; i <= row.outer.last; ++i) {
+            if (row.inner.first > row.inner.last) {
+                set(formatKey(row.key, {i, slot}));
+                continue;
+            }
+            for (int j = row.inner.first; j <= row.inner.last; ++j) set(formatKey(row.key, {i, j, slot}));
+        }
+    }
+}
+
+void ProfileStore::firstBootInitUsersData() {
+    write(kFirstBoot, 1);
+    store_.flush();
+}
+
+void ProfileStore::initUsersData() {
+    store_.setIntegerForKey(kCurrentPlayer, 1);
+    initUserProfile(1);
+    write(kUsersDataGlobals, 1);
+    store_.flush();
+}
+
+void ProfileStore::initUserProfile(int slot) {
+    write(kUserProfile, slot);
+    resetCurrentGameData(slot, true);
+    resetDuoGameData(slot);
+    store_.flush();
+}
+
+void ProfileStore::resetCurrentGameData(int slot, bool full) {
+    write(kSoloMatch, slot);
+    if (full) write(kSoloCampaign, slot);
+    store_.flush();
+}
+
+void ProfileStore::resetDuoGameData(int slot) {
+    write(kDuoMatch, slot);
+    store_.flush();
+}
