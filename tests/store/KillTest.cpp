@@ -77,6 +77,24 @@ void writeIteration(UserDefault& store, long iteration) {
     }
 }
 
+// Starts a writer on `dir`; its reports arrive on the returned descriptor.
+pid_t startWriter(const std::string& dir, int& reports) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        writer(dir, fds[1]);
+    }
+    close(fds[1]);
+    reports = fds[0];
+    return pid;
+}
+
+bool readReport(int fd, long& iteration) {
+    return read(fd, &iteration, sizeof iteration) == sizeof iteration;
+}
+
 }  // namespace
 
 TEST(UserDefaultKill, AKilledWriterLeavesTheLastFlushThatReturnedOrTheOneInFlight) {
@@ -84,33 +102,50 @@ TEST(UserDefaultKill, AKilledWriterLeavesTheLastFlushThatReturnedOrTheOneInFligh
     unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMicros(0, 6000);
+    using Clock = std::chrono::steady_clock;
 
-    long onDisk = 0;  // the iteration the store held after the last kill
+    // How long one flush takes here, so that the kills spread over a few flushes
+    // whatever the machine and the build.
+    std::chrono::microseconds flushTime;
+    {
+        int reports;
+        pid_t pid = startWriter(dir.path(), reports);
+        ASSERT_GT(pid, 0);
+        long iteration;
+        ASSERT_TRUE(readReport(reports, iteration));
+        auto start = Clock::now();
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(readReport(reports, iteration));
+        flushTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start) / 10;
+        ::kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        close(reports);
+    }
+    std::uniform_int_distribution<long> delay(0, 4 * flushTime.count());
+    std::bernoulli_distribution whileStarting(0.1);  // sometimes before the first flush of a run
+
+    long onDisk = UserDefault(dir.path()).getIntegerForKey("iteration");
     long flushesSeen = 0;
     for (int kill = 0; kill < kKills; ++kill) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            writer(dir.path(), fds[1]);
+        int reports;
+        pid_t pid = startWriter(dir.path(), reports);
+        ASSERT_GT(pid, 0);
+        long lastReturned = onDisk;
+        if (!whileStarting(random)) {
+            ASSERT_TRUE(readReport(reports, lastReturned)) << "the writer stopped";
+            ++flushesSeen;
         }
-        close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
 
-        long lastReturned = onDisk;
         long reported;
-        while (read(fds[0], &reported, sizeof reported) == sizeof reported) {
+        while (readReport(reports, reported)) {
             lastReturned = reported;
             ++flushesSeen;
         }
-        close(fds[0]);
+        close(reports);
 
         testing::internal::CaptureStderr();  // a kill between the renames makes the store say so
         UserDefault store(dir.path());
@@ -122,6 +157,6 @@ TEST(UserDefaultKill, AKilledWriterLeavesTheLastFlushThatReturnedOrTheOneInFligh
         ASSERT_TRUE(holdsIteration(store, got)) << "kill " << kill;
         onDisk = got;
     }
-    // The kills must have landed among flushes, not only before the first one.
+    // The kills landed among flushes, not only before the first one.
     EXPECT_GT(flushesSeen, kKills);
 }
