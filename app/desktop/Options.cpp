@@ -1,0 +1,148 @@
+#include "Options.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+
+namespace desktop {
+namespace {
+
+constexpr int kMaxFrameSide = 8192;
+
+bool parseInt(const std::string& s, long long* out) {
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+    return !s.empty() && ec == std::errc() && ptr == s.data() + s.size();
+}
+
+bool parseFrameSize(const std::string& s, int* w, int* h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    long long a = 0, b = 0;
+    if (!parseInt(s.substr(0, x), &a) || !parseInt(s.substr(x + 1), &b)) return false;
+    if (a < 1 || b < 1 || a > kMaxFrameSide || b > kMaxFrameSide) return false;
+    *w = static_cast<int>(a), *h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+std::string usage() {
+    return "Usage: zorm [OPTION]...\n"
+           "Plays ZORM, the French numbers and letters quiz.\n"
+           "\n"
+           "  --data-dir DIR      folder of the saved game (profiles, progress);\n"
+           "                      default $XDG_DATA_HOME/zorm or ~/.local/share/zorm\n"
+           "  --assets DIR        folder of the game's pictures, sounds, fonts and texts;\n"
+           "                      default the assets folder next to the program\n"
+           "  --frame-size WxH    pixel size of the window or offscreen frame, as a device\n"
+           "                      would have it (e.g. 2048x1536, 2340x1080); default 1136x720\n"
+           "  --offscreen         run without a display or sound device, on a clock of\n"
+           "                      1/60 s per frame, as fast as possible\n"
+           "  --script FILE       play the steps of FILE, then exit (0 when every step ran);\n"
+           "                      one step a line, '#' starts a comment:\n"
+           "                        wait SECONDS\n"
+           "                        tap X Y\n"
+           "                        drag X1 Y1 X2 Y2 [SECONDS]\n"
+           "                        back\n"
+           "                        type TEXT\n"
+           "                        key Return|BackSpace|Escape\n"
+           "                        screenshot FILE.png\n"
+           "                        quit\n"
+           "                      points are in the 960x640 reference frame, origin bottom-left;\n"
+           "                      in a window the steps run as fast as offscreen\n"
+           "  --fixed-time EPOCH  the clock the game reads starts at EPOCH (seconds since\n"
+           "                      1970) and follows the game's time, so draws repeat\n"
+           "  --help              show this help\n"
+           "\n"
+           "In the window: the mouse touches, Escape goes back, F11 toggles fullscreen.\n";
+}
+
+bool parseOptions(int argc, const char* const* argv, Options* out, std::string* error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                inlineValue = true;
+            }
+        }
+        auto takesValue = [&](const char* what) {
+            if (inlineValue) return true;
+            if (i + 1 >= argc) {
+                *error = arg + " needs " + what;
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        auto noValue = [&]() {
+            if (!inlineValue) return true;
+            *error = arg + " takes no value";
+            return false;
+        };
+
+        if (arg == "--help" || arg == "-h") {
+            if (!noValue()) return false;
+            o.help = true;
+        } else if (arg == "--offscreen") {
+            if (!noValue()) return false;
+            o.offscreen = true;
+        } else if (arg == "--data-dir") {
+            if (!takesValue("a folder")) return false;
+            if (value.empty()) return *error = "--data-dir needs a folder", false;
+            o.dataDir = value;
+        } else if (arg == "--assets") {
+            if (!takesValue("a folder")) return false;
+            if (value.empty()) return *error = "--assets needs a folder", false;
+            o.assetsDir = value;
+        } else if (arg == "--frame-size") {
+            if (!takesValue("a size WxH")) return false;
+            if (!parseFrameSize(value, &o.width, &o.height)) {
+                *error = "--frame-size takes WIDTHxHEIGHT in pixels, each from 1 to " +
+                         std::to_string(kMaxFrameSide) + " (e.g. 2048x1536), not '" + value + "'";
+                return false;
+            }
+        } else if (arg == "--script") {
+            if (!takesValue("a file")) return false;
+            if (value.empty()) return *error = "--script needs a file", false;
+            o.scriptPath = value;
+        } else if (arg == "--fixed-time") {
+            if (!takesValue("a number of seconds")) return false;
+            long long epoch = 0;
+            if (!parseInt(value, &epoch) || epoch < 0) {
+                *error = "--fixed-time takes a whole number of seconds since 1970, not '" + value + "'";
+                return false;
+            }
+            o.fixedTime = true;
+            o.epoch = static_cast<std::time_t>(epoch);
+        } else {
+            *error = "unknown option '" + std::string(argv[i]) + "'";
+            return false;
+        }
+    }
+    *out = o;
+    return true;
+}
+
+std::string defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/zorm";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/zorm";
+}
+
+std::string defaultAssetsDir() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "assets";
+    return (exe.parent_path() / "assets").string();
+}
+
+}  // namespace desktop

@@ -1,0 +1,28 @@
+#pragma once
+// The desktop program's command line.
+#include <ctime>
+#include <string>
+
+namespace desktop {
+
+struct Options {
+    std::string dataDir;    // empty: $XDG_DATA_HOME/zorm or ~/.local/share/zorm
+    std::string assetsDir;  // empty: the assets folder next to the program
+    int width = 1136, height = 720;
+    bool offscreen = false;
+    std::string scriptPath;
+    bool fixedTime = false;
+    std::time_t epoch = 0;
+    bool help = false;
+};
+
+// Reads the arguments. Returns false with a message in *error for an unknown
+// option, a missing or bad value.
+bool parseOptions(int argc, const char* const* argv, Options* out, std::string* error);
+std::string usage();
+
+// The defaults that depend on the machine.
+std::string defaultDataDir();    // $XDG_DATA_HOME/zorm, else $HOME/.local/share/zorm
+std::string defaultAssetsDir();  // <folder of the running program>/assets
+
+}  // namespace desktop

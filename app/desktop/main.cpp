@@ -1,0 +1,134 @@
+// build/zorm: the game in a window, or offscreen (no display, no sound device),
+// optionally driven by a script of player steps.
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "Options.h"
+#include "core/AppDelegate.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Random.h"
+#include "engine/Script.h"
+#include "engine/UserDefault.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlInput.h"
+
+namespace {
+
+constexpr double kMaxFrameTime = 0.25;  // a longer pause (a blocking search, a dragged window) counts as this
+
+int fail(const std::string& message, int code = 1) {
+    std::fprintf(stderr, "zorm: %s\n", message.c_str());
+    return code;
+}
+
+// The game on real time: events, one frame, then wait for the next frame's turn.
+void runWindow(engine::SdlInput& input) {
+    engine::Director* director = engine::Director::getInstance();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool first = true;
+    for (;;) {
+        input.pollEvents();
+        if (director->isEnded()) break;
+        if (!director->isAnimating()) {  // in the background: sleep until something happens
+            input.waitEvents(100);
+            last = SDL_GetPerformanceCounter();
+            first = true;
+            continue;
+        }
+        Uint64 start = SDL_GetPerformanceCounter();
+        double dt = first ? director->getAnimationInterval() : (start - last) / frequency;
+        first = false;
+        last = start;
+        if (dt > kMaxFrameTime) dt = kMaxFrameTime;
+        if (!director->mainLoop(static_cast<float>(dt))) break;
+        double spent = (SDL_GetPerformanceCounter() - start) / frequency;
+        double left = director->getAnimationInterval() - spent;
+        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+    }
+}
+
+// The game on the manual clock, as fast as it goes.
+void runOffscreen(engine::SdlInput& input) {
+    engine::Director* director = engine::Director::getInstance();
+    for (;;) {
+        input.pollEvents();
+        if (!director->mainLoop(static_cast<float>(director->getAnimationInterval()))) break;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    desktop::Options options;
+    std::string error;
+    if (!desktop::parseOptions(argc, argv, &options, &error))
+        return fail(error + " (zorm --help lists the options)", 2);
+    if (options.help) {
+        std::fputs(desktop::usage().c_str(), stdout);
+        return 0;
+    }
+
+    engine::Script script;
+    if (!options.scriptPath.empty() && !script.load(options.scriptPath, &error)) return fail(error, 2);
+
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string assets = options.assetsDir.empty() ? desktop::defaultAssetsDir() : options.assetsDir;
+    if (!fs::is_directory(assets, ec))
+        return fail("no assets folder at " + assets + " (give one with --assets DIR)", 2);
+    std::string data = options.dataDir.empty() ? desktop::defaultDataDir() : options.dataDir;
+    fs::create_directories(data, ec);
+    if (!fs::is_directory(data, ec)) return fail("cannot make the data folder " + data, 2);
+
+    engine::SdlBackendOptions backendOptions;
+    backendOptions.offscreen = options.offscreen;
+    backendOptions.width = options.width;
+    backendOptions.height = options.height;
+    backendOptions.iconPath = (fs::path(assets) / "icon.png").string();
+    std::unique_ptr<engine::SdlBackend> backend = engine::SdlBackend::create(backendOptions, &error);
+    if (!backend) return fail(error);
+
+    engine::Director* director = engine::Director::getInstance();
+    director->setBackend(backend.get());
+    engine::FileUtils::getInstance()->addSearchPath(assets);
+    engine::UserDefault::setStorageDirectory(data);
+    if (options.fixedTime) {
+        std::time_t epoch = options.epoch;
+        engine::Random::setTimeSource([epoch] {
+            return epoch + static_cast<std::time_t>(engine::Director::getInstance()->totalTime());
+        });
+    }
+
+    int status = 0;
+    auto app = std::make_unique<AppDelegate>();
+    engine::SdlInput input(backend.get(), app.get());
+    if (!app->applicationDidFinishLaunching()) {
+        status = fail("the game did not start");
+    } else if (!options.scriptPath.empty()) {
+        // The script drives the game; closing the window stops it early.
+        bool closed = false;
+        bool ok = script.play(&error, [&closed] {
+            SDL_Event event;
+            while (SDL_PollEvent(&event))
+                if (event.type == SDL_QUIT) closed = true;
+            return !closed;
+        });
+        if (!ok) status = fail(options.scriptPath + ": " + error);
+    } else if (options.offscreen) {
+        runOffscreen(input);
+    } else {
+        runWindow(input);
+    }
+
+    engine::Director::purge();
+    app.reset();
+    engine::UserDefault::destroyInstance();
+    engine::Random::setTimeSource({});
+    backend.reset();
+    return status;
+}

@@ -1,0 +1,218 @@
+#include "engine/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Director.h"
+#include "engine/Driver.h"
+
+namespace engine {
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isBlank(s[b])) ++b;
+    while (e > b && isBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+std::vector<std::string> words(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+bool toNumber(const std::string& word, float* out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, *out);
+    return ec == std::errc() && ptr == end && std::isfinite(*out);
+}
+
+bool endsWithPng(const std::string& name) {
+    if (name.size() < 5) return false;
+    std::string ext = name.substr(name.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
+struct Shape {
+    const char* name;
+    ScriptStep::Kind kind;
+    size_t minNumbers, maxNumbers;
+    const char* usage;
+};
+
+const Shape kNumeric[] = {
+    {"wait", ScriptStep::Kind::Wait, 1, 1, "wait SECONDS"},
+    {"tap", ScriptStep::Kind::Tap, 2, 2, "tap X Y"},
+    {"drag", ScriptStep::Kind::Drag, 4, 5, "drag X1 Y1 X2 Y2 [SECONDS]"},
+    {"back", ScriptStep::Kind::Back, 0, 0, "back"},
+    {"quit", ScriptStep::Kind::Quit, 0, 0, "quit"},
+};
+
+// One line into a step; false with the problem in *error.
+bool parseLine(const std::string& line, ScriptStep* step, std::string* error) {
+    std::string body = trim(line);
+    size_t nameEnd = 0;
+    while (nameEnd < body.size() && !isBlank(body[nameEnd]) && body[nameEnd] != '#') ++nameEnd;
+    std::string name = body.substr(0, nameEnd);
+    std::string rest = body.substr(nameEnd);
+
+    if (name == "type") {
+        // The text is the rest of the line after one blank, as it stands.
+        if (rest.size() < 2 || !isBlank(rest[0])) {
+            *error = "type needs a text: type TEXT";
+            return false;
+        }
+        step->kind = ScriptStep::Kind::Type;
+        step->text = rest.substr(1);
+        return true;
+    }
+
+    size_t hash = rest.find('#');
+    if (hash != std::string::npos) rest.resize(hash);
+    std::vector<std::string> args = words(rest);
+
+    if (name == "key") {
+        if (args.size() != 1 || (args[0] != "Return" && args[0] != "BackSpace" && args[0] != "Escape")) {
+            *error = "key takes one of Return, BackSpace, Escape";
+            return false;
+        }
+        step->kind = ScriptStep::Kind::Key;
+        step->text = args[0];
+        return true;
+    }
+    if (name == "screenshot") {
+        std::string file = trim(rest);
+        if (file.empty() || !endsWithPng(file)) {
+            *error = "screenshot takes a file name ending in .png: screenshot FILE.png";
+            return false;
+        }
+        step->kind = ScriptStep::Kind::Screenshot;
+        step->text = file;
+        return true;
+    }
+    for (const Shape& shape : kNumeric) {
+        if (name != shape.name) continue;
+        if (args.size() < shape.minNumbers || args.size() > shape.maxNumbers) {
+            *error = std::string("wrong number of values, expected: ") + shape.usage;
+            return false;
+        }
+        step->kind = shape.kind;
+        for (const std::string& a : args) {
+            float v = 0;
+            if (!toNumber(a, &v)) {
+                *error = "'" + a + "' is not a number (" + shape.usage + ")";
+                return false;
+            }
+            step->values.push_back(v);
+        }
+        if (shape.kind == ScriptStep::Kind::Wait && step->values[0] < 0) {
+            *error = "wait takes a number of seconds that is not negative";
+            return false;
+        }
+        if (shape.kind == ScriptStep::Kind::Drag) {
+            if (step->values.size() == 4) step->values.push_back(0.25f);
+            if (step->values[4] <= 0) {
+                *error = "a drag lasts a positive number of seconds";
+                return false;
+            }
+        }
+        return true;
+    }
+    *error = "unknown step '" + name + "' (wait, tap, drag, back, type, key, screenshot, quit)";
+    return false;
+}
+
+}  // namespace
+
+bool Script::parse(const std::string& text, std::string* error) {
+    steps_.clear();
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string body = trim(line);
+        if (body.empty() || body[0] == '#') continue;
+        ScriptStep step;
+        step.line = number;
+        std::string problem;
+        if (!parseLine(line, &step, &problem)) {
+            steps_.clear();
+            if (error) *error = "line " + std::to_string(number) + ": " + problem;
+            return false;
+        }
+        steps_.push_back(std::move(step));
+    }
+    return true;
+}
+
+bool Script::load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ": cannot read the script";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string problem;
+    if (!parse(text.str(), &problem)) {
+        if (error) *error = path + ": " + problem;
+        return false;
+    }
+    return true;
+}
+
+bool Script::playStep(const ScriptStep& s, std::string* error) {
+    switch (s.kind) {
+        case ScriptStep::Kind::Wait:
+            Driver::wait(s.values[0]);
+            break;
+        case ScriptStep::Kind::Tap:
+            Driver::tap(s.values[0], s.values[1]);
+            break;
+        case ScriptStep::Kind::Drag:
+            Driver::drag(s.values[0], s.values[1], s.values[2], s.values[3], s.values[4]);
+            break;
+        case ScriptStep::Kind::Back:
+            Driver::back();
+            break;
+        case ScriptStep::Kind::Type:
+            Driver::type(s.text);
+            break;
+        case ScriptStep::Kind::Key:
+            Driver::key(s.text);
+            break;
+        case ScriptStep::Kind::Screenshot:
+            if (!Driver::screenshot(s.text)) {
+                if (error)
+                    *error = "line " + std::to_string(s.line) + ": cannot write the screenshot " + s.text;
+                return false;
+            }
+            break;
+        case ScriptStep::Kind::Quit:
+            break;
+    }
+    return true;
+}
+
+bool Script::play(std::string* error, const std::function<bool()>& afterStep) const {
+    for (const ScriptStep& step : steps_) {
+        if (step.kind == ScriptStep::Kind::Quit) return true;
+        if (!playStep(step, error)) return false;
+        // The game may end itself (its exit panel): the rest of the script has nothing to drive.
+        if (Director::getInstance()->isEnded()) return true;
+        if (afterStep && !afterStep()) return true;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,548 @@
+#include "engine/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+bool gBackendAlive = false;
+
+// Sound channels: start with enough for a busy screen, grow when all are busy.
+constexpr int kInitialChannels = 32;
+constexpr int kMaxChannels = 256;
+// A play id is (serial << kChannelBits) | channel, so that stopping a sound that
+// has already ended never stops another sound that took its channel since.
+constexpr int kChannelBits = 8;
+static_assert((1 << kChannelBits) == kMaxChannels);
+constexpr int kMaxSerial = (1 << (31 - kChannelBits)) - 1;
+
+float clamp01(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+
+int mixVolume(float v) {
+    return static_cast<int>(std::lround(clamp01(v) * MIX_MAX_VOLUME));
+}
+
+bool readable(const std::string& path) {
+    return std::ifstream(path, std::ios::binary).good();
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options, std::string* error) {
+    if (gBackendAlive) {
+        if (error) *error = "an SDL backend is already running";
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    gBackendAlive = true;
+    std::string why;
+    if (!backend->init(options, &why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    return backend;
+}
+
+bool SdlBackend::init(const SdlBackendOptions& options, std::string* error) {
+    offscreen_ = options.offscreen;
+    if (options.width <= 0 || options.height <= 0) {
+        *error = "the frame size must be positive";
+        return false;
+    }
+    if (offscreen_) {
+        // Whatever the environment says: no display, no sound device.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        *error = std::string("SDL could not start: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+
+    if (offscreen_) {
+        surface_ =
+            SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface_) {
+            *error = std::string("no offscreen surface: ") + SDL_GetError();
+            return false;
+        }
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) {
+            *error = std::string("no software renderer: ") + SDL_GetError();
+            return false;
+        }
+    } else {
+        window_ =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            *error = std::string("no window: ") + SDL_GetError();
+            return false;
+        }
+        Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | flags);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, flags);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) {
+            *error = std::string("no renderer for the window: ") + SDL_GetError();
+            return false;
+        }
+        if (!options.iconPath.empty()) {
+            if (SDL_Surface* icon = IMG_Load(options.iconPath.c_str())) {
+                SDL_SetWindowIcon(window_, icon);
+                SDL_FreeSurface(icon);
+            } else {
+                log("window icon %s: %s", options.iconPath.c_str(), IMG_GetError());
+            }
+        }
+    }
+    SDL_RendererInfo info;
+    softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // SDL turns text input on by default; it is on only while a text field is attached.
+    SDL_StopTextInput();
+
+    if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) {
+        *error = std::string("SDL_image cannot read PNG pictures: ") + IMG_GetError();
+        return false;
+    }
+    imgStarted_ = true;
+    if (TTF_Init() != 0) {
+        *error = std::string("SDL_ttf could not start: ") + TTF_GetError();
+        return false;
+    }
+    ttfStarted_ = true;
+    if (options.audio) openAudio();
+    return true;
+}
+
+void SdlBackend::openAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("no sound: %s", SDL_GetError());
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("no sound: %s", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    audioOpen_ = true;
+    channels_ = Mix_AllocateChannels(kInitialChannels);
+    channelVolume_.assign(kMaxChannels, 1.0f);
+    channelPlay_.assign(kMaxChannels, 0);
+}
+
+SdlBackend::~SdlBackend() {
+    if (audioOpen_) {
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        Mix_HaltChannel(-1);
+        for (auto& [handle, chunk] : sounds_)
+            if (chunk) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    sounds_.clear();
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+    for (auto& [handle, entry] : textures_) SDL_DestroyTexture(entry.texture);
+    textures_.clear();
+    if (target_) SDL_DestroyTexture(target_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ttfStarted_) TTF_Quit();
+    if (imgStarted_) IMG_Quit();
+    if (sdlStarted_) SDL_Quit();
+    gBackendAlive = false;
+}
+
+// ---- Frame ----
+
+Size SdlBackend::frameSize() const {
+    int w = 0, h = 0;
+    if (offscreen_) {
+        w = surface_->w, h = surface_->h;
+    } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
+        SDL_GetWindowSize(window_, &w, &h);
+    }
+    // A minimised window may report nothing; the director divides by this.
+    return Size(static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1)));
+}
+
+bool SdlBackend::ensureTarget() {
+    if (offscreen_ || !SDL_RenderTargetSupported(renderer_)) return false;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    if (!target_ || w != targetW_ || h != targetH_) {
+        if (target_) SDL_DestroyTexture(target_);
+        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        targetW_ = w, targetH_ = h;
+        if (!target_) return false;
+        SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    }
+    return true;
+}
+
+void SdlBackend::beginFrame(Color4B clear) {
+    if (!offscreen_) {
+        if (ensureTarget()) SDL_SetRenderTarget(renderer_, target_);
+    }
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+// The software renderer's triangles map a picture onto one texel less than it
+// has (a 2 x 2 picture comes out in one colour) and turn some quarter-turned
+// quads the wrong way, while its blitter samples right and is faster. There,
+// quads whose edges follow the axes (any scale, mirrored, turned by quarter
+// turns) are blitted and only the other ones go through triangles.
+bool SdlBackend::blitAxisAligned(SDL_Texture* texture, const Rect& source, const Vec2 c[4], Color4B color) {
+    constexpr float kEpsilon = 1e-3f;
+    auto zero = [](float v) { return std::fabs(v) < kEpsilon; };
+    // c: bottom-left, bottom-right, top-right, top-left. e1 runs along the picture's
+    // width (left to right), e2 along its height (bottom to top).
+    Vec2 e1 = c[1] - c[0], e2 = c[3] - c[0];
+    Vec2 far = c[2] - c[0];
+    if (!zero(far.x - e1.x - e2.x) || !zero(far.y - e1.y - e2.y)) return false;  // not a parallelogram
+    double angle = 0;
+    int flip = SDL_FLIP_NONE;
+    if (zero(e1.y) && zero(e2.x)) {
+        if (e1.x < 0) flip |= SDL_FLIP_HORIZONTAL;
+        if (e2.y > 0) flip |= SDL_FLIP_VERTICAL;  // the picture's top is drawn below its bottom
+    } else if (zero(e1.x) && zero(e2.y)) {
+        // A quarter turn clockwise takes the width downwards and the height to the right.
+        angle = e1.y > 0 ? 90 : 270;
+        bool heightRight = e2.x > 0;
+        if (heightRight != (angle == 90)) flip |= SDL_FLIP_VERTICAL;
+    } else {
+        return false;
+    }
+    float w = std::hypot(e1.x, e1.y), h = std::hypot(e2.x, e2.y);
+    if (w < kEpsilon || h < kEpsilon) return true;  // nothing to cover
+    Vec2 centre = (c[0] + c[2]) * 0.5f;
+    SDL_Rect src{static_cast<int>(std::lround(source.minX())), static_cast<int>(std::lround(source.minY())),
+                 static_cast<int>(std::lround(source.size.width)),
+                 static_cast<int>(std::lround(source.size.height))};
+    SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    if (flip == SDL_FLIP_NONE && angle == 0)
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+}
+
+void SdlBackend::drawTexture(TextureHandle texture, const Rect& source, const Vec2 corners[4],
+                             Color4B color) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end() || color.a == 0) return;
+    const TextureEntry& t = it->second;
+    if (softwareRenderer_ && blitAxisAligned(t.texture, source, corners, color)) return;
+    float u0 = source.minX() / t.width, u1 = source.maxX() / t.width;
+    float v0 = source.minY() / t.height, v1 = source.maxY() / t.height;
+    SDL_Color c{color.r, color.g, color.b, color.a};
+    // Corners: bottom-left, bottom-right, top-right, top-left; the source's top is v0.
+    SDL_Vertex v[4] = {
+        {{corners[0].x, corners[0].y}, c, {u0, v1}},
+        {{corners[1].x, corners[1].y}, c, {u1, v1}},
+        {{corners[2].x, corners[2].y}, c, {u1, v0}},
+        {{corners[3].x, corners[3].y}, c, {u0, v0}},
+    };
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, t.texture, v, 4, indices, 6);
+}
+
+void SdlBackend::endFrame() {
+    if (!offscreen_) {
+        if (target_ && SDL_GetRenderTarget(renderer_) == target_) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+        } else {
+            // No render target: keep a copy of the frame before it is presented.
+            readRenderer(&lastFrame_);
+        }
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::presentLastFrame() {
+    if (offscreen_ || !target_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlBackend::readRenderer(Image* out) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
+        log("cannot read the frame: %s", SDL_GetError());
+        return false;
+    }
+    // What the screen shows is opaque, whatever alpha the clear colour had.
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    out->width = w, out->height = h;
+    out->rgba = std::move(pixels);
+    return true;
+}
+
+bool SdlBackend::readFrame(Image* out) {
+    if (offscreen_) return readRenderer(out);
+    if (!target_) {
+        if (lastFrame_.rgba.empty()) return false;
+        *out = lastFrame_;
+        return true;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, target_);
+    bool ok = readRenderer(out);
+    SDL_SetRenderTarget(renderer_, previous);
+    return ok;
+}
+
+bool SdlBackend::saveFramePng(const std::string& path) {
+    Image frame;
+    if (!readFrame(&frame)) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
+                                                        frame.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) log("cannot write %s: %s", path.c_str(), IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+// ---- Textures ----
+
+TextureHandle SdlBackend::addTexture(SDL_Surface* surface, int* width, int* height) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        log("cannot make a texture: %s", SDL_GetError());
+        return 0;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    TextureHandle handle = nextHandle_++;
+    textures_[handle] = TextureEntry{texture, w, h};
+    if (width) *width = w;
+    if (height) *height = h;
+    return handle;
+}
+
+TextureHandle SdlBackend::loadImage(const std::string& fullPath, int* width, int* height) {
+    SDL_Surface* surface = IMG_Load(fullPath.c_str());
+    if (!surface) return 0;
+    return addTexture(surface, width, height);
+}
+
+TTF_Font* SdlBackend::font(const std::string& path, int size) {
+    auto key = std::make_pair(path, size);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    if (!f) return nullptr;  // not cached: the engine reports the missing font
+    fonts_[key] = f;
+    return f;
+}
+
+TextureHandle SdlBackend::renderText(const TextRequest& request, int* width, int* height) {
+    if (request.text.empty() || request.pixelSize <= 0 || request.fontPath.empty()) return 0;
+    TTF_Font* f = font(request.fontPath, request.pixelSize);
+    if (!f) return 0;
+    int align = request.align == TextHAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                : request.align == TextHAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                     : TTF_WRAPPED_ALIGN_LEFT;
+    TTF_SetFontWrappedAlign(f, align);
+    // A wrap length of 0 breaks lines at newlines only.
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(f, request.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                       static_cast<Uint32>(std::max(request.wrapWidth, 0)));
+    if (!surface) return 0;
+    return addTexture(surface, width, height);
+}
+
+void SdlBackend::releaseTexture(TextureHandle texture) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return;
+    SDL_DestroyTexture(it->second.texture);
+    textures_.erase(it);
+}
+
+// ---- Sound effects ----
+
+SoundHandle SdlBackend::loadSound(const std::string& fullPath) {
+    Mix_Chunk* chunk = nullptr;
+    if (audioOpen_) {
+        chunk = Mix_LoadWAV(fullPath.c_str());
+        if (!chunk) {
+            log("cannot read the sound %s: %s", fullPath.c_str(), Mix_GetError());
+            return 0;
+        }
+    } else if (!readable(fullPath)) {
+        return 0;
+    }
+    SoundHandle handle = nextHandle_++;
+    sounds_[handle] = chunk;
+    return handle;
+}
+
+void SdlBackend::unloadSound(SoundHandle sound) {
+    auto it = sounds_.find(sound);
+    if (it == sounds_.end()) return;
+    if (it->second) Mix_FreeChunk(it->second);  // stops the channels playing it
+    sounds_.erase(it);
+}
+
+int SdlBackend::playSound(SoundHandle sound, bool loop, float volume) {
+    auto it = sounds_.find(sound);
+    if (!audioOpen_ || it == sounds_.end() || !it->second) return -1;
+    int channel = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    while (channel < 0 && channels_ < kMaxChannels) {
+        channels_ = Mix_AllocateChannels(std::min(channels_ * 2, kMaxChannels));
+        channel = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    }
+    if (channel < 0 || channel >= kMaxChannels) return -1;
+    channelVolume_[channel] = clamp01(volume);
+    applyChannelVolume(channel);
+    serial_ = serial_ >= kMaxSerial ? 1 : serial_ + 1;
+    int id = (serial_ << kChannelBits) | channel;
+    channelPlay_[channel] = id;
+    return id;
+}
+
+void SdlBackend::applyChannelVolume(int channel) {
+    Mix_Volume(channel, mixVolume(channelVolume_[channel] * effectsVolume_));
+}
+
+int SdlBackend::channelOf(int id) const {
+    if (!audioOpen_ || id <= 0) return -1;
+    int channel = id & (kMaxChannels - 1);
+    return channel < channels_ && channelPlay_[channel] == id ? channel : -1;
+}
+
+void SdlBackend::stopChannel(int id) {
+    int channel = channelOf(id);
+    if (channel >= 0) Mix_HaltChannel(channel);
+}
+
+bool SdlBackend::isPlaying(int id) const {
+    int channel = channelOf(id);
+    return channel >= 0 && Mix_Playing(channel);
+}
+
+void SdlBackend::setEffectsVolume(float volume) {
+    effectsVolume_ = clamp01(volume);
+    if (!audioOpen_) return;
+    for (int ch = 0; ch < channels_; ++ch) applyChannelVolume(ch);
+}
+
+void SdlBackend::pauseAllChannels() {
+    if (audioOpen_) Mix_Pause(-1);
+}
+
+void SdlBackend::resumeAllChannels() {
+    if (audioOpen_) Mix_Resume(-1);
+}
+
+void SdlBackend::stopAllChannels() {
+    if (audioOpen_) Mix_HaltChannel(-1);
+}
+
+// ---- Music ----
+
+bool SdlBackend::playMusic(const std::string& fullPath, bool loop, float volume) {
+    stopMusic();
+    musicVolume_ = clamp01(volume);
+    if (!audioOpen_) return readable(fullPath);
+    music_ = Mix_LoadMUS(fullPath.c_str());
+    if (!music_) {
+        log("cannot read the music %s: %s", fullPath.c_str(), Mix_GetError());
+        return false;
+    }
+    Mix_VolumeMusic(mixVolume(musicVolume_));
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
+        log("cannot play the music %s: %s", fullPath.c_str(), Mix_GetError());
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+        return false;
+    }
+    Mix_VolumeMusic(mixVolume(musicVolume_));
+    return true;
+}
+
+void SdlBackend::stopMusic() {
+    if (!audioOpen_ || !music_) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+}
+
+void SdlBackend::pauseMusic() {
+    if (audioOpen_ && music_) Mix_PauseMusic();
+}
+
+void SdlBackend::resumeMusic() {
+    if (audioOpen_ && music_) Mix_ResumeMusic();
+}
+
+bool SdlBackend::isMusicPlaying() const {
+    return audioOpen_ && music_ && Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+
+void SdlBackend::setMusicVolume(float volume) {
+    musicVolume_ = clamp01(volume);
+    if (audioOpen_) Mix_VolumeMusic(mixVolume(musicVolume_));
+}
+
+// ---- Keyboard and window ----
+
+void SdlBackend::setTextInputActive(bool active) {
+    textInput_ = active;
+    if (active)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+void SdlBackend::toggleFullscreen() {
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlBackend::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP));
+}
+
+Vec2 SdlBackend::windowToFrame(float x, float y) const {
+    if (!window_) return Vec2(x, y);
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ww <= 0 || wh <= 0) return Vec2(x, y);
+    return Vec2(x * ow / ww, y * oh / wh);
+}
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include "engine/sdl/SdlInput.h"
+
+#include <SDL.h>
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+
+namespace engine {
+
+void SdlInput::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+}
+
+void SdlInput::waitEvents(int milliseconds) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds)) {
+        handleEvent(event);
+        pollEvents();
+    }
+}
+
+int SdlInput::fingerTouchId(long long finger, bool allocate) {
+    auto it = fingers_.find(finger);
+    if (it != fingers_.end()) return it->second;
+    if (!allocate) return -1;
+    int id = 1;  // touch 0 is the mouse; a finger takes the lowest free id
+    while (fingerAt_.count(id)) ++id;
+    fingers_[finger] = id;
+    return id;
+}
+
+void SdlInput::cancelTouches() {
+    Director* director = Director::getInstance();
+    if (mouseDown_) director->handleTouchCancelled(0, mouseX_, mouseY_);
+    mouseDown_ = false;
+    for (auto& [id, at] : fingerAt_) director->handleTouchCancelled(id, at.x, at.y);
+    fingers_.clear();
+    fingerAt_.clear();
+}
+
+void SdlInput::focusLost() {
+    cancelTouches();
+    if (background_) return;
+    background_ = true;
+    if (app_) app_->applicationDidEnterBackground();
+}
+
+void SdlInput::focusGained() {
+    if (!background_) return;
+    background_ = false;
+    if (app_) app_->applicationWillEnterForeground();
+}
+
+void SdlInput::handleEvent(const SDL_Event& e) {
+    Director* director = Director::getInstance();
+    switch (e.type) {
+        case SDL_QUIT:
+            director->end();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            focusLost();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            focusGained();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focusLost();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focusGained();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (!director->isAnimating()) backend_->presentLastFrame();
+                    break;
+                default:
+                    break;
+            }
+            break;
+
+        // The mouse is touch 0. Mouse events SDL makes up from touches are left out:
+        // the finger events carry them.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_)
+                break;
+            {
+                Vec2 p =
+                    backend_->windowToFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                mouseDown_ = true;
+                mouseX_ = p.x, mouseY_ = p.y;
+                director->handleTouchBegan(0, p.x, p.y);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            {
+                Vec2 p =
+                    backend_->windowToFrame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                mouseX_ = p.x, mouseY_ = p.y;
+                director->handleTouchMoved(0, p.x, p.y);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                break;
+            {
+                Vec2 p =
+                    backend_->windowToFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                mouseDown_ = false;
+                director->handleTouchEnded(0, p.x, p.y);
+            }
+            break;
+
+        // Fingers: normalised coordinates, each finger a touch of its own.
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made up from the mouse
+            Size frame = backend_->frameSize();
+            Vec2 p(e.tfinger.x * frame.width, e.tfinger.y * frame.height);
+            long long finger = static_cast<long long>(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) {
+                if (fingerTouchId(finger, false) >= 0) break;  // already down
+                int id = fingerTouchId(finger, true);
+                fingerAt_[id] = p;
+                director->handleTouchBegan(id, p.x, p.y);
+            } else if (e.type == SDL_FINGERMOTION) {
+                int id = fingerTouchId(finger, false);
+                if (id < 0) break;
+                fingerAt_[id] = p;
+                director->handleTouchMoved(id, p.x, p.y);
+            } else {
+                int id = fingerTouchId(finger, false);
+                if (id < 0) break;
+                fingers_.erase(finger);
+                fingerAt_.erase(id);
+                director->handleTouchEnded(id, p.x, p.y);
+            }
+            break;
+        }
+
+        case SDL_KEYDOWN:
+            switch (e.key.keysym.sym) {
+                case SDLK_ESCAPE:
+                case SDLK_AC_BACK:
+                    if (!e.key.repeat) director->handleBackKey();
+                    break;
+                case SDLK_BACKSPACE:
+                    director->handleDeleteBackward();
+                    break;
+                case SDLK_RETURN:
+                case SDLK_RETURN2:
+                case SDLK_KP_ENTER:
+                    if (!e.key.repeat) director->handleReturnKey();
+                    break;
+                case SDLK_F11:
+                    if (!e.key.repeat) backend_->toggleFullscreen();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_TEXTINPUT:
+            if (backend_->isTextInputActive()) director->handleTextInput(e.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace engine
