@@ -1,6 +1,18 @@
 #pragma once
 // The user-defaults store: typed values by key, persisted by flush().
 // A key never written reads as 0, false, 0.0 or the empty string.
+//
+// The store lives in "UserDefault.xml" in its folder, with the last good copy
+// beside it ("UserDefault.xml.bak"). A store found damaged or unreadable at
+// load is replaced by the last good copy (and logged); with neither readable
+// the store starts empty. Never fatal.
+//
+// Each key keeps the type it was last set with. Reading it as another type:
+// as bool, a number is true when not 0 and a string "true"/"1" or "false"/"0";
+// as int, a bool is 0 or 1, a float is truncated when it fits, a string must be
+// exactly a decimal integer; as float, a bool is 0 or 1, an int is converted, a
+// string must be exactly a number; as string, the value's text ("true",
+// "42", "0.1"). Anything else gives the default value.
 #include <string>
 #include <vector>
 
@@ -10,13 +22,15 @@ class UserDefault {
 public:
     // The shared store of the running game. Its folder is chosen with
     // setStorageDirectory before the first call (default: the XDG data folder,
-    // $XDG_DATA_HOME/zorm or ~/.local/share/zorm).
+    // $XDG_DATA_HOME/zorm or ~/.local/share/zorm). A folder set while the
+    // instance exists takes effect once it is destroyed; "" restores the default.
     static UserDefault* getInstance();
     static void destroyInstance();
     static void setStorageDirectory(const std::string& dir);
     static std::string storageDirectory();
 
-    // A store of its own in `dir` (tests, tools). Loads what is there.
+    // A store of its own in `dir` (tests, tools). Creates the folder (with its
+    // parents) when missing and loads what is there.
     explicit UserDefault(const std::string& dir);
     ~UserDefault();
     UserDefault(const UserDefault&) = delete;
