@@ -3,7 +3,7 @@
 // File format: "UserDefault.xml" in the storage folder, an XML document written
 // and read with tinyxml2:
 //
-//   <?xml version="1.0" encoding="UTF-8"?>
+//   <?xml version="1.0"?>
 //   <UserDefault version="1" entries="3" checksum="5f1c0a8e93d2b7a4">
 //       <int key="currentPlayer" value="1"/>
 //       <bool key="SoundOn" value="true"/>
