@@ -235,12 +235,15 @@ bool SdlBackend::blitAxisAligned(SDL_Texture* texture, const Rect& source, const
         return false;
     }
     float w = std::hypot(e1.x, e1.y), h = std::hypot(e2.x, e2.y);
-    if (w < kEpsilon || h < kEpsilon) return true;  // nothing to cover
     Vec2 centre = (c[0] + c[2]) * 0.5f;
     SDL_Rect src{static_cast<int>(std::lround(source.minX())), static_cast<int>(std::lround(source.minY())),
                  static_cast<int>(std::lround(source.size.width)),
                  static_cast<int>(std::lround(source.size.height))};
-    SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    // Whole-pixel edges, rounded one by one: pictures laid side by side meet without a seam.
+    float x0 = std::round(centre.x - w / 2), y0 = std::round(centre.y - h / 2);
+    float x1 = std::round(centre.x + w / 2), y1 = std::round(centre.y + h / 2);
+    if (x1 <= x0 || y1 <= y0) return true;
+    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     if (flip == SDL_FLIP_NONE && angle == 0)

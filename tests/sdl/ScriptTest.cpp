@@ -1,0 +1,254 @@
+// Scripts of player steps: what is read, what is refused (with its line), and
+// the steps played through the driver on a scene of the test's own.
+#include <unistd.h>
+
+#include "SceneFixture.h"
+#include "engine/Menu.h"
+#include "engine/Script.h"
+#include "engine/Sprite.h"
+#include "engine/TextField.h"
+
+using engine::Script;
+using engine::ScriptStep;
+using engine::Vec2;
+using Kind = engine::ScriptStep::Kind;
+
+namespace {
+
+TEST(ScriptParse, ReadsEveryStep) {
+    Script script;
+    std::string error;
+    ASSERT_TRUE(
+        script.parse("# a session\n"
+                     "\n"
+                     "wait 1.5\n"
+                     "  tap 480 320   # the middle\n"
+                     "drag 10 20 30 40\n"
+                     "drag 10 20 30 40 2\r\n"
+                     "back\n"
+                     "type Zoé # pas un commentaire\n"
+                     "key BackSpace\n"
+                     "screenshot shots/a b.png\n"
+                     "quit\n",
+                     &error))
+        << error;
+    const auto& s = script.steps();
+    ASSERT_EQ(s.size(), 9u);
+    EXPECT_EQ(s[0].kind, Kind::Wait);
+    EXPECT_EQ(s[0].line, 3);
+    EXPECT_EQ(s[0].values, std::vector<float>{1.5f});
+    EXPECT_EQ(s[1].kind, Kind::Tap);
+    EXPECT_EQ(s[1].values, (std::vector<float>{480, 320}));
+    EXPECT_EQ(s[2].kind, Kind::Drag);
+    EXPECT_EQ(s[2].values, (std::vector<float>{10, 20, 30, 40, 0.25f}));  // a quarter second unless said
+    EXPECT_EQ(s[3].values, (std::vector<float>{10, 20, 30, 40, 2}));
+    EXPECT_EQ(s[4].kind, Kind::Back);
+    EXPECT_EQ(s[5].kind, Kind::Type);
+    EXPECT_EQ(s[5].text, "Zoé # pas un commentaire");  // the whole rest of the line
+    EXPECT_EQ(s[6].kind, Kind::Key);
+    EXPECT_EQ(s[6].text, "BackSpace");
+    EXPECT_EQ(s[7].kind, Kind::Screenshot);
+    EXPECT_EQ(s[7].text, "shots/a b.png");
+    EXPECT_EQ(s[8].kind, Kind::Quit);
+    EXPECT_EQ(s[8].line, 11);
+}
+
+TEST(ScriptParse, EmptyScriptHasNoSteps) {
+    Script script;
+    std::string error;
+    EXPECT_TRUE(script.parse("", &error));
+    EXPECT_TRUE(script.parse("# nothing\n\n   \n", &error));
+    EXPECT_TRUE(script.steps().empty());
+}
+
+TEST(ScriptParse, RefusesAMalformedStepWithItsLine) {
+    struct Case {
+        const char* step;
+        const char* problem;  // part of the message
+    } cases[] = {
+        {"jump 3", "unknown step 'jump'"},
+        {"Tap 1 2", "unknown step 'Tap'"},
+        {"tap 10", "tap X Y"},
+        {"tap 1 2 3", "tap X Y"},
+        {"tap x 10", "'x' is not a number"},
+        {"tap 10px 3", "'10px' is not a number"},
+        {"tap nan 3", "'nan' is not a number"},
+        {"wait", "wait SECONDS"},
+        {"wait -1", "not negative"},
+        {"wait inf", "'inf' is not a number"},
+        {"drag 1 2 3", "drag X1 Y1 X2 Y2 [SECONDS]"},
+        {"drag 1 2 3 4 0", "positive number of seconds"},
+        {"back now", "back"},
+        {"quit 1", "quit"},
+        {"type", "type needs a text"},
+        {"type ", "type needs a text"},
+        {"key Enter", "Return, BackSpace, Escape"},
+        {"key", "Return, BackSpace, Escape"},
+        {"key Return Escape", "Return, BackSpace, Escape"},
+        {"screenshot", "ending in .png"},
+        {"screenshot shot.jpg", "ending in .png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Script script;
+        std::string error;
+        EXPECT_FALSE(script.parse(std::string("# first\nwait 1\n\n") + c.step + "\nquit\n", &error));
+        EXPECT_EQ(error.rfind("line 4: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        EXPECT_TRUE(script.steps().empty());
+    }
+}
+
+TEST(ScriptParse, LoadNamesTheFile) {
+    sdltest::ScratchDir dir;
+    Script script;
+    std::string error;
+    EXPECT_FALSE(script.load(dir.file("none.txt"), &error));
+    EXPECT_NE(error.find("none.txt"), std::string::npos) << error;
+    std::ofstream(dir.file("bad.txt")) << "wait 1\ntap 1\n";
+    EXPECT_FALSE(script.load(dir.file("bad.txt"), &error));
+    EXPECT_EQ(error, dir.file("bad.txt") + ": line 2: wrong number of values, expected: tap X Y");
+    std::ofstream(dir.file("good.txt")) << "wait 1\ntap 1 2\n";
+    EXPECT_TRUE(script.load(dir.file("good.txt"), &error));
+    EXPECT_EQ(script.steps().size(), 2u);
+}
+
+// ---- Playing ----
+
+// A screen of its own: one button in the middle of the reference frame, a
+// layer that records where touches go, a text field.
+class Board : public engine::Layer {
+  public:
+    bool init() override {
+        if (!Layer::init()) return false;
+        setTouchEnabled(true);
+        auto* up = engine::Sprite::create("GFX/red.png");
+        auto* down = engine::Sprite::create("GFX/green.png");
+        button = engine::MenuItemSprite::create(up, down, nullptr, this, engine::menuSelector(&Board::press));
+        button->setAnchorPoint(Vec2(0.5f, 0.5f));
+        button->setPosition(568, 360);  // the reference point (480, 320)
+        auto* menu = engine::Menu::create({button});
+        menu->setPosition(0, 0);
+        addChild(menu);
+        field = engine::TextField::create("Nom", "Thonburi", 24);
+        field->setPosition(568, 600);
+        addChild(field);
+        return true;
+    }
+    void press(Ref*) { ++presses; }
+    bool touchBegan(engine::Touch* t) override { return seen.push_back(ref(t)), true; }
+    void touchMoved(engine::Touch* t) override { seen.push_back(ref(t)); }
+    void touchEnded(engine::Touch* t) override { seen.push_back(ref(t)); }
+
+    static Vec2 ref(engine::Touch* t) { return engine::Driver::designToReference(t->getLocation()); }
+
+    engine::MenuItemSprite* button = nullptr;
+    engine::TextField* field = nullptr;
+    int presses = 0;
+    std::vector<Vec2> seen;  // reference points of the touches the menu left
+};
+
+class ScriptPlay : public sdltest::SceneTest {
+  protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        engine::Scene* scene = engine::Scene::create();
+        board_ = engine::createAutoreleased<Board>();
+        scene->addChild(board_);
+        show(scene);
+    }
+
+    // Parses and plays; the error of either, or "".
+    std::string play(const std::string& text) {
+        Script script;
+        std::string error;
+        if (!script.parse(text, &error)) return "parse: " + error;
+        if (!script.play(&error)) return error;
+        return "";
+    }
+
+    Board* board_ = nullptr;
+};
+
+TEST_F(ScriptPlay, TapsReachTheButtonUnderThem) {
+    EXPECT_EQ(play("tap 480 320\ntap 495 325\n"), "");
+    EXPECT_EQ(board_->presses, 2);
+    EXPECT_EQ(play("tap 530 320\ntap 100 100\n"), "");  // beside the button (40 x 20)
+    EXPECT_EQ(board_->presses, 2);
+    ASSERT_EQ(board_->seen.size(), 4u);  // down and up of the two taps the button did not take
+    EXPECT_NEAR(board_->seen[0].x, 530, 0.01);
+    EXPECT_NEAR(board_->seen[0].y, 320, 0.01);
+}
+
+TEST_F(ScriptPlay, TapsFollowTheReferenceFrameTheGameSets) {
+    engine::Driver::setReferenceFrame({0, 0}, 2);  // the reference point (284, 180) is now the button
+    EXPECT_EQ(play("tap 284 180\n"), "");
+    EXPECT_EQ(board_->presses, 1);
+}
+
+TEST_F(ScriptPlay, DragGoesFromItsStartToItsEndOverItsTime) {
+    double before = engine::Director::getInstance()->totalTime();
+    EXPECT_EQ(play("drag 100 100 300 200 0.5\n"), "");
+    ASSERT_GE(board_->seen.size(), 10u);  // down, a move each frame, up
+    EXPECT_NEAR(board_->seen.front().x, 100, 0.01);
+    EXPECT_NEAR(board_->seen.front().y, 100, 0.01);
+    EXPECT_NEAR(board_->seen.back().x, 300, 0.01);
+    EXPECT_NEAR(board_->seen.back().y, 200, 0.01);
+    EXPECT_NEAR(engine::Director::getInstance()->totalTime() - before, 0.5, 0.05);
+}
+
+TEST_F(ScriptPlay, WaitRunsTheGameClock) {
+    double before = engine::Director::getInstance()->totalTime();
+    EXPECT_EQ(play("wait 2\nwait 0.5\n"), "");
+    EXPECT_NEAR(engine::Director::getInstance()->totalTime() - before, 2.5, 1.0 / 60);
+}
+
+TEST_F(ScriptPlay, TypeAndKeysGoToTheAttachedField) {
+    ASSERT_TRUE(board_->field->attachWithIME());
+    EXPECT_EQ(play("type Zoé 2\nkey BackSpace\ntype  #1\n"), "");
+    EXPECT_EQ(board_->field->getText(), "Zoé  #1");
+    EXPECT_EQ(play("key Return\ntype lost\n"), "");
+    EXPECT_FALSE(board_->field->isAttached());
+    EXPECT_EQ(board_->field->getText(), "Zoé  #1");
+}
+
+TEST_F(ScriptPlay, ScreenshotWritesTheFrameRelativeToTheCurrentFolder) {
+    std::string here = std::filesystem::current_path().string();
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+    std::string result = play("screenshot shot.png\n");
+    ASSERT_EQ(chdir(here.c_str()), 0);
+    EXPECT_EQ(result, "");
+    SDL_Surface* shot = IMG_Load(dir_.file("shot.png").c_str());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 1136);
+    EXPECT_EQ(shot->h, 720);
+    SDL_FreeSurface(shot);
+}
+
+TEST_F(ScriptPlay, AScreenshotThatCannotBeWrittenFailsThePlay) {
+    EXPECT_EQ(play("wait 1\nscreenshot " + dir_.file("none/shot.png") + "\ntap 480 320\n"),
+              "line 2: cannot write the screenshot " + dir_.file("none/shot.png"));
+    EXPECT_EQ(board_->presses, 0);  // the steps after it are not played
+}
+
+TEST_F(ScriptPlay, QuitEndsThePlay) {
+    EXPECT_EQ(play("tap 480 320\nquit\ntap 480 320\n"), "");
+    EXPECT_EQ(board_->presses, 1);
+}
+
+TEST_F(ScriptPlay, PlayStopsWhenTheGameEndsItself) {
+    board_->button->setCallback([](engine::Ref*) { engine::Director::getInstance()->end(); });
+    EXPECT_EQ(play("tap 480 320\ntap 100 100\n"), "");
+    EXPECT_TRUE(board_->seen.empty());
+}
+
+TEST_F(ScriptPlay, AfterStepCanStopThePlay) {
+    Script script;
+    std::string error;
+    ASSERT_TRUE(script.parse("tap 480 320\ntap 480 320\ntap 480 320\n", &error));
+    int steps = 0;
+    EXPECT_TRUE(script.play(&error, [&steps] { return ++steps < 2; }));
+    EXPECT_EQ(board_->presses, 2);
+}
+
+}  // namespace
