@@ -1,0 +1,22 @@
+#pragma once
+// Analytics and audience measurement of the Java host.
+#include <string>
+
+class AnalyticsInterface {
+  public:
+    static AnalyticsInterface* SharedAnalytics();
+    // Deletes the instance; the next SharedAnalytics makes a new one.
+    static void end();
+
+    // Called once at start; no host call.
+    void startAnalytics() {}
+    // Host "flurryLogEvent" then "xitiLogEvent", (Ljava/lang/String;)V, each
+    // with the event name. When the first is missing the second is not tried.
+    void logAnalyticEvent(const std::string& name);
+    // Host "callMediaURL" (Ljava/lang/String;)V with the audience-measurement
+    // address (its host is a setting, see bridge/BridgeSettings.h).
+    void callMediaURL();
+
+  private:
+    AnalyticsInterface() = default;
+};

@@ -1,0 +1,136 @@
+#include "bridge/BridgeSettings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+
+namespace bridge {
+namespace {
+
+std::string trim(const std::string& s) {
+    const char* spaces = " \t\r";
+    std::size_t first = s.find_first_not_of(spaces);
+    if (first == std::string::npos) return {};
+    std::size_t last = s.find_last_not_of(spaces);
+    return s.substr(first, last - first + 1);
+}
+
+std::map<std::string, std::string> parseSettingsFile(const std::string& text) {
+    std::map<std::string, std::string> values;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        line = trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        std::size_t equal = line.find('=');
+        if (equal == std::string::npos) continue;
+        values[trim(line.substr(0, equal))] = trim(line.substr(equal + 1));
+    }
+    return values;
+}
+
+// The value of a setting: the environment first, then the file. Empty when neither has one.
+std::string lookup(const char* name, const std::function<const char*(const char*)>& getenv,
+                   const std::map<std::string, std::string>& file) {
+    if (getenv) {
+        if (const char* value = getenv(name); value && *value) return value;
+    }
+    auto it = file.find(name);
+    return it == file.end() ? std::string() : it->second;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::unique_ptr<BridgeSettings>& current() {
+    static std::unique_ptr<BridgeSettings> settings;
+    return settings;
+}
+
+}  // namespace
+
+std::string BridgeSettings::mediaURL() const {
+    return "https://" + audienceHost + "/mediametrie/ZORM/android";
+}
+
+bool BridgeSettings::isAcceptableApiKey(const std::string& key) {
+    if (key.size() != static_cast<std::size_t>(kApiKeyLength)) return false;
+    for (char c : key)
+        if (c <= ' ' || c > '~') return false;
+    return true;
+}
+
+bool BridgeSettings::isAcceptableHost(const std::string& host) {
+    // A host name (letters, digits, dots and hyphens, no empty label), with an optional port.
+    std::string name = host;
+    std::size_t colon = host.find(':');
+    if (colon != std::string::npos) {
+        std::string port = host.substr(colon + 1);
+        if (port.empty() || port.size() > 5) return false;
+        for (char c : port)
+            if (c < '0' || c > '9') return false;
+        if (std::stoi(port) == 0 || std::stoi(port) > 65535) return false;
+        name = host.substr(0, colon);
+    }
+    if (name.empty() || name.size() > 253 || name.front() == '.' || name.back() == '.') return false;
+    char previous = '.';
+    for (char c : name) {
+        bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum && c != '.' && c != '-') return false;
+        if (c == '.' && (previous == '.' || previous == '-')) return false;
+        if (c == '-' && previous == '.') return false;
+        previous = c;
+    }
+    return true;
+}
+
+BridgeSettings BridgeSettings::read(const std::function<const char*(const char*)>& getenv,
+                                    const std::string& fileText) {
+    BridgeSettings settings;
+    const std::map<std::string, std::string> file = parseSettingsFile(fileText);
+
+    std::string key = lookup(kApiKeyName, getenv, file);
+    if (!key.empty()) {
+        if (isAcceptableApiKey(key)) {
+            settings.bluApiKey = key;
+            settings.apiKeyIsPlaceholder = false;
+        } else {
+            // The value is a secret: say only that it was refused.
+            engine::log("bridge settings: %s is not %d printable characters; the placeholder key is used",
+                        kApiKeyName, kApiKeyLength);
+        }
+    }
+
+    std::string host = lookup(kAudienceHostName, getenv, file);
+    if (!host.empty()) {
+        if (isAcceptableHost(host))
+            settings.audienceHost = host;
+        else
+            engine::log("bridge settings: %s is not a host name; the placeholder host is used",
+                        kAudienceHostName);
+    }
+    return settings;
+}
+
+const BridgeSettings& bridgeSettings() {
+    if (!current()) reloadBridgeSettings();
+    return *current();
+}
+
+void reloadBridgeSettings() {
+    std::string path = engine::UserDefault::storageDirectory() + "/" + BridgeSettings::kFileName;
+    current() = std::make_unique<BridgeSettings>(
+        BridgeSettings::read([](const char* name) { return std::getenv(name); }, readFile(path)));
+}
+
+}  // namespace bridge

@@ -1,0 +1,51 @@
+#pragma once
+// The two values of the host bridge that depend on where the game is deployed:
+// the API key of the adaptive-difficulty service (40 characters) and the host
+// of the audience-measurement service. They are never written in the code:
+// each is read from the environment, else from the file "settings.conf" in the
+// data folder (the user-defaults folder), else it takes a placeholder that
+// makes the services answer nothing useful.
+//
+//   ZORM_BLU_API_KEY     the 40-character key passed to the service's initWithKey
+//   ZORM_AUDIENCE_HOST   host name (optionally ":port") of the audience-measurement service
+//
+// The file holds lines "NAME=VALUE" with the same names; blank lines and lines
+// starting with '#' are skipped. A value that is not acceptable (a key that is
+// not 40 printable characters, a host that is not a host name) is refused with
+// a log line that names the setting but never shows the value.
+#include <functional>
+#include <string>
+
+namespace bridge {
+
+struct BridgeSettings {
+    static constexpr const char* kPlaceholderApiKey = "0000000000000000000000000000000000000000";
+    static constexpr const char* kPlaceholderAudienceHost = "audience.example.invalid";
+    static constexpr const char* kApiKeyName = "ZORM_BLU_API_KEY";
+    static constexpr const char* kAudienceHostName = "ZORM_AUDIENCE_HOST";
+    static constexpr const char* kFileName = "settings.conf";
+    static constexpr int kApiKeyLength = 40;
+
+    std::string bluApiKey = kPlaceholderApiKey;
+    std::string audienceHost = kPlaceholderAudienceHost;
+    bool apiKeyIsPlaceholder = true;
+
+    // The address the audience-measurement call passes to the host.
+    std::string mediaURL() const;
+
+    // Reads the settings: `getenv` answers a variable's value (nullptr when it
+    // is not set), `fileText` is the content of the settings file ("" when there is none).
+    static BridgeSettings read(const std::function<const char*(const char*)>& getenv,
+                               const std::string& fileText);
+
+    static bool isAcceptableApiKey(const std::string& key);
+    static bool isAcceptableHost(const std::string& host);
+};
+
+// The settings of this run: read on first use from the process environment and
+// from the settings file in the data folder.
+const BridgeSettings& bridgeSettings();
+// Reads them again (the data folder or the environment changed; tests).
+void reloadBridgeSettings();
+
+}  // namespace bridge

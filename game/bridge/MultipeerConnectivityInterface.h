@@ -1,0 +1,62 @@
+#pragma once
+// The peer-to-peer link of the connected duo. This platform has none: the
+// link never connects and sends nothing, so every connected branch of the game
+// stays idle. It keeps the record of what the peer sent, which screens read
+// and clear; with no peer every field keeps its value of creation.
+#include <string>
+
+class MultipeerConnectivityInterface {
+  public:
+    static MultipeerConnectivityInterface* sharedMultipeerConnectivity();
+
+    void initNewSession() {}
+    void connectToDevice() {}
+    void disconnectDevice() {}
+    void end() {}
+    bool isConnected() const { return false; }
+
+    void sendUserInfo(const std::string& name, int avatar) {}
+    void sendGameInfo(int roundLength, int round, int game, int myScore, int myRoundsWon, int p2Score,
+                      int p2RoundsWon) {}
+    void sendRoundLength(int length, bool final) {}
+    void readyGoNext() {}
+    void sendChiffresData(int hundreds, int tens, int units, const int numbers[6]) {}
+    void sendChiffresBestResult(int value, const std::string& calculation) {}
+    void sendChiffresUserResult(int value) {}
+    void sendLetter(const std::string& letter, int kind) {}
+    void sendLongestWord(const std::string& word) {}
+    void sendUserWord(const std::string& word, bool valid) {}
+
+    // What the peer sent (and what the host's own screens leave for the other device).
+    bool isHost = false;
+    bool connecting = false;
+    std::string peerName;
+    int peerAvatar = 0;
+    bool userInfoReceived = false;
+    int peerGameInfo[7] =
+        {};  // round length, round, game, its score, its sets won, its opponent's score, sets won
+    bool gameInfoReceived = false;
+    int peerRoundLength = 0;
+    bool roundLengthFinal = false;
+    bool roundLengthReceived = false;
+    bool peerReady = false;
+    int digits[3] = {};   // hundreds, tens, units of the next target
+    int numbers[6] = {};  // the next six numbers
+    bool numbersReady = false;
+    int bestValue = 0;
+    std::string bestCalc;
+    bool bestReady = false;
+    int peerValue = 0;
+    bool peerValueReceived = false;
+    std::string letter;
+    int letterKind = 0;  // 1 consonant, 2 vowel
+    bool letterReceived = false;
+    std::string longestWord;
+    bool longestWordKnown = false;
+    std::string peerWord;
+    bool peerWordValid = false;
+    bool peerWordReceived = false;
+
+  private:
+    MultipeerConnectivityInterface() = default;
+};

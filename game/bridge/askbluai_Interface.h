@@ -1,0 +1,43 @@
+#pragma once
+// The adaptive-difficulty service of the Java host: the game tells it when a
+// round starts and ends, and asks it how hard the computer opponent should play.
+#include <string>
+
+// How a round ended, for stageEnded.
+enum askbluai_Result {
+    askbluai_Result_Lost = 0,
+    askbluai_Result_Won = 1,
+    askbluai_Result_Abandoned = 2,
+    askbluai_Result_Draw = 3
+};
+// How clear the outcome was: an ordinary gap, a close one, a wide one.
+enum askbluai_How { askbluai_How_Normal = 0, askbluai_How_Close = 1, askbluai_How_Wide = 2 };
+// The help the player had: in training, the time index (0 the short time, 1 the long one, 2 untimed).
+enum askbluai_Helped {
+    askbluai_Helped_ShortTime = 0,
+    askbluai_Helped_LongTime = 1,
+    askbluai_Helped_NoTimeLimit = 2
+};
+
+class askbluai_Interface {
+  public:
+    static askbluai_Interface* getInstance();
+    // Deletes the instance; the next getInstance makes a new one.
+    static void end();
+
+    // Host "initWithKey" (Ljava/lang/String;Z)V: the service's API key (a
+    // setting, see bridge/BridgeSettings.h) and whether this start made a new player.
+    void initWithKey(const std::string& key, bool newPlayer);
+    // The same with the key of the settings.
+    void initWithKey(bool newPlayer);
+    // Host "stageStarted" / "askBLUDiff" (Ljava/lang/String;)V with the round's stage tag.
+    void stageStarted(const std::string& tag);
+    void askBLUDiff(const std::string& tag);
+    // Host "getBLUDiff" ()I: the level the service proposes; 0 when the host offers none.
+    int getBLUDiff();
+    // Host "stageEnded" (III)V with an askbluai_Result, an askbluai_How and an askbluai_Helped value.
+    void stageEnded(int result, int how, int helped);
+
+  private:
+    askbluai_Interface() = default;
+};

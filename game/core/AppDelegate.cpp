@@ -1,0 +1,70 @@
+#include "core/AppDelegate.h"
+
+#include <string>
+
+#include "bridge/AchievementInterface.h"
+#include "bridge/AnalyticsInterface.h"
+#include "core/ScreenLinks.h"
+#include "core/Singleton.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Driver.h"
+#include "engine/UserDefault.h"
+
+namespace {
+constexpr float kDesignWidth = 1136;
+constexpr float kDesignHeight = 720;
+}  // namespace
+
+AppDelegate::~AppDelegate() {
+    Singleton::kill();
+}
+
+int AppDelegate::deviceClassForFrame(const engine::Size& frame) {
+    static constexpr engine::Size kTablets[] = {{1024, 768}, {2048, 1536}, {2732, 2048}, {2224, 1668}};
+    for (const engine::Size& tablet : kTablets)
+        if (frame == tablet) return 1;
+    return 3;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    AchievementInterface::sharedAchievements()->initAchievement();
+
+    // The frame size is read before the design resolution is set.
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size frame = director->getFrameSize();
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+
+    Singleton* context = Singleton::getInstance();
+    context->setDeviceID(deviceClassForFrame(frame));
+
+    AnalyticsInterface* analytics = AnalyticsInterface::SharedAnalytics();
+    analytics->startAnalytics();
+    analytics->logAnalyticEvent("START_SESSION_FULL");
+
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const int slot = store->getIntegerForKey("currentPlayer");
+    const bool firstBootSeen = store->getBoolForKey("firstBootSeen_p" + std::to_string(slot));
+    const int tips1length = store->getIntegerForKey("tips1length");
+
+    context->initDeviceResolutionSettings();
+    // Scripts and screen tests tap in the reference frame.
+    engine::Driver::setReferenceFrame(context->getRefOriginPos(), context->getRefOriginScale());
+
+    director->runWithScene(startsOnTips(firstBootSeen, tips1length) ? newTipsScene() : newSplash2Scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    engine::Audio::getInstance()->pauseBackgroundMusic();
+    engine::Audio::getInstance()->pauseAllEffects();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    engine::Audio::getInstance()->resumeBackgroundMusic();
+    engine::Audio::getInstance()->resumeAllEffects();
+}

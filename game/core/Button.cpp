@@ -1,0 +1,131 @@
+#include "core/Button.h"
+
+#include "core/Singleton.h"
+#include "engine/Audio.h"
+#include "engine/FileUtils.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+
+namespace {
+constexpr const char* kPressSound = "Sounds/touch_action.m4v";
+constexpr const char* kActivateSound = "Sounds/touch_down.m4v";
+}  // namespace
+
+// ---- ButtonItem ----
+
+ButtonItem::~ButtonItem() {
+    // An item destroyed in the middle of its press must not leave every other button dead.
+    if (Singleton* context = Singleton::existingInstance(); context && context->getPressedButton() == this) {
+        context->setPressedButton(nullptr);
+        context->setTouchStarted(0);
+    }
+}
+
+bool ButtonItem::initButtonItemFromImage(const std::string& name, engine::Ref* target,
+                                         engine::SEL_MenuHandler callback, bool lockable) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::string normal = name + "_up.png";
+    std::string pressed = name + "_dw.png";
+    const std::string locked = name + "_lk.png";
+    if (!files->isFileExist(normal)) normal = name;
+    if (!files->isFileExist(pressed)) pressed = normal;
+
+    baseName_ = name;
+    isLockable = lockable;
+    return initWithNormalSprite(engine::Sprite::create(normal), engine::Sprite::create(pressed),
+                                lockable ? engine::Sprite::create(locked) : nullptr, target, callback);
+}
+
+bool ButtonItem::initButtonWithSpriteFrame(const std::string& name, engine::Ref* target,
+                                           engine::SEL_MenuHandler callback, bool lockable) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    const std::string normal = name + "_up.png";
+    const std::string pressed = name + "_dw.png";
+    const std::string locked = name + "_lk.png";
+
+    baseName_ = name;
+    isLockable = lockable;
+    return initWithNormalSprite(
+        engine::Sprite::createWithSpriteFrameName(normal),
+        engine::Sprite::createWithSpriteFrameName(frames->hasSpriteFrame(pressed) ? pressed : normal),
+        lockable ? engine::Sprite::createWithSpriteFrameName(locked) : nullptr, target, callback);
+}
+
+void ButtonItem::selected() {
+    Singleton* context = Singleton::getInstance();
+    if (context->getTouchStarted() != 0) return;  // another button is being pressed
+    context->setTouchStarted(1);
+    context->setPressedButton(this);
+    setScale(1);
+    engine::Audio::getInstance()->playEffect(kPressSound);
+    engine::MenuItemSprite::selected();
+}
+
+void ButtonItem::unselected() {
+    Singleton* context = Singleton::existingInstance();
+    if (!context || context->getPressedButton() != this) return;
+    setScale(1);
+    engine::MenuItemSprite::unselected();
+    context->setTouchStarted(0);
+}
+
+void ButtonItem::activate() {
+    if (!isEnabled()) return;
+    engine::Audio::getInstance()->playEffect(kActivateSound);
+    engine::MenuItemSprite::activate();
+}
+
+// ---- Button ----
+
+Button* Button::buttonWithImage(const std::string& name, engine::Ref* target,
+                                engine::SEL_MenuHandler callback, bool lockable,
+                                const engine::Vec2& position) {
+    auto* button = new Button();
+    button->initButtonWithName(name, target, callback, lockable, position, false);
+    button->autorelease();
+    return button;
+}
+
+Button* Button::buttonWithSpriteFrame(const std::string& name, engine::Ref* target,
+                                      engine::SEL_MenuHandler callback, bool lockable,
+                                      const engine::Vec2& position) {
+    auto* button = new Button();
+    button->initButtonWithName(name, target, callback, lockable, position, true);
+    button->autorelease();
+    return button;
+}
+
+bool Button::initButtonWithName(const std::string& name, engine::Ref* target,
+                                engine::SEL_MenuHandler callback, bool lockable, const engine::Vec2& position,
+                                bool fromSpriteFrame) {
+    auto* item = new ButtonItem();
+    if (fromSpriteFrame)
+        item->initButtonWithSpriteFrame(name, target, callback, lockable);
+    else
+        item->initButtonItemFromImage(name, target, callback, lockable);
+    item->autorelease();
+    buttonItem = item;
+
+    menu = engine::Menu::create({item});
+    menu->setPosition(0, 0);
+    addChild(menu);
+    setPosition(position);
+    return true;
+}
+
+void Button::setIsEnabled(bool enabled) {
+    if (buttonItem) buttonItem->setEnabled(enabled);
+}
+
+void Button::setIsVisible(bool visible) {
+    setVisible(visible);
+    setIsEnabled(visible);
+}
+
+void Button::setOpacity(uint8_t opacity) {
+    if (menu) menu->setOpacity(opacity);
+}
+
+std::string Button::describe() const {
+    return buttonItem ? "Button " + buttonItem->getBaseName() : "Button";
+}

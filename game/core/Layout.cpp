@@ -1,0 +1,55 @@
+#include "core/Layout.h"
+
+#include "core/Singleton.h"
+#include "engine/Action.h"
+#include "engine/Sprite.h"
+
+namespace layout {
+
+engine::Sprite* createRootSprite() {
+    engine::Sprite* root = engine::Sprite::create();
+    Singleton::getInstance()->updateRefSprite(root);
+    return root;
+}
+
+engine::Sprite* createOverlay() {
+    engine::Sprite* overlay = engine::Sprite::create();
+    overlay->setScale(Singleton::getInstance()->getRefOriginScale());
+    park(overlay);
+    return overlay;
+}
+
+void park(engine::Node* node) {
+    if (node) node->setPosition(kParkedPosition);
+}
+
+bool isParked(const engine::Node* node) {
+    return node && node->getPosition() == kParkedPosition;
+}
+
+void showOverlay(engine::Node* overlay, engine::Node* mainRoot) {
+    if (overlay) overlay->setPosition(Singleton::getInstance()->getRefOriginPos());
+    park(mainRoot);
+}
+
+void hideOverlay(engine::Node* overlay, engine::Node* mainRoot) {
+    park(overlay);
+    if (mainRoot) mainRoot->setPosition(Singleton::getInstance()->getRefOriginPos());
+}
+
+engine::FiniteTimeAction* popInSequence(const engine::Vec2& finalPosition) {
+    return engine::Sequence::create({
+        engine::ScaleTo::create(0.2f, 1.2f),
+        engine::MoveTo::create(0.0f, finalPosition),
+        engine::ScaleTo::create(0.05f, 1.0f),
+        engine::CallFunc::create([] { Singleton::getInstance()->playShowBTFX(); }),
+    });
+}
+
+void popIn(engine::Node* node, const engine::Vec2& finalPosition) {
+    if (!node) return;
+    node->setScale(0);
+    node->runAction(popInSequence(finalPosition));
+}
+
+}  // namespace layout

@@ -1,0 +1,49 @@
+#pragma once
+// The 960 x 640 reference frame every screen is laid out in, and the overlay
+// convention: a pop-up panel is built once with its screen as a second root
+// sprite, parked far outside the screen, and shown by moving it onto the
+// reference origin (usually while the main root sprite is parked in its turn).
+#include "engine/Geometry.h"
+
+namespace engine {
+class Node;
+class Sprite;
+class FiniteTimeAction;
+}  // namespace engine
+
+namespace layout {
+
+inline constexpr float kReferenceWidth = 960;
+inline constexpr float kReferenceHeight = 640;
+inline constexpr engine::Vec2 kReferenceCenter{480, 320};
+// Where the reference frame sits in the 1136 x 720 design area when nothing needs fitting.
+inline constexpr engine::Vec2 kDefaultOrigin{88, 40};
+// Where hidden panels wait.
+inline constexpr engine::Vec2 kParkedPosition{-4000, -4000};
+
+// The game's fonts and its recurring grey.
+inline constexpr const char* kFont = "Thonburi";
+inline constexpr const char* kBoldFont = "Thonburi-Bold";
+inline constexpr engine::Color3B kGrey{142, 142, 142};
+
+// A screen's root sprite: an empty sprite placed and scaled on the reference frame.
+engine::Sprite* createRootSprite();
+// A panel's root sprite: scaled like the frame, parked until shown.
+engine::Sprite* createOverlay();
+
+// Parks a node at (-4000, -4000); whether it is parked there.
+void park(engine::Node* node);
+bool isParked(const engine::Node* node);
+// Shows a panel on the reference origin; parks the main root sprite when one is given.
+void showOverlay(engine::Node* overlay, engine::Node* mainRoot = nullptr);
+// Parks a panel again; puts the main root sprite back on the reference origin when one is given.
+void hideOverlay(engine::Node* overlay, engine::Node* mainRoot = nullptr);
+
+// The pop-in of a button added while its screen is showing: scale to 1.2 in
+// 0.2 s, move to its final position at once, scale to 1.0 in 0.05 s, then the
+// button-appearance sound.
+engine::FiniteTimeAction* popInSequence(const engine::Vec2& finalPosition);
+// Sets the node's scale to 0 and runs the pop-in on it.
+void popIn(engine::Node* node, const engine::Vec2& finalPosition);
+
+}  // namespace layout
