@@ -209,50 +209,57 @@ void SdlBackend::beginFrame(Color4B clear) {
 }
 
 // The software renderer's triangles map a picture onto one texel less than it
-// has (a 2 x 2 picture comes out in one colour) and turn some quarter-turned
-// quads the wrong way, while its blitter samples right and is faster. There,
-// quads whose edges follow the axes (any scale, mirrored, turned by quarter
-// turns) are blitted and only the other ones go through triangles.
-bool SdlBackend::blitAxisAligned(SDL_Texture* texture, const Rect& source, const Vec2 c[4], Color4B color) {
+// has (a 2 x 2 picture comes out in one colour), turn some quarter-turned quads
+// the wrong way and are slow, while its blitter samples right and is faster.
+// There, every quad that is a rectangle (any scale, mirrored, turned by any
+// angle) is blitted; only skewed ones go through triangles.
+bool SdlBackend::blitRectangle(const TextureEntry& t, const Rect& source, const Vec2 c[4], Color4B color) {
     constexpr float kEpsilon = 1e-3f;
-    auto zero = [](float v) { return std::fabs(v) < kEpsilon; };
     // c: bottom-left, bottom-right, top-right, top-left. e1 runs along the picture's
     // width (left to right), e2 along its height (bottom to top).
     Vec2 e1 = c[1] - c[0], e2 = c[3] - c[0];
     Vec2 far = c[2] - c[0];
-    if (!zero(far.x - e1.x - e2.x) || !zero(far.y - e1.y - e2.y)) return false;  // not a parallelogram
-    double angle = 0;
-    int flip = SDL_FLIP_NONE;
-    if (zero(e1.y) && zero(e2.x)) {
-        if (e1.x < 0) flip |= SDL_FLIP_HORIZONTAL;
-        if (e2.y > 0) flip |= SDL_FLIP_VERTICAL;  // the picture's top is drawn below its bottom
-    } else if (zero(e1.x) && zero(e2.y)) {
-        // A quarter turn clockwise takes the width downwards and the height to the right.
-        angle = e1.y > 0 ? 90 : 270;
-        bool heightRight = e2.x > 0;
-        if (heightRight != (angle == 90)) flip |= SDL_FLIP_VERTICAL;
-    } else {
-        return false;
-    }
     float w = std::hypot(e1.x, e1.y), h = std::hypot(e2.x, e2.y);
+    if (w < kEpsilon || h < kEpsilon) return true;  // nothing to cover
+    if (std::fabs(far.x - e1.x - e2.x) > kEpsilon || std::fabs(far.y - e1.y - e2.y) > kEpsilon) return false;
+    if (std::fabs(e1.x * e2.x + e1.y * e2.y) > kEpsilon * w * h) return false;  // skewed
+    // The turn (clockwise, frame y grows downwards) that takes the width along e1;
+    // the height then runs along -e2 unless the picture is mirrored.
+    double angle = std::atan2(e1.y, e1.x) * 180 / M_PI;
+    if (angle < 0) angle += 360;
+    double quarter = std::round(angle / 90) * 90;
+    if (std::fabs(angle - quarter) < 1e-3) angle = quarter;
+    if (angle >= 360) angle -= 360, quarter -= 360;
+    bool mirrored = e1.x * e2.y - e1.y * e2.x > 0;
     Vec2 centre = (c[0] + c[2]) * 0.5f;
+    float x0 = centre.x - w / 2, y0 = centre.y - h / 2, x1 = centre.x + w / 2, y1 = centre.y + h / 2;
+    if (angle == 0 || angle == 180) {
+        // Whole-pixel edges, rounded one by one: pictures laid side by side meet without a seam.
+        x0 = std::round(x0), y0 = std::round(y0), x1 = std::round(x1), y1 = std::round(y1);
+        if (x1 <= x0 || y1 <= y0) return true;
+    }
     SDL_Rect src{static_cast<int>(std::lround(source.minX())), static_cast<int>(std::lround(source.minY())),
                  static_cast<int>(std::lround(source.size.width)),
                  static_cast<int>(std::lround(source.size.height))};
-    // Whole-pixel edges, rounded one by one: pictures laid side by side meet without a seam.
-    float x0 = std::round(centre.x - w / 2), y0 = std::round(centre.y - h / 2);
-    float x1 = std::round(centre.x + w / 2), y1 = std::round(centre.y + h / 2);
-    if (x1 <= x0 || y1 <= y0) return true;
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
-    if (flip == SDL_FLIP_NONE && angle == 0)
-        SDL_RenderCopyF(renderer_, texture, &src, &dst);
-    else
-        SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureColorMod(t.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(t.texture, color.a);
+    // An opaque picture drawn opaque is copied, not blended.
+    SDL_SetTextureBlendMode(t.texture, t.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (angle == 0 && !mirrored)
+        SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
+    else {
+        // Smoothed turns by odd angles come out a pixel short on each side (and slow): those are sampled
+        // to the nearest texel. Quarter turns and mirrors stay smoothed.
+        bool odd = angle != quarter;
+        if (odd) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+        SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, angle, nullptr,
+                          mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        if (odd) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    }
+    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t.texture, 255);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     return true;
 }
 
@@ -261,7 +268,7 @@ void SdlBackend::drawTexture(TextureHandle texture, const Rect& source, const Ve
     auto it = textures_.find(texture);
     if (it == textures_.end() || color.a == 0) return;
     const TextureEntry& t = it->second;
-    if (softwareRenderer_ && blitAxisAligned(t.texture, source, corners, color)) return;
+    if (softwareRenderer_ && blitRectangle(t, source, corners, color)) return;
     float u0 = source.minX() / t.width, u1 = source.maxX() / t.width;
     float v0 = source.minY() / t.height, v1 = source.maxY() / t.height;
     SDL_Color c{color.r, color.g, color.b, color.a};
@@ -339,9 +346,30 @@ bool SdlBackend::saveFramePng(const std::string& path) {
 
 // ---- Textures ----
 
-TextureHandle SdlBackend::addTexture(SDL_Surface* surface, int* width, int* height) {
+namespace {
+// No pixel of the picture lets anything through.
+bool isOpaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    bool opaque = true;
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
+}  // namespace
+
+TextureHandle SdlBackend::addTexture(SDL_Surface* surface, bool mayBeOpaque, int* width, int* height) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     int w = surface->w, h = surface->h;
+    bool opaque = mayBeOpaque && softwareRenderer_ && texture && isOpaque(surface);
     SDL_FreeSurface(surface);
     if (!texture) {
         log("cannot make a texture: %s", SDL_GetError());
@@ -350,7 +378,7 @@ TextureHandle SdlBackend::addTexture(SDL_Surface* surface, int* width, int* heig
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     TextureHandle handle = nextHandle_++;
-    textures_[handle] = TextureEntry{texture, w, h};
+    textures_[handle] = TextureEntry{texture, w, h, opaque};
     if (width) *width = w;
     if (height) *height = h;
     return handle;
@@ -359,7 +387,7 @@ TextureHandle SdlBackend::addTexture(SDL_Surface* surface, int* width, int* heig
 TextureHandle SdlBackend::loadImage(const std::string& fullPath, int* width, int* height) {
     SDL_Surface* surface = IMG_Load(fullPath.c_str());
     if (!surface) return 0;
-    return addTexture(surface, width, height);
+    return addTexture(surface, true, width, height);
 }
 
 TTF_Font* SdlBackend::font(const std::string& path, int size) {
@@ -385,7 +413,7 @@ TextureHandle SdlBackend::renderText(const TextRequest& request, int* width, int
         TTF_RenderUTF8_Blended_Wrapped(f, request.text.c_str(), SDL_Color{255, 255, 255, 255},
                                        static_cast<Uint32>(std::max(request.wrapWidth, 0)));
     if (!surface) return 0;
-    return addTexture(surface, width, height);
+    return addTexture(surface, false, width, height);
 }
 
 void SdlBackend::releaseTexture(TextureHandle texture) {

@@ -98,15 +98,16 @@ class SdlBackend : public Backend {
     void openAudio();
     bool ensureTarget();
     bool readRenderer(Image* out);
-    bool blitAxisAligned(SDL_Texture* texture, const Rect& source, const Vec2 corners[4], Color4B color);
-    TextureHandle addTexture(SDL_Surface* surface, int* width, int* height);
+    TextureHandle addTexture(SDL_Surface* surface, bool mayBeOpaque, int* width, int* height);
     _TTF_Font* font(const std::string& path, int size);
     void applyChannelVolume(int channel);
 
     struct TextureEntry {
         SDL_Texture* texture;
         int width, height;
+        bool opaque;  // software renderer: no pixel lets anything through
     };
+    bool blitRectangle(const TextureEntry& t, const Rect& source, const Vec2 corners[4], Color4B color);
 
     bool offscreen_ = false;
     bool softwareRenderer_ = false;
