@@ -36,9 +36,12 @@ from draw import font  # noqa: E402
 
 DEFAULT_MANIFEST = HERE.parent.parent / "assets" / "manifest"
 
+# The game's font names resolve to "fonts/NAME.ttf"; the files are DejaVu Sans,
+# copied unchanged, with their licence beside them.
 FONTS = {
     "fonts/Thonburi.ttf": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "fonts/Thonburi-Bold.ttf": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "fonts/LICENSE-DejaVu.txt": "/usr/share/doc/fonts-dejavu-core/copyright",
 }
 
 
@@ -214,7 +217,7 @@ def generate(out, mdir, jobs):
         d.parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(src, d)
     print(f"make_content: {len(pics)} pictures, {sum(len(v) for v in frames.values())} sheet frames, "
-          f"{len(snds)} sounds, {len(FONTS)} fonts in {time.time() - t0:.1f} s")
+          f"{len(snds)} sounds, 2 fonts in {time.time() - t0:.1f} s")
     return pics, frames
 
 
