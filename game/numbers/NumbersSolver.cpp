@@ -46,6 +46,7 @@ OperatorMix mixOf(const int* ops, int lines) {
 
 // The sorted numbers of a node with two or three lines, and what lies below it.
 struct MemoEntry {
+    int size;  // 3 or 4 numbers
     int key[4];
     int bound;  // no node below is nearer than this
     int nodes;  // nodes below
@@ -60,7 +61,7 @@ struct NumbersSolver::SearchMemo {
     static constexpr int kBits = 15;
     static constexpr unsigned kSize = 1u << kBits;
     static constexpr unsigned kMaxUsed = kSize / 4 * 3;
-    std::vector<MemoEntry> table = std::vector<MemoEntry>(kSize, MemoEntry{{0, 0, 0, 0}, 0, 0, 0});
+    std::vector<MemoEntry> table = std::vector<MemoEntry>(kSize, MemoEntry{0, {0, 0, 0, 0}, 0, 0, 0});
     unsigned stamp = 0;
     unsigned used = 0;
 
@@ -73,8 +74,8 @@ struct NumbersSolver::SearchMemo {
         }
     }
 
-    static unsigned slotOf(const int* key) {
-        std::uint64_t h = static_cast<std::uint32_t>(key[0]);
+    static unsigned slotOf(int size, const int* key) {
+        std::uint64_t h = static_cast<std::uint32_t>(key[0]) + (static_cast<std::uint64_t>(size) << 32);
         h = h * 0x9E3779B97F4A7C15ull + static_cast<std::uint32_t>(key[1]);
         h = h * 0xC2B2AE3D27D4EB4Full + static_cast<std::uint32_t>(key[2]);
         h = h * 0x165667B19E3779F9ull + static_cast<std::uint32_t>(key[3]);
@@ -82,29 +83,29 @@ struct NumbersSolver::SearchMemo {
         return static_cast<unsigned>(h >> (64 - kBits));
     }
 
-    static bool sameKey(const MemoEntry& entry, const int* key) {
-        return entry.key[0] == key[0] && entry.key[1] == key[1] && entry.key[2] == key[2] &&
-               entry.key[3] == key[3];
+    static bool sameKey(const MemoEntry& entry, int size, const int* key) {
+        return entry.size == size && entry.key[0] == key[0] && entry.key[1] == key[1] &&
+               entry.key[2] == key[2] && entry.key[3] == key[3];
     }
 
-    const MemoEntry* find(const int* key) const {
-        for (unsigned slot = slotOf(key);; slot = (slot + 1) & (kSize - 1)) {
+    const MemoEntry* find(int size, const int* key) const {
+        for (unsigned slot = slotOf(size, key);; slot = (slot + 1) & (kSize - 1)) {
             const MemoEntry& entry = table[slot];
             if (entry.stamp != stamp) return nullptr;
-            if (sameKey(entry, key)) return &entry;
+            if (sameKey(entry, size, key)) return &entry;
         }
     }
 
-    void record(const int* key, int bound, int nodes) {
-        for (unsigned slot = slotOf(key);; slot = (slot + 1) & (kSize - 1)) {
+    void record(int size, const int* key, int bound, int nodes) {
+        for (unsigned slot = slotOf(size, key);; slot = (slot + 1) & (kSize - 1)) {
             MemoEntry& entry = table[slot];
             if (entry.stamp != stamp) {
                 if (used >= kMaxUsed) return;  // full: this multiset is not remembered
                 ++used;
-                entry = MemoEntry{{key[0], key[1], key[2], key[3]}, bound, nodes, stamp};
+                entry = MemoEntry{size, {key[0], key[1], key[2], key[3]}, bound, nodes, stamp};
                 return;
             }
-            if (sameKey(entry, key)) {
+            if (sameKey(entry, size, key)) {
                 // Both bounds hold; keep the stronger.
                 if (bound > entry.bound) entry.bound = bound;
                 return;
@@ -133,8 +134,8 @@ struct Search {
     // A node changes something only when its distance is within the gate,
     // max(bestDistance, threshold): its value is in low .. low + width.
     int gate = 0;
-    int low = 0;
-    unsigned width = 0;
+    std::int64_t low = 0;
+    std::uint64_t width = 0;
 
     // The calculation of the current node.
     int first[kMaxLines] = {};
@@ -159,13 +160,11 @@ struct Search {
 
     void updateGate() {
         gate = bestDistance > threshold ? bestDistance : threshold;
-        low = target - gate;
-        width = 2u * static_cast<unsigned>(gate);
+        low = static_cast<std::int64_t>(target) - gate;
+        width = 2 * static_cast<std::uint64_t>(gate);
     }
 
-    bool nearEnough(int value) const {
-        return static_cast<unsigned>(value) - static_cast<unsigned>(low) <= width;
-    }
+    bool nearEnough(int value) const { return static_cast<std::uint64_t>(value - low) <= width; }
 
     int distanceOf(int value) const { return value > target ? value - target : target - value; }
 
@@ -292,9 +291,8 @@ struct Search {
         }
     }
 
-    // The children of a node with Lines lines and the n numbers vals.
-    // Below a node with Lines lines and the numbers vals, through the memo when
-    // it applies.
+    // Everything below a node with Lines lines and the n numbers vals, through
+    // the memo when it applies.
     template <bool AllPairs, bool Limited, int Lines>
     void below(const int* vals, int n) {
         constexpr bool kRemembered = AllPairs && !Limited && (Lines == 2 || Lines == 3);
@@ -302,7 +300,7 @@ struct Search {
             if (memo != nullptr && n == 6 - Lines) {
                 int key[4];
                 sortedKey(vals, n, key);
-                if (const MemoEntry* entry = memo->find(key); entry != nullptr && entry->bound > gate) {
+                if (const MemoEntry* entry = memo->find(n, key); entry != nullptr && entry->bound > gate) {
                     nodes += entry->nodes;
                     return;
                 }
@@ -313,7 +311,7 @@ struct Search {
                 // Every node below was judged (its distance is in nearest) or was
                 // farther than the gate at its time, which is at least today's.
                 const int bound = nearest < gate + 1 ? nearest : gate + 1;
-                memo->record(key, bound, nodes - nodesBefore);
+                memo->record(n, key, bound, nodes - nodesBefore);
                 nearest = outerNearest < nearest ? outerNearest : nearest;
                 return;
             }
@@ -321,6 +319,8 @@ struct Search {
         expand<AllPairs, Limited, Lines>(vals, n);
     }
 
+    // The children of a node with Lines lines and the n numbers vals, each
+    // judged and then expanded in turn.
     template <bool AllPairs, bool Limited, int Lines>
     void expand(const int* vals, int n) {
         if constexpr (Lines >= kMaxLines) {
@@ -539,13 +539,17 @@ bool NumbersSolver::simpleCalc(CalculationObject& out) const {
         out.setValuesFrom(*simpleSolution_);
         return true;
     }
-    Values values = tiles_;
+    return buildSimpleCalc(target_, tiles_, out);
+}
+
+bool NumbersSolver::buildSimpleCalc(int target, const Values& tiles, CalculationObject& out) {
+    Values values = tiles;
     CalculationObject built;
     if (!blankAll(values, 100)) return false;
     int n = 100;
-    const int h = hundreds();
-    const int t = tens();
-    const int u = units();
+    const int h = target / 100;
+    const int t = target / 10 % 10;
+    const int u = target % 10;
     if (h != 1) {
         if (!hasValue(values, h)) return false;
         addLine(built, h, kCalcMul, 100);

@@ -48,6 +48,8 @@ class NumbersSolver {
     // best the best so far, updated in place; allPairs false builds chains only
     // (pairs (0, j): the first tile, then each result with one more tile).
     // Uses target() and listThreshold(), appends to solutionList, adds to nodeCount.
+    // The numbers in play must be positive (0 marks a used one) and, as in the
+    // game, small enough that no calculation of them leaves the int range.
     void findBestValues(const CalculationObject& calc, const Values& values, const Operators& opsLeft,
                         CalculationObject& best, bool allPairs);
 
@@ -61,10 +63,17 @@ class NumbersSolver {
     void findSimpleSolutionB(Values& values);
 
     // A simple exact calculation for the CPU: the simple solution when one was
-    // found, otherwise the target built digit by digit from the tiles
-    // (h * 100, t * 10, N + M, N + u; every tile of a value used is withdrawn at
-    // once). Answers false, leaving out untouched, when neither exists.
+    // found (it stays available: a second call answers the same), otherwise
+    // buildSimpleCalc on the tiles. Answers false, leaving out untouched, when
+    // neither gives one.
     bool simpleCalc(CalculationObject& out) const;
+
+    // The digit-by-digit construction of simpleCalc: a 100 is needed; then
+    // h * 100 when h is not 1; when t is not 0, a 10, and t * 10 when t is not 1,
+    // added to what was built; then + u when u is not 0. Every tile of a value
+    // used is withdrawn at once, so a target whose needed digits repeat (334)
+    // cannot be built. Answers false, leaving out untouched, when it fails.
+    static bool buildSimpleCalc(int target, const Values& tiles, CalculationObject& out);
 
     int target() const { return target_; }
     void setTarget(int target) { target_ = target; }

@@ -13,16 +13,20 @@
 
 namespace {
 
+// The plain search allocates for every node, which the sanitizers make slow.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kFullDraws = 12;  // the plain search is slow under the sanitizers
+#define ZORM_SANITIZED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int kFullDraws = 12;
-#else
-constexpr int kFullDraws = 200;
+#define ZORM_SANITIZED 1
 #endif
+#endif
+#ifdef ZORM_SANITIZED
+constexpr int kFullDraws = 6;
+constexpr int kChainDraws = 40;
 #else
 constexpr int kFullDraws = 200;
+constexpr int kChainDraws = 300;
 #endif
 
 struct Draw {
@@ -62,6 +66,56 @@ TEST(SolverEquivalence, FullSolveMatchesThePlainSearch) {
         EXPECT_TRUE(solver.bestCalc().sameLines(plain.best));
         EXPECT_EQ(solver.bestText(), plain.text);
         EXPECT_EQ(solver.bestValue(), plain.best.value);
+        EXPECT_EQ(solver.nodeCount(), plain.nodeCount);
+        expectSameList(solver.solutionList(), plain.list);
+        if (HasFailure()) return;
+    }
+}
+
+// The CPU opponent's searches: chains, operator limits of its four levels,
+// list thresholds from 0 to 150, and the simple construction as the best it
+// starts from when there is one.
+TEST(SolverEquivalence, ChainSearchesMatchThePlainSearch) {
+    const NumbersSolver::Operators levelLimits[] = {{5, 3, 2, 0}, {5, 3, 3, 1}, {5, 4, 4, 2}, {5, 4, 5, 3}};
+    std::mt19937 thresholds(11);
+    NumbersSolver solver;
+    int draw = 0;
+    for (const Draw& d : randomDraws(8, kChainDraws)) {
+        SCOPED_TRACE(describe(d));
+        solver.findSolution(d.target, d.tiles);
+        const NumbersSolver::Operators& limits = levelLimits[draw++ % 4];
+        CalculationObject best;
+        solver.simpleCalc(best);
+        const CalculationObject startBest = best;
+        const int threshold = static_cast<int>(thresholds() % 151);
+
+        solver.clearSolutionList();
+        solver.setListThreshold(threshold);
+        solver.resetNodeCount();
+        solver.findBestValues(CalculationObject(), d.tiles, limits, best, false);
+        const literal::Result plain = literal::search(d.target, d.tiles, limits, threshold, false, startBest);
+        EXPECT_TRUE(best.sameLines(plain.best)) << calculationText(best) << " vs " << plain.text;
+        EXPECT_EQ(solver.nodeCount(), plain.nodeCount);
+        expectSameList(solver.solutionList(), plain.list);
+        if (HasFailure()) return;
+    }
+}
+
+// Every pair under operator limits: the search that neither the round nor the
+// CPU makes, but findBestValues allows.
+TEST(SolverEquivalence, LimitedFullSearchMatchesThePlainSearch) {
+    NumbersSolver solver;
+    for (const Draw& d : randomDraws(9, kFullDraws / 10)) {
+        SCOPED_TRACE(describe(d));
+        const NumbersSolver::Operators limits = {2, 2, 1, 1};
+        solver.setTarget(d.target);
+        solver.clearSolutionList();
+        solver.setListThreshold(5);
+        solver.resetNodeCount();
+        CalculationObject best;
+        solver.findBestValues(CalculationObject(), d.tiles, limits, best, true);
+        const literal::Result plain = literal::search(d.target, d.tiles, limits, 5, true);
+        EXPECT_TRUE(best.sameLines(plain.best));
         EXPECT_EQ(solver.nodeCount(), plain.nodeCount);
         expectSameList(solver.solutionList(), plain.list);
         if (HasFailure()) return;
