@@ -55,7 +55,7 @@ def pill(w, h, colour, caption, icon_name=None, state="up", lk="disabled", size=
         down, body = _raised(L, w, h, r, fill, state, lip_fill=lip_fill)
     _gloss(c, w, h, r, down)
     ink = text_on(body) if not (state == "lk" and lk == "disabled") else (255, 255, 255)
-    size = size or (h - LIP) * 0.42
+    size = size or min((h - LIP) * 0.42, 27)
     with c.layer() as L:
         cy = (h - LIP) / 2 + down
         if icon_name:

@@ -50,7 +50,7 @@ def background(kind, name, motif=None):
     q = 4
     c = Canvas(w // q, h // q, 1)
     with c.layer() as L:
-        L.blur = 6
+        L.blur = 10
         for _ in range(16):
             r = rnd.uniform(30, 120) / q * 2
             x, y = rnd.uniform(0, w / q), rnd.uniform(0, h / q)
@@ -477,7 +477,7 @@ def selecteur(name):
 
 
 def cache_selecteur(name):
-    w, h = 680, 392
+    w, h = 640, 380
     c = Canvas(w, h, 2)
     with c.layer() as L:
         L.alpha = 255
@@ -945,7 +945,7 @@ PICTURES_FIXED = {
     "GFX/LETTRES/ct_bg_lettres.png": bg_lettres,
     "GFX/LETTRES/ct_bg_choix_lettres.png": choix_lettres,
     "GFX/LETTRES/ct_bg_mode_lettres.png": mode_lettres,
-    "GFX/LETTRES/ct_title_choix.png": lambda n: ribbon(640, 132, "plum", 66 + 20, 70),
+    "GFX/LETTRES/ct_title_choix.png": lambda n: ribbon(740, 132, "plum", 66 + 20, 70),
     "GFX/LETTRES/ct_panneau_avatar.png": panneau_avatar,
     "GFX/LETTRES/ct_letter_blank.png": lambda n: art.blank_slot(84),
     "GFX/LETTRES/ct_letter_halo.png": halo,
