@@ -44,9 +44,15 @@ void ActionInstant::step(float) {
 
 // ---- instants ----
 
-DelayTime* DelayTime::create(float d) { return createAutoreleased<DelayTime>(d); }
-Show* Show::create() { return createAutoreleased<Show>(); }
-Hide* Hide::create() { return createAutoreleased<Hide>(); }
+DelayTime* DelayTime::create(float d) {
+    return createAutoreleased<DelayTime>(d);
+}
+Show* Show::create() {
+    return createAutoreleased<Show>();
+}
+Hide* Hide::create() {
+    return createAutoreleased<Hide>();
+}
 
 void Show::update(float) {
     if (target_) target_->setVisible(true);
@@ -56,7 +62,9 @@ void Hide::update(float) {
     if (target_) target_->setVisible(false);
 }
 
-CallFunc* CallFunc::create(std::function<void()> fn) { return createAutoreleased<CallFunc>(std::move(fn)); }
+CallFunc* CallFunc::create(std::function<void()> fn) {
+    return createAutoreleased<CallFunc>(std::move(fn));
+}
 
 CallFunc* CallFunc::create(Ref* target, SEL_CallFunc selector) {
     CallFunc* action = create([target, selector] { (target->*selector)(); });
@@ -83,7 +91,9 @@ void CallFunc::update(float) {
 
 // ---- intervals ----
 
-MoveTo* MoveTo::create(float d, const Vec2& p) { return createAutoreleased<MoveTo>(d, p); }
+MoveTo* MoveTo::create(float d, const Vec2& p) {
+    return createAutoreleased<MoveTo>(d, p);
+}
 
 bool MoveTo::init(float d, const Vec2& p) {
     end_ = p;
@@ -99,7 +109,9 @@ void MoveTo::update(float t) {
     if (target_) target_->setPosition(start_ + (end_ - start_) * t);
 }
 
-MoveBy* MoveBy::create(float d, const Vec2& delta) { return createAutoreleased<MoveBy>(d, delta); }
+MoveBy* MoveBy::create(float d, const Vec2& delta) {
+    return createAutoreleased<MoveBy>(d, delta);
+}
 
 bool MoveBy::init(float d, const Vec2& delta) {
     delta_ = delta;
@@ -115,8 +127,12 @@ void MoveBy::update(float t) {
     if (target_) target_->setPosition(start_ + delta_ * t);
 }
 
-ScaleTo* ScaleTo::create(float d, float s) { return createAutoreleased<ScaleTo>(d, s, s); }
-ScaleTo* ScaleTo::create(float d, float sx, float sy) { return createAutoreleased<ScaleTo>(d, sx, sy); }
+ScaleTo* ScaleTo::create(float d, float s) {
+    return createAutoreleased<ScaleTo>(d, s, s);
+}
+ScaleTo* ScaleTo::create(float d, float sx, float sy) {
+    return createAutoreleased<ScaleTo>(d, sx, sy);
+}
 
 bool ScaleTo::init(float d, float sx, float sy) {
     endX_ = sx;
@@ -134,7 +150,9 @@ void ScaleTo::update(float t) {
     if (target_) target_->setScale(startX_ + (endX_ - startX_) * t, startY_ + (endY_ - startY_) * t);
 }
 
-FadeTo* FadeTo::create(float d, uint8_t opacity) { return createAutoreleased<FadeTo>(d, opacity); }
+FadeTo* FadeTo::create(float d, uint8_t opacity) {
+    return createAutoreleased<FadeTo>(d, opacity);
+}
 
 bool FadeTo::init(float d, uint8_t opacity) {
     to_ = opacity;
@@ -252,7 +270,9 @@ void Repeat::update(float t) {
     if (target_ && done_ < times_) inner_->update(now - done_);
 }
 
-RepeatForever* RepeatForever::create(ActionInterval* action) { return createAutoreleased<RepeatForever>(action); }
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    return createAutoreleased<RepeatForever>(action);
+}
 
 bool RepeatForever::init(ActionInterval* action) {
     if (!action) return false;

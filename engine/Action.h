@@ -14,7 +14,7 @@ namespace engine {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     virtual void startWithTarget(Node* target) { target_ = target; }
     virtual void stop() { target_ = nullptr; }
     virtual bool isDone() const { return true; }
@@ -26,123 +26,123 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     int tag_ = -1;
 };
 
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
 
-protected:
+  protected:
     float duration_ = 0;
 };
 
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     bool initWithDuration(float d);
     void startWithTarget(Node* target) override;
     bool isDone() const override { return elapsed_ >= duration_; }
     void step(float dt) override;
     float getElapsed() const { return elapsed_; }
 
-protected:
+  protected:
     float elapsed_ = 0;
     bool firstTick_ = true;
 };
 
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return done_; }
     void step(float dt) override;
 
-protected:
+  protected:
     bool done_ = false;
 };
 
 class DelayTime : public ActionInterval {
-public:
+  public:
     static DelayTime* create(float d);
     bool init(float d) { return initWithDuration(d); }
 };
 
 class Show : public ActionInstant {
-public:
+  public:
     static Show* create();
     bool init() { return true; }
     void update(float t) override;
 };
 
 class Hide : public ActionInstant {
-public:
+  public:
     static Hide* create();
     bool init() { return true; }
     void update(float t) override;
 };
 
 class CallFunc : public ActionInstant {
-public:
+  public:
     static CallFunc* create(std::function<void()> fn);
     static CallFunc* create(Ref* target, SEL_CallFunc selector);
     bool init(std::function<void()> fn);
     void update(float t) override;
     ~CallFunc() override;
 
-private:
+  private:
     std::function<void()> fn_;
     Ref* retainedTarget_ = nullptr;
 };
 
 class MoveTo : public ActionInterval {
-public:
+  public:
     static MoveTo* create(float d, const Vec2& position);
     bool init(float d, const Vec2& position);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     Vec2 start_, end_;
 };
 
 class MoveBy : public ActionInterval {
-public:
+  public:
     static MoveBy* create(float d, const Vec2& delta);
     bool init(float d, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     Vec2 delta_, start_;
 };
 
 class ScaleTo : public ActionInterval {
-public:
+  public:
     static ScaleTo* create(float d, float s);
     static ScaleTo* create(float d, float sx, float sy);
     bool init(float d, float sx, float sy);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     float startX_ = 1, startY_ = 1, endX_ = 1, endY_ = 1;
 };
 
 class FadeTo : public ActionInterval {
-public:
+  public:
     static FadeTo* create(float d, uint8_t opacity);
     bool init(float d, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     uint8_t from_ = 255, to_ = 255;
 };
 
 // Runs its actions one after the other.
 class Sequence : public ActionInterval {
-public:
+  public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
@@ -151,7 +151,7 @@ public:
     void stop() override;
     void update(float t) override;
 
-private:
+  private:
     std::vector<FiniteTimeAction*> actions_;  // retained
     std::vector<float> starts_;
     size_t current_ = 0;
@@ -160,7 +160,7 @@ private:
 
 // Runs its action `times` times.
 class Repeat : public ActionInterval {
-public:
+  public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     bool init(FiniteTimeAction* action, unsigned times);
     ~Repeat() override;
@@ -169,14 +169,14 @@ public:
     void update(float t) override;
     bool isDone() const override { return done_ >= times_; }
 
-private:
+  private:
     FiniteTimeAction* inner_ = nullptr;
     unsigned times_ = 1;
     unsigned done_ = 0;
 };
 
 class RepeatForever : public Action {
-public:
+  public:
     static RepeatForever* create(ActionInterval* action);
     bool init(ActionInterval* action);
     ~RepeatForever() override;
@@ -185,13 +185,13 @@ public:
     void step(float dt) override;
     bool isDone() const override { return false; }
 
-private:
+  private:
     ActionInterval* inner_ = nullptr;
 };
 
 // Runs every node's actions once per frame.
 class ActionManager {
-public:
+  public:
     ~ActionManager();
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
@@ -203,7 +203,7 @@ public:
     void resumeTarget(Node* target);
     void update(float dt);
 
-private:
+  private:
     struct Entry {
         Action* action;  // retained
         Node* target;    // retained

@@ -36,7 +36,9 @@ void Animation::addSpriteFrameWithFileName(const std::string& file) {
     addSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, s.width, s.height), file));
 }
 
-Animate* Animate::create(Animation* animation) { return createAutoreleased<Animate>(animation); }
+Animate* Animate::create(Animation* animation) {
+    return createAutoreleased<Animate>(animation);
+}
 
 bool Animate::init(Animation* animation) {
     if (!animation) return false;

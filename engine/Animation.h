@@ -12,8 +12,9 @@ namespace engine {
 class SpriteFrame;
 
 class Animation : public Ref {
-public:
-    static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerFrame, unsigned loops = 1);
+  public:
+    static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerFrame,
+                             unsigned loops = 1);
     bool init(const std::vector<SpriteFrame*>& frames, float delayPerFrame, unsigned loops);
     ~Animation() override;
     void addSpriteFrame(SpriteFrame* frame);
@@ -27,7 +28,7 @@ public:
     bool getRestoreOriginalFrame() const { return restore_; }
     float getDuration() const { return delay_ * frames_.size() * loops_; }
 
-private:
+  private:
     std::vector<SpriteFrame*> frames_;  // retained
     float delay_ = 0.1f;
     unsigned loops_ = 1;
@@ -35,7 +36,7 @@ private:
 };
 
 class Animate : public ActionInterval {
-public:
+  public:
     static Animate* create(Animation* animation);
     bool init(Animation* animation);
     ~Animate() override;
@@ -44,21 +45,21 @@ public:
     void update(float t) override;
     Animation* getAnimation() const { return animation_; }
 
-private:
-    Animation* animation_ = nullptr;  // retained
+  private:
+    Animation* animation_ = nullptr;   // retained
     SpriteFrame* original_ = nullptr;  // retained while running
     int shown_ = -1;
 };
 
 class AnimationCache {
-public:
+  public:
     static AnimationCache* getInstance();
     void addAnimation(Animation* animation, const std::string& name);
     Animation* animationByName(const std::string& name) const;
     void removeAnimationByName(const std::string& name);
     void removeAll();
 
-private:
+  private:
     std::map<std::string, Animation*> animations_;  // retained
 };
 

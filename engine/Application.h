@@ -3,7 +3,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     virtual ~Application() = default;
     // The engine is ready: set up the director and run the first scene.
     virtual bool applicationDidFinishLaunching() = 0;

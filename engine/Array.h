@@ -10,7 +10,7 @@
 namespace engine {
 
 class String : public Ref {
-public:
+  public:
     static String* create(const std::string& s) {
         auto* o = new String();
         o->value_ = s;
@@ -21,13 +21,13 @@ public:
     const char* getCString() const { return value_.c_str(); }
     void setString(const std::string& s) { value_ = s; }
 
-private:
+  private:
     std::string value_;
 };
 
 // An ordered list of retained objects.
 class Array : public Ref {
-public:
+  public:
     static Array* create() {
         auto* a = new Array();
         a->autorelease();
@@ -74,7 +74,7 @@ public:
     }
     const std::vector<Ref*>& data() const { return items_; }
 
-private:
+  private:
     std::vector<Ref*> items_;
 };
 

@@ -6,7 +6,9 @@
 
 namespace engine {
 namespace {
-Backend* backend() { return Director::getInstance()->getBackend(); }
+Backend* backend() {
+    return Director::getInstance()->getBackend();
+}
 }  // namespace
 
 Audio* Audio::getInstance() {
@@ -27,7 +29,9 @@ SoundHandle Audio::load(const std::string& name) {
     return handle;
 }
 
-void Audio::preloadEffect(const std::string& name) { load(name); }
+void Audio::preloadEffect(const std::string& name) {
+    load(name);
+}
 
 unsigned Audio::playEffect(const std::string& name, bool loop) {
     played_.push_back({"effect", name, loop, effectsVolume_});

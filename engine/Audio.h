@@ -10,7 +10,7 @@
 namespace engine {
 
 class Audio {
-public:
+  public:
     static Audio* getInstance();
 
     void preloadEffect(const std::string& name);
@@ -48,7 +48,7 @@ public:
     // Forgets loaded sounds (the backend is going away).
     void reset();
 
-private:
+  private:
     SoundHandle load(const std::string& name);
     std::map<std::string, SoundHandle> sounds_;
     std::map<unsigned, int> channels_;  // handle -> backend channel

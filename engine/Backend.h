@@ -30,7 +30,7 @@ struct Image {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Size of the window or offscreen surface in pixels.

@@ -23,7 +23,9 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : scheduler_(new Scheduler()), actionManager_(new ActionManager()), touchDispatcher_(new TouchDispatcher()) {
+    : scheduler_(new Scheduler()),
+      actionManager_(new ActionManager()),
+      touchDispatcher_(new TouchDispatcher()) {
     scheduler_->setFrameHook([this](float dt) { actionManager_->update(dt); });
 }
 
@@ -54,11 +56,17 @@ void Director::purge() {
     gDirector = nullptr;
 }
 
-Director* Director::existing() { return gDirector; }
+Director* Director::existing() {
+    return gDirector;
+}
 
-void Director::setBackend(Backend* backend) { backend_ = backend; }
+void Director::setBackend(Backend* backend) {
+    backend_ = backend;
+}
 
-Size Director::getFrameSize() const { return backend_ ? backend_->frameSize() : designSize_; }
+Size Director::getFrameSize() const {
+    return backend_ ? backend_->frameSize() : designSize_;
+}
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     designSize_ = Size(width, height);
@@ -99,13 +107,17 @@ Vec2 Director::convertToFrame(const Vec2& p) const {
     return Vec2((p.x - ox) * s, frame.height - (p.y - oy) * s);
 }
 
-void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+void Director::runWithScene(Scene* scene) {
+    replaceScene(scene);
+}
 
 void Director::replaceScene(Scene* scene) {
     if (scene) nextScene_ = scene;
 }
 
-void Director::end() { ended_ = true; }
+void Director::end() {
+    ended_ = true;
+}
 
 void Director::setNextScene() {
     RefPtr<Scene> next = nextScene_;
@@ -129,7 +141,8 @@ void Director::drawScene() {
         ctx.backend = backend_;
         Size frame = getFrameSize();
         float s = getContentScale();
-        float ox = (designSize_.width - frame.width / s) / 2, oy = (designSize_.height - frame.height / s) / 2;
+        float ox = (designSize_.width - frame.width / s) / 2,
+              oy = (designSize_.height - frame.height / s) / 2;
         // (x, y) -> ((x - ox) s, H - (y - oy) s)
         ctx.designToFrame = AffineTransform::make(s, 0, 0, -s, -ox * s, frame.height + oy * s);
         runningScene_->visit(ctx, AffineTransform::identity(), 255, Color3B::white());
@@ -150,13 +163,21 @@ bool Director::mainLoop(float dt) {
     return !ended_;
 }
 
-void Director::handleTouchBegan(int id, float x, float y) { touchDispatcher_->touchBegan(id, convertToGL({x, y})); }
-void Director::handleTouchMoved(int id, float x, float y) { touchDispatcher_->touchMoved(id, convertToGL({x, y})); }
-void Director::handleTouchEnded(int id, float x, float y) { touchDispatcher_->touchEnded(id, convertToGL({x, y})); }
+void Director::handleTouchBegan(int id, float x, float y) {
+    touchDispatcher_->touchBegan(id, convertToGL({x, y}));
+}
+void Director::handleTouchMoved(int id, float x, float y) {
+    touchDispatcher_->touchMoved(id, convertToGL({x, y}));
+}
+void Director::handleTouchEnded(int id, float x, float y) {
+    touchDispatcher_->touchEnded(id, convertToGL({x, y}));
+}
 void Director::handleTouchCancelled(int id, float x, float y) {
     touchDispatcher_->touchCancelled(id, convertToGL({x, y}));
 }
-void Director::handleBackKey() { touchDispatcher_->backKey(); }
+void Director::handleBackKey() {
+    touchDispatcher_->backKey();
+}
 
 void Director::handleTextInput(const std::string& utf8) {
     if (attachedField_) attachedField_->insertText(utf8);

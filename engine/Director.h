@@ -20,7 +20,7 @@ class Node;
 enum class ResolutionPolicy { NoBorder, ShowAll, ExactFit };
 
 class Director {
-public:
+  public:
     static Director* getInstance();
     // Ends the scene, drops every cache and frees the director (end of the program, tests).
     static void purge();
@@ -87,7 +87,7 @@ public:
     // Clear colour of the frame.
     void setClearColor(Color4B c) { clearColor_ = c; }
 
-private:
+  private:
     Director();
     ~Director();
     void setNextScene();

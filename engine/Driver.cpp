@@ -13,9 +13,13 @@ namespace {
 Vec2 gOrigin(88, 40);
 float gScale = 1;
 
-Director* director() { return Director::getInstance(); }
+Director* director() {
+    return Director::getInstance();
+}
 
-Vec2 toFrame(float x, float y) { return director()->convertToFrame(Driver::referenceToDesign(Vec2(x, y))); }
+Vec2 toFrame(float x, float y) {
+    return director()->convertToFrame(Driver::referenceToDesign(Vec2(x, y)));
+}
 
 void collect(Node* node, const std::function<bool(Node*)>& match, std::vector<Node*>& out) {
     if (!node) return;
@@ -29,9 +33,13 @@ void Driver::setReferenceFrame(Vec2 origin, float scale) {
     gScale = scale > 0 ? scale : 1;
 }
 
-Vec2 Driver::referenceToDesign(Vec2 p) { return Vec2(p.x * gScale + gOrigin.x, p.y * gScale + gOrigin.y); }
+Vec2 Driver::referenceToDesign(Vec2 p) {
+    return Vec2(p.x * gScale + gOrigin.x, p.y * gScale + gOrigin.y);
+}
 
-Vec2 Driver::designToReference(Vec2 p) { return Vec2((p.x - gOrigin.x) / gScale, (p.y - gOrigin.y) / gScale); }
+Vec2 Driver::designToReference(Vec2 p) {
+    return Vec2((p.x - gOrigin.x) / gScale, (p.y - gOrigin.y) / gScale);
+}
 
 void Driver::frames(int count) {
     float dt = static_cast<float>(director()->getAnimationInterval());
@@ -116,7 +124,9 @@ std::vector<Node*> Driver::findAll(const std::function<bool(Node*)>& match) {
     return out;
 }
 
-static Node* first(const std::vector<Node*>& v) { return v.empty() ? nullptr : v.front(); }
+static Node* first(const std::vector<Node*>& v) {
+    return v.empty() ? nullptr : v.front();
+}
 
 Node* Driver::findLabel(const std::string& text) {
     return first(findAll([&](Node* n) {

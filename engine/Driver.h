@@ -14,7 +14,7 @@ namespace engine {
 class Node;
 
 class Driver {
-public:
+  public:
     // Where the reference frame sits in the design area (default (88, 40), scale 1).
     static void setReferenceFrame(Vec2 origin, float scale);
     static Vec2 referenceToDesign(Vec2 p);
@@ -37,7 +37,7 @@ public:
 
     // Finding nodes in the running scene.
     static std::vector<Node*> findAll(const std::function<bool(Node*)>& match);
-    static Node* findLabel(const std::string& text);         // a Label showing exactly this text
+    static Node* findLabel(const std::string& text);  // a Label showing exactly this text
     static Node* findLabelContaining(const std::string& part);
     static Node* findSprite(const std::string& pictureName);  // file path or frame name shown
     static Node* findByName(const std::string& name);

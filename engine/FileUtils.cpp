@@ -14,9 +14,13 @@ FileUtils* FileUtils::getInstance() {
     return &instance;
 }
 
-void FileUtils::addSearchPath(const std::string& dir) { searchPaths_.push_back(dir); }
+void FileUtils::addSearchPath(const std::string& dir) {
+    searchPaths_.push_back(dir);
+}
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& dirs) { searchPaths_ = dirs; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& dirs) {
+    searchPaths_ = dirs;
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return name;
@@ -47,7 +51,9 @@ std::string FileUtils::getFileData(const std::string& name, bool* ok) const {
     return out.str();
 }
 
-std::string FileUtils::getWritablePath() const { return UserDefault::storageDirectory() + "/"; }
+std::string FileUtils::getWritablePath() const {
+    return UserDefault::storageDirectory() + "/";
+}
 
 std::string FileUtils::fullPathForSound(const std::string& name) const {
     if (isFileExist(name)) return fullPathForFilename(name);

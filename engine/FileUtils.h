@@ -6,7 +6,7 @@
 namespace engine {
 
 class FileUtils {
-public:
+  public:
     static FileUtils* getInstance();
 
     void addSearchPath(const std::string& dir);
@@ -27,7 +27,7 @@ public:
     // Fonts: a font name N is the file "fonts/N.ttf" (a name ending in .ttf is a file name).
     std::string fullPathForFont(const std::string& name) const;
 
-private:
+  private:
     std::vector<std::string> searchPaths_;
 };
 

@@ -14,8 +14,8 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
     return create(text, fontName, fontSize, Size(), TextHAlign::Left, TextVAlign::Top);
 }
 
-Label* Label::create(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
-                     TextHAlign hAlign, TextVAlign vAlign) {
+Label* Label::create(const std::string& text, const std::string& fontName, float fontSize,
+                     const Size& dimensions, TextHAlign hAlign, TextVAlign vAlign) {
     return createAutoreleased<Label>(text, fontName, fontSize, dimensions, hAlign, vAlign);
 }
 
@@ -107,7 +107,8 @@ void Label::render() {
     setContentSize(content);
 }
 
-void Label::draw(const RenderContext& ctx, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color) {
+void Label::draw(const RenderContext& ctx, const AffineTransform& nodeToWorld, uint8_t opacity,
+                 Color3B color) {
     // Text drawn for another frame size is drawn again, sharp, at the new one.
     if (renderedScale_ != Director::getInstance()->getContentScale() && !text_.empty()) render();
     if (!texture_) return;

@@ -11,7 +11,7 @@ namespace engine {
 class Texture2D;
 
 class Label : public Node {
-public:
+  public:
     static Label* create(const std::string& text, const std::string& fontName, float fontSize);
     // dimensions (0, 0) means no box: the label is as big as its text.
     static Label* create(const std::string& text, const std::string& fontName, float fontSize,
@@ -42,7 +42,7 @@ public:
               Color3B color) override;
     std::string describe() const override { return "Label '" + text_ + "'"; }
 
-private:
+  private:
     void render();
 
     std::string text_, fontName_;

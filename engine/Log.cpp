@@ -31,7 +31,9 @@ void reportMissing(const std::string& kind, const std::string& name) {
     std::fprintf(stderr, "missing: %s\n", entry.c_str());
 }
 
-std::vector<std::string> missingContent() { return missingList(); }
+std::vector<std::string> missingContent() {
+    return missingList();
+}
 
 void clearMissingContent() {
     missingList().clear();

@@ -107,9 +107,13 @@ std::string MenuItemSprite::describe() const {
 
 // ---- Menu ----
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
-Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithArray(items); }
+Menu* Menu::create(std::initializer_list<MenuItem*> items) {
+    return createWithArray(items);
+}
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     Menu* menu = new Menu();

@@ -10,7 +10,7 @@
 namespace engine {
 
 class MenuItem : public Node {
-public:
+  public:
     bool initWithTarget(Ref* target, SEL_MenuHandler selector);
     void setCallback(std::function<void(Ref*)> callback) { callback_ = std::move(callback); }
 
@@ -25,7 +25,7 @@ public:
     Rect rect() const { return boundingBox(); }
     std::string describe() const override { return "MenuItem"; }
 
-protected:
+  protected:
     bool enabled_ = true;
     bool selected_ = false;
     Ref* target_ = nullptr;  // not retained: the target owns the menu
@@ -35,7 +35,7 @@ protected:
 
 // An item shown by one of three nodes: normal, selected and (optional) disabled.
 class MenuItemSprite : public MenuItem {
-public:
+  public:
     static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, Ref* target,
                                   SEL_MenuHandler selector);
     bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, Ref* target,
@@ -55,7 +55,7 @@ public:
     Node* getShownImage() const;
     std::string describe() const override;
 
-protected:
+  protected:
     void updateImagesVisibility();
     void replaceImage(Node*& slot, Node* image, int tag);
 
@@ -65,7 +65,7 @@ protected:
 };
 
 class Menu : public Layer {
-public:
+  public:
     static constexpr int kHandlerPriority = -128;
     static Menu* create();
     static Menu* create(std::initializer_list<MenuItem*> items);
@@ -84,7 +84,7 @@ public:
     void onExit() override;
     std::string describe() const override { return "Menu"; }
 
-private:
+  private:
     MenuItem* itemForTouch(Touch* touch);
     bool enabled_ = true;
     MenuItem* selectedItem_ = nullptr;

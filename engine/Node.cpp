@@ -10,12 +10,18 @@
 namespace engine {
 namespace {
 unsigned long gArrival = 0;
-Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
-ActionManager* actions() { return Director::getInstance()->getActionManager(); }
+Scheduler* scheduler() {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* actions() {
+    return Director::getInstance()->getActionManager();
+}
 const std::string kUpdateKey = "__update";
 }  // namespace
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+    return createAutoreleased<Node>();
+}
 
 Node::Node() = default;
 
@@ -162,10 +168,18 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actions()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { actions()->removeAction(action); }
-void Node::stopActionByTag(int tag) { actions()->removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return actions()->getActionByTag(tag, const_cast<Node*>(this)); }
+void Node::stopAllActions() {
+    actions()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    actions()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actions()->removeActionByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actions()->getActionByTag(tag, const_cast<Node*>(this));
+}
 size_t Node::getNumberOfRunningActions() const {
     return actions()->numberOfRunningActionsInTarget(const_cast<Node*>(this));
 }
@@ -176,16 +190,20 @@ void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned repeat, floa
     scheduler()->schedule(this, selector, "", nullptr, interval, repeat, delay, !running_);
 }
 
-void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) { schedule(selector, 0, 0, delay); }
+void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) {
+    schedule(selector, 0, 0, delay);
+}
 
-void Node::unschedule(SEL_SCHEDULE selector) { scheduler()->unschedule(this, selector, ""); }
+void Node::unschedule(SEL_SCHEDULE selector) {
+    scheduler()->unschedule(this, selector, "");
+}
 
 bool Node::isScheduled(SEL_SCHEDULE selector) const {
     return scheduler()->isScheduled(const_cast<Node*>(this), selector, "");
 }
 
-void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval, unsigned repeat,
-                    float delay) {
+void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval,
+                    unsigned repeat, float delay) {
     scheduler()->schedule(this, nullptr, key, std::move(callback), interval, repeat, delay, !running_);
 }
 
@@ -193,19 +211,25 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     schedule(std::move(callback), key, 0, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) { scheduler()->unschedule(this, nullptr, key); }
+void Node::unschedule(const std::string& key) {
+    scheduler()->unschedule(this, nullptr, key);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return scheduler()->isScheduled(const_cast<Node*>(this), nullptr, key);
 }
 
-void Node::unscheduleAllSelectors() { scheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllSelectors() {
+    scheduler()->unscheduleAllForTarget(this);
+}
 
 void Node::scheduleUpdate() {
     schedule([this](float dt) { update(dt); }, kUpdateKey);
 }
 
-void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+void Node::unscheduleUpdate() {
+    unschedule(kUpdateKey);
+}
 
 // ---- transforms ----
 
@@ -216,7 +240,8 @@ AffineTransform Node::nodeToParentTransform() const {
     float rad = -rotation_ * static_cast<float>(M_PI) / 180.0f;  // clockwise
     float c = std::cos(rad), s = std::sin(rad);
     // translate(pos) * rotate * scale * translate(-anchor)
-    AffineTransform t = AffineTransform::make(c * scaleX_, s * scaleX_, -s * scaleY_, c * scaleY_, pos.x, pos.y);
+    AffineTransform t =
+        AffineTransform::make(c * scaleX_, s * scaleX_, -s * scaleY_, c * scaleY_, pos.x, pos.y);
     t.tx -= t.a * anchor.x + t.c * anchor.y;
     t.ty -= t.b * anchor.x + t.d * anchor.y;
     return t;
@@ -228,13 +253,21 @@ AffineTransform Node::nodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+AffineTransform Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return worldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
 
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
 
 static Rect boxOf(const AffineTransform& t, const Size& size) {
     Vec2 p[4] = {t.apply({0, 0}), t.apply({size.width, 0}), t.apply({size.width, size.height}),
@@ -247,9 +280,13 @@ static Rect boxOf(const AffineTransform& t, const Size& size) {
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-Rect Node::boundingBox() const { return boxOf(nodeToParentTransform(), contentSize_); }
+Rect Node::boundingBox() const {
+    return boxOf(nodeToParentTransform(), contentSize_);
+}
 
-Rect Node::worldBoundingBox() const { return boxOf(nodeToWorldTransform(), contentSize_); }
+Rect Node::worldBoundingBox() const {
+    return boxOf(nodeToWorldTransform(), contentSize_);
+}
 
 // ---- drawing ----
 
@@ -273,7 +310,9 @@ void Node::visit(const RenderContext& ctx, const AffineTransform& parentToWorld,
 
 // ---- Scene and Layer ----
 
-Scene* Scene::create() { return createAutoreleased<Scene>(); }
+Scene* Scene::create() {
+    return createAutoreleased<Scene>();
+}
 
 bool Scene::init() {
     ignoreAnchor_ = true;
@@ -282,7 +321,9 @@ bool Scene::init() {
     return true;
 }
 
-Layer* Layer::create() { return createAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return createAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     ignoreAnchor_ = true;

@@ -25,7 +25,7 @@ struct RenderContext {
 constexpr unsigned kRepeatForever = UINT_MAX - 1;
 
 class Node : public Ref {
-public:
+  public:
     static Node* create();
     Node();
     ~Node() override;
@@ -138,8 +138,8 @@ public:
     Rect worldBoundingBox() const;
 
     // Drawing.
-    virtual void visit(const RenderContext& ctx, const AffineTransform& parentToWorld,
-                       uint8_t parentOpacity, Color3B parentColor);
+    virtual void visit(const RenderContext& ctx, const AffineTransform& parentToWorld, uint8_t parentOpacity,
+                       Color3B parentColor);
     virtual void draw(const RenderContext& ctx, const AffineTransform& nodeToWorld, uint8_t opacity,
                       Color3B color) {}
 
@@ -150,7 +150,7 @@ public:
     // A short description for tests and logs ("Sprite GFX/a.png", "Label 'Suite'").
     virtual std::string describe() const { return "Node"; }
 
-protected:
+  protected:
     Vec2 position_;
     Vec2 anchorPoint_{0, 0};
     Size contentSize_;
@@ -168,7 +168,7 @@ protected:
     bool running_ = false;
     void* userData_ = nullptr;
 
-private:
+  private:
     void sortChildren() const;
     void detachChild(Node* child, size_t index, bool cleanup);
 
@@ -179,7 +179,7 @@ private:
 };
 
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     bool init() override;
     std::string describe() const override { return "Scene"; }
@@ -187,7 +187,7 @@ public:
 
 // A full-screen node that can take touches and the back key.
 class Layer : public Node, public TouchDelegate, public KeypadDelegate {
-public:
+  public:
     static Layer* create();
     bool init() override;
 
@@ -211,7 +211,7 @@ public:
     void onExit() override;
     std::string describe() const override { return "Layer"; }
 
-private:
+  private:
     void registerTouches();
     void unregisterTouches();
     bool touchEnabled_ = false;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class NullBackend : public Backend {
-public:
+  public:
     explicit NullBackend(Size frame = Size(1136, 720)) : frame_(frame) {}
     void setFrameSize(Size s) { frame_ = s; }
     Size frameSize() const override { return frame_; }
@@ -41,7 +41,7 @@ public:
     int drawsLastFrame() const { return draws_; }
     size_t liveTextures() const { return live_.size(); }
 
-private:
+  private:
     Size frame_;
     uint64_t next_ = 0;
     int channel_ = 0;

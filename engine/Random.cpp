@@ -37,11 +37,23 @@ std::time_t Random::time() {
     return source ? source() : std::time(nullptr);
 }
 
-void Random::script(const std::deque<int>& values) { scripted() = values; }
-void Random::clearScript() { scripted().clear(); }
-size_t Random::scriptedLeft() { return scripted().size(); }
-void Random::setTimeSource(std::function<std::time_t()> source) { timeSource() = std::move(source); }
-unsigned long Random::drawCount() { return gDraws; }
-unsigned Random::lastSeed() { return gLastSeed; }
+void Random::script(const std::deque<int>& values) {
+    scripted() = values;
+}
+void Random::clearScript() {
+    scripted().clear();
+}
+size_t Random::scriptedLeft() {
+    return scripted().size();
+}
+void Random::setTimeSource(std::function<std::time_t()> source) {
+    timeSource() = std::move(source);
+}
+unsigned long Random::drawCount() {
+    return gDraws;
+}
+unsigned Random::lastSeed() {
+    return gLastSeed;
+}
 
 }  // namespace engine

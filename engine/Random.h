@@ -9,7 +9,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     // What the game calls in place of rand(), srand() and time(nullptr).
     static int rand();
     static void srand(unsigned seed);

@@ -8,10 +8,16 @@ namespace {
 std::atomic<long> gLive{0};
 }
 
-Ref::Ref() { ++gLive; }
-Ref::~Ref() { --gLive; }
+Ref::Ref() {
+    ++gLive;
+}
+Ref::~Ref() {
+    --gLive;
+}
 
-void Ref::retain() { ++refCount_; }
+void Ref::retain() {
+    ++refCount_;
+}
 
 void Ref::release() {
     assert(refCount_ > 0);
@@ -23,14 +29,18 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-long Ref::liveCount() { return gLive.load(); }
+long Ref::liveCount() {
+    return gLive.load();
+}
 
 AutoreleasePool& AutoreleasePool::instance() {
     static AutoreleasePool pool;
     return pool;
 }
 
-void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    objects_.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     // Releasing may autorelease more objects: keep draining until empty.

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Ref {
-public:
+  public:
     Ref();
     virtual ~Ref();
     Ref(const Ref&) = delete;
@@ -22,26 +22,26 @@ public:
     // Number of Ref objects alive in the process (tests use it to find leaks).
     static long liveCount();
 
-private:
+  private:
     unsigned refCount_ = 1;
 };
 
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool& instance();
     void add(Ref* object);
     // Releases every object handed to the pool since the last drain.
     void drain();
     size_t size() const { return objects_.size(); }
 
-private:
+  private:
     std::vector<Ref*> objects_;
 };
 
 // An owning pointer: retains what it holds, releases it when it lets go.
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(T* p) : p_(p) {
         if (p_) p_->retain();
@@ -72,7 +72,7 @@ public:
     bool operator==(const RefPtr& o) const { return p_ == o.p_; }
     bool operator==(const T* p) const { return p_ == p; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

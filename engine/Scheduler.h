@@ -11,7 +11,7 @@
 namespace engine {
 
 class Scheduler {
-public:
+  public:
     ~Scheduler();
     // key: a selector of the target, or a string key (selector null). Scheduling
     // the same target and key again updates the interval of the existing timer.
@@ -29,7 +29,7 @@ public:
     void update(float dt);
     void setFrameHook(std::function<void(float)> hook) { frameHook_ = std::move(hook); }
 
-private:
+  private:
     struct Timer {
         Ref* target;  // retained
         SEL_SCHEDULE selector;

@@ -21,7 +21,9 @@ void drawTextureQuad(const RenderContext& ctx, Texture2D* texture, const Rect& s
     ctx.backend->drawTexture(texture->getHandle(), px, corners, Color4B(color.r, color.g, color.b, opacity));
 }
 
-Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+Sprite* Sprite::create() {
+    return createAutoreleased<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& file) {
     Sprite* s = create();
@@ -31,7 +33,9 @@ Sprite* Sprite::create(const std::string& file) {
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
     Sprite* s = create();
-    if (texture) s->initWithTexture(texture, Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
+    if (texture)
+        s->initWithTexture(texture,
+                           Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
     return s;
 }
 
@@ -108,7 +112,8 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
     return frame && texture_ == frame->getTexture() && rect_ == frame->getRect();
 }
 
-void Sprite::draw(const RenderContext& ctx, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color) {
+void Sprite::draw(const RenderContext& ctx, const AffineTransform& nodeToWorld, uint8_t opacity,
+                  Color3B color) {
     drawTextureQuad(ctx, texture_, rect_, Rect(0, 0, contentSize_.width, contentSize_.height), nodeToWorld,
                     opacity, color, flipX_, flipY_);
 }

@@ -16,7 +16,7 @@ void drawTextureQuad(const RenderContext& ctx, Texture2D* texture, const Rect& s
                      bool flipY = false);
 
 class Sprite : public Node {
-public:
+  public:
     // An empty sprite (no picture, size 0): the root of a screen's layout.
     static Sprite* create();
     // A picture file. When it cannot be loaded the sprite is empty and the
@@ -50,7 +50,7 @@ public:
               Color3B color) override;
     std::string describe() const override { return "Sprite " + pictureName_; }
 
-private:
+  private:
     Texture2D* texture_ = nullptr;  // retained
     SpriteFrame* frame_ = nullptr;  // retained
     Rect rect_;

@@ -106,7 +106,9 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const 
     return it->second;
 }
 
-bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
+bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const {
+    return frames_.count(name) != 0;
+}
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     for (auto it = frames_.begin(); it != frames_.end();) {

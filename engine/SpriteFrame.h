@@ -12,7 +12,7 @@ namespace engine {
 class Texture2D;
 
 class SpriteFrame : public Ref {
-public:
+  public:
     // rect in points of the texture, origin top-left.
     static SpriteFrame* create(Texture2D* texture, const Rect& rect, const std::string& name = "");
     bool init(Texture2D* texture, const Rect& rect, const std::string& name);
@@ -21,14 +21,14 @@ public:
     const Rect& getRect() const { return rect_; }
     const std::string& getName() const { return name_; }
 
-private:
+  private:
     Texture2D* texture_ = nullptr;  // retained
     Rect rect_;
     std::string name_;
 };
 
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache* getInstance();
     // Reads a sheet ("GFX/CHIFFRES/chiffres_sheet.plist"): its texture is the
     // file named in its metadata, beside the property list. False when unreadable.
@@ -42,7 +42,7 @@ public:
     void removeSpriteFrames();
     size_t count() const { return frames_.size(); }
 
-private:
+  private:
     std::map<std::string, SpriteFrame*> frames_;  // retained
     std::map<std::string, std::string> sheetOf_;  // frame name -> plist
 };

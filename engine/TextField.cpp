@@ -58,7 +58,9 @@ void TextField::setText(const std::string& text) {
     refresh();
 }
 
-size_t TextField::getCharCount() const { return utf8Length(input_); }
+size_t TextField::getCharCount() const {
+    return utf8Length(input_);
+}
 
 void TextField::setPlaceHolder(const std::string& text) {
     placeholder_ = text;
@@ -75,7 +77,9 @@ void TextField::setTextColor(const Color3B& color) {
     refresh();
 }
 
-bool TextField::isAttached() const { return Director::getInstance()->getAttachedTextField() == this; }
+bool TextField::isAttached() const {
+    return Director::getInstance()->getAttachedTextField() == this;
+}
 
 bool TextField::attachWithIME() {
     if (isAttached()) return true;

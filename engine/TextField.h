@@ -11,7 +11,7 @@ namespace engine {
 class TextField;
 
 class TextFieldDelegate {
-public:
+  public:
     virtual ~TextFieldDelegate() = default;
     // Return true to refuse.
     virtual bool onTextFieldAttachWithIME(TextField* sender) { return false; }
@@ -23,7 +23,7 @@ public:
 };
 
 class TextField : public Label {
-public:
+  public:
     static TextField* create(const std::string& placeholder, const std::string& fontName, float fontSize);
     static TextField* create(const std::string& placeholder, const std::string& fontName, float fontSize,
                              const Size& dimensions, TextHAlign hAlign);
@@ -54,7 +54,7 @@ public:
     void onExit() override;
     std::string describe() const override { return "TextField '" + input_ + "'"; }
 
-private:
+  private:
     void refresh();
     std::string input_, placeholder_;
     Color3B textColor_, placeholderColor_{142, 142, 142};

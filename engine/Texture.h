@@ -10,7 +10,7 @@
 namespace engine {
 
 class Texture2D : public Ref {
-public:
+  public:
     // Takes ownership of the backend texture. `scale` is pixels per point.
     static Texture2D* create(TextureHandle handle, int pixelsWide, int pixelsHigh, float scale,
                              const std::string& name);
@@ -25,7 +25,7 @@ public:
     Size getContentSize() const { return Size(w_ / scale_, h_ / scale_); }
     const std::string& getName() const { return name_; }
 
-private:
+  private:
     TextureHandle handle_ = 0;
     int w_ = 0, h_ = 0;
     float scale_ = 1;
@@ -33,7 +33,7 @@ private:
 };
 
 class TextureCache {
-public:
+  public:
     static TextureCache* getInstance();
     // The picture file `name` (found through FileUtils), loaded once. nullptr
     // (and a "missing: picture NAME" report) when it cannot be loaded.
@@ -45,7 +45,7 @@ public:
     void removeAllTextures();
     size_t count() const { return textures_.size(); }
 
-private:
+  private:
     std::map<std::string, Texture2D*> textures_;  // retained
 };
 

@@ -11,17 +11,16 @@ TouchDispatcher::~TouchDispatcher() {
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallows) {
     if (!delegate || hasDelegate(delegate)) return;
     Entry e{delegate, priority, swallows, nextOrder_++, false};
-    auto pos = std::upper_bound(entries_.begin(), entries_.end(), e, [](const Entry& x, const Entry& y) {
-        return x.priority < y.priority;
-    });
+    auto pos = std::upper_bound(entries_.begin(), entries_.end(), e,
+                                [](const Entry& x, const Entry& y) { return x.priority < y.priority; });
     entries_.insert(pos, e);
 }
 
 void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
     for (auto& e : entries_)
         if (e.delegate == delegate) e.removed = true;
-    for (auto& [id, a] : active_) std::replace(a.claimedBy.begin(), a.claimedBy.end(), delegate,
-                                               static_cast<TouchDelegate*>(nullptr));
+    for (auto& [id, a] : active_)
+        std::replace(a.claimedBy.begin(), a.claimedBy.end(), delegate, static_cast<TouchDelegate*>(nullptr));
     compact();
 }
 
@@ -86,9 +85,15 @@ void TouchDispatcher::deliver(int id, Vec2 location, Phase phase) {
     for (TouchDelegate* d : claimed) {
         if (!d || !hasDelegate(d)) continue;
         switch (phase) {
-            case Phase::Moved: d->touchMoved(touch); break;
-            case Phase::Ended: d->touchEnded(touch); break;
-            case Phase::Cancelled: d->touchCancelled(touch); break;
+            case Phase::Moved:
+                d->touchMoved(touch);
+                break;
+            case Phase::Ended:
+                d->touchEnded(touch);
+                break;
+            case Phase::Cancelled:
+                d->touchCancelled(touch);
+                break;
         }
         // A touch cancelled by a delegate (the scene was replaced) goes no further.
         if (phase == Phase::Moved) {
@@ -101,9 +106,15 @@ void TouchDispatcher::deliver(int id, Vec2 location, Phase phase) {
     touch->release();
 }
 
-void TouchDispatcher::touchMoved(int id, Vec2 location) { deliver(id, location, Phase::Moved); }
-void TouchDispatcher::touchEnded(int id, Vec2 location) { deliver(id, location, Phase::Ended); }
-void TouchDispatcher::touchCancelled(int id, Vec2 location) { deliver(id, location, Phase::Cancelled); }
+void TouchDispatcher::touchMoved(int id, Vec2 location) {
+    deliver(id, location, Phase::Moved);
+}
+void TouchDispatcher::touchEnded(int id, Vec2 location) {
+    deliver(id, location, Phase::Ended);
+}
+void TouchDispatcher::touchCancelled(int id, Vec2 location) {
+    deliver(id, location, Phase::Cancelled);
+}
 
 void TouchDispatcher::cancelAll() {
     std::vector<std::pair<int, Vec2>> ids;

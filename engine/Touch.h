@@ -9,7 +9,7 @@
 namespace engine {
 
 class Touch : public Ref {
-public:
+  public:
     int getID() const { return id_; }
     // In design points (origin bottom-left).
     Vec2 getLocation() const { return location_; }
@@ -24,14 +24,14 @@ public:
         location_ = location;
     }
 
-private:
+  private:
     int id_ = 0;
     bool started_ = false;
     Vec2 location_, previous_, start_;
 };
 
 class TouchDelegate {
-public:
+  public:
     virtual ~TouchDelegate() = default;
     // Return true to claim the touch: the later phases of it then come here.
     virtual bool touchBegan(Touch* touch) = 0;
@@ -41,13 +41,13 @@ public:
 };
 
 class KeypadDelegate {
-public:
+  public:
     virtual ~KeypadDelegate() = default;
     virtual void keyBackClicked() = 0;
 };
 
 class TouchDispatcher {
-public:
+  public:
     // Lower priority values are asked first; equal priorities in the order added.
     // A swallowing delegate that claims a touch hides it from those after it.
     void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallows);
@@ -68,7 +68,7 @@ public:
 
     ~TouchDispatcher();
 
-private:
+  private:
     struct Entry {
         TouchDelegate* delegate;
         int priority;

@@ -19,7 +19,7 @@
 namespace engine {
 
 class UserDefault {
-public:
+  public:
     // The shared store of the running game. Its folder is chosen with
     // setStorageDirectory before the first call (default: the XDG data folder,
     // $XDG_DATA_HOME/zorm or ~/.local/share/zorm). A folder set while the
@@ -57,7 +57,7 @@ public:
 
     const std::string& filePath() const;
 
-private:
+  private:
     struct Impl;
     Impl* impl_;
 };

@@ -11,7 +11,7 @@ using namespace engine;
 using enginetest::EngineTest;
 
 class ActionTest : public EngineTest {
-protected:
+  protected:
     Node* node() {
         if (!scene_) {
             scene_ = Scene::create();
@@ -56,9 +56,10 @@ TEST_F(ActionTest, SequenceRunsInOrderWithInstantStepsAtTheirTime) {
     std::vector<std::string> log;
     n->setScale(0);
     // The pop-in of a button: grow, jump into place, settle, then a call back.
-    n->runAction(Sequence::create({ScaleTo::create(0.2f, 1.2f), MoveTo::create(0, Vec2(300, 200)),
-                                   ScaleTo::create(0.05f, 1.0f), CallFunc::create([&] { log.push_back("done"); }),
-                                   Hide::create(), DelayTime::create(0.5f), Show::create()}));
+    n->runAction(
+        Sequence::create({ScaleTo::create(0.2f, 1.2f), MoveTo::create(0, Vec2(300, 200)),
+                          ScaleTo::create(0.05f, 1.0f), CallFunc::create([&] { log.push_back("done"); }),
+                          Hide::create(), DelayTime::create(0.5f), Show::create()}));
     Driver::frames(1);
     EXPECT_EQ(n->getPosition(), Vec2(0, 0));
     Driver::frames(12);  // 0.2 s
@@ -77,7 +78,8 @@ TEST_F(ActionTest, SequenceRunsInOrderWithInstantStepsAtTheirTime) {
 TEST_F(ActionTest, RepeatAndRepeatForever) {
     Node* n = node();
     int calls = 0;
-    n->runAction(Repeat::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })}), 3));
+    n->runAction(
+        Repeat::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })}), 3));
     Node* m = node();
     m->runAction(RepeatForever::create(MoveBy::create(0.5f, Vec2(10, 0))));
     Driver::wait(1.0f);
@@ -99,8 +101,8 @@ TEST_F(ActionTest, ActionsByTagAndStoppingFromACallback) {
     EXPECT_EQ(n->getActionByTag(7), nullptr);
     // A call back that removes its own node ends the sequence cleanly.
     bool after = false;
-    n->runAction(Sequence::create({CallFunc::create([n] { n->removeFromParent(); }),
-                                   CallFunc::create([&] { after = true; })}));
+    n->runAction(Sequence::create(
+        {CallFunc::create([n] { n->removeFromParent(); }), CallFunc::create([&] { after = true; })}));
     Driver::frames(3);
     EXPECT_FALSE(after);
 }
@@ -111,7 +113,8 @@ TEST_F(ActionTest, AnimateShowsEachFrameInTurnAndRestores) {
     node();  // the running scene
     Sprite* s = Sprite::createWithSpriteFrameName("a.png");
     scene_->addChild(s);
-    Animation* anim = Animation::create({cache->spriteFrameByName("b.png"), cache->spriteFrameByName("a.png")}, 0.5f);
+    Animation* anim =
+        Animation::create({cache->spriteFrameByName("b.png"), cache->spriteFrameByName("a.png")}, 0.5f);
     anim->setRestoreOriginalFrame(false);
     AnimationCache::getInstance()->addAnimation(anim, "blink");
     s->runAction(Animate::create(AnimationCache::getInstance()->animationByName("blink")));

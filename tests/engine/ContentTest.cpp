@@ -38,7 +38,8 @@ TEST_F(ContentTest, MissingContentIsReportedOnceAndNeverFatal) {
 }
 
 TEST_F(ContentTest, SoundNamesMapToTheShippedFileAndPlaysAreRecorded) {
-    EXPECT_EQ(FileUtils::getInstance()->fullPathForSound("Sounds/click.m4v"), (dir_ / "Sounds/click.wav").string());
+    EXPECT_EQ(FileUtils::getInstance()->fullPathForSound("Sounds/click.m4v"),
+              (dir_ / "Sounds/click.wav").string());
     Audio* audio = Audio::getInstance();
     audio->setEffectsVolume(0);
     unsigned handle = audio->playEffect("Sounds/click.m4v");
@@ -82,7 +83,8 @@ TEST_F(ContentTest, LabelsTakeTheirTextSizeOrTheirBox) {
     Label* free = Label::create("Suite", "Thonburi", 20);
     EXPECT_GT(free->getContentSize().width, 0);
     EXPECT_EQ(free->getContentSize(), free->getTextSize());
-    Label* boxed = Label::create("Bonjour", "Thonburi", 20, Size(300, 80), TextHAlign::Center, TextVAlign::Center);
+    Label* boxed =
+        Label::create("Bonjour", "Thonburi", 20, Size(300, 80), TextHAlign::Center, TextVAlign::Center);
     EXPECT_EQ(boxed->getContentSize(), Size(300, 80));
     EXPECT_TRUE(boxed->fitsBox());
     boxed->setString(std::string(200, 'x'));
@@ -121,7 +123,7 @@ TEST_F(ContentTest, ArraysHoldTheirObjects) {
 
 namespace {
 class Limit : public TextFieldDelegate {
-public:
+  public:
     bool onTextFieldInsertText(TextField* f, const std::string& text) override {
         inserts.push_back(text);
         return text != "\n" && f->getCharCount() >= 8;

@@ -17,7 +17,7 @@ TEST_F(DirectorTest, NoBorderFitGivesVisibleAreaForEachFrameShape) {
     };
     const Case cases[] = {
         {{1136, 720}, {0, 0}, {1136, 720}, 1.0f},
-        {{1024, 768}, {88, 0}, {960, 720}, 768 / 720.0f},           // 4:3: sides cropped
+        {{1024, 768}, {88, 0}, {960, 720}, 768 / 720.0f},  // 4:3: sides cropped
         {{2048, 1536}, {88, 0}, {960, 720}, 1536 / 720.0f},
         {{1920, 1080}, {0, 0}, {1136, 1080 / (1920 / 1136.0f)}, 1920 / 1136.0f},
         {{2340, 1080}, {0, 0}, {1136, 524.308f}, 2340 / 1136.0f},  // very wide: top and bottom cropped
@@ -46,7 +46,7 @@ namespace {
 std::vector<std::string> gEvents;
 
 class TracingScene : public Scene {
-public:
+  public:
     static TracingScene* make(const std::string& name) {
         auto* s = new TracingScene();
         s->init();

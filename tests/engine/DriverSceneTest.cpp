@@ -11,7 +11,7 @@ using enginetest::EngineTest;
 
 namespace {
 class DemoLayer : public Layer {
-public:
+  public:
     static Scene* scene() {
         Scene* s = Scene::create();
         auto* layer = new DemoLayer();
@@ -25,8 +25,9 @@ public:
         root = Sprite::create();
         root->setPosition(88, 40);
         addChild(root);
-        auto* item = MenuItemSprite::create(Sprite::create("GFX/bt_ok_up.png"), Sprite::create("GFX/bt_ok_dw.png"),
-                                            nullptr, this, menuSelector(&DemoLayer::pressOk));
+        auto* item =
+            MenuItemSprite::create(Sprite::create("GFX/bt_ok_up.png"), Sprite::create("GFX/bt_ok_dw.png"),
+                                   nullptr, this, menuSelector(&DemoLayer::pressOk));
         item->setPosition(480, 100);
         item->setName("ok");
         menu = Menu::create({item});

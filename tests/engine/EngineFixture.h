@@ -38,7 +38,7 @@ inline void writeFile(const std::filesystem::path& path, const std::string& cont
 }
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("zorm-engine-" + std::to_string(::getpid()) + "-" +

@@ -15,7 +15,8 @@ TEST_F(NodeTest, ChildrenAreOrderedByZThenInsertion) {
     struct Add {
         int tag, z;
     };
-    for (Add a : {Add{1, 2}, Add{2, -1}, Add{3, 0}, Add{4, 2}, Add{5, 0}}) parent->addChild(Node::create(), a.z, a.tag);
+    for (Add a : {Add{1, 2}, Add{2, -1}, Add{3, 0}, Add{4, 2}, Add{5, 0}})
+        parent->addChild(Node::create(), a.z, a.tag);
     std::vector<int> order;
     for (Node* n : parent->getChildren()) order.push_back(n->getTag());
     EXPECT_EQ(order, (std::vector<int>{2, 3, 5, 1, 4}));

@@ -8,7 +8,7 @@ using enginetest::EngineTest;
 
 namespace {
 class Ticker : public Node {
-public:
+  public:
     static Ticker* make() { return createAutoreleased<Ticker>(); }
     void tick(float dt) {
         times.push_back(dt);
@@ -22,7 +22,7 @@ public:
 }  // namespace
 
 class SchedulerTest : public EngineTest {
-protected:
+  protected:
     Ticker* ticker() {
         Scene* scene = Scene::create();
         run(scene);

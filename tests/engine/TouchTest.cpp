@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> gLog;
 
 class Pad : public Layer {
-public:
+  public:
     static Pad* make(const std::string& name, int priority, bool swallow, bool claim) {
         Pad* p = new Pad();
         p->init();
@@ -40,7 +40,7 @@ public:
 };
 
 class Target : public Node {
-public:
+  public:
     static Target* make() { return createAutoreleased<Target>(); }
     void pressed(Ref*) { ++presses; }
     int presses = 0;
@@ -58,8 +58,9 @@ TEST_F(TouchTest, DelegatesAreAskedByPriorityAndSwallowingHidesTheTouch) {
     scene->addChild(Pad::make("first", 0, true, true));
     run(scene);
     Driver::drag(100, 100, 120, 100, 1 / 60.0f);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"watcher began", "refuser began", "first began", "watcher moved",
-                                              "first moved", "watcher ended", "first ended"}));
+    EXPECT_EQ(gLog,
+              (std::vector<std::string>{"watcher began", "refuser began", "first began", "watcher moved",
+                                        "first moved", "watcher ended", "first ended"}));
     gLog.clear();
     Driver::back();
     EXPECT_EQ(gLog.size(), 4u);
@@ -75,15 +76,17 @@ TEST_F(TouchTest, LayerLeavingDuringATouchHearsNoMore) {
     run(scene);
     Driver::tap(10, 10);
     Driver::tap(10, 10);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"a began", "b began", "a ended", "b ended", "b began", "b ended"}));
+    EXPECT_EQ(gLog,
+              (std::vector<std::string>{"a began", "b began", "a ended", "b ended", "b began", "b ended"}));
 }
 
 TEST_F(TouchTest, MenuSelectsWhileTheTouchIsOnItsItemAndActivatesOnRelease) {
     Scene* scene = Scene::create();
     Target* target = Target::make();
     scene->addChild(target);
-    auto* item = MenuItemSprite::create(Sprite::create("GFX/bt_ok_up.png"), Sprite::create("GFX/bt_ok_dw.png"),
-                                        nullptr, target, menuSelector(&Target::pressed));
+    auto* item =
+        MenuItemSprite::create(Sprite::create("GFX/bt_ok_up.png"), Sprite::create("GFX/bt_ok_dw.png"),
+                               nullptr, target, menuSelector(&Target::pressed));
     item->setPosition(Driver::referenceToDesign(Vec2(200, 200)));
     Menu* menu = Menu::create({item});
     menu->setPosition(0, 0);
