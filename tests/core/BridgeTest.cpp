@@ -1,0 +1,163 @@
+// The host bridge where there is no Java host (the desktop), and its settings.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "bridge/AchievementInterface.h"
+#include "bridge/AnalyticsInterface.h"
+#include "bridge/BridgeSettings.h"
+#include "bridge/JniHelper.h"
+#include "bridge/MultipeerConnectivityInterface.h"
+#include "bridge/ShareInterface.h"
+#include "bridge/askbluai_Interface.h"
+#include "engine/UserDefault.h"
+
+using bridge::BridgeSettings;
+
+namespace {
+
+TEST(BridgeWithoutHost, EveryCallIsSkippedAndQueriesAnswerNothing) {
+    ASSERT_FALSE(jni::hasJavaVM());
+    EXPECT_FALSE(
+        jni::callStaticVoidMethod(jni::kHostClass, "openURL", "(Ljava/lang/String;)V", {"https://x"}));
+    EXPECT_EQ(jni::callStaticIntMethod(jni::kHostClass, "getBLUDiff", "()I"), std::nullopt);
+
+    askbluai_Interface* blu = askbluai_Interface::getInstance();
+    blu->initWithKey(true);
+    blu->stageStarted("Numbers_Train");
+    blu->askBLUDiff("Numbers_03");
+    EXPECT_EQ(blu->getBLUDiff(), 0);
+    blu->stageEnded(askbluai_Result_Abandoned, askbluai_How_Normal, askbluai_Helped_NoTimeLimit);
+    askbluai_Interface::end();
+    AnalyticsInterface::SharedAnalytics()->logAnalyticEvent("START_SESSION_FULL");
+    AnalyticsInterface::end();
+
+    EXPECT_FALSE(AchievementInterface::sharedAchievements()->achievementsAvailable());
+    EXPECT_TRUE(ShareInterface::sharedShare()->canSendEmail());
+    MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+    link->connectToDevice();
+    EXPECT_FALSE(link->isConnected());
+    EXPECT_FALSE(link->userInfoReceived);
+    EXPECT_EQ(link->peerGameInfo[6], 0);
+}
+
+struct SettingsCase {
+    const char* what;
+    std::map<std::string, std::string> environment;
+    std::string file;
+    std::string key, host;
+    bool placeholderKey;
+};
+
+TEST(BridgeSettingsTest, EnvironmentThenFileThenPlaceholder) {
+    const std::string key1 = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+    const std::string key2 = "ZYXWVUTSRQPONMLKJIHGFEDCBA9876543210abcd";
+    const SettingsCase cases[] = {
+        {"nothing set",
+         {},
+         "",
+         BridgeSettings::kPlaceholderApiKey,
+         BridgeSettings::kPlaceholderAudienceHost,
+         true},
+        {"from the file",
+         {},
+         "# deployment\nZORM_BLU_API_KEY = " + key1 + "\nZORM_AUDIENCE_HOST=stats.example.fr\n",
+         key1,
+         "stats.example.fr",
+         false},
+        {"the environment wins",
+         {{"ZORM_BLU_API_KEY", key2}, {"ZORM_AUDIENCE_HOST", "audience.example.org:8443"}},
+         "ZORM_BLU_API_KEY=" + key1 + "\nZORM_AUDIENCE_HOST=stats.example.fr\n",
+         key2,
+         "audience.example.org:8443",
+         false},
+        {"an empty variable leaves the file its say",
+         {{"ZORM_BLU_API_KEY", ""}},
+         "ZORM_BLU_API_KEY=" + key1,
+         key1,
+         BridgeSettings::kPlaceholderAudienceHost,
+         false},
+        {"a key of the wrong length",
+         {{"ZORM_BLU_API_KEY", "short-secret"}},
+         "",
+         BridgeSettings::kPlaceholderApiKey,
+         BridgeSettings::kPlaceholderAudienceHost,
+         true},
+        {"a key with a space",
+         {{"ZORM_BLU_API_KEY", key1.substr(0, 39) + " "}},
+         "",
+         BridgeSettings::kPlaceholderApiKey,
+         BridgeSettings::kPlaceholderAudienceHost,
+         true},
+        {"a host that would change the address",
+         {{"ZORM_AUDIENCE_HOST", "evil.example/x?"}},
+         "",
+         BridgeSettings::kPlaceholderApiKey,
+         BridgeSettings::kPlaceholderAudienceHost,
+         true},
+        {"a host with a bad port",
+         {{"ZORM_AUDIENCE_HOST", "stats.example.fr:99999"}},
+         "",
+         BridgeSettings::kPlaceholderApiKey,
+         BridgeSettings::kPlaceholderAudienceHost,
+         true},
+    };
+    for (const SettingsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto getenv = [&c](const char* name) -> const char* {
+            auto it = c.environment.find(name);
+            return it == c.environment.end() ? nullptr : it->second.c_str();
+        };
+        testing::internal::CaptureStderr();
+        const BridgeSettings s = BridgeSettings::read(getenv, c.file);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s.bluApiKey, c.key);
+        EXPECT_EQ(s.audienceHost, c.host);
+        EXPECT_EQ(s.apiKeyIsPlaceholder, c.placeholderKey);
+        EXPECT_EQ(s.mediaURL(), "https://" + c.host + "/mediametrie/ZORM/android");
+        // A refused value is named, never shown.
+        for (const auto& [name, value] : c.environment)
+            if (!value.empty()) {
+                EXPECT_EQ(log.find(value), std::string::npos) << log;
+            }
+    }
+    EXPECT_EQ(std::string(BridgeSettings::kPlaceholderApiKey).size(), 40u);
+}
+
+TEST(BridgeSettingsTest, ReadFromTheDataFolderOfTheRun) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zorm-settings-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    engine::UserDefault::setStorageDirectory(pattern);
+    std::ofstream(pattern + "/settings.conf") << "ZORM_AUDIENCE_HOST=mesure.example.fr\n";
+    unsetenv("ZORM_AUDIENCE_HOST");
+    bridge::reloadBridgeSettings();
+    EXPECT_EQ(bridge::bridgeSettings().mediaURL(), "https://mesure.example.fr/mediametrie/ZORM/android");
+    std::filesystem::remove_all(pattern);
+    bridge::reloadBridgeSettings();
+    EXPECT_EQ(bridge::bridgeSettings().audienceHost, BridgeSettings::kPlaceholderAudienceHost);
+}
+
+TEST(JavaStrings, Utf8BecomesTheUtf16OfJavaStrings) {
+    struct Case {
+        const char* what;
+        std::string utf8;
+        std::u16string utf16;
+    };
+    const Case cases[] = {
+        {"plain", "Zorm 100", u"Zorm 100"},
+        {"French accents and ligature", "Défi relevé à l'œil, ça", u"Défi relevé à l'œil, ça"},
+        {"outside the basic plane: a surrogate pair", "ok \xF0\x9F\x98\x80", u"ok \U0001F600"},
+        {"a NUL byte is a character", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+        {"a lone continuation byte", "a\x80z", u"a\uFFFDz"},
+        {"a sequence cut short at the end", "caf\xC3", u"caf\uFFFD"},
+        {"an overlong form", "\xC0\xAF", u"\uFFFD\uFFFD"},
+        {"an encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(jni::utf8ToUtf16(c.utf8), c.utf16) << c.what;
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#pragma once
+// A game started on the headless backend for one test: its own temporary
+// store folder and content folder (searched before the source tree's assets,
+// so the real texts file is found), a frame size of the test's choice. At the
+// end the game context is killed, the director purged and the store closed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/AppDelegate.h"
+#include "core/PlaceholderScene.h"
+#include "core/Singleton.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Driver.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/NullBackend.h"
+#include "engine/Ref.h"
+#include "engine/UserDefault.h"
+
+namespace coretest {
+
+namespace fs = std::filesystem;
+
+// A file that starts like a PNG of the given size: enough for the null backend.
+inline void writePng(const fs::path& path, int w, int h) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    const unsigned char head[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                    0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    out.write(reinterpret_cast<const char*>(head), sizeof head);
+    for (int v : {w, h}) {
+        const unsigned char b[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
+                                    static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+        out.write(reinterpret_cast<const char*>(b), 4);
+    }
+}
+
+inline void writeFile(const fs::path& path, const std::string& content) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+class CoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zorm-core-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::create_directories(storeDir());
+        fs::create_directories(contentDir());
+        // Stand-ins for the shipped sounds and font (the null backend only needs the files).
+        for (const char* sound : {"touch_action", "touch_down", "bt_overlay_apparition"})
+            writeFile(contentDir() / "Sounds" / (std::string(sound) + ".wav"), "RIFF");
+        writeFile(contentDir() / "fonts/Thonburi.ttf", "font");
+        engine::UserDefault::setStorageDirectory(storeDir().string());
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {contentDir().string(), std::string(ZORM_TEST_SOURCE_DIR) + "/assets"});
+        engine::Director::getInstance()->setBackend(&backend_);
+        engine::Audio* audio = engine::Audio::getInstance();
+        audio->setEffectsVolume(1);
+        audio->setBackgroundMusicVolume(1);
+        audio->clearPlayed();
+        engine::clearMissingContent();
+    }
+
+    void TearDown() override {
+        app_.reset();  // kills the game context
+        Singleton::kill();
+        engine::Director::purge();
+        engine::UserDefault::destroyInstance();
+        engine::AutoreleasePool::instance().drain();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path storeDir() const { return dir_ / "store"; }
+    fs::path contentDir() const { return dir_ / "content"; }
+    engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+
+    // Starts the game on a frame of this size and runs its first frame.
+    Singleton* start(engine::Size frame = engine::Size(1136, 720)) {
+        backend_.setFrameSize(frame);
+        app_ = std::make_unique<AppDelegate>();
+        EXPECT_TRUE(app_->applicationDidFinishLaunching());
+        engine::Driver::frames(1);
+        return Singleton::getInstance();
+    }
+
+    // The game started again on the same store: a new context, a new director.
+    Singleton* restart(engine::Size frame = engine::Size(1136, 720)) {
+        app_.reset();
+        engine::Director::purge();
+        engine::UserDefault::destroyInstance();
+        engine::Director::getInstance()->setBackend(&backend_);
+        return start(frame);
+    }
+
+    // The name of the screen the running scene stands for ("" when it is no placeholder).
+    static std::string runningPlaceholder();
+
+    fs::path dir_;
+    engine::NullBackend backend_;
+    std::unique_ptr<AppDelegate> app_;
+};
+
+inline std::string CoreTest::runningPlaceholder() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return "";
+    for (engine::Node* child : scene->getChildren())
+        if (auto* placeholder = dynamic_cast<PlaceholderScene*>(child)) return placeholder->getScreenName();
+    return "";
+}
+
+}  // namespace coretest
