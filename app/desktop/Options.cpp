@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/Director.h"
+
 namespace desktop {
 namespace {
 
@@ -143,6 +145,10 @@ std::string defaultAssetsDir() {
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "assets";
     return (exe.parent_path() / "assets").string();
+}
+
+std::function<std::time_t()> fixedClock(std::time_t epoch) {
+    return [epoch] { return epoch + static_cast<std::time_t>(engine::Director::getInstance()->totalTime()); };
 }
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop program's command line.
 #include <ctime>
+#include <functional>
 #include <string>
 
 namespace desktop {
@@ -24,5 +25,8 @@ std::string usage();
 // The defaults that depend on the machine.
 std::string defaultDataDir();    // $XDG_DATA_HOME/zorm, else $HOME/.local/share/zorm
 std::string defaultAssetsDir();  // <folder of the running program>/assets
+
+// The clock of --fixed-time: `epoch` plus the game time the director has run.
+std::function<std::time_t()> fixedClock(std::time_t epoch);
 
 }  // namespace desktop

@@ -97,12 +97,7 @@ int main(int argc, char** argv) {
     director->setBackend(backend.get());
     engine::FileUtils::getInstance()->addSearchPath(assets);
     engine::UserDefault::setStorageDirectory(data);
-    if (options.fixedTime) {
-        std::time_t epoch = options.epoch;
-        engine::Random::setTimeSource([epoch] {
-            return epoch + static_cast<std::time_t>(engine::Director::getInstance()->totalTime());
-        });
-    }
+    if (options.fixedTime) engine::Random::setTimeSource(desktop::fixedClock(options.epoch));
 
     int status = 0;
     auto app = std::make_unique<AppDelegate>();

@@ -333,20 +333,10 @@ TEST_F(BackendTest, SavedFrameIsThePresentedOne) {
     Image frame = drawOne(red, Rect(0, 0, 4, 4), q.c, {255, 255, 255, 255}, {0, 0, 255, 255});
     std::string png = dir_.file("frame.png");
     ASSERT_TRUE(backend_->saveFramePng(png));
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    ASSERT_NE(loaded, nullptr);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(rgba, nullptr);
-    EXPECT_EQ(rgba->w, 200);
-    EXPECT_EQ(rgba->h, 100);
     Image saved;
-    saved.width = rgba->w, saved.height = rgba->h;
-    for (int y = 0; y < rgba->h; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        saved.rgba.insert(saved.rgba.end(), row, row + rgba->w * 4);
-    }
-    SDL_FreeSurface(rgba);
+    ASSERT_TRUE(sdltest::loadPng(png, &saved));
+    EXPECT_EQ(saved.width, 200);
+    EXPECT_EQ(saved.height, 100);
     EXPECT_EQ(saved.rgba, frame.rgba);
     EXPECT_PIXEL(saved, 100, 50, kRed);
     EXPECT_PIXEL(saved, 10, 50, kBlue);

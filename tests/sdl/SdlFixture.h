@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -80,6 +81,23 @@ inline bool writeWav(const std::string& path, float seconds) {
     return out.good();
 }
 
+// A PNG file read back (false when it cannot be).
+inline bool loadPng(const std::string& path, engine::Image* out) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return false;
+    out->width = rgba->w, out->height = rgba->h;
+    out->rgba.clear();
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        out->rgba.insert(out->rgba.end(), row, row + rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
 inline Rgba pixel(const engine::Image& img, int x, int y) {
     const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
@@ -109,6 +127,16 @@ inline int countDifferent(const engine::Image& img, int x0, int y0, int x1, int 
         for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x)
             if (!near(pixel(img, x, y), background, 8)) ++n;
     return n;
+}
+
+// The number of distinct colours in a picture, up to `enough` (a blank frame has one).
+inline int colours(const engine::Image& img, int enough = 8) {
+    std::vector<uint32_t> seen;
+    for (size_t i = 0; i + 3 < img.rgba.size() && static_cast<int>(seen.size()) < enough; i += 4) {
+        uint32_t c = img.rgba[i] | img.rgba[i + 1] << 8 | img.rgba[i + 2] << 16;
+        if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+    }
+    return static_cast<int>(seen.size());
 }
 
 }  // namespace sdltest
