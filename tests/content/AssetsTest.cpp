@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -106,10 +105,14 @@ TEST(Pictures, EveryButtonHasItsNormalAndPressedPictures) {
     // A button listed with its normal or its pressed picture must have both.
     // ("ct_dot_lk.png" and the like are plain pictures, not buttons.)
     std::map<std::string, std::set<std::string>> states;
-    const std::regex button(R"((.*)_(up|dw|lk)\.png)");
     for (const auto& name : readList(kLists / "pictures.txt")) {
-        std::smatch m;
-        if (std::regex_match(name, m, button)) states[m[1]].insert(m[2]);
+        for (const char* state : {"up", "dw", "lk"}) {
+            const std::string suffix = std::string("_") + state + ".png";
+            if (name.size() > suffix.size() &&
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                states[name.substr(0, name.size() - suffix.size())].insert(state);
+            }
+        }
     }
     std::vector<std::string> bad;
     for (const auto& [base, st] : states) {
@@ -128,7 +131,11 @@ struct Sheet {
 std::array<int, 4> numbersOf(const char* text) {
     std::array<int, 4> v{-1, -1, -1, -1};
     if (!text) return v;
-    std::istringstream s(std::regex_replace(std::string(text), std::regex("[{},]"), " "));
+    std::string t(text);
+    for (char& ch : t) {
+        if (ch == '{' || ch == '}' || ch == ',') ch = ' ';
+    }
+    std::istringstream s(t);
     for (int& x : v) s >> x;
     return v;
 }
