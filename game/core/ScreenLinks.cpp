@@ -16,3 +16,13 @@ engine::Scene* newTipsScene() {
 engine::Scene* newSplash2Scene() {
     return PlaceholderScene::scene("Splash2Scene");
 }
+
+// REPLACE with `return FeedBackScene::scene();` once the feedback screen exists.
+engine::Scene* newFeedBackScene() {
+    return PlaceholderScene::scene("FeedBackScene");
+}
+
+// REPLACE with `return TimeSelectScene::scene();` once the training time select exists.
+engine::Scene* newTimeSelectScene() {
+    return PlaceholderScene::scene("TimeSelectScene");
+}

@@ -7,6 +7,8 @@ namespace engine {
 class Scene;
 }
 
-engine::Scene* newMainMenuScene();  // MainMenuScene
-engine::Scene* newTipsScene();      // TipsScene, the loading screen with the anagram tips
-engine::Scene* newSplash2Scene();   // Splash2Scene, the first loading screen
+engine::Scene* newMainMenuScene();    // MainMenuScene
+engine::Scene* newTipsScene();        // TipsScene, the loading screen with the anagram tips
+engine::Scene* newSplash2Scene();     // Splash2Scene, the first loading screen
+engine::Scene* newFeedBackScene();    // FeedBackScene, the round feedback
+engine::Scene* newTimeSelectScene();  // TimeSelectScene, the training time select
