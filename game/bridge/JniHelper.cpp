@@ -12,6 +12,7 @@ namespace jni {
 namespace {
 
 std::atomic<JavaVM*> gVM{nullptr};
+HostStub gStub;               // tests only: takes the host's place
 jclass gHostClass = nullptr;  // global reference, found while the library was loaded
 
 JNIEnv* environment() {
@@ -117,6 +118,10 @@ bool hostThrew(JNIEnv* env, const char* method) {
 
 }  // namespace
 
+void setHostStub(HostStub stub) {
+    gStub = std::move(stub);
+}
+
 bool hasJavaVM() {
     return gVM.load() != nullptr;
 }
@@ -127,6 +132,10 @@ bool hasStaticMethod(const char* className, const char* method, const char* sign
 
 bool callStaticVoidMethod(const char* className, const char* method, const char* signature,
                           std::initializer_list<Arg> args) {
+    if (gStub && std::strcmp(className, kHostClass) == 0) {
+        gStub(method, std::vector<Arg>(args));
+        return true;
+    }
     Method m(className, method, signature);
     if (!m.found()) return false;
     Arguments values(m.env, args);
@@ -137,6 +146,7 @@ bool callStaticVoidMethod(const char* className, const char* method, const char*
 
 std::optional<int> callStaticIntMethod(const char* className, const char* method, const char* signature,
                                        std::initializer_list<Arg> args) {
+    if (gStub && std::strcmp(className, kHostClass) == 0) return gStub(method, std::vector<Arg>(args));
     Method m(className, method, signature);
     if (!m.found()) return std::nullopt;
     Arguments values(m.env, args);
