@@ -82,13 +82,13 @@ std::string joined(const std::vector<std::string>& v) {
     return s;
 }
 
-TEST(AssetLists, AreNotEmpty) {
+TEST(BuiltAssets, ListsAreNotEmpty) {
     EXPECT_FALSE(readList(kLists / "pictures.txt").empty());
     EXPECT_FALSE(readList(kLists / "frames.txt").empty());
     EXPECT_FALSE(readList(kLists / "sounds.txt").empty());
 }
 
-TEST(Pictures, EveryListedPictureIsAPngWithASize) {
+TEST(BuiltAssets, EveryListedPictureIsAPngWithASize) {
     std::vector<std::string> bad;
     for (const auto& name : readList(kLists / "pictures.txt")) {
         const auto size = pngSize(kAssets / name);
@@ -101,7 +101,7 @@ TEST(Pictures, EveryListedPictureIsAPngWithASize) {
     EXPECT_TRUE(bad.empty()) << "in " << kAssets << ":" << joined(bad);
 }
 
-TEST(Pictures, EveryButtonHasItsNormalAndPressedPictures) {
+TEST(BuiltAssets, EveryButtonHasItsNormalAndPressedPictures) {
     // A button listed with its normal or its pressed picture must have both.
     // ("ct_dot_lk.png" and the like are plain pictures, not buttons.)
     std::map<std::string, std::set<std::string>> states;
@@ -171,7 +171,7 @@ std::optional<Sheet> readSheet(const fs::path& plist) {
     return sheet;
 }
 
-TEST(SpriteSheets, EveryListedFrameIsInItsSheetAndInsideItsTexture) {
+TEST(BuiltAssets, EveryListedFrameIsInItsSheetAndInsideItsTexture) {
     std::map<std::string, std::vector<std::string>> wanted;
     for (const auto& line : readList(kLists / "frames.txt")) {
         std::istringstream s(line);
@@ -204,7 +204,7 @@ TEST(SpriteSheets, EveryListedFrameIsInItsSheetAndInsideItsTexture) {
     }
 }
 
-TEST(Sounds, EveryListedSoundHasAFileTheEngineFinds) {
+TEST(BuiltAssets, EveryListedSoundHasAFileTheEngineFinds) {
     std::vector<std::string> bad;
     for (const auto& name : readList(kLists / "sounds.txt")) {
         const auto file = soundFile(name);
@@ -225,7 +225,7 @@ TEST(Sounds, EveryListedSoundHasAFileTheEngineFinds) {
     EXPECT_TRUE(bad.empty()) << joined(bad);
 }
 
-TEST(Fonts, TheTwoFontsTheTextsUseAreTrueTypeFiles) {
+TEST(BuiltAssets, TheTwoFontsTheTextsUseAreTrueTypeFiles) {
     for (const char* name : {"fonts/Thonburi.ttf", "fonts/Thonburi-Bold.ttf"}) {
         const std::string b = readFile(kAssets / name);
         ASSERT_GE(b.size(), 4u) << name;
@@ -248,7 +248,7 @@ std::set<std::string> textKeys(const fs::path& strings) {
     return keys;
 }
 
-TEST(Texts, EveryRecordedKeyIsInTheTextsFile) {
+TEST(BuiltAssets, EveryRecordedKeyIsInTheTextsFile) {
     const fs::path list = kLists / "texts.txt";
     if (!fs::exists(list)) GTEST_SKIP() << "no texts.txt yet";
     const fs::path strings = kAssets / "locale" / "fr" / "localizable.strings";
