@@ -14,9 +14,24 @@
 // Every node within listThreshold of the target that wastes no result
 // (isFullCalc) is appended to solutionList, in the order met.
 //
-// The round holds one NumbersSolver: findSolution() once after the answers, then
-// the CPU opponent runs its chain search (findBestValues with allPairs false)
-// on the same object and reads solutionList, simpleCalc and hundredsTilePresent.
+// The round holds one NumbersSolver. After the answers:
+//
+//   solver.findSolution(target, tiles);
+//   context: bestText(), bestValue(), target()
+//
+// and in solo the CPU opponent, on the same object:
+//
+//   CalculationObject cpu;
+//   if (solver.simpleCalc(cpu) && ...) keep it;
+//   solver.clearSolutionList();
+//   solver.setListThreshold(threshold);       // halved when hundredsTilePresent()
+//   solver.resetNodeCount();
+//   solver.findBestValues(CalculationObject(), solver.tiles(), limits, cpu, false);
+//   pick among solver.solutionList() ...
+//
+// The search is fast (about 1.5 ms for a draw, a few ms at worst): it visits
+// the same nodes as a plain node-by-node search but shares the work below equal
+// numbers, so nodeCount is the plain search's count.
 #include <array>
 #include <memory>
 #include <optional>
