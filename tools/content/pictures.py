@@ -2,8 +2,11 @@
 asset lists is drawn, and at which size.
 
 Sizes follow the places the screens give the pictures in the 960 x 640
-reference frame (1 point = 1 pixel). Full-screen pictures cover the whole
-1136 x 720 design area: the reference frame sits at (88, 40) inside it.
+reference frame (1 point = 1 pixel). Full-screen pictures are centred on the
+frame's centre and cover the whole 1136 x 720 design area around it (the
+frame sits at (88, 40) inside it) and more: on screens wider than 2 : 1 the
+frame is drawn smaller and further left, and the 1776-point width still
+reaches both visible edges (up to about 2.4 : 1).
 """
 
 import math
@@ -17,10 +20,10 @@ import art
 from draw import (P, Canvas, fit_size, font, hourglass, icon, mix, person, shade, star, text_on, text_width,
                   vgradient, wrap)
 
-FULL = (1136, 720)
+FULL = (1776, 720)
 
 
-def ref(x, y, w=1136, h=720, cx=480, cy=320):
+def ref(x, y, w=FULL[0], h=FULL[1], cx=480, cy=320):
     """Picture coordinates of a reference-frame point, for a picture of size
     w x h centred on (cx, cy) of the reference frame."""
     return (x - cx + w / 2, h / 2 - (y - cy))
