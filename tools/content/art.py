@@ -2,13 +2,9 @@
 locks, letter and number tiles. Each function returns a PIL picture at its
 final size."""
 
-import math
-import random
+from PIL import Image, ImageChops, ImageDraw
 
-from PIL import Image, ImageDraw
-
-from draw import (P, Canvas, contrast, cup, fit_size, hourglass, icon, mix, person, rgba, shade, star,
-                  text_on, text_width)
+from draw import P, Canvas, contrast, cup, fit_size, icon, person, shade, star, text_on, text_width
 
 LIP = 4  # height of the darker edge under a raised button
 
@@ -278,7 +274,7 @@ def face(spec, size, ring=None):
         L.ellipse(E(12, 70, 88, 128), fill=shirt)
         L.rect(E(42, 56, 58, 76), shade(skin, 0.9))
         L.polygon([(41 * u, 71 * u), (50 * u, 80 * u), (59 * u, 71 * u)], shade(skin, 0.9))
-        if extras.find("beard") < 0:
+        if "beard" not in extras:
             L.line([(40 * u, 73 * u), (50 * u, 81 * u), (60 * u, 73 * u)], shade(shirt, 0.75), 2.2 * u)
         # ears and head
         L.ellipse(E(24, 40, 33, 54), fill=shade(skin, 0.94))
@@ -340,9 +336,6 @@ def face(spec, size, ring=None):
             L.circle((x + 1) * u, 45 * u, 1.1 * u, fill=P["white"])
             L.line([((x - 4) * u, 38.5 * u), ((x + 4) * u, 37.5 * u)], shade(hair, 0.9) if style != "bald"
                    else (90, 70, 60), 1.8 * u)
-        with_blush = skin_i < 4
-        if with_blush:
-            pass
         L.arc(E(42, 49, 58, 61), 25, 155, (150, 70, 64), 2.3 * u)
         if "freckles" in extras:
             for x, y in ((36, 53), (39, 55), (34, 56), (64, 53), (61, 55), (66, 56)):
@@ -367,7 +360,6 @@ def face(spec, size, ring=None):
     mask = Image.new("L", c.im.size, 0)
     ImageDraw.Draw(mask).ellipse([0, 0, c.im.width - 1, c.im.height - 1], fill=255)
     a = c.im.getchannel("A")
-    from PIL import ImageChops
     c.im.putalpha(ImageChops.multiply(a, mask))
     with c.layer() as L:
         rw = max(2.0, 3.2 * u)
@@ -607,5 +599,3 @@ def digit_window(d, w=58, h=62):
         L.line([(3, h / 2), (w - 3, h / 2)], (0, 0, 0), 1.5, round_caps=False)
     return c.result()
 
-
-__all__ = [n for n in dir() if not n.startswith("_")]

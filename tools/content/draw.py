@@ -121,9 +121,6 @@ class Canvas:
         tmp.paste(img, (int(xy[0] * self.ss), int(xy[1] * self.ss)))
         self.im.alpha_composite(tmp)
 
-    def composite(self, other):
-        self.im.alpha_composite(other)
-
     def result(self):
         if self.ss == 1:
             return self.im
@@ -226,14 +223,6 @@ def wrap(s, size, max_w, bold=False):
                 cur = t
         lines.append(cur)
     return lines
-
-
-def soft_shadow(canvas, shape_fn, offset=(0, 4), blur=6, alpha=90, colour=(0, 0, 0)):
-    """Draws shape_fn(layer, colour) blurred and offset below what comes next."""
-    with canvas.layer() as L:
-        L.blur = blur
-        L.alpha = alpha
-        shape_fn(L, colour, offset)
 
 
 def vgradient(w, h, top, bottom):
@@ -410,15 +399,6 @@ def icon(L, name, cx, cy, s, col):
         for i in range(3):
             y = cy - k * (0.6 - 0.22 * i)
             L.line([(cx + k * 0.22, y), (cx + k * 0.65, y)], col, w * 0.45)
-    elif name == "book":
-        k = h * 0.8
-        L.polygon([(cx, cy - k * 0.45), (cx - k, cy - k * 0.7), (cx - k, cy + k * 0.6), (cx, cy + k * 0.85)], col)
-        L.polygon([(cx, cy - k * 0.45), (cx + k, cy - k * 0.7), (cx + k, cy + k * 0.6), (cx, cy + k * 0.85)],
-                  shade(col, 0.85))
-    elif name == "tablet":
-        k = h * 0.72
-        L.rrect((cx - k * 0.75, cy - k, cx + k * 0.75, cy + k), k * 0.18, outline=col, width=w * 0.8)
-        L.circle(cx, cy + k * 0.75, w * 0.45, col)
     elif name == "screen":
         k = h * 0.8
         L.rrect((cx - k, cy - k * 0.7, cx + k, cy + k * 0.45), k * 0.15, fill=col)
@@ -427,11 +407,6 @@ def icon(L, name, cx, cy, s, col):
         L.circle(cx + k * 0.3, cy - k * 0.12, k * 0.11, fill=col)
         L.rect((cx - k * 0.12, cy + k * 0.45, cx + k * 0.12, cy + k * 0.7), col)
         L.rrect((cx - k * 0.45, cy + k * 0.68, cx + k * 0.45, cy + k * 0.82), k * 0.05, fill=col)
-    elif name == "robot":
-        k = h * 0.7
-        L.rrect((cx - k, cy - k * 0.55, cx + k, cy + k * 0.8), k * 0.3, fill=col)
-        L.line([(cx, cy - k * 0.55), (cx, cy - k * 0.95)], col, w * 0.7)
-        L.circle(cx, cy - k, w * 0.8, col)
     elif name == "hourglass":
         hourglass(L, cx, cy, s, col, col)
     else:

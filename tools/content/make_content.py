@@ -279,7 +279,6 @@ def contact_sheet(out, pics, frames, dest, only=None, cell=(220, 190), cols=None
         bg.alpha_composite(im)
         sheet.paste(bg, (x0 + (cw - im.width) // 2, y0 + (ch - im.height) // 2))
         short = name.replace("GFX/", "")
-        size = Image.open(Path(out) / name).size if not ":" in name else None
         txt = short if len(short) < 34 else "…" + short[-33:]
         d.text((x0 + cw // 2, y0 + ch + 8), txt, font=f, fill=(40, 40, 40, 255), anchor="mm")
         if scale < 1:

@@ -17,8 +17,7 @@ import zlib
 from PIL import Image
 
 import art
-from draw import (P, Canvas, fit_size, font, hourglass, icon, mix, person, shade, star, text_on, text_width,
-                  vgradient, wrap)
+from draw import P, Canvas, fit_size, hourglass, icon, mix, person, shade, star, vgradient, wrap
 
 FULL = (1776, 720)
 
@@ -148,20 +147,12 @@ def bg_mode_chiffres(name):
             L.circle(cx, cy + 2, 31, fill=slot)
             cx, cy = ref(692, y)
             L.rrect((cx - 56, cy - 34, cx + 56, cy + 34), 14, outline=(255, 255, 255, 120), width=2.5)
-            # line number at the far left of the result slot
-            nx, ny = ref(40 + 6, y)
     with c.layer() as L:
         L.alpha = 70
         for y in BOARD_ROWS:
             cx, cy = ref(572, y)
             icon(L, "equal", cx, cy, 34, P["white"])
     return c.result()
-
-
-def full_with(base_fn, base_name):
-    def f(name):
-        return base_fn(base_name)
-    return f
 
 
 # ---------------------------------------------------------------------------
