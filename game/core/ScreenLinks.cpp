@@ -26,3 +26,69 @@ engine::Scene* newFeedBackScene() {
 engine::Scene* newTimeSelectScene() {
     return PlaceholderScene::scene("TimeSelectScene");
 }
+
+// REPLACE with `return FirstPlayScene::scene();` once the first-play tutorial exists.
+engine::Scene* newFirstPlayScene() {
+    return PlaceholderScene::scene("FirstPlayScene");
+}
+
+// REPLACE with `return DetailsScene::scene();` once the round details exists.
+engine::Scene* newDetailsScene() {
+    return PlaceholderScene::scene("DetailsScene");
+}
+
+// REPLACE with `return ChiffresScene::scene();` once the numbers round exists.
+engine::Scene* newChiffresScene() {
+    return PlaceholderScene::scene("ChiffresScene");
+}
+
+// REPLACE with `return LettresScene::scene();` once the letters round exists.
+engine::Scene* newLettresScene() {
+    return PlaceholderScene::scene("LettresScene");
+}
+
+// REPLACE with `return GameHandlerScene::scene();` once the game handler exists.
+engine::Scene* newGameHandlerScene() {
+    return PlaceholderScene::scene("GameHandlerScene");
+}
+
+// REPLACE with `return DuoConnectScene::scene();` once the connected duo exists.
+engine::Scene* newDuoConnectScene() {
+    return PlaceholderScene::scene("DuoConnectScene");
+}
+
+// REPLACE with `return ProgressScene::scene();` once the progress screen exists.
+engine::Scene* newProgressScene() {
+    return PlaceholderScene::scene("ProgressScene");
+}
+
+// REPLACE with `return DuoSelectScene::scene();` once the match-mode select exists.
+engine::Scene* newDuoSelectScene() {
+    return PlaceholderScene::scene("DuoSelectScene");
+}
+
+// REPLACE with `return ShareScene::scene();` once the share screen exists.
+engine::Scene* newShareScene() {
+    return PlaceholderScene::scene("ShareScene");
+}
+
+// REPLACE with `return ScoreScene::scene();` once the statistics screen exists.
+engine::Scene* newScoreScene() {
+    return PlaceholderScene::scene("ScoreScene");
+}
+
+// REPLACE with `return RewardScene::scene();` once the rewards screen exists.
+engine::Scene* newRewardScene() {
+    return PlaceholderScene::scene("RewardScene");
+}
+
+// REPLACE with `return SelectProfileScene::scene();` once the profile selection exists.
+engine::Scene* newSelectProfileScene() {
+    return PlaceholderScene::scene("SelectProfileScene");
+}
+
+// REPLACE with `return HelpScene::scene();` once the help screen exists. Until
+// then the tutorials opened from help lead back to the main menu.
+engine::Scene* newHelpScene() {
+    return newMainMenuScene();
+}

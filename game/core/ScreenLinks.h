@@ -7,8 +7,21 @@ namespace engine {
 class Scene;
 }
 
-engine::Scene* newMainMenuScene();    // MainMenuScene
-engine::Scene* newTipsScene();        // TipsScene, the loading screen with the anagram tips
-engine::Scene* newSplash2Scene();     // Splash2Scene, the first loading screen
-engine::Scene* newFeedBackScene();    // FeedBackScene, the round feedback
-engine::Scene* newTimeSelectScene();  // TimeSelectScene, the training time select
+engine::Scene* newMainMenuScene();       // MainMenuScene
+engine::Scene* newTipsScene();           // TipsScene, the loading screen with the anagram tips
+engine::Scene* newSplash2Scene();        // Splash2Scene, the first loading screen
+engine::Scene* newFeedBackScene();       // FeedBackScene, the round feedback
+engine::Scene* newTimeSelectScene();     // TimeSelectScene, the training time select
+engine::Scene* newFirstPlayScene();      // FirstPlayScene, the first-play tutorial of the playMode
+engine::Scene* newDetailsScene();        // DetailsScene, the round details behind the feedback
+engine::Scene* newChiffresScene();       // ChiffresScene, the numbers round
+engine::Scene* newLettresScene();        // LettresScene, the letters round
+engine::Scene* newGameHandlerScene();    // GameHandlerScene, between the games of a match
+engine::Scene* newHelpScene();           // HelpScene, the help book
+engine::Scene* newDuoConnectScene();     // DuoConnectScene, the connected duo
+engine::Scene* newProgressScene();       // ProgressScene, the campaign progress
+engine::Scene* newDuoSelectScene();      // DuoSelectScene, the match-mode select
+engine::Scene* newShareScene();          // ShareScene, mail and web
+engine::Scene* newScoreScene();          // ScoreScene, the statistics
+engine::Scene* newRewardScene();         // RewardScene, the rewards
+engine::Scene* newSelectProfileScene();  // SelectProfileScene, the profile selection
