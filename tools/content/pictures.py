@@ -67,7 +67,7 @@ def background(kind, name, motif=None):
             for i in range(26):
                 g = glyphs[rnd.randrange(len(glyphs))]
                 x, y = rnd.uniform(20, w - 20), rnd.uniform(20, h - 20)
-                L.text((x, y), g, rnd.uniform(40, 110), (255, 255, 255, rnd.randint(6, 11)))
+                L.text((x, y), g, rnd.uniform(40, 110), (255, 255, 255, rnd.randint(5, 9)))
         img.alpha_composite(c.result())
     # a darker band at the top where the white titles stand
     c = Canvas(w, h, 1)
