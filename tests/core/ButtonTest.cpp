@@ -40,6 +40,8 @@ class ButtonTest : public CoreTest {
         scene->addChild(pad_);
         engine::Director::getInstance()->replaceScene(scene);
         engine::Driver::frames(1);
+        engine::Audio::getInstance()->clearPlayed();
+        engine::clearMissingContent();
     }
 
     // Writes the given pictures of GFX/T/<base> (suffixes "_up.png", "" for the bare name, ...).

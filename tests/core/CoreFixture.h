@@ -3,6 +3,7 @@
 // store folder and content folder (searched before the source tree's assets,
 // so the real texts file is found), a frame size of the test's choice. At the
 // end the game context is killed, the director purged and the store closed.
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "core/AppDelegate.h"
 #include "core/PlaceholderScene.h"
@@ -85,13 +87,29 @@ class CoreTest : public ::testing::Test {
     fs::path contentDir() const { return dir_ / "content"; }
     engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
-    // Starts the game on a frame of this size and runs its first frame.
-    Singleton* start(engine::Size frame = engine::Size(1136, 720)) {
+    // Launches the game on a frame of this size: the start sequence runs and
+    // the first screen is built; it shows from the next frame on.
+    Singleton* launch(engine::Size frame = engine::Size(1136, 720)) {
         backend_.setFrameSize(frame);
         app_ = std::make_unique<AppDelegate>();
         EXPECT_TRUE(app_->applicationDidFinishLaunching());
-        engine::Driver::frames(1);
         return Singleton::getInstance();
+    }
+    // Launches the game and runs its first frame.
+    Singleton* start(engine::Size frame = engine::Size(1136, 720)) {
+        Singleton* context = launch(frame);
+        engine::Driver::frames(1);
+        return context;
+    }
+    // Replaces the first screen by an empty one (for tests of what screens use,
+    // away from what the start-up screens do by themselves).
+    engine::Scene* emptyScreen() {
+        engine::Scene* scene = engine::Scene::create();
+        engine::Director::getInstance()->replaceScene(scene);
+        engine::Driver::frames(1);
+        engine::Audio::getInstance()->clearPlayed();
+        engine::clearMissingContent();
+        return scene;
     }
 
     // The game started again on the same store: a new context, a new director.
@@ -103,19 +121,30 @@ class CoreTest : public ::testing::Test {
         return start(frame);
     }
 
-    // The name of the screen the running scene stands for ("" when it is no placeholder).
-    static std::string runningPlaceholder();
+    // The screen the running scene holds: the screen a placeholder stands
+    // for, else the name a built screen gives its layer, else the layer's
+    // class name ("" when no screen runs).
+    static std::string runningScreen();
 
     fs::path dir_;
     engine::NullBackend backend_;
     std::unique_ptr<AppDelegate> app_;
 };
 
-inline std::string CoreTest::runningPlaceholder() {
+inline std::string CoreTest::runningScreen() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return "";
     for (engine::Node* child : scene->getChildren())
         if (auto* placeholder = dynamic_cast<PlaceholderScene*>(child)) return placeholder->getScreenName();
+    for (engine::Node* child : scene->getChildren()) {
+        if (!dynamic_cast<engine::Layer*>(child)) continue;
+        if (!child->getName().empty()) return child->getName();
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(*child).name(), nullptr, nullptr, &status);
+        std::string result = status == 0 && name ? name : "";
+        std::free(name);
+        return result;
+    }
     return "";
 }
 

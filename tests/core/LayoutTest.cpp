@@ -70,7 +70,7 @@ TEST_F(LayoutTest, RootSpritesAndOverlaysFollowTheReferenceFrame) {
 
 TEST_F(LayoutTest, PopInGrowsPastFullSizeMovesSettlesThenSounds) {
     start();
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Scene* scene = emptyScreen();
     engine::Sprite* arrow = engine::Sprite::create();
     arrow->setPosition(-4000, -4000);
     scene->addChild(arrow);

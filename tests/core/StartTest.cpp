@@ -14,11 +14,10 @@ namespace {
 class StartTest : public CoreTest {};
 
 TEST_F(StartTest, FirstStartOnAnEmptyStoreWritesTheFirstBootKeysOnly) {
-    Singleton* context = start();
+    Singleton* context = launch();
 
     EXPECT_TRUE(context->getIsNewPlayer());
     EXPECT_EQ(context->getGameLevel(), 0);
-    EXPECT_EQ(runningPlaceholder(), "Splash2Scene");
 
     // Exactly these keys, in the order written, and nothing of slots 2 and 3.
     const std::vector<std::string> expected = {
@@ -67,6 +66,10 @@ TEST_F(StartTest, FirstStartOnAnEmptyStoreWritesTheFirstBootKeysOnly) {
     // Everything was flushed: a store opened afresh on the folder reads the same.
     engine::UserDefault onDisk(storeDir().string());
     EXPECT_EQ(onDisk.keys(), expected);
+
+    // No tips were prepared yet: the first loading screen opens.
+    engine::Driver::frames(1);
+    EXPECT_EQ(runningScreen(), "Splash2Scene");
 }
 
 TEST_F(StartTest, DirectorIsSetUpBeforeTheContext) {
@@ -155,7 +158,7 @@ TEST_F(StartTest, FirstScreenIsTheTipsScreenOnlyWhenTheProfileSawTheIntroAndTips
         store()->setIntegerForKey("tips1length", c.tips1length);
         store()->flush();
         restart();
-        EXPECT_EQ(runningPlaceholder(), c.screen);
+        EXPECT_EQ(runningScreen(), c.screen);
     }
 }
 
@@ -178,6 +181,7 @@ TEST_F(StartTest, SoundSwitchedOffSilencesMusicAndEffectsThatStillStart) {
     store()->flush();
     engine::Audio::getInstance()->clearPlayed();
     Singleton* context = restart();
+    emptyScreen();
 
     engine::Audio* audio = engine::Audio::getInstance();
     EXPECT_EQ(audio->getEffectsVolume(), 0);
@@ -190,6 +194,7 @@ TEST_F(StartTest, SoundSwitchedOffSilencesMusicAndEffectsThatStillStart) {
 
 TEST_F(StartTest, PauseStopsTheFrameLoopAndTheSoundsUntilResume) {
     start();
+    emptyScreen();
     engine::Audio* audio = engine::Audio::getInstance();
     audio->playBackgroundMusic("Sounds/music.m4v", true);
     engine::Director* director = engine::Director::getInstance();
@@ -224,12 +229,13 @@ TEST_F(StartTest, TheContextIsPublishedBeforeItsInitialisationRunsAndKillFreesIt
 
 TEST_F(StartTest, GoMainMenuDropsUnusedPicturesAndOpensTheMenu) {
     start();
+    emptyScreen();
     coretest::writePng(contentDir() / "GFX/unused.png", 8, 8);
     ASSERT_NE(engine::TextureCache::getInstance()->addImage("GFX/unused.png"), nullptr);
     Singleton::getInstance()->goMainMenu();
     EXPECT_EQ(engine::TextureCache::getInstance()->textureForKey("GFX/unused.png"), nullptr);
     engine::Driver::frames(1);
-    EXPECT_EQ(runningPlaceholder(), "MainMenuScene");
+    EXPECT_EQ(runningScreen(), "MainMenuScene");
 }
 
 }  // namespace

@@ -22,7 +22,11 @@ class HostCalls : public jvmtest::GameOnJvm {};
 TEST_F(HostCalls, TheStartLogsTheSessionToBothAnalyticsServices) {
     ASSERT_TRUE(jni::hasJavaVM());
     startGame();
-    EXPECT_EQ(takeCalls(), (Calls{"flurryLogEvent|START_SESSION_FULL", "xitiLogEvent|START_SESSION_FULL"}));
+    // The session event comes first, before anything the first screen asks of the host.
+    const Calls atStart = takeCalls();
+    ASSERT_GE(atStart.size(), 2u);
+    EXPECT_EQ(Calls(atStart.begin(), atStart.begin() + 2),
+              (Calls{"flurryLogEvent|START_SESSION_FULL", "xitiLogEvent|START_SESSION_FULL"}));
 
     AnalyticsInterface::SharedAnalytics()->logAnalyticEvent("OUVRIR_ECRAN_MENU");
     EXPECT_EQ(takeCalls(), (Calls{"flurryLogEvent|OUVRIR_ECRAN_MENU", "xitiLogEvent|OUVRIR_ECRAN_MENU"}));

@@ -17,6 +17,7 @@ class BareHost : public jvmtest::GameOnJvm {};
 
 TEST_F(BareHost, WithoutTheFirstAnalyticsMethodNoEventIsLoggedAtAll) {
     startGame();
+    takeCalls();
     AnalyticsInterface::SharedAnalytics()->logAnalyticEvent("DUO_START_FULL");
     // "xitiLogEvent" exists but is not tried when "flurryLogEvent" is missing.
     EXPECT_EQ(takeCalls(), Calls{});
@@ -24,6 +25,7 @@ TEST_F(BareHost, WithoutTheFirstAnalyticsMethodNoEventIsLoggedAtAll) {
 
 TEST_F(BareHost, MissingMethodsAreSkippedAndTheDifficultyAnswersZero) {
     startGame();
+    takeCalls();
     askbluai_Interface* blu = askbluai_Interface::getInstance();
     blu->initWithKey(false);  // no such method either
     blu->stageStarted("Letters_02");
