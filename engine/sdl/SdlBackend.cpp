@@ -428,7 +428,10 @@ void SdlBackend::releaseTexture(TextureHandle texture) {
 SoundHandle SdlBackend::loadSound(const std::string& fullPath) {
     Mix_Chunk* chunk = nullptr;
     if (audioOpen_) {
-        chunk = Mix_LoadWAV(fullPath.c_str());
+        // The file is opened and closed here: the mixer leaks it on some malformed sounds.
+        SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+        chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+        if (file) SDL_RWclose(file);
         if (!chunk) {
             log("cannot read the sound %s: %s", fullPath.c_str(), Mix_GetError());
             return 0;

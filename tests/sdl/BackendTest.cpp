@@ -453,6 +453,8 @@ TEST_F(BackendTest, BadSoundsGiveNoHandle) {
     EXPECT_EQ(backend_->loadSound(dir_.file("none.wav")), 0u);
     std::ofstream(dir_.file("bad.wav")) << "not a sound";
     EXPECT_EQ(backend_->loadSound(dir_.file("bad.wav")), 0u);
+    EXPECT_FALSE(backend_->playMusic(dir_.file("bad.wav"), false, 1.0f));
+    EXPECT_FALSE(backend_->isMusicPlaying());
     EXPECT_EQ(backend_->playSound(999, false, 1.0f), -1);
     backend_->stopChannel(-1);
     backend_->stopChannel(0);

@@ -11,8 +11,13 @@ class WindowTest : public ::testing::Test {
         xvfb_ = sdltest::findProgram("xvfb-run");
         if (xvfb_.empty()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
     }
+    // Under the sanitizers the window's programs run without the leak check: the X11 and
+    // OpenGL libraries SDL loads keep some memory when SDL unloads them, and by the time
+    // the check runs they are gone, so no suppression can name them. The same backend is
+    // checked for leaks in-process, offscreen, by the other tests.
     std::string inXvfb(const std::string& command) {
-        return xvfb_ + " -a -s '-screen 0 1280x1024x24' " + command;
+        return "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + xvfb_ + " -a -s '-screen 0 1280x1024x24' " +
+               command;
     }
     std::string xvfb_;
     sdltest::ScratchDir dir_;
