@@ -1,5 +1,6 @@
 #include "core/Singleton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -165,26 +166,19 @@ void Singleton::initDeviceResolutionSettings() {
     refOriginPos = layout::kDefaultOrigin;
     refOriginScale = 1;
 
+    // The largest frame that fits in the visible part of the design area,
+    // centred in it. On 4:3 screens and on 16:9 screens (visible height within
+    // a point of 640) the scale rounds to 1 and the frame stays where it
+    // centres in the whole design area.
     engine::Director* director = engine::Director::getInstance();
     const engine::Vec2 origin = director->getVisibleOrigin();
-    const engine::Size design = director->getWinSize();
-    const float W = design.width, H = design.height;
-    const float dx = layout::kDefaultOrigin.x - origin.x;
-    const float dy = layout::kDefaultOrigin.y - origin.y;
-
-    float s;
-    engine::Vec2 position;
-    if (dx < dy) {
-        s = dx / W;
-        position = engine::Vec2(origin.x, (dy - dx) * W / H);
-    } else {
-        s = dy / H;
-        position = engine::Vec2((dx - dy - origin.y) * W / H, origin.y);
-    }
-    const float scale = 2 * s + 1;
-    if (std::floor(scale * 100 + 0.5f) / 100 == 1.0f) return;
+    const engine::Size visible = director->getVisibleSize();
+    const float scale =
+        std::min(visible.width / layout::kReferenceWidth, visible.height / layout::kReferenceHeight);
+    if (!(scale > 0) || std::floor(scale * 100 + 0.5f) / 100 == 1.0f) return;
     refOriginScale = scale;
-    refOriginPos = position;
+    refOriginPos = engine::Vec2(origin.x + (visible.width - layout::kReferenceWidth * scale) / 2,
+                                origin.y + (visible.height - layout::kReferenceHeight * scale) / 2);
 }
 
 void Singleton::updateRefSprite(engine::Node* sprite) {

@@ -149,7 +149,9 @@ class Singleton : public engine::Ref {
 
     // ---- layout of the reference frame ----
 
-    // Computes refOriginPos and refOriginScale from the director's visible origin.
+    // Computes refOriginPos and refOriginScale: the largest reference frame that
+    // fits in the visible part of the design area, centred in it (scale 1 at
+    // (88, 40) when the scale rounds to 1).
     void initDeviceResolutionSettings();
     // Scales and places a screen's root sprite (or an overlay shown) on the reference frame.
     void updateRefSprite(engine::Node* sprite);

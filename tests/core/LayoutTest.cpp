@@ -23,30 +23,40 @@ TEST_F(LayoutTest, ReferenceFrameForTheVisibleOriginOfEachScreenShape) {
         float refOriginScale;
     };
     const Case cases[] = {
-        {"design size, between 4:3 and 16:9", {1136, 720}, {0, 0}, {48 * 1136 / 720.0f, 0}, 1 + 80 / 720.0f},
-        {"16:10", {1280, 800}, {0, 5}, {48 * 1136 / 720.0f, 5}, 1 + 70 / 720.0f},
         {"4:3, the whole height shows", {1024, 768}, {88, 0}, {88, 40}, 1},
         {"4:3 retina", {2048, 1536}, {88, 0}, {88, 40}, 1},
+        {"a hair wider than 4:3", {2732, 2048}, {87.765625f, 0}, {88, 40}, 1},
         {"16:9, within a point of 640 high", {1920, 1080}, {0, 40.5f}, {88, 40}, 1},
         {"16:9 exactly 640 high", {1136, 640}, {0, 40}, {88, 40}, 1},
-        {"18:9, very wide", {2160, 1080}, {0, 76}, {48 * 1136 / 720.0f, 76}, 0.9f},
-        {"19.5:9, wider still", {2436, 1125}, {0, 97.68473f}, {48 * 1136 / 720.0f, 97.68473f}, 0.8397646f},
-        {"5:4, narrower than 4:3", {1280, 1024}, {118, 0}, {118, 70 * 1136 / 720.0f}, 1 - 60 / 1136.0f},
+        {"design size: all of it shows, the frame grows", {1136, 720}, {0, 0}, {28, 0}, 1.125f},
+        {"16:10", {1280, 800}, {0, 5}, {35.5f, 5}, 1.109375f},
+        {"18:9, very wide", {2160, 1080}, {0, 76}, {142, 76}, 0.8875f},
+        {"19.5:9, wider still", {2436, 1125}, {0, 97.68473f}, {174.5271f, 97.68473f}, 0.8197352f},
+        {"5:4, narrower than 4:3", {1280, 1024}, {118, 0}, {118, 60}, 0.9375f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
         Singleton* context = restart(c.frame);
-        const Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+        engine::Director* director = engine::Director::getInstance();
+        const Vec2 origin = director->getVisibleOrigin();
         EXPECT_NEAR(origin.x, c.visibleOrigin.x, 1e-3);
         EXPECT_NEAR(origin.y, c.visibleOrigin.y, 1e-3);
         EXPECT_NEAR(context->getRefOriginPos().x, c.refOriginPos.x, 1e-3);
         EXPECT_NEAR(context->getRefOriginPos().y, c.refOriginPos.y, 1e-3);
         EXPECT_NEAR(context->getRefOriginScale(), c.refOriginScale, 1e-5);
 
-        // Taps given in the reference frame land where the screens put things.
+        // Whatever the shape, the whole frame shows (to the rounding that keeps
+        // scale 1) and sits in the middle of what shows.
+        const Size visible = director->getVisibleSize();
+        const Vec2 low = engine::Driver::referenceToDesign(Vec2(0, 0));
+        const Vec2 high = engine::Driver::referenceToDesign(Vec2(960, 640));
+        EXPECT_GE(low.x, origin.x - 0.5f);
+        EXPECT_GE(low.y, origin.y - 0.5f);
+        EXPECT_LE(high.x, origin.x + visible.width + 0.5f);
+        EXPECT_LE(high.y, origin.y + visible.height + 0.5f);
         const Vec2 centre = engine::Driver::referenceToDesign(layout::kReferenceCenter);
-        EXPECT_NEAR(centre.x, c.refOriginPos.x + 480 * c.refOriginScale, 1e-2);
-        EXPECT_NEAR(centre.y, c.refOriginPos.y + 320 * c.refOriginScale, 1e-2);
+        EXPECT_NEAR(centre.x, 568, 0.5);
+        EXPECT_NEAR(centre.y, 360, 0.5);
     }
 }
 
@@ -54,10 +64,10 @@ TEST_F(LayoutTest, RootSpritesAndOverlaysFollowTheReferenceFrame) {
     Singleton* context = start(Size(2160, 1080));
     engine::Sprite* root = layout::createRootSprite();
     EXPECT_EQ(root->getPosition(), context->getRefOriginPos());
-    EXPECT_FLOAT_EQ(root->getScale(), 0.9f);
+    EXPECT_FLOAT_EQ(root->getScale(), 0.8875f);
 
     engine::Sprite* overlay = layout::createOverlay();
-    EXPECT_FLOAT_EQ(overlay->getScale(), 0.9f);
+    EXPECT_FLOAT_EQ(overlay->getScale(), 0.8875f);
     EXPECT_TRUE(layout::isParked(overlay));
 
     layout::showOverlay(overlay, root);
