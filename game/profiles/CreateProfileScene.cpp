@@ -1,0 +1,326 @@
+#include "profiles/CreateProfileScene.h"
+
+#include <cstdio>
+
+#include "core/Button.h"
+#include "core/Layout.h"
+#include "core/ScreenLinks.h"
+#include "core/Singleton.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+#include "profiles/CreateProfileRules.h"
+#include "shell/WelcomeScene.h"
+
+// Layout, in the reference frame:
+//   "GFX/COMMON/ct_bg_common.png", "GFX/COMMON/ct_overlay_options.png"  (480, 320)
+//   title "CreateProfileSceneTitle2" (from the profiles) or
+//         "CreateProfileSceneTitle" (first start), Thonburi 49, grey     (480, 572)
+//   subtitle "CreateProfileSceneSubTitle", Thonburi 28                   (480, 512)
+//   "GFX/PROFILS/ct_fond_nom.png", the name button, the name field      (480, 438)
+//   name field: Thonburi 52.5, white text and placeholder
+//   pencil "GFX/PROFILS/bt_profils_pencil"                               (738, 438)
+//   avatar "GFX/AVATARS/ct_avatar_%02d.png"                              (480, 288)
+//   arrows "GFX/PROFILS/bt_fleche_gauche" / "_droite"                    (338, 288), (622, 288)
+//   continue "GFX/COMMON/bt_continue"                                    (908, 52)
+//   "CreateProfileSceneGameCount", Thonburi 38.5, grey                   (400, 120)
+//   the set-length button shown ("GFX/AIDE/bt_12m", "_8m", "_4m")        (200, 120)
+// Confirmation panel:
+//   "GFX/COMMON/ct_bg_common.png" (480, 320), "GFX/COMMON/ct_overlay.png" (480, 286)
+//   "CreateProfileResetGamesTitle", Thonburi 42, grey                    (480, 520)
+//   "CreateProfileResetGamesText", Thonburi 38.5, grey                   (480, 280)
+//   yes "GFX/COMMON/bt_oui" (720, 80), no "GFX/COMMON/bt_non"            (240, 80)
+namespace {
+constexpr engine::Vec2 kNamePosition{480, 438};
+constexpr engine::Vec2 kAvatarPosition{480, 288};
+constexpr engine::Vec2 kSetLengthPosition{200, 120};
+constexpr float kTextWidth = 860;
+// The subtitle stands on the light panel, where white would not show: it takes the panel's darker grey.
+constexpr engine::Color3B kSubtitleColour{102, 102, 102};
+
+engine::UserDefault* store() {
+    return engine::UserDefault::getInstance();
+}
+
+std::string slotKey(const char* name, int slot) {
+    return std::string(name) + "_p" + std::to_string(slot);
+}
+
+std::string avatarPicture(int avatar) {
+    char name[64];
+    std::snprintf(name, sizeof name, "GFX/AVATARS/ct_avatar_%02d.png", avatar);
+    return name;
+}
+
+engine::Sprite* addPicture(engine::Node* parent, const char* picture, const engine::Vec2& position,
+                           int z = 0) {
+    engine::Sprite* sprite = engine::Sprite::create(picture);
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+engine::Label* addText(engine::Node* parent, const std::string& key, float size,
+                       const engine::Color3B& colour, const engine::Vec2& position, bool boxed = false) {
+    engine::Label* label =
+        boxed ? engine::Label::create(gLocalizedString(key), layout::kFont, size, engine::Size(kTextWidth, 0),
+                                      engine::TextHAlign::Center)
+              : engine::Label::create(gLocalizedString(key), layout::kFont, size);
+    label->setColor(colour);
+    label->setPosition(position);
+    parent->addChild(label);
+    return label;
+}
+}  // namespace
+
+engine::Scene* CreateProfileScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (auto* layer = engine::createAutoreleased<CreateProfileScene>()) scene->addChild(layer);
+    return scene;
+}
+
+int CreateProfileScene::slot() const {
+    return store()->getIntegerForKey("currentPlayer");
+}
+
+// ---- build ----
+
+bool CreateProfileScene::init() {
+    if (!engine::Layer::init()) return false;
+    setName("CreateProfileScene");
+    Singleton* context = Singleton::getInstance();
+    const int lastScene = context->getLastScene();
+    const int current = slot();
+
+    rootSprite = engine::Sprite::create();
+    context->updateRefSprite(rootSprite);
+    addChild(rootSprite);
+    addPicture(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    addPicture(rootSprite, "GFX/COMMON/ct_overlay_options.png", layout::kReferenceCenter)->setOpacity(255);
+
+    if (lastScene == kSceneSelectProfile)
+        addText(rootSprite, "CreateProfileSceneTitle2", 49, layout::kGrey, {480, 572});
+    else if (lastScene == kSceneIntro)
+        addText(rootSprite, "CreateProfileSceneTitle", 49, layout::kGrey, {480, 572});
+    addText(rootSprite, "CreateProfileSceneSubTitle", 28, kSubtitleColour, {480, 512});
+
+    const auto [slotA, slotB] = profiles::otherSlots(current);
+    otherAvatarA = store()->getIntegerForKey(slotKey("userAvatar", slotA));
+    otherAvatarB = store()->getIntegerForKey(slotKey("userAvatar", slotB));
+
+    // Name.
+    const std::string storedName = store()->getStringForKey(slotKey("userName", current));
+    addPicture(rootSprite, "GFX/PROFILS/ct_fond_nom.png", kNamePosition);
+    nameButton =
+        Button::buttonWithImage("GFX/PROFILS/bt_nom", this,
+                                engine::menuSelector(&CreateProfileScene::editText), false, kNamePosition);
+    rootSprite->addChild(nameButton, 1);
+    textField = engine::TextField::create(storedName, layout::kFont, 52.5f);
+    textField->setTextColor(engine::Color3B::white());
+    textField->setColorSpaceHolder(engine::Color3B::white());
+    textField->setPosition(kNamePosition);
+    textField->setDelegate(this);
+    rootSprite->addChild(textField, 2);
+    pencilButton =
+        Button::buttonWithImage("GFX/PROFILS/bt_profils_pencil", this,
+                                engine::menuSelector(&CreateProfileScene::editText), false, {738, 438});
+    rootSprite->addChild(pencilButton, 3);
+    if (!store()->getBoolForKey(slotKey("userDefaultName", current))) textField->setText(storedName);
+
+    // Avatar.
+    avatar = profiles::startingAvatar(store()->getIntegerForKey(slotKey("userAvatar", current)), otherAvatarA,
+                                      otherAvatarB);
+    showAvatar();
+    rootSprite->addChild(Button::buttonWithImage("GFX/PROFILS/bt_fleche_gauche", this,
+                                                 engine::menuSelector(&CreateProfileScene::goLeftAvatar),
+                                                 false, {338, 288}));
+    rootSprite->addChild(Button::buttonWithImage("GFX/PROFILS/bt_fleche_droite", this,
+                                                 engine::menuSelector(&CreateProfileScene::goRightAvatar),
+                                                 false, {622, 288}));
+
+    if (lastScene == kSceneIntro || lastScene == kSceneTips || lastScene == kSceneSelectProfile) {
+        continueButton = Button::buttonWithImage("GFX/COMMON/bt_continue", this,
+                                                 engine::menuSelector(&CreateProfileScene::validateProfile),
+                                                 false, {908, 52});
+        rootSprite->addChild(continueButton);
+    }
+
+    // Set length.
+    addText(rootSprite, "CreateProfileSceneGameCount", 38.5f, layout::kGrey, {400, 120});
+    normalButton = Button::buttonWithImage("GFX/AIDE/bt_12m", this,
+                                           engine::menuSelector(&CreateProfileScene::setNormalNBGames), false,
+                                           layout::kParkedPosition);
+    mediumButton = Button::buttonWithImage("GFX/AIDE/bt_8m", this,
+                                           engine::menuSelector(&CreateProfileScene::setMediumNBGames), false,
+                                           layout::kParkedPosition);
+    quickButton = Button::buttonWithImage("GFX/AIDE/bt_4m", this,
+                                          engine::menuSelector(&CreateProfileScene::setQuickNBGames), false,
+                                          layout::kParkedPosition);
+    for (Button* button : {normalButton, mediumButton, quickButton}) rootSprite->addChild(button);
+    pendingSetLength = store()->getIntegerForKey(slotKey("userRoundLenght", current));
+    showSetLengthButton(pendingSetLength);
+
+    createConfirmReset();
+    return true;
+}
+
+void CreateProfileScene::createConfirmReset() {
+    confirmLayer = layout::createOverlay();
+    addChild(confirmLayer, 10);
+    addPicture(confirmLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    addPicture(confirmLayer, "GFX/COMMON/ct_overlay.png", {480, 286});
+    addText(confirmLayer, "CreateProfileResetGamesTitle", 42, layout::kGrey, {480, 520});
+    addText(confirmLayer, "CreateProfileResetGamesText", 38.5f, layout::kGrey, {480, 280}, true);
+    yesButton =
+        Button::buttonWithImage("GFX/COMMON/bt_oui", this,
+                                engine::menuSelector(&CreateProfileScene::resetGamesNGo), false, {720, 80});
+    noButton = Button::buttonWithImage("GFX/COMMON/bt_non", this,
+                                       engine::menuSelector(&CreateProfileScene::hideConfirmScreen), false,
+                                       {240, 80});
+    confirmLayer->addChild(yesButton);
+    confirmLayer->addChild(noButton);
+}
+
+void CreateProfileScene::showAvatar() {
+    if (avatarSprite) avatarSprite->removeFromParent();
+    avatarSprite = engine::Sprite::create(avatarPicture(avatar));
+    avatarSprite->setPosition(kAvatarPosition);
+    avatarSprite->setScale(1);
+    rootSprite->addChild(avatarSprite);
+}
+
+void CreateProfileScene::showSetLengthButton(int length) {
+    for (Button* button : {normalButton, mediumButton, quickButton}) layout::park(button);
+    Button* shown = length == 12  ? normalButton
+                    : length == 8 ? mediumButton
+                    : length == 4 ? quickButton
+                                  : nullptr;
+    if (shown) shown->setPosition(kSetLengthPosition);
+}
+
+// ---- name ----
+
+void CreateProfileScene::editText(engine::Ref*) {
+    pencilButton->setIsVisible(false);
+    nameButton->setIsVisible(false);
+    textField->attachWithIME();
+}
+
+bool CreateProfileScene::onTextFieldAttachWithIME(engine::TextField* sender) {
+    sender->setTextColor(engine::Color3B::white());
+    if (store()->getBoolForKey(slotKey("userDefaultName", slot()))) sender->setPlaceHolder("");
+    return false;
+}
+
+bool CreateProfileScene::onTextFieldDetachWithIME(engine::TextField* sender) {
+    sender->setTextColor(engine::Color3B::white());
+    pencilButton->setIsVisible(true);
+    nameButton->setIsVisible(true);
+    return false;
+}
+
+bool CreateProfileScene::onTextFieldInsertText(engine::TextField* sender, const std::string& text) {
+    if (!text.empty() && text[0] == '\n') return false;  // the return key closes the keyboard
+    const std::string accepted = profiles::acceptedNameInput(sender->getText(), text);
+    if (accepted == text) return false;
+    // Only the characters that fit go in, whole.
+    if (!accepted.empty()) sender->setText(sender->getText() + accepted);
+    return true;
+}
+
+bool CreateProfileScene::onTextFieldDeleteBackward(engine::TextField* sender, const std::string&) {
+    if (sender->getCharCount() == 1) sender->setPlaceHolder("");
+    return false;
+}
+
+// ---- avatar ----
+
+void CreateProfileScene::goLeftAvatar(engine::Ref*) {
+    avatar = profiles::previousAvatar(avatar, otherAvatarA, otherAvatarB);
+    showAvatar();
+}
+
+void CreateProfileScene::goRightAvatar(engine::Ref*) {
+    avatar = profiles::nextAvatar(avatar, otherAvatarA, otherAvatarB);
+    showAvatar();
+}
+
+// ---- set length ----
+
+void CreateProfileScene::setNormalNBGames(engine::Ref*) {
+    pendingSetLength = profiles::nextSetLength(12);
+    showSetLengthButton(pendingSetLength);
+}
+
+void CreateProfileScene::setMediumNBGames(engine::Ref*) {
+    pendingSetLength = profiles::nextSetLength(8);
+    showSetLengthButton(pendingSetLength);
+}
+
+void CreateProfileScene::setQuickNBGames(engine::Ref*) {
+    pendingSetLength = profiles::nextSetLength(4);
+    showSetLengthButton(pendingSetLength);
+}
+
+// ---- validation ----
+
+void CreateProfileScene::validateProfile(engine::Ref*) {
+    const int current = slot();
+    const int stored = store()->getIntegerForKey(slotKey("userRoundLenght", current));
+    const bool created = store()->getBoolForKey(slotKey("profileCreated", current));
+    if (pendingSetLength == stored || !created) {
+        for (Button* button : {continueButton, yesButton, noButton})
+            if (button) button->setIsEnabled(false);
+        if (!created) {
+            store()->setIntegerForKey(slotKey("userRoundLenght", current), pendingSetLength);
+            Singleton::getInstance()->setSoloNbGames(pendingSetLength);
+            store()->flush();
+        }
+        goNextScene();
+        return;
+    }
+    layout::showOverlay(confirmLayer, rootSprite);
+}
+
+void CreateProfileScene::hideConfirmScreen(engine::Ref*) {
+    layout::hideOverlay(confirmLayer, rootSprite);
+    pendingSetLength = store()->getIntegerForKey(slotKey("userRoundLenght", slot()));
+    showSetLengthButton(pendingSetLength);
+}
+
+void CreateProfileScene::resetGamesNGo(engine::Ref*) {
+    for (Button* button : {continueButton, yesButton, noButton})
+        if (button) button->setIsEnabled(false);
+    const int current = slot();
+    store()->setIntegerForKey(slotKey("userRoundLenght", current), pendingSetLength);
+    Singleton* context = Singleton::getInstance();
+    context->setSoloNbGames(pendingSetLength);
+    context->resetCurrentGameData(current, true);
+    store()->flush();
+    goNextScene();
+}
+
+// ---- leaving ----
+
+void CreateProfileScene::goNextScene() {
+    const int current = slot();
+    const std::string& typed = textField->getText();
+    if (!typed.empty()) {
+        store()->setStringForKey(slotKey("userName", current), typed);
+        store()->setBoolForKey(slotKey("userDefaultName", current), false);
+    } else {
+        store()->setStringForKey(slotKey("userName", current), gLocalizedString("playerName"));
+        store()->setBoolForKey(slotKey("userDefaultName", current), true);
+    }
+    store()->setBoolForKey(slotKey("profileUsed", current), true);
+    store()->setIntegerForKey(slotKey("userAvatar", current), avatar);
+    store()->setBoolForKey(slotKey("profileCreated", current), true);
+    store()->flush();
+
+    const int lastScene = Singleton::getInstance()->getLastScene();
+    if (lastScene == kSceneIntro || lastScene == kSceneTips)
+        engine::Director::getInstance()->replaceScene(WelcomeScene::scene());
+    else if (lastScene == kSceneSelectProfile)
+        engine::Director::getInstance()->replaceScene(newSelectProfileScene());
+}

@@ -1,0 +1,122 @@
+#include "shell/WelcomeScene.h"
+
+#include <cstdio>
+
+#include "core/Layout.h"
+#include "core/Singleton.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+#include "shell/StartupRules.h"
+
+// Layout, in the reference frame:
+//   "GFX/COMMON/ct_bg_common.png", "GFX/COMMON/ct_overlay.png"          (480, 320)
+//   title "WelcomeSceneTitle" with the name, Thonburi 49, (102, 102, 102) (480, 540)
+//   avatar "GFX/AVATARS/ct_avatar_%02d_big.png"                          (480, 374)
+//   first visit: "WelcomeSceneFirstText", centred                       (480, 198)
+//   later visits: the status line, from its left edge                   (132, 198)
+//   both Thonburi 38.5, grey
+//   hourglass, then next button                                          (908, 52)
+namespace {
+constexpr engine::Color3B kTitleColour{102, 102, 102};
+constexpr float kTextWidth = 860;
+
+std::string slotKey(const char* name, int slot) {
+    return std::string(name) + "_p" + std::to_string(slot);
+}
+
+std::string bigAvatarPicture(int avatar) {
+    char name[64];
+    std::snprintf(name, sizeof name, "GFX/AVATARS/ct_avatar_%02d_big.png", avatar);
+    return name;
+}
+}  // namespace
+
+engine::Scene* WelcomeScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (auto* layer = engine::createAutoreleased<WelcomeScene>()) scene->addChild(layer);
+    return scene;
+}
+
+bool WelcomeScene::init() {
+    if (!initLoadingScreen()) return false;
+    setName("WelcomeScene");
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const int slot = store->getIntegerForKey("currentPlayer");
+
+    for (const char* picture : {"GFX/COMMON/ct_bg_common.png", "GFX/COMMON/ct_overlay.png"}) {
+        engine::Sprite* sprite = engine::Sprite::create(picture);
+        sprite->setPosition(480, 320);
+        root->addChild(sprite);
+    }
+
+    const std::string name = store->getStringForKey(slotKey("userName", slot));
+    engine::Label* title = engine::Label::create(
+        startup::fillFormat(gLocalizedString("WelcomeSceneTitle"), name), layout::kFont, 49);
+    title->setColor(kTitleColour);
+    title->setPosition(480, 540);
+    root->addChild(title);
+
+    // A profile not created yet has no avatar: it shows the first, as the profile screen would.
+    const int avatar = store->getIntegerForKey(slotKey("userAvatar", slot));
+    engine::Sprite* avatarSprite = engine::Sprite::create(bigAvatarPicture(avatar == 0 ? 1 : avatar));
+    avatarSprite->setPosition(480, 374);
+    root->addChild(avatarSprite);
+
+    engine::Label* status;
+    if (!store->getBoolForKey(slotKey("firstWelcomeSeen", slot))) {
+        store->setBoolForKey(slotKey("firstWelcomeSeen", slot), true);
+        store->flush();
+        status = engine::Label::create(gLocalizedString("WelcomeSceneFirstText"), layout::kFont, 38.5f,
+                                       engine::Size(kTextWidth, 0), engine::TextHAlign::Center);
+        status->setPosition(480, 198);
+    } else {
+        status = engine::Label::create(statusLine(slot), layout::kFont, 38.5f);
+        status->setAnchorPoint(engine::Vec2(0, 0.5f));
+        status->setPosition(132, 198);
+    }
+    status->setColor(layout::kGrey);
+    root->addChild(status);
+
+    Singleton::getInstance()->setLastScene(kSceneWelcome);
+    runAfterATenth([this] { loadDictionaries(); });
+    return true;
+}
+
+std::string WelcomeScene::statusLine(int slot) {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const int adversary = store->getIntegerForKey(slotKey("currentAdversaire", slot));
+    switch (startup::welcomeStatus(adversary, store->getBoolForKey(slotKey("currentDuoNewGame", slot)))) {
+        case startup::WelcomeStatus::TrainingCount:
+            return startup::fillFormat(
+                gLocalizedString("PrifileTotalTrainingCount"),
+                store->getIntegerForKey(slotKey("lettre_quick_play_count", slot)) +
+                    store->getIntegerForKey(slotKey("chiffre_quick_play_count", slot)));
+        case startup::WelcomeStatus::DuoAgainst:
+            return startup::fillFormat(gLocalizedString("PrifileDuoAgainst"),
+                                       store->getStringForKey(slotKey("guestName", slot)));
+        case startup::WelcomeStatus::SoloAgainst:
+            break;
+    }
+    const int shown = startup::welcomeAdversary(adversary);
+    if (shown != adversary) {
+        store->setIntegerForKey(slotKey("currentAdversaire", slot), shown);
+        store->flush();
+    }
+    return startup::fillFormat(gLocalizedString("PrifileSoloAgainst"),
+                               gLocalizedString(startup::adversaryNameKey(shown)));
+}
+
+void WelcomeScene::loadDictionaries() {
+    loadLengths({8, 7});
+    showNextButton();
+}
+
+void WelcomeScene::pressNextBT(engine::Ref*) {
+    goToMainMenu();
+}
+
+void WelcomeScene::goToMainMenu() {
+    disableNextButton();
+    Singleton::getInstance()->goMainMenu();
+}
