@@ -1,20 +1,25 @@
 #include "core/ScreenLinks.h"
 
 #include "core/PlaceholderScene.h"
+#include "profiles/CreateProfileScene.h"
+#include "shell/Splash2Scene.h"
+#include "shell/TipsScene.h"
 
 // REPLACE with `return MainMenuScene::scene();` once the main menu exists.
 engine::Scene* newMainMenuScene() {
     return PlaceholderScene::scene("MainMenuScene");
 }
 
-// REPLACE with `return TipsScene::scene();` once the start-up screens exist.
 engine::Scene* newTipsScene() {
-    return PlaceholderScene::scene("TipsScene");
+    return TipsScene::scene();
 }
 
-// REPLACE with `return Splash2Scene::scene();` once the start-up screens exist.
 engine::Scene* newSplash2Scene() {
-    return PlaceholderScene::scene("Splash2Scene");
+    return Splash2Scene::scene();
+}
+
+engine::Scene* newCreateProfileScene() {
+    return CreateProfileScene::scene();
 }
 
 // REPLACE with `return FeedBackScene::scene();` once the feedback screen exists.

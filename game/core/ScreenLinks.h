@@ -25,3 +25,4 @@ engine::Scene* newShareScene();          // ShareScene, mail and web
 engine::Scene* newScoreScene();          // ScoreScene, the statistics
 engine::Scene* newRewardScene();         // RewardScene, the rewards
 engine::Scene* newSelectProfileScene();  // SelectProfileScene, the profile selection
+engine::Scene* newCreateProfileScene();  // CreateProfileScene, the profile creation and editing
