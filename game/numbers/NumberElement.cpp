@@ -14,7 +14,8 @@ constexpr const char* kTileButton = "bt_chiffres_select";
 constexpr uint8_t kUsedOpacity = 120;
 
 engine::Label* valueLabel(int value) {
-    engine::Label* label = engine::Label::create(std::to_string(value), layout::kFont, NumberElement::kFontSize);
+    engine::Label* label =
+        engine::Label::create(std::to_string(value), layout::kFont, NumberElement::kFontSize);
     label->setColor(NumberElement::kTextColor);
     return label;
 }
@@ -55,8 +56,8 @@ NumberElement* NumberElement::NumberElementWithValue(engine::Ref* target, engine
     });
 }
 
-bool NumberElement::initNumberElementWithValue(engine::Ref* target, engine::SEL_MenuHandler callback, int value_,
-                                               const engine::Vec2& position, bool /*flag*/) {
+bool NumberElement::initNumberElementWithValue(engine::Ref* target, engine::SEL_MenuHandler callback,
+                                               int value_, const engine::Vec2& position, bool /*flag*/) {
     value = value_;
     button = Button::buttonWithSpriteFrame(kTileButton, target, callback, true, position);
     addChild(button);

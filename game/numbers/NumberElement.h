@@ -46,7 +46,7 @@ class NumberElement : public engine::Node {
     std::string describe() const override;
 
   protected:
-    Button* button = nullptr;       // child, absent on a plain plate
+    Button* button = nullptr;        // child, absent on a plain plate
     engine::Label* label = nullptr;  // child of the plate picture or of the button
     int value = 0;
 };

@@ -50,7 +50,8 @@ int NumbersOpponent::listThreshold(int levelNumber, int blu, const NumbersSolver
     return threshold;
 }
 
-CalculationObject NumbersOpponent::chooseCalculation(NumbersSolver& solver, int adversary, int blu) {
+CalculationObject NumbersOpponent::chooseCalculation(NumbersSolver& solver, int adversary,
+                                                     const std::function<int()>& askBlu) {
     const int levelNumber = levelForAdversary(adversary);
     const NumbersOpponentLevel& l = level(levelNumber);
     CalculationObject cpu;
@@ -60,8 +61,9 @@ CalculationObject NumbersOpponent::chooseCalculation(NumbersSolver& solver, int 
     if (solver.simpleCalc(cpu) && engine::Random::rand() % 100 < l.simpleChance) return cpu;
 
     // The chain search, from what the simple construction left in cpu.
-    solver.setListThreshold(listThreshold(levelNumber, blu, solver.tiles(), solver.target(),
-                                          solver.hundredsTilePresent()));
+    const int blu = askBlu ? askBlu() : 0;
+    solver.setListThreshold(
+        listThreshold(levelNumber, blu, solver.tiles(), solver.target(), solver.hundredsTilePresent()));
     solver.resetNodeCount();
     solver.findBestValues(CalculationObject(), solver.tiles(), l.limits, cpu, false);
     const std::vector<CalculationObject>& list = solver.solutionList();

@@ -9,6 +9,7 @@
 // against the simple chance when a simple construction exists, one draw
 // against the exact chance, then one draw to pick among the candidates.
 #include <array>
+#include <functional>
 
 #include "numbers/CalculationObject.h"
 #include "numbers/NumbersSolver.h"
@@ -40,7 +41,9 @@ class NumbersOpponent {
 
     // The CPU's calculation for the adversary. `solver` has solved this round's
     // draw (findSolution); its list, threshold and node count are reused by the
-    // chain search. When the list holds no chain with exactly the wanted number
-    // of lines, the chain search's best is kept.
-    static CalculationObject chooseCalculation(NumbersSolver& solver, int adversary, int blu);
+    // chain search. `askBlu` gives the host's difficulty answer, asked only when
+    // the simple construction is not kept. When the list holds no chain with
+    // exactly the wanted number of lines, the chain search's best is kept.
+    static CalculationObject chooseCalculation(NumbersSolver& solver, int adversary,
+                                               const std::function<int()>& askBlu);
 };

@@ -1,0 +1,163 @@
+#pragma once
+// A numbers round opened directly on the offscreen game, with its draw
+// scripted, the host's calls recorded (and its difficulty answer chosen), and
+// the board's buttons at hand by what they are.
+#include <array>
+#include <cmath>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+#include "bridge/JniHelper.h"
+#include "core/Button.h"
+#include "numbers/ChiffresScene.h"
+#include "numbers/NumberDraw.h"
+#include "numbers/NumberElement.h"
+#include "numbers/NumbersOutcome.h"
+
+namespace roundtest {
+
+using Tiles = std::array<int, 6>;
+
+// The numbers rand() must hand out for the draw to give these tiles (in this
+// order) and this target.
+inline std::deque<int> drawScript(const Tiles& tiles, int target) {
+    std::deque<int> script;
+    std::array<bool, 24> taken{};
+    for (int value : tiles) {
+        for (size_t i = 0; i < NumberDraw::kPlates.size(); ++i) {
+            if (!taken[i] && NumberDraw::kPlates[i] == value) {
+                taken[i] = true;
+                script.push_back(static_cast<int>(i));
+                break;
+            }
+        }
+    }
+    const int h = target / 100, t = target / 10 % 10, u = target % 10;
+    script.push_back(h - 1);
+    script.push_back(t);
+    script.push_back(h == 1 && t == 0 ? u - 1 : u);
+    return script;
+}
+
+class RoundTest : public gametest::GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        engine::Director* director = engine::Director::getInstance();
+        director->setDesignResolutionSize(1136, 720, engine::ResolutionPolicy::NoBorder);
+        director->setAnimationInterval(1.0 / 60);
+        Singleton* game = context();
+        game->initDeviceResolutionSettings();
+        engine::Driver::setReferenceFrame(game->getRefOriginPos(), game->getRefOriginScale());
+        jni::setHostStub(
+            [this](const std::string& method, const std::vector<jni::Arg>& args) -> std::optional<int> {
+                std::string call = method + "(";
+                for (size_t i = 0; i < args.size(); ++i) {
+                    if (i) call += ",";
+                    call += args[i].kind() == jni::Arg::Kind::String ? args[i].text()
+                                                                     : std::to_string(args[i].number());
+                }
+                hostCalls.push_back(call + ")");
+                if (method == "getBLUDiff") return blu;
+                return std::nullopt;
+            });
+    }
+
+    void TearDown() override {
+        jni::setHostStub(nullptr);
+        GameTest::TearDown();
+    }
+
+    int slot() { return store()->getIntegerForKey("currentPlayer"); }
+    int key(const char* name) { return store()->getIntegerForKey(NumbersOutcome::profileKey(name, slot())); }
+
+    // Opens a round in this mode on this draw; `after` follows the draw's numbers in the script.
+    ChiffresScene* openRound(int gameMode, int playMode, int gameTime, const Tiles& tiles, int target,
+                             const std::deque<int>& after = {}) {
+        context()->setGameMode(gameMode);
+        context()->setPlayMode(playMode);
+        context()->setGameTime(gameTime);
+        std::deque<int> script = drawScript(tiles, target);
+        script.insert(script.end(), after.begin(), after.end());
+        scriptRandom(script);
+        showScene(ChiffresScene::scene());
+        return round();
+    }
+    ChiffresScene* openTraining(int gameTime, const Tiles& tiles, int target,
+                                const std::deque<int>& after = {}) {
+        return openRound(kGameModeTraining, kPlayModeTrainingNumbers, gameTime, tiles, target, after);
+    }
+
+    // The round on screen, or nullptr once it has been left.
+    ChiffresScene* round() {
+        engine::Scene* scene = running();
+        if (!scene) return nullptr;
+        for (engine::Node* child : scene->getChildren())
+            if (auto* r = dynamic_cast<ChiffresScene*>(child)) return r;
+        return nullptr;
+    }
+    // The name of the placeholder on screen ("FeedBackScene"), or "" for a real screen.
+    std::string placeholderShown() {
+        engine::Scene* scene = running();
+        if (!scene || scene->getChildren().empty()) return "";
+        return scene->getChildren().front()->getName();
+    }
+
+    // Game time in frames of `frame` seconds: long stretches pass quicker (the
+    // round's timers and actions only need frames shorter than their steps).
+    static void fastWait(float seconds, float frame = 0.1f) {
+        engine::Director* director = engine::Director::getInstance();
+        const double normal = director->getAnimationInterval();
+        director->setAnimationInterval(frame);
+        engine::Driver::wait(seconds);
+        director->setAnimationInterval(normal);
+    }
+    // The reveal is over and the board can be used.
+    static void untilInterface() { fastWait(5.8f); }
+
+    static void tapTile(int k) {
+        static constexpr std::array<float, 6> x = {68, 234, 404, 572, 734, 894};
+        engine::Driver::tap(x[static_cast<size_t>(k)], 508);
+    }
+    static constexpr std::array<float, 5> kRowY = {414, 340, 264, 190, 114};
+    // The result tile of line 0..4.
+    static void tapResult(int line) { engine::Driver::tap(692, kRowY[static_cast<size_t>(line)]); }
+    // 1 +, 2 -, 3 x, 4 /.
+    static void tapOperator(int op) {
+        static constexpr std::array<float, 4> y = {398, 284, 168, 54};
+        engine::Driver::tap(894, y[static_cast<size_t>(op - 1)]);
+    }
+    static void tapUndo() { engine::Driver::tap(408, 32); }
+    static void tapClearBoard() { engine::Driver::tap(108, 32); }
+    static void tapValidate() { engine::Driver::tap(704, 32); }
+
+    // The label of a plate or operator at a board place, "" when the place is empty.
+    std::string boardText(float x, float y) {
+        std::string text;
+        for (engine::Node* n : engine::Driver::findAll(
+                 [](engine::Node* n) { return dynamic_cast<engine::Label*>(n) != nullptr; })) {
+            if (!onScreen(n)) continue;
+            engine::Vec2 c = engine::Driver::centerOf(n);
+            if (std::abs(c.x - x) < 20 && std::abs(c.y - y) < 20)
+                text = static_cast<engine::Label*>(n)->getString();
+        }
+        return text;
+    }
+    // A line as the board shows it: "25 x 4 = 100", with "_" for an empty place.
+    std::string boardLine(int line) {
+        const float y = kRowY[static_cast<size_t>(line)];
+        auto part = [&](float x) {
+            std::string t = boardText(x, y);
+            return t.empty() ? std::string("_") : t;
+        };
+        return part(114) + " " + part(280) + " " + part(446) + " = " + part(692);
+    }
+
+    std::vector<std::string> hostCalls;
+    int blu = 0;
+};
+
+}  // namespace roundtest
