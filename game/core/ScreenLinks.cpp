@@ -1,6 +1,7 @@
 #include "core/ScreenLinks.h"
 
 #include "core/PlaceholderScene.h"
+#include "numbers/ChiffresScene.h"
 #include "profiles/CreateProfileScene.h"
 #include "shell/Splash2Scene.h"
 #include "shell/TipsScene.h"
@@ -42,9 +43,8 @@ engine::Scene* newDetailsScene() {
     return PlaceholderScene::scene("DetailsScene");
 }
 
-// REPLACE with `return ChiffresScene::scene();` once the numbers round exists.
 engine::Scene* newChiffresScene() {
-    return PlaceholderScene::scene("ChiffresScene");
+    return ChiffresScene::scene();
 }
 
 // REPLACE with `return LettresScene::scene();` once the letters round exists.
