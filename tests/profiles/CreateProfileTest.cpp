@@ -80,9 +80,11 @@ TEST_F(CreateProfileTest, AFreshProfileLeftUntouchedKeepsTheDefaultName) {
 }
 
 TEST_F(CreateProfileTest, NamesAreStoredAndShownExactlyAsTyped) {
+    startGame();
     for (const std::string name : {"Héloïse", "Zoé 😀", "%s%d%n", " a  b ", "100 %"}) {
         SCOPED_TRACE(name);
-        startGame();
+        store()->setStringForKey("userName_p1", "Joueur");
+        store()->setBoolForKey("userDefaultName_p1", true);
         openProfileScreen(12);
         engine::Driver::tap(kNameX, kNameY);
         engine::Driver::type(name);
@@ -93,8 +95,6 @@ TEST_F(CreateProfileTest, NamesAreStoredAndShownExactlyAsTyped) {
         EXPECT_EQ(store()->getStringForKey("userName_p1"), name);
         EXPECT_FALSE(store()->getBoolForKey("userDefaultName_p1"));
         EXPECT_TRUE(onScreen(findLabel("Bonjour " + name + " !")));
-        TearDown();
-        SetUp();
     }
 }
 
