@@ -68,7 +68,9 @@ class GameTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        if (checkMissingContent) EXPECT_EQ(engine::missingContent(), std::vector<std::string>{});
+        if (checkMissingContent) {
+            EXPECT_EQ(engine::missingContent(), std::vector<std::string>{});
+        }
         app_.reset();
         Singleton::kill();
         engine::Director::purge();
