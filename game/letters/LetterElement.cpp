@@ -1,0 +1,95 @@
+#include "letters/LetterElement.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/Action.h"
+#include "engine/Director.h"
+
+namespace {
+constexpr int kPulseTag = 7301;
+}
+
+LetterElement* LetterElement::LetterElementWithChar(char letter) {
+    auto* tile = new LetterElement();
+    tile->initWithChar(letter);
+    tile->autorelease();
+    return tile;
+}
+
+bool LetterElement::initWithChar(char c) {
+    init();
+    initWithFile(std::string("GFX/LETTRES/ct_letter_") + c + ".png");
+    letter = c;
+    isUsed = false;
+    ready = true;
+    isActive = false;
+    return true;
+}
+
+LetterElement::~LetterElement() {
+    unregisterTouches();
+}
+
+engine::Rect LetterElement::rect() const {
+    const engine::Size& s = getContentSize();
+    return engine::Rect(-s.width / 2, -s.height / 2, s.width, s.height);
+}
+
+bool LetterElement::containsTouchLocation(const engine::Touch* touch) const {
+    // Node space has its origin at the picture's bottom-left corner; the
+    // rectangle is taken relative to the anchor point.
+    engine::Vec2 p = convertTouchToNodeSpace(touch);
+    const engine::Size& s = getContentSize();
+    p.x -= s.width * getAnchorPoint().x;
+    p.y -= s.height * getAnchorPoint().y;
+    return rect().containsPoint(p);
+}
+
+void LetterElement::onEnter() {
+    engine::Sprite::onEnter();
+    if (!registered_) {
+        engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority,
+                                                                                   true);
+        registered_ = true;
+    }
+}
+
+void LetterElement::onExit() {
+    unregisterTouches();
+    engine::Sprite::onExit();
+}
+
+void LetterElement::unregisterTouches() {
+    if (!registered_) return;
+    registered_ = false;
+    if (engine::Director* director = engine::Director::existing())
+        director->getTouchDispatcher()->removeDelegate(this);
+}
+
+bool LetterElement::touchBegan(engine::Touch* touch) {
+    if (!isActive || !ready || !containsTouchLocation(touch)) return false;
+    auto* pulse = engine::RepeatForever::create(engine::Sequence::create({
+        engine::ScaleTo::create(1.0f, 1.1f),
+        engine::ScaleTo::create(1.0f, 1.0f),
+    }));
+    pulse->setTag(kPulseTag);
+    runAction(pulse);
+    startMovePos = getPosition();
+    ready = false;
+    return true;
+}
+
+void LetterElement::touchMoved(engine::Touch* touch) {
+    // The finger in the space the tile is placed in (the round's reference frame).
+    const engine::Vec2 p =
+        getParent() ? getParent()->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
+    const float dx = p.x - startMovePos.x, dy = p.y - startMovePos.y;
+    if (std::sqrt(dx * dx + dy * dy) > kFollowDistance) setPosition(engine::Vec2(p.x, p.y + kRaise));
+}
+
+void LetterElement::touchEnded(engine::Touch* /*touch*/) {
+    ready = true;
+    stopAllActions();
+    setScale(1);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// A letter tile of the letters round: a sprite showing "GFX/LETTRES/ct_letter_%c.png"
+// that the player drags between its home place in the drawn-letter row and
+// the slots of the answer row. While it is on screen it takes touches at
+// priority 1 and swallows those it claims; the scene (priority 0, before it)
+// decides where a drag ends. Touched, the tile pulses; moved more than 10
+// points from where it stood, it follows the finger 90 points above it.
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+
+class LetterElement : public engine::Sprite, public engine::TouchDelegate {
+  public:
+    static constexpr int kTouchPriority = 1;
+    // How far the finger must go before the tile follows, and how high above the finger it is drawn.
+    static constexpr float kFollowDistance = 10;
+    static constexpr float kRaise = 90;
+
+    // A tile of the letter (lower case), inactive, not in the answer row.
+    static LetterElement* LetterElementWithChar(char letter);
+    bool initWithChar(char letter);
+    ~LetterElement() override;
+
+    char getChar() const { return letter; }
+
+    virtual bool getIsUsed() const { return isUsed; }
+    virtual void setIsUsed(bool used) { isUsed = used; }
+    virtual int getTargetPos() const { return targetPos; }
+    virtual void setTargetPos(int pos) { targetPos = pos; }
+    virtual int getIndexPos() const { return indexPos; }
+    virtual void setIndexPos(int pos) { indexPos = pos; }
+    virtual engine::Vec2 getStartMovePos() const { return startMovePos; }
+    virtual void setStartMovePos(engine::Vec2 pos) { startMovePos = pos; }
+    virtual bool getIsActive() const { return isActive; }
+    virtual void setIsActive(bool active) { isActive = active; }
+    bool isReady() const { return ready; }
+
+    // The picture's rectangle centred on the anchor point.
+    engine::Rect rect() const;
+    bool containsTouchLocation(const engine::Touch* touch) const;
+
+    void onEnter() override;
+    void onExit() override;
+
+    bool touchBegan(engine::Touch* touch) override;
+    void touchMoved(engine::Touch* touch) override;
+    void touchEnded(engine::Touch* touch) override;
+    void touchCancelled(engine::Touch* touch) override { touchEnded(touch); }
+
+    std::string describe() const override { return std::string("LetterElement ") + letter; }
+
+  protected:
+    char letter = '\0';
+    bool ready = true;
+    bool isUsed = false;
+    int targetPos = 0;
+    int indexPos = 0;
+    engine::Vec2 startMovePos;
+    bool isActive = false;
+
+  private:
+    void unregisterTouches();
+    bool registered_ = false;
+};
