@@ -1,6 +1,7 @@
 #include "core/ScreenLinks.h"
 
 #include "core/PlaceholderScene.h"
+#include "letters/LettresScene.h"
 #include "numbers/ChiffresScene.h"
 #include "profiles/CreateProfileScene.h"
 #include "shell/Splash2Scene.h"
@@ -47,9 +48,8 @@ engine::Scene* newChiffresScene() {
     return ChiffresScene::scene();
 }
 
-// REPLACE with `return LettresScene::scene();` once the letters round exists.
 engine::Scene* newLettresScene() {
-    return PlaceholderScene::scene("LettresScene");
+    return LettresScene::scene();
 }
 
 // REPLACE with `return GameHandlerScene::scene();` once the game handler exists.
