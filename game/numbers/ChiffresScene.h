@@ -128,6 +128,7 @@ class ChiffresScene : public engine::Layer {
     const std::vector<int>& getHistory() const { return history; }
     int getLineOperator(int line) const { return lineOps[static_cast<size_t>(line)]; }
     int getTimerPhase() const { return timerPhase; }
+    float getElapsed() const { return elapsed; }
     int getDuoPhase() const { return duoPhase; }
     bool isInterfaceShown() const { return interfaceShown; }
     bool isQuitShown() const { return quitShown; }

@@ -12,51 +12,6 @@ using roundtest::Tiles;
 
 class ChiffresEntryTest : public RoundTest {
   protected:
-    // Plays taps written as words: "t2" tile 2, "r0" the result of line 0,
-    // "+ - x /" the operators, "u" undo, "c" clear board.
-    void play(const std::string& actions) {
-        std::istringstream words(actions);
-        std::string w;
-        while (words >> w) {
-            if (w[0] == 't')
-                tapTile(std::stoi(w.substr(1)));
-            else if (w[0] == 'r')
-                tapResult(std::stoi(w.substr(1)));
-            else if (w == "+")
-                tapOperator(1);
-            else if (w == "-")
-                tapOperator(2);
-            else if (w == "x")
-                tapOperator(3);
-            else if (w == "/")
-                tapOperator(4);
-            else if (w == "u")
-                tapUndo();
-            else if (w == "c")
-                tapClearBoard();
-            else
-                ADD_FAILURE() << "unknown action " << w;
-        }
-    }
-
-    // The drawn tiles that are greyed, as a string of their indices ("03").
-    std::string usedTiles() {
-        std::string used;
-        for (int k = 0; k < 6; ++k) {
-            NumberElement* tile = round()->getTile(k);
-            const bool greyed = tile->getLabel()->getOpacity() == 120;
-            EXPECT_EQ(greyed, !tile->getButton()->getButtonItem()->isEnabled()) << "tile " << k;
-            if (greyed) used += std::to_string(k);
-        }
-        return used;
-    }
-
-    std::string history() {
-        std::string h;
-        for (int e : round()->getHistory()) h += std::to_string(e);
-        return h;
-    }
-
     int drops(const std::vector<std::string>& sounds) {
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), "Sounds/item_drop.m4v"));
     }

@@ -2,16 +2,20 @@
 // A numbers round opened directly on the offscreen game, with its draw
 // scripted, the host's calls recorded (and its difficulty answer chosen), and
 // the board's buttons at hand by what they are.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "GameHarness.h"
 #include "bridge/JniHelper.h"
 #include "core/Button.h"
+#include "core/Layout.h"
 #include "numbers/ChiffresScene.h"
 #include "numbers/NumberDraw.h"
 #include "numbers/NumberElement.h"
@@ -52,6 +56,9 @@ class RoundTest : public gametest::GameTest {
         Singleton* game = context();
         game->initDeviceResolutionSettings();
         engine::Driver::setReferenceFrame(game->getRefOriginPos(), game->getRefOriginScale());
+        // A created profile has its avatar, and a duo its guest's.
+        store()->setIntegerForKey("userAvatar_p1", 1);
+        store()->setIntegerForKey("guestAvatar_p1", 2);
         jni::setHostStub(
             [this](const std::string& method, const std::vector<jni::Arg>& args) -> std::optional<int> {
                 std::string call = method + "(";
@@ -99,13 +106,6 @@ class RoundTest : public gametest::GameTest {
             if (auto* r = dynamic_cast<ChiffresScene*>(child)) return r;
         return nullptr;
     }
-    // The name of the placeholder on screen ("FeedBackScene"), or "" for a real screen.
-    std::string placeholderShown() {
-        engine::Scene* scene = running();
-        if (!scene || scene->getChildren().empty()) return "";
-        return scene->getChildren().front()->getName();
-    }
-
     // Game time in frames of `frame` seconds: long stretches pass quicker (the
     // round's timers and actions only need frames shorter than their steps).
     static void fastWait(float seconds, float frame = 0.1f) {
@@ -154,6 +154,77 @@ class RoundTest : public gametest::GameTest {
             return t.empty() ? std::string("_") : t;
         };
         return part(114) + " " + part(280) + " " + part(446) + " = " + part(692);
+    }
+
+    // Plays taps written as words: "t2" tile 2, "r0" the result of line 0,
+    // "+ - x /" the operators, "u" undo, "c" clear board.
+    void play(const std::string& actions) {
+        std::istringstream words(actions);
+        std::string w;
+        while (words >> w) {
+            if (w[0] == 't')
+                tapTile(std::stoi(w.substr(1)));
+            else if (w[0] == 'r')
+                tapResult(std::stoi(w.substr(1)));
+            else if (w == "+")
+                tapOperator(1);
+            else if (w == "-")
+                tapOperator(2);
+            else if (w == "x")
+                tapOperator(3);
+            else if (w == "/")
+                tapOperator(4);
+            else if (w == "u")
+                tapUndo();
+            else if (w == "c")
+                tapClearBoard();
+            else
+                ADD_FAILURE() << "unknown action " << w;
+        }
+    }
+
+    // The drawn tiles that are greyed, as a string of their indices ("03").
+    std::string usedTiles() {
+        std::string used;
+        for (int k = 0; k < 6; ++k) {
+            NumberElement* tile = round()->getTile(k);
+            const bool greyed = tile->getLabel()->getOpacity() == 120;
+            EXPECT_EQ(greyed, !tile->getButton()->getButtonItem()->isEnabled()) << "tile " << k;
+            if (greyed) used += std::to_string(k);
+        }
+        return used;
+    }
+
+    std::string history() {
+        std::string h;
+        for (int e : round()->getHistory()) h += std::to_string(e);
+        return h;
+    }
+
+    // The round was left for this screen (a placeholder of that name or the screen itself).
+    bool leftFor(const std::string& screen) {
+        engine::Driver::frames(1);
+        engine::Scene* scene = running();
+        if (!scene || scene->getChildren().empty()) return false;
+        engine::Node* layer = scene->getChildren().front();
+        return layer->getName() == screen ||
+               std::string(typeid(*layer).name()).find(screen) != std::string::npos;
+    }
+    // Some node showing this picture is on screen.
+    static bool pictureOnScreen(const std::string& picture) {
+        for (engine::Node* n : engine::Driver::findAll([&](engine::Node* n) {
+                 auto* s = dynamic_cast<engine::Sprite*>(n);
+                 return s && s->getPictureName() == picture;
+             }))
+            if (engine::Driver::isOnScreen(n)) return true;
+        return false;
+    }
+    static bool shown(engine::Node* layer) { return layer && !layout::isParked(layer); }
+    bool called(const std::string& call) {
+        return std::find(hostCalls.begin(), hostCalls.end(), call) != hostCalls.end();
+    }
+    int playedCount(const std::vector<std::string>& sounds, const std::string& name) {
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
     }
 
     std::vector<std::string> hostCalls;
