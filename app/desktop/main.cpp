@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
 
     engine::Director::purge();
     app.reset();
+    engine::Director::purge();  // in case the game's context, going away, reached for the director again
     engine::UserDefault::destroyInstance();
     engine::Random::setTimeSource({});
     backend.reset();

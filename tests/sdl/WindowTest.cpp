@@ -60,4 +60,22 @@ TEST_F(WindowTest, GameRunsAScriptInItsWindow) {
     EXPECT_GT(sdltest::colours(img), 1) << "the window's frame is blank";
 }
 
+TEST_F(WindowTest, ClosingTheWindowEndsTheGame) {
+    // SDL turns a termination request into the same quit event as the window's close
+    // button. The window is waited for by its title, then asked to close.
+    std::string closer = dir_.file("close.sh");
+    std::ofstream(closer) << "\"$@\" & game=$!\n"
+                             "for i in $(seq 1 300); do\n"
+                             "  if xwininfo -root -tree 2>/dev/null | grep '\"ZORM\"'; then break; fi\n"
+                             "  sleep 0.1\n"
+                             "done\n"
+                             "kill -TERM $game\n"
+                             "wait $game\n";
+    sdltest::RunResult r = sdltest::run(inXvfb("sh " + closer + " " + ZORM_PROGRAM + " --data-dir " +
+                                               dir_.file("data") + " --frame-size 1024x768"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("\"ZORM\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("1024x768"), std::string::npos) << r.output;
+}
+
 }  // namespace
