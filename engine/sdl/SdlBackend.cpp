@@ -201,9 +201,9 @@ bool SdlBackend::ensureTarget() {
 }
 
 void SdlBackend::beginFrame(Color4B clear) {
-    if (!offscreen_) {
-        if (ensureTarget()) SDL_SetRenderTarget(renderer_, target_);
-    }
+    // A minimised window has no pixels: that frame is drawn nowhere that lasts.
+    frameInTarget_ = !offscreen_ && ensureTarget();
+    if (frameInTarget_) SDL_SetRenderTarget(renderer_, target_);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
@@ -284,15 +284,14 @@ void SdlBackend::drawTexture(TextureHandle texture, const Rect& source, const Ve
 }
 
 void SdlBackend::endFrame() {
-    if (!offscreen_) {
-        if (target_ && SDL_GetRenderTarget(renderer_) == target_) {
-            SDL_SetRenderTarget(renderer_, nullptr);
-            SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
-        } else {
-            // No render target: keep a copy of the frame before it is presented.
-            readRenderer(&lastFrame_);
-        }
+    if (frameInTarget_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    } else if (!offscreen_ && !SDL_RenderTargetSupported(renderer_)) {
+        // No render targets: keep a copy of the frame before it is presented.
+        readRenderer(&lastFrame_);
     }
+    frameInTarget_ = false;
     SDL_RenderPresent(renderer_);
 }
 

@@ -119,7 +119,8 @@ class SdlBackend : public Backend {
     SDL_Surface* surface_ = nullptr;  // offscreen: the frame
     SDL_Texture* target_ = nullptr;   // window: the frame
     int targetW_ = 0, targetH_ = 0;
-    Image lastFrame_;  // window without render targets: the frame kept before presenting
+    bool frameInTarget_ = false;  // the frame being drawn goes to target_
+    Image lastFrame_;             // window without render targets: the frame kept before presenting
 
     uint64_t nextHandle_ = 1;
     std::map<TextureHandle, TextureEntry> textures_;
