@@ -70,6 +70,16 @@ bool SdlBackend::init(const SdlBackendOptions& options, std::string* error) {
         return false;
     }
     sdlStarted_ = true;
+    if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) {
+        *error = std::string("SDL_image cannot read PNG pictures: ") + IMG_GetError();
+        return false;
+    }
+    imgStarted_ = true;
+    if (TTF_Init() != 0) {
+        *error = std::string("SDL_ttf could not start: ") + TTF_GetError();
+        return false;
+    }
+    ttfStarted_ = true;
 
     if (offscreen_) {
         surface_ =
@@ -113,16 +123,6 @@ bool SdlBackend::init(const SdlBackendOptions& options, std::string* error) {
     // SDL turns text input on by default; it is on only while a text field is attached.
     SDL_StopTextInput();
 
-    if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) {
-        *error = std::string("SDL_image cannot read PNG pictures: ") + IMG_GetError();
-        return false;
-    }
-    imgStarted_ = true;
-    if (TTF_Init() != 0) {
-        *error = std::string("SDL_ttf could not start: ") + TTF_GetError();
-        return false;
-    }
-    ttfStarted_ = true;
     if (options.audio) openAudio();
     return true;
 }
