@@ -991,14 +991,22 @@ void ChiffresScene::showQuitScreen(engine::Ref*) {
         goToMainMenu(nullptr);
         return;
     }
-    hidePlayLayer();
-    layout::showOverlay(quitLayer);
-    quitShown = true;
+    openQuitLayer();
     showQuitButtons();
 }
 
 void ChiffresScene::showQuitDuoScreen(engine::Ref*) {
-    hidePlayLayer();
+    openQuitLayer();
+}
+
+// The quit layer takes the place of the layer on screen: the play layer, or
+// the duo layer while a player is being announced.
+void ChiffresScene::openQuitLayer() {
+    quitCoversDuoLayer = duoLayer && !layout::isParked(duoLayer);
+    if (quitCoversDuoLayer)
+        layout::park(duoLayer);
+    else
+        hidePlayLayer();
     layout::showOverlay(quitLayer);
     quitShown = true;
 }
@@ -1018,7 +1026,10 @@ void ChiffresScene::showQuitButtons() {
 }
 
 void ChiffresScene::cancelQuit(engine::Ref*) {
-    showPlayLayer();
+    if (quitCoversDuoLayer)
+        layout::showOverlay(duoLayer);
+    else
+        showPlayLayer();
     layout::hideOverlay(quitLayer);
     quitShown = false;
 }
@@ -1029,9 +1040,7 @@ void ChiffresScene::keyBackClicked() {
     } else if (isTraining()) {
         showQuitScreen(nullptr);
     } else if (isDuo()) {
-        hidePlayLayer();
-        layout::showOverlay(quitLayer);
-        quitShown = true;
+        openQuitLayer();
     }
     // In a solo match the round cannot be left.
 }

@@ -153,6 +153,7 @@ class ChiffresScene : public engine::Layer {
     void pressResult(int line);
     void setDigit(int index);
     void showPlayLayer();
+    void openQuitLayer();
     void hidePlayLayer();
     void removeFromBoard(engine::Node*& node);
     void applyOutcome(NumbersOutcomeCase outcome);
@@ -167,7 +168,7 @@ class ChiffresScene : public engine::Layer {
     engine::Sprite* quitLayer = nullptr;
     engine::Sprite* duoLayer = nullptr;
     engine::Sprite* waitLayer = nullptr;
-    engine::Node* quitHiddenLayer = nullptr;  // the layer the quit screen covers
+    bool quitCoversDuoLayer = false;  // the quit layer was opened over a duo announcement
 
     // Draw and reveal.
     std::array<NumberElement*, kTiles> tiles{};

@@ -366,6 +366,13 @@ TEST_F(ChiffresFlowTest, LocalDuoPlayersEnterOneAfterTheOther) {
     EXPECT_FALSE(onScreen(r->getGauge()));
     EXPECT_EQ(findText("ChiffresSceneDuoWait"), nullptr);
     screenshot("duo_player1.png");
+    // Leaving is asked over the announcement too, and "no" comes back to it.
+    engine::Driver::back();
+    EXPECT_TRUE(onScreen(findText("DuoQuitText")));
+    EXPECT_FALSE(onScreen(findLabel("Alice")));
+    engine::Driver::tap(240, 80);
+    EXPECT_TRUE(onScreen(findLabel("Alice")));
+    EXPECT_FALSE(shown(r->getPlayLayer()));
     engine::Driver::tap(908, 52);
     EXPECT_TRUE(operatorsShown());
     EXPECT_TRUE(onScreen(findLabel("Réponse de Alice")));
