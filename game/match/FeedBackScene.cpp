@@ -1,0 +1,622 @@
+#include "match/FeedBackScene.h"
+
+#include <string>
+
+#include "bridge/AchievementInterface.h"
+#include "bridge/MultipeerConnectivityInterface.h"
+#include "bridge/askbluai_Interface.h"
+#include "core/Achievements.h"
+#include "core/Button.h"
+#include "core/Layout.h"
+#include "core/ScreenLinks.h"
+#include "core/Singleton.h"
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Random.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+#include "match/FeedbackRules.h"
+
+using engine::Vec2;
+using feedback::formatText;
+using feedback::RoundKind;
+
+namespace {
+
+// ---- layout (960 x 640 reference frame) ----
+
+constexpr engine::Color3B kGrey{142, 142, 142};
+constexpr engine::Color3B kDarkGrey{102, 102, 102};
+constexpr engine::Color3B kWhite{255, 255, 255};
+
+constexpr const char* kNumbersBackground = "GFX/CHIFFRES/ct_bg_chiffres.png";
+constexpr const char* kLettersBackground = "GFX/LETTRES/ct_bg_lettres.png";
+constexpr const char* kOverlay = "GFX/COMMON/ct_overlay2.png";
+constexpr Vec2 kTrainingOverlayAt{480, 340};
+constexpr Vec2 kMatchOverlayAt{480, 286};
+
+constexpr const char* kDetailsButton = "GFX/COMMON/bt_plus";
+constexpr const char* kMenuButton = "GFX/COMMON/bt_menu";
+constexpr const char* kReplayButton = "GFX/COMMON/bt_restart";
+constexpr const char* kToLettersButton = "GFX/COMMON/bt_lettres";
+constexpr const char* kToNumbersButton = "GFX/COMMON/bt_chiffres";
+constexpr const char* kNextButton = "GFX/COMMON/bt_suite";
+constexpr const char* kNumbersFrame = "GFX/CHIFFRES/ct_ch_resultat_GM.png";
+constexpr const char* kWordFrame = "GFX/LETTRES/ct_lt_resultat_GM.png";
+
+// Training layouts.
+constexpr Vec2 kTrainingTitleAt{480, 610};
+constexpr Vec2 kTrainingGoalAt{480, 282};
+constexpr Vec2 kTrainingBestAt{480, 230};
+constexpr Vec2 kTrainingSolutionAt{480, 252};
+constexpr Vec2 kTrainingDetailsAt{848, 256};
+constexpr Vec2 kTrainingAvatarAt{234, 458};
+constexpr Vec2 kTrainingNameAt{234, 374};
+constexpr Vec2 kTrainingAnswerAt{480, 470};
+constexpr Vec2 kEvaluationAt{480, 394};
+constexpr engine::Size kEvaluationBox{400, 200};
+constexpr Vec2 kMedalAt{714, 464};
+constexpr Vec2 kMenuAt{52, 586};
+constexpr Vec2 kOtherKindAt{320, 104};
+constexpr Vec2 kReplayAt{640, 104};
+constexpr Vec2 kOffScreen{-4000, -4000};
+
+// Match layouts.
+constexpr Vec2 kMatchTitleAt{480, 592};
+constexpr Vec2 kPointsAt{476, 436};
+constexpr Vec2 kMatchGoalAt{480, 230};
+constexpr Vec2 kMatchBestAt{480, 182};
+constexpr Vec2 kMatchSolutionAt{480, 204};
+constexpr Vec2 kMatchDetailsAt{848, 206};
+constexpr Vec2 kSecondDetailsAt{848, 466};
+constexpr float kPlayerColumn = 280;
+constexpr float kOpponentColumn = 670;
+constexpr float kNameY = 388, kAvatarY = 456, kAnswerY = 340, kOutcomeY = 288;
+constexpr Vec2 kVerdictAt{480, 110};
+constexpr Vec2 kContinueAt{908, 52};
+
+constexpr const char* kPointSound = "Sounds/score-ding8.m4v";
+
+// ---- helpers ----
+
+Singleton* game() {
+    return Singleton::getInstance();
+}
+
+engine::UserDefault* store() {
+    return engine::UserDefault::getInstance();
+}
+
+int slot() {
+    return store()->getIntegerForKey("currentPlayer");
+}
+
+std::string slotKey(const char* pattern) {
+    return achievements::fillKey(pattern, {slot()});
+}
+
+std::string text(const std::string& key, std::initializer_list<feedback::TextArg> args = {}) {
+    return formatText(gLocalizedString(key), args);
+}
+
+engine::Label* addLabel(engine::Node* parent, const std::string& s, float size, const engine::Color3B& color,
+                        const Vec2& at) {
+    engine::Label* label = engine::Label::create(s, layout::kFont, size);
+    label->setColor(color);
+    label->setPosition(at);
+    parent->addChild(label);
+    return label;
+}
+
+engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, const Vec2& at) {
+    engine::Sprite* sprite = engine::Sprite::create(picture);
+    sprite->setPosition(at);
+    parent->addChild(sprite);
+    return sprite;
+}
+
+std::string twoDigits(int n) {
+    return formatText("%02d", {n});
+}
+
+// A profile's avatar picture; a profile without one yet (0) shows the first.
+std::string avatarPicture(int avatar) {
+    return "GFX/AVATARS/ct_avatar_" + twoDigits(avatar < 1 ? 1 : avatar) + ".png";
+}
+
+int wordLength(const std::string& word) {
+    return static_cast<int>(game()->convertWord(word).size());
+}
+
+bool isConnected() {
+    return MultipeerConnectivityInterface::sharedMultipeerConnectivity()->isConnected();
+}
+
+bool isDuo() {
+    return game()->getGameMode() == kGameModeDuo;
+}
+
+// Pop-in of a result button after `delay`: from scale 0 to 1.2 in 0.2 s, to 1.0 in 0.05 s, then its sound.
+void popInAfter(engine::Node* node, float delay) {
+    if (!node) return;
+    node->setScale(0);
+    node->runAction(engine::Sequence::create({
+        engine::DelayTime::create(delay),
+        engine::ScaleTo::create(0.2f, 1.2f),
+        engine::ScaleTo::create(0.05f, 1.0f),
+        engine::CallFunc::create([] { game()->playShowBTFX(); }),
+    }));
+}
+
+void showAfter(engine::Node* node, float delay) {
+    if (!node) return;
+    node->setVisible(false);
+    node->runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::Show::create()}));
+}
+
+void pulse(engine::Node* node) {
+    if (!node) return;
+    node->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.05f, 1.1f), engine::ScaleTo::create(0.05f, 1.0f)}));
+}
+
+}  // namespace
+
+engine::Scene* FeedBackScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (auto* layer = engine::createAutoreleased<FeedBackScene>()) scene->addChild(layer);
+    return scene;
+}
+
+// ---- build ----
+
+bool FeedBackScene::init() {
+    if (!engine::Layer::init()) return false;
+    setKeypadEnabled(true);
+    Singleton* g = game();
+    const int playMode = g->getPlayMode();
+    if (g->getGameMode() == kGameModeTraining) helped_ = feedback::timeIndex(playMode, g->getGameTime());
+
+    root_ = layout::createRootSprite();
+    addChild(root_);
+    addSprite(root_, isNumbersLayout() ? kNumbersBackground : kLettersBackground, layout::kReferenceCenter);
+    engine::Sprite* overlay =
+        addSprite(root_, kOverlay, isMatchLayout() ? kMatchOverlayAt : kTrainingOverlayAt);
+    overlay->setOpacity(255);
+
+    switch (playMode) {
+        case kPlayModeTrainingNumbers:
+            setMedalForChiffres();
+            createChiffresQuickFB();
+            break;
+        case kPlayModeTrainingLetters:
+            setMedalForLetters();
+            createLettresQuickFB();
+            break;
+        case kPlayModeSoloNumbers:
+        case kPlayModeDuoNumbers:
+            createChiffresSoloFB();
+            break;
+        default:
+            createLettresSoloFB();
+            break;
+    }
+
+    if (g->getLastScene() != kSceneDetails) {
+        engine::Audio::getInstance()->preloadEffect(kPointSound);
+        showButtons();
+    } else if (pointsLabel_) {
+        // Back from the details screen: everything at once, without sound.
+        pointsCounter_ = g->getPointsWon();
+        pointsLabel_->setString(text("FeedBackScenePoints", {pointsCounter_}));
+    }
+    return true;
+}
+
+bool FeedBackScene::isMatchLayout() const {
+    const int playMode = game()->getPlayMode();
+    return playMode != kPlayModeTrainingNumbers && playMode != kPlayModeTrainingLetters;
+}
+
+bool FeedBackScene::isNumbersLayout() const {
+    const int playMode = game()->getPlayMode();
+    return playMode == kPlayModeTrainingNumbers || playMode == kPlayModeSoloNumbers ||
+           playMode == kPlayModeDuoNumbers;
+}
+
+// ---- training speed medals ----
+
+namespace {
+
+void award(const feedback::SpeedMedal& medal, engine::Node* root) {
+    if (medal.medal == feedback::Medal::None) return;
+    for (const achievements::Achievement* a : medal.awards) {
+        store()->setBoolForKey(slotKey(a->key), true);
+        AchievementInterface::sharedAchievements()->submitAchievement(a->id);
+    }
+    addSprite(root, medal.picture, kMedalAt);
+    store()->flush();
+}
+
+}  // namespace
+
+void FeedBackScene::setMedalForChiffres() {
+    Singleton* g = game();
+    award(feedback::numbersMedal(g->getGameTime(), g->getPlayWantedCHValue(), g->getPlayP1CHValue(),
+                                 g->getGamePassedTime()),
+          root_);
+}
+
+void FeedBackScene::setMedalForLetters() {
+    Singleton* g = game();
+    award(feedback::lettersMedal(g->getGameTime(), g->getPlayP1LTValidWord(),
+                                 wordLength(g->getPlayP1LTWord()), g->getGamePassedTime()),
+          root_);
+}
+
+// ---- training layouts ----
+
+// What both training layouts share: title, details button, avatar and name,
+// the evaluation label; the answer comes from each layout.
+void FeedBackScene::buildTrainingFrame(bool numbers) {
+    addLabel(root_, gLocalizedString(numbers ? "FeedBackSceneTrainTitleCH" : "FeedBackSceneTrainTitleLT"), 42,
+             kWhite, kTrainingTitleAt);
+    detailsButton_ =
+        Button::buttonWithImage(kDetailsButton, this,
+                                numbers ? engine::menuSelector(&FeedBackScene::goToBestCHDetails)
+                                        : engine::menuSelector(&FeedBackScene::goToBestLTDetails),
+                                false, kTrainingDetailsAt);
+    root_->addChild(detailsButton_);
+    addSprite(root_, avatarPicture(store()->getIntegerForKey(slotKey("userAvatar_p%i"))), kTrainingAvatarAt);
+    addLabel(root_, store()->getStringForKey(slotKey("userName_p%i")), 35, kGrey, kTrainingNameAt);
+}
+
+void FeedBackScene::createChiffresQuickFB() {
+    Singleton* g = game();
+    const int target = g->getPlayWantedCHValue();
+    const int best = g->getPlayBestCHValue();
+    const int player = g->getPlayP1CHValue();
+
+    buildTrainingFrame(true);
+    engine::Label* goal =
+        addLabel(root_, text("FeedBackSceneCH_Goal", {target}), 38.5f, kDarkGrey, kTrainingGoalAt);
+    engine::Label* bestLine = addLabel(root_, "", 38.5f, kDarkGrey, kTrainingBestAt);
+    if (best == target) {
+        goal->setString(text("FeedBackSceneCH_Solution", {best}));
+        goal->setPosition(kTrainingSolutionAt);
+        bestLine->setString(" ");
+    } else {
+        bestLine->setString(text("FeedBackSceneCH_BestResu", {best}));
+    }
+
+    answerLabel_ =
+        addLabel(root_, text("FeedBackSceneCHAnswer", {player}), 38.5f, kDarkGrey, kTrainingAnswerAt);
+
+    const feedback::Evaluation eval = feedback::evaluateNumbers(
+        target, best, player, g->getGameTime(), g->getTimerColor(), engine::Random::rand() % 3);
+    evaluationLabel_ = engine::Label::create(text(eval.key), layout::kFont, 31.5f, kEvaluationBox,
+                                             engine::TextHAlign::Center, engine::TextVAlign::Center);
+    evaluationLabel_->setColor(kGrey);
+    evaluationLabel_->setPosition(kEvaluationAt);
+    root_->addChild(evaluationLabel_);
+
+    if (g->getGameMode() == kGameModeTraining) sendStageReport(eval.result, eval.how);
+
+    menuButton_ = Button::buttonWithImage(
+        kMenuButton, this, engine::menuSelector(&FeedBackScene::goToMainMenu), false, kOffScreen);
+    otherKindButton_ = Button::buttonWithImage(kToLettersButton, this,
+                                               engine::menuSelector(&FeedBackScene::goToLettresTimeSelect),
+                                               false, kOffScreen);
+    continueButton_ = Button::buttonWithImage(
+        kReplayButton, this, engine::menuSelector(&FeedBackScene::continueGame), false, kOffScreen);
+    root_->addChild(menuButton_);
+    root_->addChild(otherKindButton_);
+    root_->addChild(continueButton_);
+    g->setAdvertAlreadySeen(true);
+    showQuickFBButton();
+}
+
+void FeedBackScene::createLettresQuickFB() {
+    Singleton* g = game();
+    const std::string bestWord = g->getPlayBestLTWord();
+    const std::string word = g->getPlayP1LTWord();
+    const bool accepted = g->getPlayP1LTValidWord();
+    const int e = wordLength(bestWord);
+    const int n = wordLength(word);
+
+    buildTrainingFrame(false);
+    addLabel(root_, gLocalizedString("FeedBackSceneLT_PLong"), 38.5f, kDarkGrey, kTrainingGoalAt);
+    addLabel(root_, text("FeedBackSceneLT_BestResu", {bestWord, e}), 38.5f, kDarkGrey, kTrainingBestAt);
+
+    engine::Sprite* frame = addSprite(root_, kWordFrame, kTrainingAnswerAt);
+    frame->setScale(0.65f);
+    answerLabel_ =
+        addLabel(root_, text("FeedBackSceneLTAnswer", {word}), 38.5f, kDarkGrey, kTrainingAnswerAt);
+
+    const feedback::Evaluation eval = feedback::evaluateLetters(
+        accepted, n, e, g->getGameTime(), g->getTimerColor(), engine::Random::rand() % 3);
+    evaluationLabel_ =
+        engine::Label::create(text(eval.key, {eval.argument}), layout::kFont, 31.5f, kEvaluationBox,
+                              engine::TextHAlign::Center, engine::TextVAlign::Center);
+    evaluationLabel_->setColor(kGrey);
+    evaluationLabel_->setPosition(kEvaluationAt);
+    root_->addChild(evaluationLabel_);
+
+    if (g->getGameMode() == kGameModeTraining) sendStageReport(eval.result, eval.how);
+
+    menuButton_ = Button::buttonWithImage(
+        kMenuButton, this, engine::menuSelector(&FeedBackScene::goToMainMenu), false, kOffScreen);
+    otherKindButton_ = Button::buttonWithImage(kToNumbersButton, this,
+                                               engine::menuSelector(&FeedBackScene::goToChiffresTimeSelect),
+                                               false, kOffScreen);
+    continueButton_ = Button::buttonWithImage(
+        kReplayButton, this, engine::menuSelector(&FeedBackScene::continueGame), false, kOffScreen);
+    root_->addChild(menuButton_);
+    root_->addChild(otherKindButton_);
+    root_->addChild(continueButton_);
+    g->setAdvertAlreadySeen(true);
+    showQuickFBButton();
+}
+
+// The round's end goes once to the adaptive-difficulty service: not again when
+// the screen is rebuilt on the way back from the details screen.
+void FeedBackScene::sendStageReport(int result, int how) {
+    result_ = result;
+    how_ = how;
+    if (game()->getLastScene() == kSceneDetails) return;
+    askbluai_Interface::getInstance()->stageEnded(result_, how_, helped_);
+}
+
+void FeedBackScene::showQuickFBButton() {
+    if (menuButton_) menuButton_->setPosition(kMenuAt);
+    if (otherKindButton_) otherKindButton_->setPosition(kOtherKindAt);
+    if (continueButton_) continueButton_->setPosition(kReplayAt);
+}
+
+// ---- match layouts ----
+
+void FeedBackScene::buildMatchFrame(bool numbers) {
+    Singleton* g = game();
+    const RoundKind kind = numbers ? RoundKind::Numbers : RoundKind::Letters;
+    addLabel(root_,
+             gLocalizedString(feedback::titleKey(kind, g->getPlayMode(), g->getGameMode(), isConnected())),
+             42, kWhite, kMatchTitleAt);
+    pointsCounter_ = 0;
+    pointsLabel_ = addLabel(root_, text("FeedBackScenePoints", {0}), 45.5f, kGrey, kPointsAt);
+
+    if (numbers) {
+        const int target = g->getPlayWantedCHValue();
+        const int best = g->getPlayBestCHValue();
+        engine::Label* goal =
+            addLabel(root_, text("FeedBackSceneCH_Goal", {target}), 38.5f, kGrey, kMatchGoalAt);
+        engine::Label* bestLine = addLabel(root_, "", 38.5f, kGrey, kMatchBestAt);
+        if (best == target) {
+            goal->setString(text("FeedBackSceneCH_Solution", {best}));
+            goal->setPosition(kMatchSolutionAt);
+            bestLine->setString(" ");
+        } else {
+            bestLine->setString(text("FeedBackSceneCH_BestResu", {best}));
+        }
+    } else {
+        const std::string bestWord = g->getPlayBestLTWord();
+        addLabel(root_, gLocalizedString("FeedBackSceneLT_PLong"), 38.5f, kGrey, kMatchGoalAt);
+        addLabel(root_, text("FeedBackSceneLT_BestResu", {bestWord, wordLength(bestWord)}), 38.5f, kGrey,
+                 kMatchBestAt);
+    }
+    detailsButton_ =
+        Button::buttonWithImage(kDetailsButton, this,
+                                numbers ? engine::menuSelector(&FeedBackScene::goToBestCHDetails)
+                                        : engine::menuSelector(&FeedBackScene::goToBestLTDetails),
+                                false, kMatchDetailsAt);
+    root_->addChild(detailsButton_);
+
+    addPlayerColumns(numbers);
+
+    continueButton_ = Button::buttonWithImage(
+        kNextButton, this, engine::menuSelector(&FeedBackScene::continueGame), false, kContinueAt);
+    root_->addChild(continueButton_);
+}
+
+void FeedBackScene::addPlayerColumns(bool numbers) {
+    Singleton* g = game();
+    const RoundKind kind = numbers ? RoundKind::Numbers : RoundKind::Letters;
+    const bool duo = isDuo();
+
+    const std::string playerName = store()->getStringForKey(slotKey("userName_p%i"));
+    const std::string playerAvatar = avatarPicture(store()->getIntegerForKey(slotKey("userAvatar_p%i")));
+    std::string opponentName, opponentAvatar;
+    if (duo) {
+        opponentName = store()->getStringForKey(slotKey("guestName_p%i"));
+        opponentAvatar = avatarPicture(store()->getIntegerForKey(slotKey("guestAvatar_p%i")));
+    } else {
+        const int adversary = store()->getIntegerForKey(slotKey("currentAdversaire_p%i"));
+        opponentName = gLocalizedString("AdversaireName" + twoDigits(adversary));
+        opponentAvatar = "GFX/SOLO/ct_avatar" + twoDigits(adversary) + ".png";
+    }
+
+    struct Column {
+        float x;
+        const std::string& name;
+        const std::string& avatar;
+        int value;
+        const std::string word;
+        int result;
+    };
+    const Column columns[2] = {
+        {kPlayerColumn, playerName, playerAvatar, g->getPlayP1CHValue(), g->getPlayP1LTWord(),
+         g->getPlayP1Result()},
+        {kOpponentColumn, opponentName, opponentAvatar, g->getPlayP2CHValue(), g->getPlayP2LTWord(),
+         g->getPlayP2Result()},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const Column& c = columns[i];
+        engine::Sprite* avatar = addSprite(root_, c.avatar, Vec2(c.x, kAvatarY));
+        engine::Sprite* frame = addSprite(root_, numbers ? kNumbersFrame : kWordFrame, Vec2(c.x, kAnswerY));
+        frame->setScale(numbers ? 0.9f : 0.65f);
+        addLabel(root_, c.name, 31.5f, kGrey, Vec2(c.x, kNameY));  // over the frame's edge
+        addLabel(root_, numbers ? std::to_string(c.value) : c.word, 38.5f, kDarkGrey, Vec2(c.x, kAnswerY));
+        std::string outcome = gLocalizedString(feedback::outcomeKey(kind, c.result));
+        if (!numbers && c.result == 2) outcome = formatText(outcome, {wordLength(c.word)});
+        addLabel(root_, outcome, 38.5f, kGrey, Vec2(c.x, kOutcomeY));
+        const bool scored = feedback::outcomeScored(kind, c.result);
+        if (i == 0) {
+            playerAvatar_ = avatar;
+            playerScored_ = scored;
+        } else {
+            opponentAvatar_ = avatar;
+            opponentScored_ = scored;
+        }
+    }
+
+    if (numbers && !duo) {
+        secondDetailsButton_ = Button::buttonWithImage(kDetailsButton, this,
+                                                       engine::menuSelector(&FeedBackScene::goToP2CHDetails),
+                                                       false, kSecondDetailsAt);
+        root_->addChild(secondDetailsButton_);
+    }
+
+    const int p1 = g->getPlayP1Result();
+    const int p2 = g->getPlayP2Result();
+    std::string verdict;
+    if (p1 == p2)
+        verdict = gLocalizedString("FeedBackSceneDraw");
+    else
+        verdict = text("FeedBackSceneWin", {p1 < p2 ? playerName : opponentName});
+    addLabel(root_, verdict, 52.5f, kGrey, kVerdictAt);
+}
+
+void FeedBackScene::createChiffresSoloFB() {
+    buildMatchFrame(true);
+}
+
+void FeedBackScene::createLettresSoloFB() {
+    buildMatchFrame(false);
+}
+
+// ---- entrance and point count ----
+
+void FeedBackScene::showButtons() {
+    engine::Audio::getInstance()->playEffect(engine::Random::rand() % 2 == 1 ? "Sounds/resultat_2.m4v"
+                                                                             : "Sounds/resultat_1.m4v");
+    popInAfter(detailsButton_, 1.2f);
+    if (isMatchLayout()) {
+        const int points = game()->getPointsWon();
+        if (points > 0) schedule(engine::scheduleSelector(&FeedBackScene::addPoints), 1.0f / points);
+        popInAfter(continueButton_, 1.4f);
+    } else {
+        showAfter(answerLabel_, 0.4f);
+        showAfter(evaluationLabel_, 0.8f);
+        popInAfter(menuButton_, 1.4f);
+        popInAfter(otherKindButton_, 1.6f);
+        popInAfter(continueButton_, 1.8f);
+    }
+}
+
+void FeedBackScene::addPoints(float) {
+    engine::Audio::getInstance()->playEffect(kPointSound);
+    ++pointsCounter_;
+    if (pointsLabel_) pointsLabel_->setString(text("FeedBackScenePoints", {pointsCounter_}));
+    if (playerScored_) pulse(playerAvatar_);
+    if (opponentScored_) pulse(opponentAvatar_);
+    if (pointsCounter_ >= game()->getPointsWon())
+        unschedule(engine::scheduleSelector(&FeedBackScene::addPoints));
+}
+
+// ---- ways out ----
+
+void FeedBackScene::continueGame(engine::Ref*) {
+    disableButtons();
+    Singleton* g = game();
+    if (isMatchLayout()) {
+        engine::Audio::getInstance()->unloadEffect(kPointSound);
+        g->setAdvertAlreadySeen(false);
+        g->setAllowAdvert(false);
+        leaveTo(newGameHandlerScene());
+    } else if (g->getPlayMode() == kPlayModeTrainingLetters) {
+        goToLettresScene();
+    } else {
+        goToChiffresScene();
+    }
+}
+
+void FeedBackScene::goToChiffresScene() {
+    Singleton* g = game();
+    g->setPlayMode(kPlayModeTrainingNumbers);
+    g->setAdvertAlreadySeen(false);
+    g->setAllowAdvert(false);
+    leaveTo(store()->getBoolForKey(slotKey("firstPlayChiffreSeen_p%i")) ? newChiffresScene()
+                                                                        : newFirstPlayScene());
+}
+
+void FeedBackScene::goToLettresScene() {
+    Singleton* g = game();
+    g->setPlayMode(kPlayModeTrainingLetters);
+    g->setAdvertAlreadySeen(false);
+    g->setAllowAdvert(false);
+    leaveTo(store()->getBoolForKey(slotKey("firstPlayLetterSeen_p%i")) ? newLettresScene()
+                                                                       : newFirstPlayScene());
+}
+
+void FeedBackScene::goToChiffresTimeSelect(engine::Ref*) {
+    disableButtons();
+    Singleton* g = game();
+    g->setPlayMode(kPlayModeTrainingNumbers);
+    g->setAdvertAlreadySeen(false);
+    g->setAllowAdvert(false);
+    leaveTo(newTimeSelectScene());
+}
+
+void FeedBackScene::goToLettresTimeSelect(engine::Ref*) {
+    disableButtons();
+    Singleton* g = game();
+    g->setPlayMode(kPlayModeTrainingLetters);
+    g->setAdvertAlreadySeen(false);
+    g->setAllowAdvert(false);
+    leaveTo(newTimeSelectScene());
+}
+
+void FeedBackScene::goToBestCHDetails(engine::Ref*) {
+    disableButtons();
+    game()->setDetailsMode(1);
+    leaveTo(newDetailsScene());
+}
+
+void FeedBackScene::goToBestLTDetails(engine::Ref*) {
+    disableButtons();
+    game()->setDetailsMode(2);
+    leaveTo(newDetailsScene());
+}
+
+void FeedBackScene::goToP2CHDetails(engine::Ref*) {
+    disableButtons();
+    game()->setDetailsMode(3);
+    leaveTo(newDetailsScene());
+}
+
+void FeedBackScene::goToMainMenu(engine::Ref*) {
+    disableButtons();
+    MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+    if (link->isConnected()) link->disconnectDevice();
+    leaveTo(newMainMenuScene());
+}
+
+void FeedBackScene::disableButtons() {
+    for (Button* b : {detailsButton_, menuButton_, otherKindButton_, secondDetailsButton_, continueButton_})
+        if (b) b->setIsEnabled(false);
+}
+
+void FeedBackScene::keyBackClicked() {
+    if (leaving_) return;
+    Singleton* g = game();
+    const int playMode = g->getPlayMode();
+    if ((playMode == kPlayModeTrainingNumbers || playMode == kPlayModeTrainingLetters) &&
+        g->getAdvertAlreadySeen())
+        goToMainMenu();
+}
+
+void FeedBackScene::leaveTo(engine::Scene* next) {
+    leaving_ = true;
+    engine::Director::getInstance()->replaceScene(next);
+}

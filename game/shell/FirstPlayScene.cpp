@@ -1,0 +1,131 @@
+#include "shell/FirstPlayScene.h"
+
+#include <string>
+
+#include "core/Achievements.h"
+#include "core/Layout.h"
+#include "core/ScreenLinks.h"
+#include "core/Singleton.h"
+#include "engine/Director.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+
+namespace {
+
+// ---- the tutorials, by playMode ----
+
+struct Tutorial {
+    const char* pictures;  // page n from 1
+    int pages;
+};
+constexpr Tutorial kNumbers{"GFX/FIRSTBOOT/ct_fb_ch_0%i.png", 3};
+constexpr Tutorial kLetters{"GFX/FIRSTBOOT/ct_fb_lt_0%i.png", 4};
+constexpr Tutorial kDuo{"GFX/FIRSTBOOT/ct_fb_duo_0%i.png", 5};
+
+enum class Next { Numbers, Letters, Help, DuoConnect, MainMenu };
+
+struct Route {
+    int playMode;
+    const Tutorial* tutorial;
+    const char* flag;  // the profile's seen flag written after the last page
+    Next next;
+};
+constexpr Route kRoutes[] = {
+    {kPlayModeTrainingNumbers, &kNumbers, "firstPlayChiffreSeen_p%i", Next::Numbers},
+    {kPlayModeSoloNumbers, &kNumbers, "firstPlayChiffreSeen_p%i", Next::Numbers},
+    {kPlayModeDuoNumbers, &kNumbers, "firstPlayChiffreSeen_p%i", Next::Numbers},
+    {kPlayModeHelpNumbersTutorial, &kNumbers, "firstPlayChiffreSeen_p%i", Next::Help},
+    {kPlayModeTrainingLetters, &kLetters, "firstPlayLetterSeen_p%i", Next::Letters},
+    {kPlayModeSoloLetters, &kLetters, "firstPlayLetterSeen_p%i", Next::Letters},
+    {kPlayModeDuoLetters, &kLetters, "firstPlayLetterSeen_p%i", Next::Letters},
+    {kPlayModeHelpLettersTutorial, &kLetters, "firstPlayLetterSeen_p%i", Next::Help},
+    {kPlayModeFirstDuoTutorial, &kDuo, "firstPlayDuoSeen_p%i", Next::DuoConnect},
+    {kPlayModeHelpDuoTutorial, &kDuo, "firstPlayDuoSeen_p%i", Next::Help},
+};
+// Any other playMode (none opens the tutorial): the numbers pages, then the main menu.
+constexpr Route kFallback{0, &kNumbers, nullptr, Next::MainMenu};
+
+const Route& routeFor(int playMode) {
+    for (const Route& r : kRoutes)
+        if (r.playMode == playMode) return r;
+    return kFallback;
+}
+
+engine::Scene* sceneFor(Next next) {
+    switch (next) {
+        case Next::Numbers:
+            return newChiffresScene();
+        case Next::Letters:
+            return newLettresScene();
+        case Next::Help:
+            return newHelpScene();
+        case Next::DuoConnect:
+            return newDuoConnectScene();
+        case Next::MainMenu:
+            break;
+    }
+    return newMainMenuScene();
+}
+
+const Route& currentRoute() {
+    return routeFor(Singleton::getInstance()->getPlayMode());
+}
+
+}  // namespace
+
+engine::Scene* FirstPlayScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (auto* layer = engine::createAutoreleased<FirstPlayScene>()) scene->addChild(layer);
+    return scene;
+}
+
+bool FirstPlayScene::init() {
+    if (!engine::Layer::init()) return false;
+    setTouchEnabled(true);
+    root_ = layout::createRootSprite();
+    addChild(root_);
+    page_ = 1;
+    picture_ = engine::Sprite::create(pagePicture(page_));
+    picture_->setPosition(layout::kReferenceCenter);
+    root_->addChild(picture_);
+    return true;
+}
+
+std::string FirstPlayScene::pagePicture(int page) const {
+    return achievements::fillKey(currentRoute().tutorial->pictures, {page});
+}
+
+// The whole screen is one touch area: every touch that ends on it turns the page.
+bool FirstPlayScene::touchBegan(engine::Touch*) {
+    return true;
+}
+
+void FirstPlayScene::touchEnded(engine::Touch*) {
+    goNextPage();
+}
+
+void FirstPlayScene::goNextPage() {
+    if (leaving_) return;
+    if (page_ >= currentRoute().tutorial->pages) {
+        goNextScene();
+        return;
+    }
+    ++page_;
+    engine::Sprite* next = engine::Sprite::create(pagePicture(page_));
+    next->setPosition(layout::kReferenceCenter);
+    root_->removeChild(picture_);
+    picture_ = next;
+    root_->addChild(picture_);
+}
+
+void FirstPlayScene::goNextScene() {
+    if (leaving_) return;
+    leaving_ = true;
+    const Route& route = currentRoute();
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (route.flag)
+        store->setBoolForKey(achievements::fillKey(route.flag, {store->getIntegerForKey("currentPlayer")}),
+                             true);
+    engine::Director::getInstance()->replaceScene(sceneFor(route.next));
+    store->flush();
+}

@@ -1,0 +1,141 @@
+// The main menu: its entrance, the buttons of the screens still to come, the
+// exit panel on the back key, the music, and the anagram tips it prepares
+// after the welcome screen.
+#include "MenuFixture.h"
+#include "engine/Audio.h"
+#include "engine/SpriteFrame.h"
+#include "shell/MainMenuScene.h"
+
+using menutest::MenuTest;
+
+namespace {
+
+class MainMenuTest : public MenuTest {
+  protected:
+    MainMenuScene* menu() { return shown<MainMenuScene>(); }
+};
+
+}  // namespace
+
+TEST_F(MainMenuTest, EntranceBringsTheButtonsInWithTheirSounds) {
+    context()->setLastScene(8);
+    showScene(MainMenuScene::scene());
+    EXPECT_EQ(context()->getLastScene(), 9);
+    EXPECT_EQ(button("bt_training")->getPosition(), engine::Vec2(-240, 300));
+    EXPECT_EQ(engine::Audio::getInstance()->getBackgroundMusic(), "Sounds/amb.m4v");
+    EXPECT_TRUE(engine::Audio::getInstance()->isBackgroundMusicPlaying());
+    EXPECT_EQ(takeHostCalls("flurryLogEvent"), std::vector<std::string>{"flurryLogEvent(OUVRIR_ECRAN_MENU)"});
+
+    engine::Driver::wait(1.5f);
+    EXPECT_EQ(button("bt_training")->getPosition(), engine::Vec2(280, 300));
+    EXPECT_EQ(button("bt_main_solo")->getPosition(), engine::Vec2(680, 300));
+    float x = 96;
+    for (const char* option :
+         {"bt_main_more", "bt_main_stats", "bt_main_scores", "bt_main_changeprofil", "bt_main_help"}) {
+        EXPECT_EQ(button(option)->getPosition(), engine::Vec2(x, 72)) << option;
+        x += 192;
+    }
+    EXPECT_FLOAT_EQ(findSprite("ct_bg_title.png")->getScale(), 1.0f);
+    const auto sounds = takeSounds();
+    EXPECT_EQ(countOf(sounds, "Sounds/bt_mode_apparition.m4v"), 3);
+    EXPECT_EQ(countOf(sounds, "Sounds/item_back.m4v"), 5);
+
+    // Training leads on; the screens still to come are shown dimmed and cannot be pressed.
+    EXPECT_TRUE(enabled(button("bt_training")));
+    for (const char* unbuilt : {"bt_main_solo", "bt_main_more", "bt_main_stats", "bt_main_scores",
+                                "bt_main_changeprofil", "bt_main_help", "GFX/MAIN_MENU/bt_avatar_main"})
+        EXPECT_FALSE(enabled(button(unbuilt))) << unbuilt;
+    EXPECT_EQ(button("GFX/RECOMPENSES/bt_gamecenter"), nullptr);  // no achievement service here
+    EXPECT_TRUE(onScreen(findLabel("Léa")));
+    EXPECT_TRUE(onScreen(findSprite("GFX/AVATARS/ct_avatar_03.png")));
+    screenshot("main_menu.png");
+}
+
+TEST_F(MainMenuTest, BackKeyTogglesTheExitPanel) {
+    showScene(MainMenuScene::scene());
+    engine::Driver::wait(1.5f);
+    engine::Node* exitTitle = findText("menuExitTitle");
+    ASSERT_NE(exitTitle, nullptr);
+    EXPECT_FALSE(onScreen(exitTitle));
+
+    engine::Driver::back();
+    EXPECT_TRUE(menu()->isExitScreenShown());
+    EXPECT_TRUE(onScreen(exitTitle));
+    EXPECT_TRUE(onScreen(findText("menuExitText")));
+    EXPECT_FALSE(onScreen(button("bt_training")));
+    screenshot("main_menu_exit.png");
+
+    engine::Driver::back();
+    EXPECT_FALSE(menu()->isExitScreenShown());
+    EXPECT_FALSE(onScreen(exitTitle));
+    EXPECT_TRUE(onScreen(button("bt_training")));
+
+    // The no button does the same; the menu still works after it.
+    engine::Driver::back();
+    tapButton(button("GFX/COMMON/bt_non"));
+    EXPECT_FALSE(menu()->isExitScreenShown());
+    EXPECT_TRUE(onScreen(button("bt_training")));
+    EXPECT_TRUE(enabled(button("bt_training")));
+    EXPECT_FALSE(engine::Director::getInstance()->isEnded());
+
+    engine::Driver::back();
+    tapButton(button("GFX/COMMON/bt_oui"));
+    EXPECT_TRUE(engine::Director::getInstance()->isEnded());
+}
+
+TEST_F(MainMenuTest, MusicAlreadyPlayingIsNotRestarted) {
+    engine::Audio::getInstance()->playBackgroundMusic("Sounds/amb.m4v", true);
+    takeSounds();
+    showScene(MainMenuScene::scene());
+    for (const auto& p : engine::Audio::getInstance()->played()) EXPECT_NE(p.kind, "music") << p.name;
+}
+
+TEST_F(MainMenuTest, TrainingStopsTheMusicAndOpensTheTimeSelect) {
+    showScene(MainMenuScene::scene());
+    engine::Driver::wait(0.6f);
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->hasSpriteFrame("bt_training_up.png"));
+    tapButton(button("bt_training"));
+    EXPECT_EQ(runningScreen(), "TimeSelectScene");
+    EXPECT_FALSE(engine::Audio::getInstance()->isBackgroundMusicPlaying());
+    // The menu's sheet went with it.
+    EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->hasSpriteFrame("bt_training_up.png"));
+}
+
+TEST_F(MainMenuTest, AfterTheWelcomeScreenTwoTipsOfDifferentLengths) {
+    for (int length : {8, 9, 10}) ASSERT_TRUE(context()->loadGameDictionary(length));
+    for (std::time_t now : {1766400000, 1766400001, 1766400002, 1766400003, 1766400004, 1766400005}) {
+        SCOPED_TRACE(now);
+        engine::Random::setTimeSource([now] { return now; });
+        context()->setLastScene(11);
+        showScene(MainMenuScene::scene());
+        const int first = store()->getIntegerForKey("tips1length");
+        const int second = store()->getIntegerForKey("tips2length");
+        EXPECT_GE(first, 8);
+        EXPECT_LE(first, 10);
+        EXPECT_GE(second, 8);
+        EXPECT_LE(second, 10);
+        EXPECT_NE(first, second);
+        // Each tip is two words of its length joined by "+".
+        for (const auto& [word, length] : {std::make_pair(store()->getStringForKey("tips1word"), first),
+                                           std::make_pair(store()->getStringForKey("tips2word"), second)}) {
+            const size_t plus = word.find('+');
+            ASSERT_NE(plus, std::string::npos) << word;
+            EXPECT_EQ(static_cast<int>(plus), length) << word;
+            EXPECT_EQ(static_cast<int>(word.size() - plus - 1), length) << word;
+        }
+    }
+}
+
+TEST_F(MainMenuTest, ComingBackFromAnotherScreenKeepsTheTips) {
+    store()->setStringForKey("tips1word", "niche+chien");
+    store()->setIntegerForKey("tips1length", 5);
+    store()->setStringForKey("tips2word", "");
+    store()->setIntegerForKey("tips2length", 0);
+    for (int from : {-1, 6, 7, 8, 12}) {
+        context()->setLastScene(from);
+        showScene(MainMenuScene::scene());
+        EXPECT_EQ(store()->getStringForKey("tips1word"), "niche+chien") << from;
+        EXPECT_EQ(store()->getIntegerForKey("tips1length"), 5) << from;
+        EXPECT_EQ(store()->getIntegerForKey("tips2length"), 0) << from;
+    }
+}
