@@ -2,14 +2,18 @@
 
 #include "core/PlaceholderScene.h"
 #include "letters/LettresScene.h"
+#include "match/FeedBackScene.h"
 #include "numbers/ChiffresScene.h"
 #include "profiles/CreateProfileScene.h"
+#include "shell/FirstPlayScene.h"
+#include "shell/MainMenuScene.h"
 #include "shell/Splash2Scene.h"
 #include "shell/TipsScene.h"
+#include "stats/DetailsScene.h"
+#include "stats/TimeSelectScene.h"
 
-// REPLACE with `return MainMenuScene::scene();` once the main menu exists.
 engine::Scene* newMainMenuScene() {
-    return PlaceholderScene::scene("MainMenuScene");
+    return MainMenuScene::scene();
 }
 
 engine::Scene* newTipsScene() {
@@ -24,24 +28,20 @@ engine::Scene* newCreateProfileScene() {
     return CreateProfileScene::scene();
 }
 
-// REPLACE with `return FeedBackScene::scene();` once the feedback screen exists.
 engine::Scene* newFeedBackScene() {
-    return PlaceholderScene::scene("FeedBackScene");
+    return FeedBackScene::scene();
 }
 
-// REPLACE with `return TimeSelectScene::scene();` once the training time select exists.
 engine::Scene* newTimeSelectScene() {
-    return PlaceholderScene::scene("TimeSelectScene");
+    return TimeSelectScene::scene();
 }
 
-// REPLACE with `return FirstPlayScene::scene();` once the first-play tutorial exists.
 engine::Scene* newFirstPlayScene() {
-    return PlaceholderScene::scene("FirstPlayScene");
+    return FirstPlayScene::scene();
 }
 
-// REPLACE with `return DetailsScene::scene();` once the round details exists.
 engine::Scene* newDetailsScene() {
-    return PlaceholderScene::scene("DetailsScene");
+    return DetailsScene::scene();
 }
 
 engine::Scene* newChiffresScene() {
