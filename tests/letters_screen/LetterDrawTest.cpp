@@ -45,10 +45,13 @@ TEST(LetterDrawRules, TheComputerPicksWithinTheLimits) {
         LetterDraw::Kind expected;
     };
     const Case cases[] = {
-        {8, 0, 2, LetterDraw::kVowel},                                     // never a ninth consonant
-        {8, 1, 7, LetterDraw::kVowel}, {1, 9, 7, LetterDraw::kConsonant},  // nine vowels: a consonant even
-                                                                           // for an odd r
-        {3, 3, 7, LetterDraw::kVowel}, {3, 3, 4, LetterDraw::kConsonant}, {0, 8, 1, LetterDraw::kVowel},
+        {8, 0, 2, LetterDraw::kVowel},  // never a ninth consonant
+        {8, 1, 7, LetterDraw::kVowel},
+        {1, 9, 7, LetterDraw::kConsonant},  // nine vowels: a consonant even
+                                            // for an odd r
+        {3, 3, 7, LetterDraw::kVowel},
+        {3, 3, 4, LetterDraw::kConsonant},
+        {0, 8, 1, LetterDraw::kVowel},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LetterDraw::computerKind(c.consonants, c.vowels, c.r), c.expected)

@@ -96,9 +96,9 @@ class LettersTest : public gametest::GameTest {
     static void tap(engine::Vec2 p) { engine::Driver::tap(p.x, p.y); }
 
     // Where a carried tile stands follows the finger through the frame's
-    // pixels: equal to a point within a pixel.
+    // pixels: equal to a point within a pixel of the smallest frame used.
     static bool near(engine::Vec2 a, engine::Vec2 b) {
-        return std::abs(a.x - b.x) <= 1.5f && std::abs(a.y - b.y) <= 1.5f;
+        return std::abs(a.x - b.x) <= 2.5f && std::abs(a.y - b.y) <= 2.5f;
     }
 
     int slot = 1;

@@ -10,6 +10,9 @@ using engine::Driver;
 
 class WordEntryTest : public LettersTest {
   protected:
+    // A small device: a frame costs its pixels, and every test waits for the draw.
+    WordEntryTest() { frameSize = {568, 360}; }
+
     // An untimed training round with its ten letters in and the entry shown.
     void SetUp() override {
         LettersTest::SetUp();
@@ -186,10 +189,10 @@ TEST_F(WordEntryTest, TheBestWordEnteredIsStoredValidInCapitals) {
 }
 
 TEST_F(WordEntryTest, AOneLetterAnswerIsStoredButRefused) {
+    const char letter = static_cast<char>(r->getDrawnLetters()[0] - 'a' + 'A');
     tap(home(0));
-    tap({840, 60});
-    EXPECT_EQ(context()->getPlayP1LTWord(),
-              std::string(1, static_cast<char>(r->getDrawnLetters()[0] - 'a' + 'A')));
+    tap({840, 60});  // validate: the round gives way to the feedback
+    EXPECT_EQ(context()->getPlayP1LTWord(), std::string(1, letter));
     EXPECT_FALSE(context()->getPlayP1LTValidWord());
     EXPECT_EQ(store()->getIntegerForKey(key("lettre_quick_play_count")), 1);
     EXPECT_EQ(store()->getIntegerForKey(key("lettre_quick_mlpl8_count")), 0);
