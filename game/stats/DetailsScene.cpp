@@ -132,7 +132,8 @@ void DetailsScene::buildBestCalculation() {
     } else {
         second->setString(formatText(gLocalizedString("FeedBackSceneCH_BestResu"), {best}));
     }
-    addLabel(root_, g->getPlayBestCHCalc(), 38.5f, kGrey, kCalculationAt);
+    addLabel(root_, g->getPlayBestCHCalc(), 38.5f, kGrey, kCalculationAt)
+        ->setHorizontalAlignment(engine::TextHAlign::Center);
 }
 
 void DetailsScene::buildAdversaryCalculation() {
@@ -148,7 +149,8 @@ void DetailsScene::buildAdversaryCalculation() {
     addLabel(root_, formatText(gLocalizedString("DetailsSceneAdvCHTitle"), {name}), 42, kGrey, kHeadingAt);
     addLabel(root_, formatText(gLocalizedString("FeedBackSceneCH_Goal"), {g->getPlayWantedCHValue()}), 38.5f,
              kDarkGrey, kAdversaryGoalAt);
-    addLabel(root_, g->getPlayCPUCHCalc(), 38.5f, kGrey, kCalculationAt);
+    addLabel(root_, g->getPlayCPUCHCalc(), 38.5f, kGrey, kCalculationAt)
+        ->setHorizontalAlignment(engine::TextHAlign::Center);
 }
 
 void DetailsScene::buildWordList() {
@@ -167,6 +169,7 @@ void DetailsScene::buildWordList() {
              kDarkGrey, kWordCountAt);
 
     listLabel_ = addLabel(root_, "", 42, kGrey, kListAt);
+    listLabel_->setHorizontalAlignment(engine::TextHAlign::Center);
     updateWordList();
 
     leftArrow_ =

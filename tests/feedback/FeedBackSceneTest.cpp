@@ -373,3 +373,31 @@ TEST_F(FeedbackTest, ContinueAfterAMatchGameOpensTheGameHandler) {
     EXPECT_FALSE(context()->getAdvertAlreadySeen());
     EXPECT_FALSE(context()->getAllowAdvert());
 }
+
+// ---- texts in their places ----
+
+TEST_F(FeedbackTest, EveryEvaluationFitsItsBoxAndTheLinesClearTheDetailsButton) {
+    std::vector<std::string> keys = {"FeedBackSceneLTevalBad"};
+    for (const char* base :
+         {"FeedBackSceneCHevalLCEB_", "FeedBackSceneCHevalLRLPP_", "FeedBackSceneCHevalGood_",
+          "FeedBackSceneCHevalBad_", "FeedBackSceneLTevalMLPL_", "FeedBackSceneLTevalMLPL-1_",
+          "FeedBackSceneLTevalMLPL-2_", "FeedBackSceneLTeval_"})
+        for (int i = 0; i < 3; ++i) keys.push_back(base + std::to_string(i));
+    for (const std::string& key : keys) {
+        engine::Label* label =
+            engine::Label::create(text(key, {10}), "Thonburi", 31.5f, engine::Size(400, 200),
+                                  engine::TextHAlign::Center, engine::TextVAlign::Center);
+        EXPECT_TRUE(label->fitsBox()) << key;
+    }
+    // Lines centred on x = 480 end before the details button (848, its half width 40).
+    for (const std::string& line :
+         {text("FeedBackSceneCH_Solution", {999}), text("FeedBackSceneCH_BestResu", {999}),
+          text("FeedBackSceneCH_Goal", {999}), text("FeedBackSceneLT_BestResu", {"anticonstitution", 10}),
+          text("FeedBackSceneLT_PLong")}) {
+        engine::Label* label = engine::Label::create(line, "Thonburi", 38.5f);
+        EXPECT_LT(480 + label->getTextSize().width / 2, 808) << line;
+    }
+    // The answer clears the avatar (234) and the medal (714) in training.
+    engine::Label* answer = engine::Label::create(text("FeedBackSceneCHAnswer", {999}), "Thonburi", 38.5f);
+    EXPECT_LT(answer->getTextSize().width / 2, 714 - 50 - 480) << answer->getString();
+}
