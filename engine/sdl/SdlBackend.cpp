@@ -159,7 +159,10 @@ SdlBackend::~SdlBackend() {
     sounds_.clear();
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
-    for (auto& [handle, entry] : textures_) SDL_DestroyTexture(entry.texture);
+    for (auto& [handle, entry] : textures_) {
+        SDL_DestroyTexture(entry.texture);
+        for (auto& [tint, copy] : entry.tinted) SDL_DestroyTexture(copy);
+    }
     textures_.clear();
     if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -213,7 +216,7 @@ void SdlBackend::beginFrame(Color4B clear) {
 // the wrong way and are slow, while its blitter samples right and is faster.
 // There, every quad that is a rectangle (any scale, mirrored, turned by any
 // angle) is blitted; only skewed ones go through triangles.
-bool SdlBackend::blitRectangle(const TextureEntry& t, const Rect& source, const Vec2 c[4], Color4B color) {
+bool SdlBackend::blitRectangle(TextureEntry& t, const Rect& source, const Vec2 c[4], Color4B color) {
     constexpr float kEpsilon = 1e-3f;
     // c: bottom-left, bottom-right, top-right, top-left. e1 runs along the picture's
     // width (left to right), e2 along its height (bottom to top).
@@ -242,32 +245,69 @@ bool SdlBackend::blitRectangle(const TextureEntry& t, const Rect& source, const 
                  static_cast<int>(std::lround(source.size.width)),
                  static_cast<int>(std::lround(source.size.height))};
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-    SDL_SetTextureColorMod(t.texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(t.texture, color.a);
+    // A tinted picture is drawn from a copy made in its tint: blitting with a tint is slow.
+    SDL_Texture* texture = t.texture;
+    if (SDL_Texture* tinted = tintedCopy(t, color)) {
+        texture = tinted;
+        color.r = color.g = color.b = 255;
+    }
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
     // An opaque picture drawn opaque is copied, not blended.
-    SDL_SetTextureBlendMode(t.texture, t.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, t.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (angle == 0 && !mirrored)
-        SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
     else {
         // Smoothed turns by odd angles come out a pixel short on each side (and slow): those are sampled
         // to the nearest texel. Quarter turns and mirrors stay smoothed.
         bool odd = angle != quarter;
-        if (odd) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
-        SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, angle, nullptr,
+        if (odd) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
                           mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-        if (odd) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+        if (odd) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
-    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t.texture, 255);
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return true;
+}
+
+SDL_Texture* SdlBackend::tintedCopy(TextureEntry& t, Color4B color) {
+    constexpr size_t kTintsKept = 4;  // a picture shown in a few colours keeps a copy in each
+    if (color.r == 255 && color.g == 255 && color.b == 255) return nullptr;
+    Color3B tint(color.r, color.g, color.b);
+    for (size_t i = 0; i < t.tinted.size(); ++i)
+        if (t.tinted[i].first == tint) {
+            std::rotate(t.tinted.begin(), t.tinted.begin() + i,
+                        t.tinted.begin() + i + 1);  // most recent first
+            return t.tinted.front().second;
+        }
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, t.width, t.height);
+    if (!copy) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, copy);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(t.texture, 255);
+    SDL_RenderCopy(renderer_, t.texture, nullptr, nullptr);
+    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+    if (t.tinted.size() == kTintsKept) {
+        SDL_DestroyTexture(t.tinted.back().second);
+        t.tinted.pop_back();
+    }
+    t.tinted.insert(t.tinted.begin(), {tint, copy});
+    return copy;
 }
 
 void SdlBackend::drawTexture(TextureHandle texture, const Rect& source, const Vec2 corners[4],
                              Color4B color) {
     auto it = textures_.find(texture);
     if (it == textures_.end() || color.a == 0) return;
-    const TextureEntry& t = it->second;
+    TextureEntry& t = it->second;
     if (softwareRenderer_ && blitRectangle(t, source, corners, color)) return;
     float u0 = source.minX() / t.width, u1 = source.maxX() / t.width;
     float v0 = source.minY() / t.height, v1 = source.maxY() / t.height;
@@ -377,7 +417,7 @@ TextureHandle SdlBackend::addTexture(SDL_Surface* surface, bool mayBeOpaque, int
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     TextureHandle handle = nextHandle_++;
-    textures_[handle] = TextureEntry{texture, w, h, opaque};
+    textures_[handle] = TextureEntry{texture, w, h, opaque, {}};
     if (width) *width = w;
     if (height) *height = h;
     return handle;
@@ -419,6 +459,7 @@ void SdlBackend::releaseTexture(TextureHandle texture) {
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
     SDL_DestroyTexture(it->second.texture);
+    for (auto& [tint, copy] : it->second.tinted) SDL_DestroyTexture(copy);
     textures_.erase(it);
 }
 

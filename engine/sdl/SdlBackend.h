@@ -106,8 +106,11 @@ class SdlBackend : public Backend {
         SDL_Texture* texture;
         int width, height;
         bool opaque;  // software renderer: no pixel lets anything through
+        // Software renderer: copies in the tints it was last drawn with, the latest first.
+        std::vector<std::pair<Color3B, SDL_Texture*>> tinted;
     };
-    bool blitRectangle(const TextureEntry& t, const Rect& source, const Vec2 corners[4], Color4B color);
+    bool blitRectangle(TextureEntry& t, const Rect& source, const Vec2 corners[4], Color4B color);
+    SDL_Texture* tintedCopy(TextureEntry& t, Color4B color);
 
     bool offscreen_ = false;
     bool softwareRenderer_ = false;

@@ -214,6 +214,33 @@ TEST_F(BackendTest, TintAndOpacityBlendOverTheFrame) {
     }
 }
 
+TEST_F(BackendTest, EachDrawTakesItsOwnTint) {
+    engine::TextureHandle white = picture("white.png", 4, 4, kWhite);
+    Quad q(10, 10, 50, 50);
+    struct Step {
+        Color4B color;
+        Rgba want;
+    } steps[] = {{{255, 0, 0, 255}, kRed},
+                 {{255, 0, 0, 255}, kRed},
+                 {{0, 255, 0, 255}, kGreen},
+                 {{255, 255, 255, 255}, kWhite},
+                 {{0, 0, 255, 128}, {0, 0, 128, 255}},
+                 {{255, 0, 0, 255}, kRed}};
+    for (const Step& step : steps) {
+        Image img = drawOne(white, Rect(0, 0, 4, 4), q.c, step.color);
+        EXPECT_PIXEL(img, 30, 30, step.want);
+    }
+    // Two tints in one frame.
+    backend_->beginFrame({0, 0, 0, 255});
+    backend_->drawTexture(white, Rect(0, 0, 4, 4), Quad(0, 0, 20, 20).c, {0, 255, 0, 255});
+    backend_->drawTexture(white, Rect(0, 0, 4, 4), Quad(30, 0, 50, 20).c, {255, 0, 0, 255});
+    backend_->endFrame();
+    Image img;
+    ASSERT_TRUE(backend_->readFrame(&img));
+    EXPECT_PIXEL(img, 10, 10, kGreen);
+    EXPECT_PIXEL(img, 40, 10, kRed);
+}
+
 TEST_F(BackendTest, PictureAlphaBlendsToo) {
     engine::TextureHandle glass = picture("glass.png", 4, 4, {255, 255, 255, 128});
     Quad q(10, 10, 50, 50);
