@@ -2,7 +2,9 @@
 // time, validation, the quit screens and the back key, in training, solo and
 // local duo.
 #include "RoundFixture.h"
+#include "engine/Animation.h"
 #include "engine/Audio.h"
+#include "engine/SpriteFrame.h"
 #include "numbers/NumbersOpponent.h"
 
 namespace {
@@ -197,6 +199,9 @@ TEST_F(ChiffresFlowTest, AbandonBeforeTheBoardLeavesAtOnceWithTheTimeIndex) {
         engine::Driver::tap(854, 604);
         EXPECT_TRUE(leftFor("MainMenuScene")) << t[0];
         EXPECT_TRUE(called("stageEnded(2,0," + std::to_string(t[1]) + ")")) << t[0];
+        // The round's pictures and its rolling animation go with it.
+        EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->hasSpriteFrame("ct_chiffres_0.png"));
+        EXPECT_EQ(engine::AnimationCache::getInstance()->animationByName("random"), nullptr);
     }
 }
 
@@ -243,6 +248,8 @@ TEST_F(ChiffresFlowTest, QuitScreenRestartsOrGoesToLetters) {
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->isInterfaceShown()) << "a new round, its reveal just begun";
     EXPECT_EQ(context()->getPlayMode(), kPlayModeTrainingNumbers);
+    EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->hasSpriteFrame("ct_chiffres_0.png"))
+        << "kept for the new round";
 
     untilInterface();
     engine::Driver::tap(854, 604);
@@ -308,34 +315,53 @@ TEST_F(ChiffresFlowTest, StrongestCPUAnswersWithTheSimpleConstruction) {
     EXPECT_EQ(key("chiffre_quick_play_count"), 0);
 }
 
-TEST_F(ChiffresFlowTest, WeakestCPUWinsAgainstAnEmptyBoardWithAChain) {
-    store()->setIntegerForKey("currentAdversaire_p1", 1);
-    blu = 2;
-    const Tiles tiles = {25, 4, 3, 7, 2, 9};
-    // Music, music, the exact chance missed, the pick among the longer chains.
-    ASSERT_NE(openRound(kGameModeChallenge, kPlayModeSoloNumbers, 45, tiles, 107, {0, 0, 99, 3}), nullptr);
-    untilInterface();
-    tapValidate();
-    fastWait(0.4f, 0.05f);
-    EXPECT_TRUE(leftFor("FeedBackScene"));
-    EXPECT_TRUE(called("getBLUDiff()"));
+TEST_F(ChiffresFlowTest, EachCPULevelAnswersAsItsRulesChoose) {
+    struct Row {
+        int adversary, blu;
+        int exactDraw, pick;
+    };
+    const Row rows[] = {
+        {1, 2, 99, 3},  // level 1, less precise, misses its exact chance
+        {4, 1, 5, 1},   // level 2, more precise, takes an exact chain
+        {7, 0, 70, 0},  // level 3 misses its exact chance
+        {10, 0, 0, 2},  // level 4
+    };
+    const Tiles tiles = {25, 4, 3, 7, 2, 9};  // no 100 nor 50: no simple construction
+    for (const Row& row : rows) {
+        SCOPED_TRACE("adversary " + std::to_string(row.adversary));
+        store()->setIntegerForKey("currentAdversaire_p1", row.adversary);
+        store()->setIntegerForKey("currentSoloMyScore_p1", 0);
+        store()->setIntegerForKey("currentSoloP2Score_p1", 0);
+        blu = row.blu;
+        hostCalls.clear();
+        // Music, music, then the CPU's exact chance and its pick.
+        ASSERT_NE(openRound(kGameModeChallenge, kPlayModeSoloNumbers, 45, tiles, 107,
+                            {0, 0, row.exactDraw, row.pick}),
+                  nullptr);
+        untilInterface();
+        tapValidate();  // an empty board: the player answers 0
+        fastWait(0.4f, 0.05f);
+        EXPECT_TRUE(leftFor("FeedBackScene"));
+        EXPECT_TRUE(called("getBLUDiff()"));
 
-    // The same choice made on the rules directly.
-    NumbersSolver solver;
-    solver.findSolution(107, tiles);
-    engine::Random::script({99, 3});
-    const CalculationObject cpu = NumbersOpponent::chooseCalculation(solver, 1, [] { return 2; });
-    EXPECT_EQ(context()->getPlayP2CHValue(), cpu.value);
-    EXPECT_EQ(context()->getPlayCPUCHCalc(), calculationText(cpu));
-    EXPECT_EQ(context()->getPlayCPUCHCalc().find('/'), std::string::npos);
+        // The same choice made on the rules directly.
+        NumbersSolver solver;
+        solver.findSolution(107, tiles);
+        engine::Random::script({row.exactDraw, row.pick});
+        const CalculationObject cpu =
+            NumbersOpponent::chooseCalculation(solver, row.adversary, [&row] { return row.blu; });
+        EXPECT_EQ(context()->getPlayP2CHValue(), cpu.value);
+        EXPECT_EQ(context()->getPlayCPUCHCalc(), calculationText(cpu));
+        if (row.adversary == 1) EXPECT_EQ(context()->getPlayCPUCHCalc().find('/'), std::string::npos);
 
-    const NumbersVerdict v = NumbersOutcome::classify(0, cpu.value, 107, context()->getPlayBestCHValue());
-    EXPECT_EQ(v.resultArg, 0);
-    EXPECT_TRUE(called("stageEnded(0," + std::to_string(v.howArg) + ",0)"));
-    EXPECT_EQ(context()->getPlayP1Result(), 4);
-    EXPECT_EQ(key("currentSoloMyScore"), 0);
-    EXPECT_EQ(key("currentSoloP2Score"), context()->getPointsWon());
-    EXPECT_EQ(key("solo_total_points_won"), 0);
+        const NumbersVerdict v = NumbersOutcome::classify(0, cpu.value, 107, context()->getPlayBestCHValue());
+        EXPECT_EQ(v.resultArg, 0);
+        EXPECT_TRUE(called("stageEnded(0," + std::to_string(v.howArg) + ",0)"));
+        EXPECT_EQ(context()->getPlayP1Result(), 4);
+        EXPECT_EQ(key("currentSoloMyScore"), 0);
+        EXPECT_EQ(key("currentSoloP2Score"), context()->getPointsWon());
+        EXPECT_EQ(key("solo_total_points_won"), 0);
+    }
 }
 
 TEST_F(ChiffresFlowTest, LocalDuoPlayersEnterOneAfterTheOther) {
