@@ -10,6 +10,8 @@ namespace {
 constexpr int kPulseTag = 7301;
 }
 
+LetterElement* LetterElement::heldTile_ = nullptr;
+
 LetterElement* LetterElement::LetterElementWithChar(char letter) {
     auto* tile = new LetterElement();
     tile->initWithChar(letter);
@@ -28,6 +30,7 @@ bool LetterElement::initWithChar(char c) {
 }
 
 LetterElement::~LetterElement() {
+    if (heldTile_ == this) heldTile_ = nullptr;
     unregisterTouches();
 }
 
@@ -56,6 +59,7 @@ void LetterElement::onEnter() {
 }
 
 void LetterElement::onExit() {
+    if (heldTile_ == this) heldTile_ = nullptr;
     unregisterTouches();
     engine::Sprite::onExit();
 }
@@ -68,7 +72,8 @@ void LetterElement::unregisterTouches() {
 }
 
 bool LetterElement::touchBegan(engine::Touch* touch) {
-    if (!isActive || !ready || !containsTouchLocation(touch)) return false;
+    if (!isActive || !ready || heldTile_ || !containsTouchLocation(touch)) return false;
+    heldTile_ = this;
     auto* pulse = engine::RepeatForever::create(engine::Sequence::create({
         engine::ScaleTo::create(1.0f, 1.1f),
         engine::ScaleTo::create(1.0f, 1.0f),
@@ -89,6 +94,7 @@ void LetterElement::touchMoved(engine::Touch* touch) {
 }
 
 void LetterElement::touchEnded(engine::Touch* /*touch*/) {
+    if (heldTile_ == this) heldTile_ = nullptr;
     ready = true;
     stopAllActions();
     setScale(1);

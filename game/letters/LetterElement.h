@@ -60,4 +60,6 @@ class LetterElement : public engine::Sprite, public engine::TouchDelegate {
   private:
     void unregisterTouches();
     bool registered_ = false;
+    // The tile under a finger: one tile moves at a time, a second finger is refused.
+    static LetterElement* heldTile_;
 };

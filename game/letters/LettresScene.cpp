@@ -722,11 +722,14 @@ void LettresScene::appendToRow(LetterElement* tile) {
 
 bool LettresScene::touchBegan(engine::Touch* touch) {
     if (choosingPhase) return false;
+    // One drag at a time: a second finger changes nothing (the tiles refuse it too).
+    if (dragging) return false;
     for (int i = 0; i < kLetterCount; ++i) {
         LetterElement* tile = tiles[static_cast<std::size_t>(i)];
         if (!tile || !tile->containsTouchLocation(touch)) continue;
         playLayer->reorderChild(tile, kDraggedTileZ);
         dragIndex = i;
+        dragTouchId = touch->getID();
         dragging = true;
         dragSoundId = engine::Audio::getInstance()->playEffect(kSoundDrag);
         break;
@@ -735,7 +738,7 @@ bool LettresScene::touchBegan(engine::Touch* touch) {
 }
 
 void LettresScene::touchMoved(engine::Touch* touch) {
-    if (!dragging) return;
+    if (!dragging || touch->getID() != dragTouchId) return;
     const engine::Vec2 p = touchPoint(touch);
     LetterElement* T = tiles[static_cast<std::size_t>(dragIndex)];
 
@@ -777,7 +780,7 @@ void LettresScene::touchMoved(engine::Touch* touch) {
 }
 
 void LettresScene::touchEnded(engine::Touch* touch) {
-    if (!dragging) return;
+    if (!dragging || touch->getID() != dragTouchId) return;
     dragging = false;
     engine::Audio* audio = engine::Audio::getInstance();
     audio->stopEffect(dragSoundId);

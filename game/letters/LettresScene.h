@@ -207,8 +207,8 @@ class LettresScene : public engine::Layer {
     int answerCount = 0;
     bool dragging = false;
     int dragIndex = 0;
+    int dragTouchId = 0;  // the finger of the drag; the others are ignored while it lasts
     unsigned dragSoundId = 0;
-    bool tapOnPlacedTile = false;
 
     // Nodes (owned by the node tree).
     engine::Sprite* timerLayer = nullptr;

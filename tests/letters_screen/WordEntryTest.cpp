@@ -142,6 +142,22 @@ TEST_F(WordEntryTest, APlacedTileReleasedOverAFreeSlotStaysInItsOwnSlot) {
     expectTilesInPlace();
 }
 
+TEST_F(WordEntryTest, ASecondFingerMovesNothingWhileATileIsCarried) {
+    Driver::touchDown(0, home(1).x, home(1).y);
+    Driver::frames(1);
+    Driver::touchDown(1, home(4).x, home(4).y);
+    Driver::frames(1);
+    Driver::touchMove(1, 480, 520);
+    Driver::touchMove(0, dropAt(0).x, dropAt(0).y);
+    Driver::frames(1);
+    EXPECT_TRUE(near(r->getTile(4)->getPosition(), home(4)));
+    Driver::touchUp(1, 480, 520);
+    Driver::touchUp(0, dropAt(0).x, dropAt(0).y);
+    Driver::frames(1);
+    EXPECT_EQ(row(), (std::vector<int>{1}));
+    expectTilesInPlace();
+}
+
 TEST_F(WordEntryTest, CancelTakesBackTheLastTileAndCancelAllEveryTile) {
     takeSounds();
     tap({480, 60});  // cancel, nothing placed
