@@ -72,6 +72,16 @@ engine::Scene* newDuoSelectScene() {
     return PlaceholderScene::scene("DuoSelectScene");
 }
 
+// REPLACE with `return DuoScene::scene();` once the duo match setup exists.
+engine::Scene* newDuoScene() {
+    return PlaceholderScene::scene("DuoScene");
+}
+
+// REPLACE with `return SoloScene::scene();` once the solo level select exists.
+engine::Scene* newSoloScene() {
+    return PlaceholderScene::scene("SoloScene");
+}
+
 // REPLACE with `return ShareScene::scene();` once the share screen exists.
 engine::Scene* newShareScene() {
     return PlaceholderScene::scene("ShareScene");

@@ -21,6 +21,8 @@ engine::Scene* newHelpScene();           // HelpScene, the help book
 engine::Scene* newDuoConnectScene();     // DuoConnectScene, the connected duo
 engine::Scene* newProgressScene();       // ProgressScene, the campaign progress
 engine::Scene* newDuoSelectScene();      // DuoSelectScene, the match-mode select
+engine::Scene* newDuoScene();            // DuoScene, the duo match setup
+engine::Scene* newSoloScene();           // SoloScene, the solo level select
 engine::Scene* newShareScene();          // ShareScene, mail and web
 engine::Scene* newScoreScene();          // ScoreScene, the statistics
 engine::Scene* newRewardScene();         // RewardScene, the rewards
