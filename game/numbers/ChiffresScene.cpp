@@ -1078,7 +1078,9 @@ void ChiffresScene::goToLettresScene(engine::Ref*) {
 void ChiffresScene::onExit() {
     engine::Layer::onExit();
     if (rollAnimation) {
-        engine::AnimationCache::getInstance()->removeAnimationByName("random");
+        // A new round opened in our place has registered its own.
+        engine::AnimationCache* cache = engine::AnimationCache::getInstance();
+        if (cache->animationByName("random") == rollAnimation) cache->removeAnimationByName("random");
         rollAnimation->release();
         rollAnimation = nullptr;
     }

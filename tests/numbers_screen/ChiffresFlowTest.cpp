@@ -364,6 +364,21 @@ TEST_F(ChiffresFlowTest, EachCPULevelAnswersAsItsRulesChoose) {
     }
 }
 
+TEST_F(ChiffresFlowTest, LocalDuoThinkingTimeRunningOutAnnouncesPlayerOne) {
+    ASSERT_NE(openRound(kGameModeDuo, kPlayModeDuoNumbers, 45, kHundredSeven, 700), nullptr);
+    ChiffresScene* r = round();
+    untilInterface();
+    thinkUntil(44.7f);
+    EXPECT_EQ(r->getDuoPhase(), 0);
+    thinkUntil(45.0f);
+    EXPECT_EQ(r->getDuoPhase(), 1);
+    EXPECT_TRUE(shown(r->getDuoLayer()));
+    EXPECT_FALSE(shown(r->getWaitLayer()));
+    EXPECT_FALSE(engine::Audio::getInstance()->isBackgroundMusicPlaying());
+    engine::Driver::tap(908, 52);
+    EXPECT_TRUE(r->isInterfaceShown());
+}
+
 TEST_F(ChiffresFlowTest, LocalDuoPlayersEnterOneAfterTheOther) {
     store()->setStringForKey("userName_p1", "Alice");
     store()->setIntegerForKey("userAvatar_p1", 3);
