@@ -108,6 +108,8 @@ TEST_F(RoundFlowTest, ASoloRoundWonWithTheLongestWordScoresItsLength) {
     EXPECT_EQ(store()->getIntegerForKey(key("currentSoloP2Score")), draw ? best : 0);
     EXPECT_EQ(context()->getPointsWon(), best);
     EXPECT_EQ(store()->getIntegerForKey(key("currentSoloGame")), 2);
+    Driver::wait(1.5f);
+    screenshot("letters_solo_feedback.png");
 }
 
 TEST_F(RoundFlowTest, TheOutcomeWritesTheScoresOfItsMode) {
