@@ -217,13 +217,21 @@ TEST_F(FeedbackTest, PointsCountUpInAboutOneSecondWithOneSoundEach) {
     lettersMatch("ECRITURE", 2, "TRICES", 3, 8);
     showScene(FeedBackScene::scene());
     EXPECT_NE(findLabel(text("FeedBackScenePoints", {0})), nullptr);
+    Button* next = nullptr;
+    for (engine::Node* n : engine::Driver::findAll([](engine::Node* n) { return dynamic_cast<Button*>(n); }))
+        if (static_cast<Button*>(n)->getButtonItem()->getBaseName() == "GFX/COMMON/bt_suite")
+            next = static_cast<Button*>(n);
+    ASSERT_NE(next, nullptr);
+    EXPECT_FLOAT_EQ(next->getScale(), 0.0f);  // pops in after 1.4 s
     engine::Driver::wait(0.5f);
     const int halfway = shown<FeedBackScene>()->getPointsCounter();
     EXPECT_GT(halfway, 1);
     EXPECT_LT(halfway, 8);
     engine::Driver::wait(0.7f);
     EXPECT_NE(findLabel(text("FeedBackScenePoints", {8})), nullptr);
+    EXPECT_FLOAT_EQ(next->getScale(), 0.0f);
     engine::Driver::wait(1);
+    EXPECT_FLOAT_EQ(next->getScale(), 1.0f);
     EXPECT_EQ(shown<FeedBackScene>()->getPointsCounter(), 8);
     EXPECT_EQ(countOf(takeSounds(), "Sounds/score-ding8.m4v"), 8);
     EXPECT_NE(findLabel(text("FeedBackSceneWin", {"Léa"})), nullptr);

@@ -115,6 +115,15 @@ TEST_F(DetailsTest, FiveWordsOrFewerHaveNoArrows) {
     }
 }
 
+TEST_F(DetailsTest, AnUnknownDetailsModeShowsOnlyTheCloseButton) {
+    context()->setDetailsMode(0);
+    showScene(DetailsScene::scene());
+    EXPECT_TRUE(onScreen(button("GFX/COMMON/bt_close")));
+    EXPECT_EQ(engine::Driver::findAll([](engine::Node* n) { return dynamic_cast<engine::Label*>(n); }).size(),
+              0u);
+    EXPECT_EQ(context()->getLastScene(), 6);
+}
+
 TEST_F(DetailsTest, PageCounts) {
     struct Case {
         int words, pages;
