@@ -85,8 +85,10 @@ std::string formatInt(const char* format, int value) {
     return buffer;
 }
 
+// A label as big as its text; a text of several lines is centred.
 engine::Label* textLabel(const std::string& text, float size, const engine::Color3B& color, const Vec2& pos) {
-    engine::Label* label = engine::Label::create(text, layout::kFont, size);
+    engine::Label* label =
+        engine::Label::create(text, layout::kFont, size, engine::Size(0, 0), engine::TextHAlign::Center);
     label->setColor(color);
     label->setPosition(pos);
     return label;
