@@ -1,0 +1,702 @@
+#include "match/GameHandlerScene.h"
+
+#include <string>
+
+#include "bridge/AchievementInterface.h"
+#include "bridge/AnalyticsInterface.h"
+#include "bridge/MultipeerConnectivityInterface.h"
+#include "core/Button.h"
+#include "core/Layout.h"
+#include "core/ScreenLinks.h"
+#include "core/Singleton.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Random.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+#include "match/FeedbackRules.h"
+#include "match/MatchRules.h"
+#include "numbers/NumberDraw.h"
+
+using engine::Vec2;
+using feedback::formatText;
+
+namespace {
+
+// ---- layout (960 x 640 reference frame) ----
+
+constexpr engine::Color3B kGrey = layout::kGrey;
+constexpr engine::Color3B kWhite{255, 255, 255};
+
+constexpr const char* kBackground = "GFX/COMMON/ct_bg_common.png";
+constexpr const char* kOverlay = "GFX/COMMON/ct_overlay.png";
+constexpr Vec2 kOverlayAt{480, 286};
+
+constexpr Vec2 kTitleAt{480, 592};
+constexpr float kTitleSize = 42;
+constexpr float kMessageSize = 38.5f;
+constexpr float kNextGameSize = 52.5f;
+constexpr float kBoxTextSize = 43.75f;
+constexpr float kNameSize = 31.5f;
+
+constexpr Vec2 kSetMessageAt{480, 504};         // set result, drawn set, set count
+constexpr Vec2 kChallengeSetCountAt{480, 424};  // set count under the challenge banner
+constexpr Vec2 kNextGameAt{480, 140};
+constexpr Vec2 kNextGameKindAt{480, 80};
+constexpr Vec2 kBoxTextAt{490, 120};  // match result, new set, new level, challenge end
+constexpr engine::Size kBoxTextBox{800, 200};
+
+constexpr Vec2 kMenuAt{52, 586};
+constexpr Vec2 kBackAt{52, 52};
+constexpr Vec2 kNextAt{908, 52};  // start, continue, next and restart buttons
+
+// Player panels: the profile's player on the left, the adversary or guest on the right.
+constexpr float kLeftPanelX = 260, kRightPanelX = 704;
+constexpr float kLeftMarkersX = 238, kRightMarkersX = 678, kMarkerGap = 48, kMarkersY = 424;
+constexpr float kAvatarY = 332, kNameY = 254, kScoreY = 216;
+
+// The challenge banner: adversaries and their run results.
+constexpr float kBannerY = 502;
+constexpr float kBannerAdversaryX[4] = {260, 408, 556, 702};
+constexpr float kBannerResultX[4] = {194, 340, 490, 634};
+constexpr float kBannerAdversaryScale = 0.7f;
+
+constexpr Vec2 kBigPictureAt{480, 320};  // big medal, big cup
+constexpr Vec2 kWaitTextAt{480, 280};
+
+constexpr const char* kMenuButton = "GFX/COMMON/bt_menu";
+constexpr const char* kBackButton = "GFX/COMMON/bt_retour";
+constexpr const char* kNextButton = "GFX/COMMON/bt_suite";
+constexpr const char* kRestartButton = "GFX/COMMON/bt_restart";
+constexpr const char* kNumbersButton = "GFX/COMMON/bt_chiffres";
+constexpr const char* kLettersButton = "GFX/COMMON/bt_lettres";
+
+constexpr float kPollInterval = 0.1f;
+
+// ---- helpers ----
+
+Singleton* game() {
+    return Singleton::getInstance();
+}
+
+engine::UserDefault* store() {
+    return engine::UserDefault::getInstance();
+}
+
+int slot() {
+    return store()->getIntegerForKey("currentPlayer");
+}
+
+std::string key(const char* pattern) {
+    return match::slotKey(pattern, slot());
+}
+
+int storedInt(const char* pattern) {
+    return store()->getIntegerForKey(key(pattern));
+}
+
+std::string storedText(const char* pattern) {
+    return store()->getStringForKey(key(pattern));
+}
+
+std::string text(const std::string& textKey, std::initializer_list<feedback::TextArg> args = {}) {
+    return formatText(gLocalizedString(textKey), args);
+}
+
+void play(const std::string& sound) {
+    if (!sound.empty()) engine::Audio::getInstance()->playEffect(sound);
+}
+
+bool isConnected() {
+    return MultipeerConnectivityInterface::sharedMultipeerConnectivity()->isConnected();
+}
+
+bool isDuo() {
+    return game()->getGameMode() == kGameModeDuo;
+}
+
+engine::Label* addLabel(engine::Node* parent, const std::string& s, float size, const engine::Color3B& color,
+                        const Vec2& at, int z = 0) {
+    engine::Label* label = engine::Label::create(s, layout::kFont, size);
+    label->setColor(color);
+    label->setPosition(at);
+    parent->addChild(label, z);
+    return label;
+}
+
+// A text centred both ways in the 800 x 200 box under the panels.
+engine::Label* addBoxText(engine::Node* parent, const std::string& s) {
+    engine::Label* label = engine::Label::create(s, layout::kFont, kBoxTextSize, kBoxTextBox,
+                                                 engine::TextHAlign::Center, engine::TextVAlign::Center);
+    label->setColor(kGrey);
+    label->setPosition(kBoxTextAt);
+    parent->addChild(label);
+    return label;
+}
+
+engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, const Vec2& at, int z = 0) {
+    engine::Sprite* sprite = engine::Sprite::create(picture);
+    sprite->setPosition(at);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+// The background and the overlay shared by every layer of the screen.
+void addFrame(engine::Node* layer) {
+    addSprite(layer, kBackground, layout::kReferenceCenter);
+    addSprite(layer, kOverlay, kOverlayAt)->setOpacity(255);
+}
+
+std::string adversaryName(int adversary) {
+    return gLocalizedString(campaign::adversaryNameKey(adversary));
+}
+
+}  // namespace
+
+engine::Scene* GameHandlerScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (auto* layer = engine::createAutoreleased<GameHandlerScene>()) scene->addChild(layer);
+    return scene;
+}
+
+// ---- build ----
+
+bool GameHandlerScene::init() {
+    if (!engine::Layer::init()) return false;
+    setKeypadEnabled(true);
+
+    root_ = layout::createRootSprite();
+    addChild(root_);
+    addFrame(root_);
+
+    adversary_ = storedInt("currentAdversaire_p%i");
+    challenge_ = storedInt("currentSoloChallenge_p%i");
+
+    const int mode = game()->getGameMode();
+    const bool matchOver = mode == kGameModeDuo ? displayGameMessageDuo() : displayGameMessage();
+
+    // Read after the evaluation, which may have started a new set.
+    const int gamesPlayed = storedInt(isDuo() ? "currentDuoGame_p%i" : "currentSoloGame_p%i");
+    if (!matchOver) {
+        startButton_ = gamesPlayed % 2 == 1
+                           ? addButton(root_, kLettersButton,
+                                       engine::menuSelector(&GameHandlerScene::goToGameLettres), kNextAt)
+                           : addButton(root_, kNumbersButton,
+                                       engine::menuSelector(&GameHandlerScene::goToGameChiffres), kNextAt);
+    }
+
+    addTitle(root_);
+    switch (mode) {
+        case kGameModeChallenge:
+            displayGroupBanner(root_);
+            displayPlayerInfo(root_);
+            displayCPUInfo(root_);
+            if (matchOver) handleGameOverSolo();
+            break;
+        case kGameModeSolo:
+            displayPlayerInfo(root_);
+            displayCPUInfo(root_);
+            if (matchOver) {
+                const std::string played = key("solo_play_count_p%i");
+                store()->setIntegerForKey(played, store()->getIntegerForKey(played) + 1);
+                handleGameOverSolo();
+            }
+            break;
+        case kGameModeDuo:
+            displayPlayerDuoInfo(root_);
+            displayGuestInfo(root_);
+            if (matchOver) {
+                const std::string played = key("duo_play_count_p%i");
+                store()->setIntegerForKey(played, store()->getIntegerForKey(played) + 1);
+                if (storedInt("currentDuoMyRoundWon_p%i") == 2) {
+                    const std::string won = key("duo_win_count_p%i");
+                    store()->setIntegerForKey(won, store()->getIntegerForKey(won) + 1);
+                }
+                play("Sounds/win_2a.m4v");
+                game()->resetDuoGameData(slot());
+            }
+            break;
+        default:
+            break;
+    }
+    store()->flush();
+
+    menuButton_ =
+        addButton(root_, kMenuButton, engine::menuSelector(&GameHandlerScene::goToMainMenu), kMenuAt);
+    backButton_ =
+        addButton(root_, kBackButton, engine::menuSelector(&GameHandlerScene::goToPreviousScene), kBackAt, 2);
+    return true;
+}
+
+void GameHandlerScene::addTitle(engine::Node* layer) {
+    const char* title = nullptr;
+    switch (game()->getGameMode()) {
+        case kGameModeChallenge:
+            title = "GameHandlerTitleSeason";
+            break;
+        case kGameModeSolo:
+            title = "GameHandlerTitleMatch";
+            break;
+        case kGameModeDuo:
+            title = isConnected() ? "GameHandlerTitleDuoConnect" : "GameHandlerTitleDuo";
+            break;
+        default:
+            return;
+    }
+    addLabel(layer, gLocalizedString(title), kTitleSize, kWhite, kTitleAt);
+}
+
+Button* GameHandlerScene::addButton(engine::Node* layer, const char* base, engine::SEL_MenuHandler handler,
+                                    const Vec2& at, int z) {
+    Button* button = Button::buttonWithImage(base, this, handler, false, at);
+    layer->addChild(button, z);
+    return button;
+}
+
+// ---- evaluation ----
+
+bool GameHandlerScene::displayGameMessage() {
+    engine::UserDefault& s = *store();
+    const int setLength = game()->getSoloNbGames();
+    const match::Decision d = match::decide(match::load(s, match::Kind::Solo, slot()), setLength);
+
+    if (d.set != match::SetResult::Going) {
+        createWinGameScreen();
+        if (d.set == match::SetResult::Drawn) {
+            addLabel(resultLayer_, gLocalizedString("GHDrawRound"), kMessageSize, kGrey, kSetMessageAt);
+            displayPlayerInfo(resultLayer_);
+            displayCPUInfo(resultLayer_);
+            continueButton_ = addButton(resultLayer_, kNextButton,
+                                        engine::menuSelector(&GameHandlerScene::continueGame), kNextAt);
+        } else {
+            const std::string playerName = storedText("userName_p%i");
+            const std::string opponentName = adversaryName(adversary_);
+            const bool playerWonSet = d.set == match::SetResult::PlayerWon;
+            addLabel(resultLayer_,
+                     playerWonSet ? text("GHP1WinRound", {playerName, d.decidedSet + 1})
+                                  : text("GHP2WinRound", {opponentName, d.decidedSet + 1}),
+                     kMessageSize, kGrey, kSetMessageAt);
+            if (!playerWonSet) play("Sounds/loose.m4v");
+            match::save(s, match::Kind::Solo, slot(), d.afterSet);
+            displayPlayerInfo(resultLayer_);
+            displayCPUInfo(resultLayer_);
+
+            if (d.matchOver && d.playerWonMatch) {
+                matchResultLabel_ = addBoxText(resultLayer_, text("GHP1WinGame", {playerName}));
+                switch (match::levelDecision(game()->getGameLevel(),
+                                             s.getIntegerForKey(campaign::unlockedLevelKey(slot())))) {
+                    case match::LevelDecision::LastMatchFirstWin:
+                        game()->setGameLevel(campaign::kLastLevel);
+                        addResultMenuButton();
+                        break;
+                    case match::LevelDecision::Replayed:
+                        // A challenge offers its own way on (the end of the match adds it).
+                        if (challenge_ == 0) addResultMenuButton();
+                        break;
+                    case match::LevelDecision::NewLevel:
+                        createNewLevelScreen();
+                        continueButton_ =
+                            addButton(resultLayer_, kNextButton,
+                                      engine::menuSelector(&GameHandlerScene::goNewLevelScreen), kNextAt);
+                        break;
+                }
+                return true;
+            }
+            if (d.matchOver) {
+                matchResultLabel_ = addBoxText(resultLayer_, text("GHP2WinGame", {opponentName}));
+                addResultMenuButton();
+                return true;
+            }
+            if (playerWonSet) play("Sounds/win_1.m4v");
+            match::save(s, match::Kind::Solo, slot(), d.next);
+            addBoxText(resultLayer_, gLocalizedString("GHNewRound"));
+            continueButton_ = addButton(resultLayer_, kNextButton,
+                                        engine::menuSelector(&GameHandlerScene::continueGame), kNextAt);
+        }
+    }
+
+    drawNextGame(d.next.round, d.nextGame, setLength);
+    game()->setPlayMode(match::playModeFor(match::Kind::Solo, d.nextIsLetters));
+    s.flush();
+    return false;
+}
+
+bool GameHandlerScene::displayGameMessageDuo() {
+    engine::UserDefault& s = *store();
+    const int setLength = storedInt("currentDuoRoundLength_p%i");
+    const match::Decision d = match::decide(match::load(s, match::Kind::Duo, slot()), setLength);
+
+    if (d.set != match::SetResult::Going) {
+        createWinGameScreen();
+        if (d.set == match::SetResult::Drawn) {
+            addLabel(resultLayer_, gLocalizedString("GHDrawRound"), kMessageSize, kGrey, kSetMessageAt);
+            displayPlayerDuoInfo(resultLayer_);
+            displayGuestInfo(resultLayer_);
+            continueButton_ = addButton(resultLayer_, kNextButton,
+                                        engine::menuSelector(&GameHandlerScene::continueGame), kNextAt);
+        } else {
+            const std::string playerName = storedText("userName_p%i");
+            const std::string guestName = storedText("guestName_p%i");
+            const bool playerWonSet = d.set == match::SetResult::PlayerWon;
+            addLabel(resultLayer_,
+                     playerWonSet ? text("GHP1WinRound", {playerName, d.decidedSet + 1})
+                                  : text("GHP2WinRound", {guestName, d.decidedSet + 1}),
+                     kMessageSize, kGrey, kSetMessageAt);
+            match::save(s, match::Kind::Duo, slot(), d.afterSet);
+            displayPlayerDuoInfo(resultLayer_);
+            displayGuestInfo(resultLayer_);
+            if (d.matchOver) {
+                matchResultLabel_ =
+                    addBoxText(resultLayer_, d.playerWonMatch ? text("GHP1WinGame", {playerName})
+                                                              : text("GHP2WinGame", {guestName}));
+                addResultMenuButton();
+                return true;
+            }
+            match::save(s, match::Kind::Duo, slot(), d.next);
+            continueButton_ = addButton(resultLayer_, kNextButton,
+                                        engine::menuSelector(&GameHandlerScene::continueGame), kNextAt);
+        }
+    }
+
+    drawNextGame(d.next.round, d.nextGame, setLength);
+    game()->setPlayMode(match::playModeFor(match::Kind::Duo, d.nextIsLetters));
+    s.flush();
+    return false;
+}
+
+// The standings of the next game: the set, and which game of it comes next.
+void GameHandlerScene::drawNextGame(int set, int gameNumber, int setLength) {
+    const bool underBanner = game()->getGameMode() == kGameModeChallenge;
+    addLabel(root_, text("GHroundCount", {set + 1}), kMessageSize, kGrey,
+             underBanner ? kChallengeSetCountAt : kSetMessageAt, 2);
+    addLabel(root_, gLocalizedString("GHNextGame"), kNextGameSize, kGrey, kNextGameAt);
+    addLabel(root_,
+             text(gameNumber % 2 == 1 ? "GHNextLettres" : "GHNextChiffres", {gameNumber + 1, setLength}),
+             kNextGameSize, kGrey, kNextGameKindAt);
+}
+
+void GameHandlerScene::createWinGameScreen() {
+    layout::park(root_);
+    resultLayer_ = layout::createRootSprite();
+    addChild(resultLayer_);
+    addFrame(resultLayer_);
+    addTitle(resultLayer_);
+}
+
+void GameHandlerScene::continueGame(engine::Ref*) {
+    layout::hideOverlay(resultLayer_, root_);
+}
+
+void GameHandlerScene::addResultMenuButton() {
+    resultMenuButton_ =
+        addButton(resultLayer_, kMenuButton, engine::menuSelector(&GameHandlerScene::goToMainMenu), kMenuAt);
+}
+
+// ---- player panels ----
+
+void GameHandlerScene::drawPanel(engine::Node* layer, int setsWon, float markerX, const std::string& avatar,
+                                 float x, const std::string& name, int score) {
+    if (setsWon >= 0 && setsWon <= 2) {
+        for (int i = 0; i < 2; ++i) {
+            const Vec2 at{markerX + i * kMarkerGap, kMarkersY};
+            addSprite(layer, campaign::setMarker(false), at);
+            if (i < setsWon) addSprite(layer, campaign::setMarker(true), at);
+        }
+    }
+    addSprite(layer, avatar, {x, kAvatarY});
+    addLabel(layer, name, kNameSize, kGrey, {x, kNameY});
+    addLabel(layer, text("GHscoreFormat", {score}), kMessageSize, kGrey, {x, kScoreY});
+}
+
+void GameHandlerScene::displayPlayerInfo(engine::Node* layer) {
+    drawPanel(layer, storedInt("currentSoloMyRoundWon_p%i"), kLeftMarkersX,
+              campaign::playerAvatarPicture(storedInt("userAvatar_p%i")), kLeftPanelX,
+              storedText("userName_p%i"), storedInt("currentSoloMyScore_p%i"));
+}
+
+void GameHandlerScene::displayCPUInfo(engine::Node* layer) {
+    const int adversary = storedInt("currentAdversaire_p%i");
+    drawPanel(layer, storedInt("currentSoloP2RoundWon_p%i"), kRightMarkersX,
+              campaign::adversaryPicture(adversary), kRightPanelX, adversaryName(adversary),
+              storedInt("currentSoloP2Score_p%i"));
+}
+
+void GameHandlerScene::displayPlayerDuoInfo(engine::Node* layer) {
+    drawPanel(layer, storedInt("currentDuoMyRoundWon_p%i"), kLeftMarkersX,
+              campaign::playerAvatarPicture(storedInt("userAvatar_p%i")), kLeftPanelX,
+              storedText("userName_p%i"), storedInt("currentDuoMyScore_p%i"));
+}
+
+void GameHandlerScene::displayGuestInfo(engine::Node* layer) {
+    drawPanel(layer, storedInt("currentDuoP2RoundWon_p%i"), kRightMarkersX,
+              campaign::playerAvatarPicture(storedInt("guestAvatar_p%i")), kRightPanelX,
+              storedText("guestName_p%i"), storedInt("currentDuoP2Score_p%i"));
+}
+
+// ---- the next game ----
+
+void GameHandlerScene::goToGameChiffres(engine::Ref*) {
+    openRound(false);
+}
+
+void GameHandlerScene::goToGameLettres(engine::Ref*) {
+    openRound(true);
+}
+
+void GameHandlerScene::openRound(bool letters) {
+    if (leaving_) return;
+    disableButtons();
+    Singleton* g = game();
+    g->setLastScene(kSceneGameHandler);
+    g->setGameTime(match::gameTimeFor(letters));
+    if (isDuo() && isConnected()) {
+        createDuoWaitScreen();
+        MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+        if (letters) {
+            link->peerWord.clear();
+            link->peerWordValid = false;
+            link->peerWordReceived = false;
+            link->longestWord.clear();
+            link->longestWordKnown = false;
+        } else {
+            if (link->isHost) selectAndSendNumbers();
+            link->peerValue = 0;
+            link->peerValueReceived = false;
+            link->bestValue = 0;
+            link->bestCalc.clear();
+            link->bestReady = false;
+        }
+        link->readyGoNext();
+        schedule(letters ? engine::scheduleSelector(&GameHandlerScene::waitLettreReady)
+                         : engine::scheduleSelector(&GameHandlerScene::waitChiffresReady),
+                 kPollInterval);
+        return;
+    }
+    const bool seen =
+        store()->getBoolForKey(key(letters ? "firstPlayLetterSeen_p%i" : "firstPlayChiffreSeen_p%i"));
+    if (!seen) {
+        leaveTo(newFirstPlayScene());
+    } else {
+        leaveTo(letters ? newLettresScene() : newChiffresScene());
+    }
+}
+
+void GameHandlerScene::createDuoWaitScreen() {
+    // The standings go, with their buttons.
+    root_->removeFromParent();
+    root_ = nullptr;
+    startButton_ = menuButton_ = backButton_ = nullptr;
+    waitLayer_ = layout::createRootSprite();
+    addChild(waitLayer_);
+    addFrame(waitLayer_);
+    addLabel(waitLayer_, gLocalizedString("DuoSceneTitleConnected"), kTitleSize, kWhite, kTitleAt);
+    addLabel(waitLayer_, gLocalizedString("DuoConnectedWait"), kMessageSize, kGrey, kWaitTextAt);
+}
+
+void GameHandlerScene::selectAndSendNumbers() {
+    MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+    const int hundreds = 1 + engine::Random::rand() % 9;
+    const int tens = engine::Random::rand() % 10;
+    const int units =
+        hundreds == 1 && tens == 0 ? 1 + engine::Random::rand() % 9 : engine::Random::rand() % 10;
+    std::array<bool, NumberDraw::kPlates.size()> taken{};
+    for (int i = 0; i < 6; ++i) {
+        int pick = engine::Random::rand() % static_cast<int>(NumberDraw::kPlates.size());
+        while (taken[pick]) pick = engine::Random::rand() % static_cast<int>(NumberDraw::kPlates.size());
+        taken[pick] = true;
+        link->numbers[i] = NumberDraw::kPlates[pick];
+    }
+    link->digits[0] = hundreds;
+    link->digits[1] = tens;
+    link->digits[2] = units;
+    link->sendChiffresData(hundreds, tens, units, link->numbers);
+    link->numbersReady = true;
+}
+
+void GameHandlerScene::waitChiffresReady(float) {
+    MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+    if (!link->numbersReady || !link->peerReady) return;
+    unschedule(engine::scheduleSelector(&GameHandlerScene::waitChiffresReady));
+    link->numbersReady = false;
+    link->peerReady = false;
+    leaveTo(newChiffresScene());
+}
+
+void GameHandlerScene::waitLettreReady(float) {
+    MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+    if (!link->peerReady) return;
+    unschedule(engine::scheduleSelector(&GameHandlerScene::waitLettreReady));
+    link->peerReady = false;
+    leaveTo(newLettresScene());
+}
+
+// ---- end of a solo match ----
+
+void GameHandlerScene::handleGameOverSolo() {
+    level_ = storedInt("currentSoloLevel_p%i");
+    const match::SoloEnd end =
+        match::endSoloMatch(*store(), slot(), challenge_, adversary_, game()->getGameLevel());
+    cupImproved_ = end.cupImproved;
+
+    if (end.bigMedal) {
+        addSprite(resultLayer_, campaign::kBigMedal, kBigPictureAt);
+        if (matchResultLabel_)
+            matchResultLabel_->setString(text("GHP1WinMedal", {storedText("userName_p%i")}));
+    }
+    for (const std::string& id : end.achievements)
+        AchievementInterface::sharedAchievements()->submitAchievement(id);
+    if (!end.analyticsEvent.empty())
+        AnalyticsInterface::SharedAnalytics()->logAnalyticEvent(end.analyticsEvent);
+
+    switch (end.button) {
+        case match::EndButton::NextAdversary:
+            nextButton_ = addButton(resultLayer_, kNextButton,
+                                    engine::menuSelector(&GameHandlerScene::goNextAdversaire), kNextAt);
+            break;
+        case match::EndButton::ChallengeEnd:
+            createWinChallengeScreen();
+            drawBanner(challengeEndLayer_, end.runResults);
+            if (end.cupImproved)
+                addSprite(challengeEndLayer_, campaign::cupBigPicture(end.cup), kBigPictureAt);
+            nextButton_ = addButton(resultLayer_, kNextButton,
+                                    engine::menuSelector(&GameHandlerScene::goWinChallengeScreen), kNextAt);
+            break;
+        case match::EndButton::Restart:
+            restartButton_ = addButton(resultLayer_, kRestartButton,
+                                       engine::menuSelector(&GameHandlerScene::restartGame), kNextAt);
+            break;
+        case match::EndButton::None:
+            break;
+    }
+    play(end.sound);
+}
+
+void GameHandlerScene::displayGroupBanner(engine::Node* layer) {
+    std::array<int, campaign::kRosterSize> results{};
+    for (int i = 0; i < campaign::kRosterSize; ++i)
+        results[i] = store()->getIntegerForKey(campaign::runResultKey(challenge_, i, slot()));
+    drawBanner(layer, results);
+}
+
+void GameHandlerScene::drawBanner(engine::Node* layer,
+                                  const std::array<int, campaign::kRosterSize>& results) {
+    for (int i = 0; i < campaign::kRosterSize; ++i) {
+        engine::Sprite* adversary =
+            addSprite(layer, campaign::adversaryPicture(campaign::rosterAdversary(challenge_, i)),
+                      {kBannerAdversaryX[i], kBannerY});
+        adversary->setScale(kBannerAdversaryScale);
+        if (const char* icon = campaign::bannerIcon(results[i]))
+            addSprite(layer, icon, {kBannerResultX[i], kBannerY});
+    }
+}
+
+void GameHandlerScene::goNextAdversaire(engine::Ref*) {
+    if (leaving_) return;
+    disableButtons();
+    match::goToNextAdversary(*store(), slot(), challenge_);
+    leaveTo(newGameHandlerScene());
+}
+
+void GameHandlerScene::restartGame(engine::Ref*) {
+    if (leaving_) return;
+    disableButtons();
+    match::restartMatch(*store(), slot(), challenge_, adversary_, level_);
+    game()->initPool(1);
+    game()->savePool(1);
+    leaveTo(newGameHandlerScene());
+}
+
+void GameHandlerScene::createNewLevelScreen() {
+    newLevelLayer_ = layout::createOverlay();
+    addChild(newLevelLayer_);
+    addFrame(newLevelLayer_);
+    addLabel(newLevelLayer_, gLocalizedString("GameHandlerTitleMatch"), kTitleSize, kWhite, kTitleAt);
+    addLabel(newLevelLayer_, gLocalizedString("GHNewAdvTitle"), kMessageSize, kGrey, kSetMessageAt);
+
+    const int newLevel = campaign::nextMatchLevel(game()->getGameLevel());
+    game()->setGameLevel(newLevel);
+
+    addSprite(newLevelLayer_, campaign::playerAvatarPicture(storedInt("userAvatar_p%i")),
+              {kLeftPanelX, kAvatarY});
+    addLabel(newLevelLayer_, storedText("userName_p%i"), kNameSize, kGrey, {kLeftPanelX, kNameY});
+    const int adversary = campaign::adversaryOf(newLevel);
+    addSprite(newLevelLayer_, campaign::adversaryBigPicture(adversary), {kRightPanelX, kAvatarY});
+    addBoxText(newLevelLayer_, text("GHNewAdvText", {adversaryName(adversary)}));
+
+    newLevelMenuButton_ = addButton(newLevelLayer_, kMenuButton,
+                                    engine::menuSelector(&GameHandlerScene::goToMainMenu), kMenuAt);
+    newLevelNextButton_ = addButton(newLevelLayer_, kNextButton,
+                                    engine::menuSelector(&GameHandlerScene::goNewSoloLevel), kNextAt);
+}
+
+void GameHandlerScene::goNewLevelScreen(engine::Ref*) {
+    layout::showOverlay(newLevelLayer_, resultLayer_);
+}
+
+void GameHandlerScene::goNewSoloLevel(engine::Ref*) {
+    if (leaving_) return;
+    disableButtons();
+    leaveTo(newSoloScene());
+}
+
+void GameHandlerScene::createWinChallengeScreen() {
+    challengeEndLayer_ = layout::createOverlay();
+    addChild(challengeEndLayer_);
+    addFrame(challengeEndLayer_);
+    addLabel(challengeEndLayer_, gLocalizedString("GameHandlerTitleSeason"), kTitleSize, kWhite, kTitleAt);
+    // The banner of the finished run is drawn by the end of the match, which knows the run as it ended.
+    addSprite(challengeEndLayer_, campaign::playerAvatarPicture(storedInt("userAvatar_p%i")),
+              {kLeftPanelX, kAvatarY});
+    addLabel(challengeEndLayer_, storedText("userName_p%i"), kNameSize, kGrey, {kLeftPanelX, kNameY});
+    addBoxText(challengeEndLayer_,
+               gLocalizedString(cupImproved_ ? "GHFinishChallengeCupText" : "GHFinishChallengeText"));
+    challengeEndMenuButton_ = addButton(challengeEndLayer_, kMenuButton,
+                                        engine::menuSelector(&GameHandlerScene::goToMainMenu), kMenuAt);
+}
+
+void GameHandlerScene::goWinChallengeScreen(engine::Ref*) {
+    layout::showOverlay(challengeEndLayer_, resultLayer_);
+}
+
+// ---- leaving ----
+
+void GameHandlerScene::goToMainMenu(engine::Ref*) {
+    if (leaving_) return;
+    disableButtons();
+    MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+    if (link->isConnected()) link->disconnectDevice();
+    leaveTo(newMainMenuScene());
+}
+
+void GameHandlerScene::goToPreviousScene(engine::Ref*) {
+    if (leaving_) return;
+    switch (game()->getGameMode()) {
+        case kGameModeDuo:
+            disableButtons();
+            leaveTo(newDuoScene());
+            break;
+        case kGameModeSolo:
+        case kGameModeChallenge:
+            disableButtons();
+            leaveTo(newSoloScene());
+            break;
+        default:
+            break;
+    }
+}
+
+void GameHandlerScene::keyBackClicked() {
+    goToPreviousScene();
+}
+
+void GameHandlerScene::disableButtons() {
+    for (Button* b : {continueButton_, resultMenuButton_, nextButton_, restartButton_, newLevelNextButton_,
+                      newLevelMenuButton_, challengeEndMenuButton_, backButton_, menuButton_, startButton_})
+        if (b) b->setIsEnabled(false);
+}
+
+void GameHandlerScene::leaveTo(engine::Scene* next) {
+    leaving_ = true;
+    engine::Director::getInstance()->replaceScene(next);
+}

@@ -1,0 +1,133 @@
+#include "solo/ProgressScene.h"
+
+#include <array>
+
+#include "core/Button.h"
+#include "core/Layout.h"
+#include "core/ScreenLinks.h"
+#include "core/Singleton.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+#include "match/CampaignRules.h"
+#include "match/MatchRules.h"
+
+using engine::Vec2;
+
+namespace {
+
+// ---- layout (960 x 640 reference frame), by adversary index (adversary - 1) ----
+
+constexpr std::array<Vec2, campaign::kAdversaryCount> kMedalAt = {{
+    {164, 84},
+    {228, 248},
+    {330, 110},
+    {344, 330},
+    {492, 162},
+    {478, 406},
+    {654, 252},
+    {636, 448},
+    {796, 354},
+    {756, 542},
+}};
+constexpr std::array<Vec2, campaign::kAdversaryCount> kAvatarAt = {{
+    {130, 170},
+    {228, 248},
+    {330, 110},
+    {344, 330},
+    {492, 162},
+    {478, 406},
+    {654, 252},
+    {636, 448},
+    {796, 354},
+    {836, 464},
+}};
+constexpr std::array<Vec2, campaign::kAdversaryCount> kPadlockAt = {{
+    {96, 72},
+    {176, 286},
+    {278, 50},
+    {328, 398},
+    {512, 72},
+    {494, 478},
+    {670, 162},
+    {654, 512},
+    {816, 264},
+    {850, 532},
+}};
+
+constexpr const char* kBackground = "GFX/SOLO/bg_progression.png";
+constexpr const char* kPadlock = "GFX/SOLO/ct_lock_progression.png";
+constexpr Vec2 kCloseAt{920, 600};
+constexpr float kAvatarScale = 0.66f;
+constexpr Vec2 kBob{16, 0};
+constexpr float kBobTime = 0.7f;
+
+engine::UserDefault* store() {
+    return engine::UserDefault::getInstance();
+}
+
+int slot() {
+    return store()->getIntegerForKey("currentPlayer");
+}
+
+engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, const Vec2& at, int z = 0) {
+    engine::Sprite* sprite = engine::Sprite::create(picture);
+    sprite->setPosition(at);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+}  // namespace
+
+engine::Scene* ProgressScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (auto* layer = engine::createAutoreleased<ProgressScene>()) scene->addChild(layer);
+    return scene;
+}
+
+bool ProgressScene::init() {
+    if (!engine::Layer::init()) return false;
+    setKeypadEnabled(true);
+    root_ = layout::createRootSprite();
+    addChild(root_);
+    addSprite(root_, kBackground, layout::kReferenceCenter);
+    displayMedalsnLock();
+    closeButton_ = Button::buttonWithImage("GFX/COMMON/bt_close", this,
+                                           engine::menuSelector(&ProgressScene::goBack), false, kCloseAt);
+    root_->addChild(closeButton_);
+    return true;
+}
+
+void ProgressScene::displayMedalsnLock() {
+    engine::UserDefault* s = store();
+    const int frontier =
+        campaign::frontierAdversaryIndex(s->getIntegerForKey(campaign::unlockedLevelKey(slot())));
+
+    for (int i = 0; i < campaign::kAdversaryCount; ++i)
+        if (const char* medal =
+                campaign::medalPicture(s->getIntegerForKey(campaign::adversaryMedalKey(i + 1, slot()))))
+            addSprite(root_, medal, kMedalAt[i]);
+
+    // Drawn after the medals, so that it stands over the medal where both places coincide.
+    avatar_ = addSprite(
+        root_, campaign::playerAvatarPicture(s->getIntegerForKey(match::slotKey("userAvatar_p%i", slot()))),
+        kAvatarAt[frontier]);
+    avatar_->setScale(kAvatarScale);
+    avatar_->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::MoveBy::create(kBobTime, kBob), engine::MoveBy::create(kBobTime, {-kBob.x, -kBob.y})})));
+
+    for (int i = frontier + 1; i < campaign::kAdversaryCount; ++i) addSprite(root_, kPadlock, kPadlockAt[i]);
+}
+
+void ProgressScene::goBack(engine::Ref*) {
+    if (leaving_) return;
+    leaving_ = true;
+    closeButton_->setIsEnabled(false);
+    engine::Director::getInstance()->replaceScene(
+        Singleton::getInstance()->getLastScene() == kSceneMainMenu ? newMainMenuScene() : newSoloScene());
+}
+
+void ProgressScene::keyBackClicked() {
+    goBack();
+}
