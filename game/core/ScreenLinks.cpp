@@ -3,13 +3,20 @@
 #include "core/PlaceholderScene.h"
 #include "letters/LettresScene.h"
 #include "match/FeedBackScene.h"
+#include "match/GameHandlerScene.h"
 #include "numbers/ChiffresScene.h"
 #include "profiles/CreateProfileScene.h"
 #include "shell/FirstPlayScene.h"
+#include "shell/HelpScene.h"
 #include "shell/MainMenuScene.h"
+#include "shell/ShareScene.h"
 #include "shell/Splash2Scene.h"
 #include "shell/TipsScene.h"
+#include "solo/ProgressScene.h"
+#include "solo/SoloScene.h"
 #include "stats/DetailsScene.h"
+#include "stats/RewardScene.h"
+#include "stats/ScoreScene.h"
 #include "stats/TimeSelectScene.h"
 
 engine::Scene* newMainMenuScene() {
@@ -52,9 +59,8 @@ engine::Scene* newLettresScene() {
     return LettresScene::scene();
 }
 
-// REPLACE with `return GameHandlerScene::scene();` once the game handler exists.
 engine::Scene* newGameHandlerScene() {
-    return PlaceholderScene::scene("GameHandlerScene");
+    return GameHandlerScene::scene();
 }
 
 // REPLACE with `return DuoConnectScene::scene();` once the connected duo exists.
@@ -62,9 +68,8 @@ engine::Scene* newDuoConnectScene() {
     return PlaceholderScene::scene("DuoConnectScene");
 }
 
-// REPLACE with `return ProgressScene::scene();` once the progress screen exists.
 engine::Scene* newProgressScene() {
-    return PlaceholderScene::scene("ProgressScene");
+    return ProgressScene::scene();
 }
 
 // REPLACE with `return DuoSelectScene::scene();` once the match-mode select exists.
@@ -77,24 +82,20 @@ engine::Scene* newDuoScene() {
     return PlaceholderScene::scene("DuoScene");
 }
 
-// REPLACE with `return SoloScene::scene();` once the solo level select exists.
 engine::Scene* newSoloScene() {
-    return PlaceholderScene::scene("SoloScene");
+    return SoloScene::scene();
 }
 
-// REPLACE with `return ShareScene::scene();` once the share screen exists.
 engine::Scene* newShareScene() {
-    return PlaceholderScene::scene("ShareScene");
+    return ShareScene::scene();
 }
 
-// REPLACE with `return ScoreScene::scene();` once the statistics screen exists.
 engine::Scene* newScoreScene() {
-    return PlaceholderScene::scene("ScoreScene");
+    return ScoreScene::scene();
 }
 
-// REPLACE with `return RewardScene::scene();` once the rewards screen exists.
 engine::Scene* newRewardScene() {
-    return PlaceholderScene::scene("RewardScene");
+    return RewardScene::scene();
 }
 
 // REPLACE with `return SelectProfileScene::scene();` once the profile selection exists.
@@ -102,8 +103,6 @@ engine::Scene* newSelectProfileScene() {
     return PlaceholderScene::scene("SelectProfileScene");
 }
 
-// REPLACE with `return HelpScene::scene();` once the help screen exists. Until
-// then the tutorials opened from help lead back to the main menu.
 engine::Scene* newHelpScene() {
-    return newMainMenuScene();
+    return HelpScene::scene();
 }
