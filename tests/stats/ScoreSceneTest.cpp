@@ -1,0 +1,127 @@
+// The statistics screen: the profile's counts and shares, the list scrolled by
+// its arrows and by a drag, bounded at both ends, and the way back.
+#include "ListFixture.h"
+#include "stats/ScoreScene.h"
+
+namespace {
+
+class ScoreSceneTest : public liststest::ListTest {
+  protected:
+    ScoreScene* screen() { return shown<ScoreScene>(); }
+    float firstY() { return yOf(screen()->getStatLabel(0)); }
+    float lastY() { return yOf(screen()->getStatLabel(21)); }
+};
+
+}  // namespace
+
+TEST_F(ScoreSceneTest, ANewProfileShowsZeroCountsAndZeroShares) {
+    showScene(ScoreScene::scene());
+    EXPECT_TRUE(onScreen(findText("StatSceneTitle")));
+    EXPECT_TRUE(onScreen(findLabel("Profil de Léa")));
+    EXPECT_TRUE(onScreen(findLabel("Mots de 8 lettres : 0 (0 %)")));
+    EXPECT_TRUE(onScreen(findLabel("Comptes bons : 0 (0 %)")));
+    // Below the window, for now.
+    EXPECT_FALSE(onScreen(findLabel("Matchs gagnés : 0 (0 %)")));
+    EXPECT_FALSE(enabled(button(kUp)));
+    EXPECT_TRUE(enabled(button(kDown)));
+    screenshot("stats_new_profile.png");
+}
+
+TEST_F(ScoreSceneTest, LinesStandInTheirPlacesAndFitTheWindow) {
+    store()->setIntegerForKey("chiffre_quick_play_count_p1", 3);
+    store()->setIntegerForKey("chiffre_quick_lceb_count_p1", 1);
+    store()->setIntegerForKey("solo_play_count_p1", 1234);
+    store()->setIntegerForKey("solo_win_in_2_rounds_count_p1", 1000);
+    store()->setIntegerForKey("solo_win_in_3_rounds_count_p1", 200);
+    store()->setIntegerForKey("solo_loose_count_p1", 34);
+    store()->setIntegerForKey("solo_total_points_won_p1", 123456);
+    store()->setStringForKey("userName_p1", "Marguerite");
+    showScene(ScoreScene::scene());
+    ScoreScene* s = screen();
+
+    auto* name = s->getStatLabel(0);
+    EXPECT_EQ(name->getString(), "Profil de Marguerite");
+    EXPECT_EQ(name->getFontName(), "Thonburi-Bold");
+    EXPECT_EQ(name->getPosition(), engine::Vec2(480, 500));
+    auto* lceb = s->getStatLabel(8);
+    EXPECT_EQ(lceb->getString(), "Comptes bons : 1 (33 %)");
+    EXPECT_EQ(lceb->getFontName(), "Thonburi");
+    EXPECT_FLOAT_EQ(lceb->getFontSize(), 31.5f);
+    EXPECT_EQ(lceb->getPosition(), engine::Vec2(230, 60));
+    EXPECT_EQ(lceb->getAnchorPoint(), engine::Vec2(0, 0.5f));
+    EXPECT_EQ(s->getStatLabel(12)->getString(), "Gagnés 2 manches à 0 : 1000 (81 %)");
+    auto* soloTitle = s->getStatLabel(10);
+    EXPECT_EQ(soloTitle->getFontName(), "Thonburi-Bold");
+    EXPECT_FLOAT_EQ(soloTitle->getFontSize(), 38.5f);
+    EXPECT_EQ(soloTitle->getPosition(), engine::Vec2(230, -60));
+
+    // Each line, long numbers included, stays clear of the scroll arrows.
+    for (int i = 0; i < stats::kLineCount; ++i) {
+        auto* label = s->getStatLabel(i);
+        EXPECT_EQ(label->getColor(), engine::Color3B(142, 142, 142)) << i;
+        EXPECT_TRUE(withinX(label, 120, 840)) << label->getString();
+    }
+    screenshot("stats_counts.png");
+}
+
+TEST_F(ScoreSceneTest, TheDownArrowReachesTheEndInFourPressesAndTheUpArrowComesBack) {
+    showScene(ScoreScene::scene());
+    const float lastAfter[4] = {-430, -220, -10, 80};
+    for (float expected : lastAfter) {
+        EXPECT_TRUE(enabled(button(kDown)));
+        tapButton(button(kDown));
+        EXPECT_FLOAT_EQ(lastY(), expected);
+        EXPECT_TRUE(enabled(button(kUp)));
+    }
+    EXPECT_FALSE(enabled(button(kDown)));
+    EXPECT_FLOAT_EQ(firstY(), 1220);
+    EXPECT_TRUE(onScreen(findLabel("Matchs gagnés : 0 (0 %)")));
+    screenshot("stats_end.png");
+    tapButton(button(kDown));  // disabled: nothing moves
+    EXPECT_FLOAT_EQ(lastY(), 80);
+
+    const float firstAfter[4] = {1010, 800, 590, 500};
+    for (float expected : firstAfter) {
+        EXPECT_TRUE(enabled(button(kUp)));
+        tapButton(button(kUp));
+        EXPECT_FLOAT_EQ(firstY(), expected);
+        EXPECT_TRUE(enabled(button(kDown)));
+    }
+    EXPECT_FALSE(enabled(button(kUp)));
+    // The whole list moved as one block.
+    EXPECT_FLOAT_EQ(yOf(screen()->getStatLabel(11)), -120);
+}
+
+TEST_F(ScoreSceneTest, ADragFollowsTheFingerAndStopsExactlyAtEitherEnd) {
+    showScene(ScoreScene::scene());
+    dragList(150);
+    EXPECT_FLOAT_EQ(firstY(), 650);
+    EXPECT_TRUE(enabled(button(kUp)));
+    EXPECT_TRUE(enabled(button(kDown)));
+
+    // Far past the end.
+    dragList(400);
+    dragList(400);
+    EXPECT_FLOAT_EQ(lastY(), 80);
+    EXPECT_FALSE(enabled(button(kDown)));
+    EXPECT_TRUE(enabled(button(kUp)));
+
+    // Far past the top.
+    dragList(-400);
+    dragList(-400);
+    EXPECT_FLOAT_EQ(firstY(), 500);
+    EXPECT_FLOAT_EQ(lastY(), -640);
+    EXPECT_FALSE(enabled(button(kUp)));
+    EXPECT_TRUE(enabled(button(kDown)));
+}
+
+TEST_F(ScoreSceneTest, TheMenuButtonAndTheBackKeyLeadToTheMainMenu) {
+    showScene(ScoreScene::scene());
+    tapButton(button("GFX/COMMON/bt_menu"));
+    EXPECT_EQ(runningScreen(), "MainMenuScene");
+
+    showScene(ScoreScene::scene());
+    engine::Driver::back();
+    engine::Driver::frames(1);
+    EXPECT_EQ(runningScreen(), "MainMenuScene");
+}
