@@ -24,11 +24,11 @@ TEST_F(FirstPlayTest, EachPlayModeShowsItsPagesThenWritesItsFlagAndLeadsOn) {
         {4, "GFX/FIRSTBOOT/ct_fb_ch_0%i.png", 3, "firstPlayChiffreSeen_p1", "ChiffresScene"},
         {3, "GFX/FIRSTBOOT/ct_fb_lt_0%i.png", 4, "firstPlayLetterSeen_p1", "LettresScene"},
         {7, "GFX/FIRSTBOOT/ct_fb_lt_0%i.png", 4, "firstPlayLetterSeen_p1", "LettresScene"},
-        // From the help screen: back to it, which is the main menu until help exists.
-        {8, "GFX/FIRSTBOOT/ct_fb_ch_0%i.png", 3, "firstPlayChiffreSeen_p1", "MainMenuScene"},
-        {9, "GFX/FIRSTBOOT/ct_fb_lt_0%i.png", 4, "firstPlayLetterSeen_p1", "MainMenuScene"},
+        // From the help screen: back to it.
+        {8, "GFX/FIRSTBOOT/ct_fb_ch_0%i.png", 3, "firstPlayChiffreSeen_p1", "HelpScene"},
+        {9, "GFX/FIRSTBOOT/ct_fb_lt_0%i.png", 4, "firstPlayLetterSeen_p1", "HelpScene"},
         {10, "GFX/FIRSTBOOT/ct_fb_duo_0%i.png", 5, "firstPlayDuoSeen_p1", "DuoConnectScene"},
-        {11, "GFX/FIRSTBOOT/ct_fb_duo_0%i.png", 5, "firstPlayDuoSeen_p1", "MainMenuScene"},
+        {11, "GFX/FIRSTBOOT/ct_fb_duo_0%i.png", 5, "firstPlayDuoSeen_p1", "HelpScene"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.playMode);
