@@ -1,0 +1,75 @@
+#pragma once
+// The rules of the duo setup and of the pairing of two devices that need no
+// engine: the modes of the match-mode select, the guest's avatar (never the
+// player's own), the game count of a duo match, the guest's name as stored,
+// the comparison of the match each device holds, and what each tick of the
+// pairing poll does with what the link reports.
+#include <array>
+#include <string>
+
+namespace duo {
+
+// The modes of the match-mode select.
+enum SelectedMode {
+    kModeSolo = 1,
+    kModeDuoLocal = 2,      // a new duo match on the same device
+    kModeDuoConnected = 3,  // a duo match between two devices
+    kModeDuoContinue = 4,   // the duo match in progress
+};
+
+// ---- the guest ----
+
+// The guest's avatar when the setup opens: the stored one (0 is read as 1),
+// moved on to the next one when it is the player's own.
+int startingGuestAvatar(int stored, int userAvatar);
+// The next (previous) avatar in the cycle 1..20, skipping the player's own.
+int nextGuestAvatar(int avatar, int userAvatar);
+int previousGuestAvatar(int avatar, int userAvatar);
+
+// The game counts of a duo match, in the order the button cycles through
+// them: 12, 8, 4, 12... A stored count that is none of them starts at 12.
+int startingRoundLength(int stored);
+int nextRoundLength(int length);
+
+// The name stored for the guest: what was typed, or the default guest name
+// when the field was left empty.
+std::string guestNameToStore(const std::string& typed, const std::string& defaultName);
+
+// ---- two devices ----
+
+// A match as each device keeps it: game count, set, game, then the score and
+// sets won of the device's own player, then those of its opponent.
+using MatchState = std::array<int, 7>;
+
+// Whether the match the peer sent is this device's match seen from the other
+// side: the same game count, set and game, the scores and sets won swapped.
+bool sameMatchAsPeer(const MatchState& local, const MatchState& peer);
+
+// What the pairing poll knows at a tick.
+struct PairingInput {
+    bool connectRequested = false;  // the player asked for a connection and no answer was taken yet
+    bool connecting = false;        // the link is still trying
+    bool connected = false;
+    bool newGame = false;  // a new match is being set up (else the match in progress goes on)
+    bool userInfoReceived = false;
+    bool gameInfoReceived = false;
+    bool peerHasSameMatch = false;  // sameMatchAsPeer on what the peer sent
+};
+
+// What the screen does at that tick, in this order.
+struct PairingStep {
+    bool clearRequest = false;
+    const char* status = nullptr;  // key of the text the status line now shows
+    bool sendUserInfo = false;     // a new match: who this device's player is
+    bool sendGameInfo = false;     // the match in progress: where it stands
+    bool stopPolling = false;
+    bool showButtons = false;
+    bool openDuoScene = false;     // the peer is known: set up the new match together
+    bool openGameHandler = false;  // both devices hold the same match: it goes on
+    bool clearUserInfo = false;
+    bool clearGameInfo = false;
+};
+
+PairingStep pairingStep(const PairingInput& in);
+
+}  // namespace duo

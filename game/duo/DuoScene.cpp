@@ -1,0 +1,419 @@
+#include "duo/DuoScene.h"
+
+#include <cstdio>
+
+#include "bridge/AnalyticsInterface.h"
+#include "bridge/MultipeerConnectivityInterface.h"
+#include "core/Button.h"
+#include "core/Layout.h"
+#include "core/ScreenLinks.h"
+#include "core/Singleton.h"
+#include "duo/DuoRules.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+#include "match/FeedbackRules.h"
+#include "profiles/CreateProfileRules.h"
+
+using engine::Vec2;
+
+// Layout, in the reference frame:
+//   "GFX/COMMON/ct_bg_common.png" (480, 320), "GFX/COMMON/ct_overlay.png" (480, 286), opacity 255
+//   title "DuoSceneTitle" ("DuoSceneTitleConnected" over a link), Thonburi 42, white   (480, 592)
+//   name plate "GFX/PROFILS/ct_fond_nom.png", the name field, the name button           (480, 406)
+//   name field: Thonburi 52.5, white text and placeholder (the stored guest name)
+//   guest avatar "GFX/AVATARS/ct_avatar_%02d.png"                                       (480, 288)
+//   back "GFX/COMMON/bt_retour" (52, 52), menu "GFX/COMMON/bt_menu"                     (52, 586)
+// A new match:
+//   "DuoSceneNewGame" ("DuoSceneStartConnected"), Thonburi 38.5, (102, 102, 102)       (480, 518)
+//   pencil "GFX/PROFILS/bt_profils_pencil"                                              (738, 406)
+//   arrows "GFX/PROFILS/bt_fleche_gauche" / "_droite"                        (338, 288), (622, 288)
+//   "CreateProfileSceneGameCount", Thonburi 38.5, grey                                  (520, 120)
+//   the game-count button shown ("GFX/AIDE/bt_12m", "_8m", "_4m")                       (320, 120)
+//   play "GFX/COMMON/bt_play"                                                           (908, 52)
+// A match in progress:
+//   "DuoSceneContinuGame" ("DuoSceneContinuGameConnect"), Thonburi 38.5, (102, 102, 102) (480, 518)
+//   restart "GFX/COMMON/bt_restart" (480, 52), play "GFX/COMMON/bt_play"                (908, 52)
+// Confirmation panel:
+//   "GFX/COMMON/ct_bg_common.png" (480, 320), "GFX/COMMON/ct_overlay.png" (480, 286)
+//   "DuoSceneTitle", Thonburi 42, white                                                 (480, 592)
+//   "SoloLooseProgressTitle", Thonburi 42, grey                                         (480, 520)
+//   "SoloLooseProgressText" with the guest's name, Thonburi 38.5, grey                  (480, 320)
+//   yes "GFX/COMMON/bt_oui" (720, 80), no "GFX/COMMON/bt_non"                           (240, 80)
+namespace {
+constexpr Vec2 kTitleAt{480, 592};
+constexpr Vec2 kNameAt{480, 406};
+constexpr Vec2 kPencilAt{738, 406};
+constexpr Vec2 kAvatarAt{480, 288};
+constexpr Vec2 kLeftAt{338, 288}, kRightAt{622, 288};
+constexpr Vec2 kTopTextAt{480, 518};
+constexpr Vec2 kGameCountTextAt{520, 120};
+constexpr Vec2 kGameCountAt{320, 120};
+constexpr Vec2 kPlayAt{908, 52};
+constexpr Vec2 kRestartAt{480, 52};
+constexpr Vec2 kBackAt{52, 52}, kMenuAt{52, 586};
+constexpr Vec2 kYesAt{720, 80}, kNoAt{240, 80};
+constexpr float kTextWidth = 860;
+constexpr engine::Color3B kDarkGrey{102, 102, 102};
+constexpr float kPollInterval = 0.01f;
+
+engine::UserDefault* store() {
+    return engine::UserDefault::getInstance();
+}
+
+MultipeerConnectivityInterface* link() {
+    return MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+}
+
+void disconnectPeer() {
+    if (link()->isConnected()) link()->disconnectDevice();
+}
+
+std::string slotKey(const char* name, int slot) {
+    return std::string(name) + "_p" + std::to_string(slot);
+}
+
+std::string avatarPicture(int avatar) {
+    char name[64];
+    std::snprintf(name, sizeof name, "GFX/AVATARS/ct_avatar_%02d.png", avatar);
+    return name;
+}
+
+engine::Sprite* addPicture(engine::Node* parent, const char* picture, const Vec2& at) {
+    engine::Sprite* sprite = engine::Sprite::create(picture);
+    sprite->setPosition(at);
+    parent->addChild(sprite);
+    return sprite;
+}
+
+engine::Label* addText(engine::Node* parent, const std::string& text, float size,
+                       const engine::Color3B& colour, const Vec2& at, bool boxed = false) {
+    engine::Label* label = boxed
+                               ? engine::Label::create(text, layout::kFont, size, engine::Size(kTextWidth, 0),
+                                                       engine::TextHAlign::Center)
+                               : engine::Label::create(text, layout::kFont, size);
+    label->setColor(colour);
+    label->setPosition(at);
+    parent->addChild(label);
+    return label;
+}
+}  // namespace
+
+engine::Scene* DuoScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (auto* layer = engine::createAutoreleased<DuoScene>()) scene->addChild(layer);
+    return scene;
+}
+
+int DuoScene::slot() const {
+    return store()->getIntegerForKey("currentPlayer");
+}
+
+// ---- build ----
+
+bool DuoScene::init() {
+    if (!engine::Layer::init()) return false;
+    setKeypadEnabled(true);
+    const int current = slot();
+    newGame = store()->getBoolForKey(slotKey("currentDuoNewGame", current));
+    userAvatar = store()->getIntegerForKey(slotKey("userAvatar", current));
+    roundLength =
+        duo::startingRoundLength(store()->getIntegerForKey(slotKey("currentDuoRoundLength", current)));
+    connected = newGame && link()->isConnected();
+
+    rootSprite = layout::createRootSprite();
+    addChild(rootSprite);
+    addPicture(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    addPicture(rootSprite, "GFX/COMMON/ct_overlay.png", {480, 286})->setOpacity(255);
+    titleLabel = addText(rootSprite, gLocalizedString(connected ? "DuoSceneTitleConnected" : "DuoSceneTitle"),
+                         42, engine::Color3B::white(), kTitleAt);
+
+    // Name.
+    const std::string storedName = store()->getStringForKey(slotKey("guestName", current));
+    addPicture(rootSprite, "GFX/PROFILS/ct_fond_nom.png", kNameAt);
+    textField = engine::TextField::create(storedName, layout::kFont, 52.5f);
+    textField->setTextColor(engine::Color3B::white());
+    textField->setColorSpaceHolder(engine::Color3B::white());
+    textField->setPosition(kNameAt);
+    textField->setDelegate(this);
+    rootSprite->addChild(textField, 2);
+
+    // Avatar: the peer's own over a link, else never the player's.
+    if (connected) {
+        textField->setText(link()->peerName);
+        guestAvatar = link()->peerAvatar;
+        link()->userInfoReceived = false;
+    } else {
+        guestAvatar =
+            duo::startingGuestAvatar(store()->getIntegerForKey(slotKey("guestAvatar", current)), userAvatar);
+    }
+    showAvatar();
+
+    auto add = [&](const char* picture, engine::SEL_MenuHandler handler, const Vec2& at) {
+        Button* button = Button::buttonWithImage(picture, this, handler, false, at);
+        rootSprite->addChild(button, 3);
+        return button;
+    };
+    backButton = add("GFX/COMMON/bt_retour", engine::menuSelector(&DuoScene::goToDuoSelect), kBackAt);
+    menuButton = add("GFX/COMMON/bt_menu", engine::menuSelector(&DuoScene::goToMainMenu), kMenuAt);
+
+    if (newGame)
+        buildNewGame();
+    else
+        buildGameInProgress(store()->getBoolForKey(slotKey("currentDuoGameConnected", current)));
+    createConfirmNew();
+    return true;
+}
+
+void DuoScene::buildNewGame() {
+    topText = addText(rootSprite, gLocalizedString(connected ? "DuoSceneStartConnected" : "DuoSceneNewGame"),
+                      38.5f, kDarkGrey, kTopTextAt);
+
+    nameButton = Button::buttonWithImage("GFX/PROFILS/bt_nom", this,
+                                         engine::menuSelector(&DuoScene::editText), false, kNameAt);
+    rootSprite->addChild(nameButton, 1);
+    pencilButton = Button::buttonWithImage("GFX/PROFILS/bt_profils_pencil", this,
+                                           engine::menuSelector(&DuoScene::editText), false, kPencilAt);
+    rootSprite->addChild(pencilButton, 3);
+    leftButton = Button::buttonWithImage("GFX/PROFILS/bt_fleche_gauche", this,
+                                         engine::menuSelector(&DuoScene::goLeftAvatar), false, kLeftAt);
+    rightButton = Button::buttonWithImage("GFX/PROFILS/bt_fleche_droite", this,
+                                          engine::menuSelector(&DuoScene::goRightAvatar), false, kRightAt);
+    rootSprite->addChild(leftButton, 3);
+    rootSprite->addChild(rightButton, 3);
+
+    addText(rootSprite, gLocalizedString("CreateProfileSceneGameCount"), 38.5f, layout::kGrey,
+            kGameCountTextAt);
+    normalButton =
+        Button::buttonWithImage("GFX/AIDE/bt_12m", this, engine::menuSelector(&DuoScene::setNormalNBGames),
+                                false, layout::kParkedPosition);
+    mediumButton =
+        Button::buttonWithImage("GFX/AIDE/bt_8m", this, engine::menuSelector(&DuoScene::setMediumNBGames),
+                                false, layout::kParkedPosition);
+    quickButton =
+        Button::buttonWithImage("GFX/AIDE/bt_4m", this, engine::menuSelector(&DuoScene::setQuickNBGames),
+                                false, layout::kParkedPosition);
+    for (Button* button : {normalButton, mediumButton, quickButton}) rootSprite->addChild(button, 3);
+    showRoundLengthButton(roundLength);
+
+    playButton = Button::buttonWithImage("GFX/COMMON/bt_play", this,
+                                         engine::menuSelector(&DuoScene::startNewGame), false, kPlayAt);
+    rootSprite->addChild(playButton, 3);
+
+    if (connected) {
+        // The guest is the peer's player: nothing of it is chosen here.
+        for (Button* button : {pencilButton, nameButton, leftButton, rightButton})
+            button->setIsVisible(false);
+        if (link()->isHost) link()->sendRoundLength(roundLength, false);
+        schedule(engine::scheduleSelector(&DuoScene::checkConnection), kPollInterval);
+    }
+}
+
+void DuoScene::buildGameInProgress(bool connectedMatch) {
+    topText = addText(rootSprite,
+                      gLocalizedString(connectedMatch ? "DuoSceneContinuGameConnect" : "DuoSceneContinuGame"),
+                      38.5f, kDarkGrey, kTopTextAt);
+    restartButton = Button::buttonWithImage(
+        "GFX/COMMON/bt_restart", this, engine::menuSelector(&DuoScene::showConfirmNew), false, kRestartAt);
+    playButton = Button::buttonWithImage("GFX/COMMON/bt_play", this,
+                                         engine::menuSelector(&DuoScene::goToContinuGame), false, kPlayAt);
+    rootSprite->addChild(restartButton, 3);
+    rootSprite->addChild(playButton, 3);
+}
+
+void DuoScene::createConfirmNew() {
+    confirmLayer = layout::createOverlay();
+    addChild(confirmLayer, 10);
+    addPicture(confirmLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    addPicture(confirmLayer, "GFX/COMMON/ct_overlay.png", {480, 286})->setOpacity(255);
+    addText(confirmLayer, gLocalizedString("DuoSceneTitle"), 42, engine::Color3B::white(), kTitleAt);
+    addText(confirmLayer, gLocalizedString("SoloLooseProgressTitle"), 42, layout::kGrey, {480, 520});
+    const std::string guest = store()->getStringForKey(slotKey("guestName", slot()));
+    addText(confirmLayer, feedback::formatText(gLocalizedString("SoloLooseProgressText"), {guest}), 38.5f,
+            layout::kGrey, {480, 320}, true);
+    yesButton = Button::buttonWithImage("GFX/COMMON/bt_oui", this,
+                                        engine::menuSelector(&DuoScene::newGameDeletProgress), false, kYesAt);
+    noButton = Button::buttonWithImage("GFX/COMMON/bt_non", this,
+                                       engine::menuSelector(&DuoScene::hideConfirmNew), false, kNoAt);
+    confirmLayer->addChild(yesButton);
+    confirmLayer->addChild(noButton);
+}
+
+void DuoScene::showAvatar() {
+    if (avatarSprite) avatarSprite->removeFromParent();
+    avatarSprite = engine::Sprite::create(avatarPicture(guestAvatar));
+    avatarSprite->setPosition(kAvatarAt);
+    avatarSprite->setScale(1);
+    rootSprite->addChild(avatarSprite);
+}
+
+void DuoScene::showRoundLengthButton(int length) {
+    for (Button* button : {normalButton, mediumButton, quickButton}) layout::park(button);
+    Button* shown = length == 12  ? normalButton
+                    : length == 8 ? mediumButton
+                    : length == 4 ? quickButton
+                                  : nullptr;
+    if (shown) shown->setPosition(kGameCountAt);
+}
+
+// ---- name ----
+
+void DuoScene::editText(engine::Ref*) {
+    pencilButton->setIsVisible(false);
+    nameButton->setIsVisible(false);
+    textField->attachWithIME();
+}
+
+bool DuoScene::onTextFieldAttachWithIME(engine::TextField* sender) {
+    sender->setTextColor(engine::Color3B::white());
+    if (firstEdit) sender->setPlaceHolder("");  // the stored name gives way
+    return false;
+}
+
+bool DuoScene::onTextFieldDetachWithIME(engine::TextField* sender) {
+    sender->setTextColor(engine::Color3B::white());
+    firstEdit = false;
+    pencilButton->setIsVisible(true);
+    nameButton->setIsVisible(true);
+    return false;
+}
+
+bool DuoScene::onTextFieldInsertText(engine::TextField* sender, const std::string& text) {
+    if (!text.empty() && text[0] == '\n') return false;  // the return key closes the keyboard
+    // The guest's name follows the rules of a profile name.
+    const std::string accepted = profiles::acceptedNameInput(sender->getText(), text);
+    if (accepted == text) return false;
+    if (!accepted.empty()) sender->setText(sender->getText() + accepted);
+    return true;
+}
+
+bool DuoScene::onTextFieldDeleteBackward(engine::TextField* sender, const std::string&) {
+    if (sender->getCharCount() == 1) sender->setPlaceHolder("");
+    return false;
+}
+
+// ---- avatar ----
+
+void DuoScene::goLeftAvatar(engine::Ref*) {
+    guestAvatar = duo::previousGuestAvatar(guestAvatar, userAvatar);
+    showAvatar();
+}
+
+void DuoScene::goRightAvatar(engine::Ref*) {
+    guestAvatar = duo::nextGuestAvatar(guestAvatar, userAvatar);
+    showAvatar();
+}
+
+// ---- game count ----
+
+void DuoScene::setRoundLength(int length) {
+    roundLength = length;
+    showRoundLengthButton(roundLength);
+    if (connected && link()->isConnected() && link()->isHost) link()->sendRoundLength(roundLength, false);
+}
+
+void DuoScene::setNormalNBGames(engine::Ref*) {
+    setRoundLength(duo::nextRoundLength(12));
+}
+
+void DuoScene::setMediumNBGames(engine::Ref*) {
+    setRoundLength(duo::nextRoundLength(8));
+}
+
+void DuoScene::setQuickNBGames(engine::Ref*) {
+    setRoundLength(duo::nextRoundLength(4));
+}
+
+void DuoScene::checkConnection(float) {
+    MultipeerConnectivityInterface* peer = link();
+    if (peer->roundLengthReceived) {
+        roundLength = duo::startingRoundLength(peer->peerRoundLength);
+        showRoundLengthButton(roundLength);
+        peer->roundLengthReceived = false;
+    }
+    if (peer->roundLengthFinal) {
+        unschedule(engine::scheduleSelector(&DuoScene::checkConnection));
+        for (Button* button : {normalButton, mediumButton, quickButton}) button->setIsEnabled(false);
+        peer->roundLengthFinal = false;
+    }
+}
+
+// ---- play ----
+
+void DuoScene::startNewGame(engine::Ref*) {
+    if (leaving) return;
+    disableButtons();
+    const int current = slot();
+    const bool overLink = link()->isConnected();
+    store()->setStringForKey(slotKey("guestName", current),
+                             duo::guestNameToStore(textField->getText(), gLocalizedString("guestName")));
+    store()->setIntegerForKey(slotKey("guestAvatar", current), guestAvatar);
+    store()->setIntegerForKey(slotKey("currentDuoRoundLength", current), roundLength);
+    store()->setBoolForKey(slotKey("currentDuoNewGame", current), false);
+    store()->setBoolForKey(slotKey("currentDuoGameConnected", current), overLink);
+    if (overLink) link()->sendRoundLength(roundLength, true);
+    Singleton* context = Singleton::getInstance();
+    context->initPool(2);
+    context->savePool(2);
+    AnalyticsInterface::SharedAnalytics()->logAnalyticEvent("DUO_START_FULL");
+    store()->flush();
+    leaveTo(newGameHandlerScene());
+}
+
+void DuoScene::goToContinuGame(engine::Ref*) {
+    if (leaving) return;
+    disableButtons();
+    const bool connectedMatch = store()->getBoolForKey(slotKey("currentDuoGameConnected", slot()));
+    leaveTo(connectedMatch ? newDuoConnectScene() : newGameHandlerScene());
+}
+
+// ---- restart ----
+
+void DuoScene::showConfirmNew(engine::Ref*) {
+    layout::showOverlay(confirmLayer, rootSprite);
+}
+
+void DuoScene::hideConfirmNew(engine::Ref*) {
+    layout::hideOverlay(confirmLayer, rootSprite);
+}
+
+void DuoScene::newGameDeletProgress(engine::Ref*) {
+    if (leaving) return;
+    disableButtons();
+    Singleton::getInstance()->resetDuoGameData(slot());
+    disconnectPeer();
+    leaveTo(newDuoSelectScene());
+}
+
+// ---- leaving ----
+
+void DuoScene::goToDuoSelect(engine::Ref*) {
+    if (leaving) return;
+    disableButtons();
+    disconnectPeer();
+    leaveTo(newDuoSelectScene());
+}
+
+void DuoScene::goToMainMenu(engine::Ref*) {
+    if (leaving) return;
+    disableButtons();
+    disconnectPeer();
+    leaveTo(newMainMenuScene());
+}
+
+void DuoScene::keyBackClicked() {
+    goToDuoSelect();
+}
+
+void DuoScene::disableButtons() {
+    for (Button* button :
+         {menuButton, backButton, yesButton, noButton, pencilButton, nameButton, playButton, restartButton})
+        if (button) button->setIsEnabled(false);
+}
+
+void DuoScene::leaveTo(engine::Scene* next) {
+    leaving = true;
+    unschedule(engine::scheduleSelector(&DuoScene::checkConnection));
+    engine::Director::getInstance()->replaceScene(next);
+}

@@ -1,0 +1,198 @@
+#include "duo/DuoSelectScene.h"
+
+#include <string>
+
+#include "bridge/MultipeerConnectivityInterface.h"
+#include "core/Button.h"
+#include "core/Layout.h"
+#include "core/ScreenLinks.h"
+#include "core/Singleton.h"
+#include "duo/DuoRules.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+
+using engine::Vec2;
+
+namespace {
+
+// ---- layout (960 x 640 reference frame) ----
+//   "GFX/COMMON/ct_bg_common.png"                                     (480, 320)
+//   title band "GFX/COMMON/ct_overlay_title.png"                      (456, 498)
+//   panel "GFX/COMMON/ct_overlay_complete.png", opacity 255           (480, 286)
+//   "SoloSelectTitle", Thonburi 42, white                             (480, 592)
+//   "SoloSelectSubTitle", Thonburi 42, grey                           (480, 516)
+//   duo column: "GFX/COMMON/ct_mode_duo_icon.png" (350, 430), "SoloSelectDuoMode" (350, 376)
+//   solo column: "GFX/COMMON/ct_mode_solo_icon.png" (730, 430), "SoloSelectSoloMode" (730, 376)
+//   no duo match: "GFX/COMMON/bt_duo_samedevice"                      (348, 210)
+//   a duo match: "SoloSelectConinuDuo" (350, 280), "GFX/COMMON/bt_duo_encours" (350, 160)
+//   solo "GFX/COMMON/bt_duo_solo"                                     (730, 210)
+//   menu "GFX/COMMON/bt_menu" (52, 586), validate "GFX/COMMON/bt_valider" (856, 36)
+constexpr Vec2 kTitleBandAt{456, 498};
+constexpr Vec2 kPanelAt{480, 286};
+constexpr Vec2 kTitleAt{480, 592};
+constexpr Vec2 kSubTitleAt{480, 516};
+constexpr Vec2 kDuoIconAt{350, 430}, kDuoTextAt{350, 376};
+constexpr Vec2 kSoloIconAt{730, 430}, kSoloTextAt{730, 376};
+constexpr Vec2 kDuoNewAt{348, 210};
+constexpr Vec2 kContinueTextAt{350, 280}, kDuoContinueAt{350, 160};
+constexpr Vec2 kSoloAt{730, 210};
+constexpr Vec2 kMenuAt{52, 586};
+constexpr Vec2 kValidateAt{856, 36};
+constexpr float kTextSize = 42;
+
+engine::UserDefault* store() {
+    return engine::UserDefault::getInstance();
+}
+
+std::string slotKey(const char* name) {
+    return std::string(name) + "_p" + std::to_string(store()->getIntegerForKey("currentPlayer"));
+}
+
+void addPicture(engine::Node* parent, const char* picture, const Vec2& at) {
+    engine::Sprite* sprite = engine::Sprite::create(picture);
+    sprite->setPosition(at);
+    parent->addChild(sprite);
+}
+
+void addText(engine::Node* parent, const char* key, const engine::Color3B& colour, const Vec2& at) {
+    engine::Label* label = engine::Label::create(gLocalizedString(key), layout::kFont, kTextSize);
+    label->setColor(colour);
+    label->setPosition(at);
+    parent->addChild(label);
+}
+
+void disconnectPeer() {
+    MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+    if (link->isConnected()) link->disconnectDevice();
+}
+
+}  // namespace
+
+engine::Scene* DuoSelectScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (auto* layer = engine::createAutoreleased<DuoSelectScene>()) scene->addChild(layer);
+    return scene;
+}
+
+// ---- build ----
+
+bool DuoSelectScene::init() {
+    if (!engine::Layer::init()) return false;
+    setKeypadEnabled(true);
+    rootSprite = layout::createRootSprite();
+    addChild(rootSprite);
+
+    addPicture(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    addPicture(rootSprite, "GFX/COMMON/ct_overlay_title.png", kTitleBandAt);
+    engine::Sprite* panel = engine::Sprite::create("GFX/COMMON/ct_overlay_complete.png");
+    panel->setPosition(kPanelAt);
+    panel->setOpacity(255);
+    rootSprite->addChild(panel);
+    addText(rootSprite, "SoloSelectTitle", engine::Color3B::white(), kTitleAt);
+    addText(rootSprite, "SoloSelectSubTitle", layout::kGrey, kSubTitleAt);
+    addPicture(rootSprite, "GFX/COMMON/ct_mode_duo_icon.png", kDuoIconAt);
+    addText(rootSprite, "SoloSelectDuoMode", layout::kGrey, kDuoTextAt);
+    addPicture(rootSprite, "GFX/COMMON/ct_mode_solo_icon.png", kSoloIconAt);
+    addText(rootSprite, "SoloSelectSoloMode", layout::kGrey, kSoloTextAt);
+
+    auto add = [&](const char* picture, engine::SEL_MenuHandler handler, bool lockable, const Vec2& at) {
+        Button* button = Button::buttonWithImage(picture, this, handler, lockable, at);
+        rootSprite->addChild(button);
+        return button;
+    };
+    if (store()->getBoolForKey(slotKey("currentDuoNewGame"))) {
+        duoNewButton = add("GFX/COMMON/bt_duo_samedevice",
+                           engine::menuSelector(&DuoSelectScene::goToDuoLocal), true, kDuoNewAt);
+    } else {
+        addText(rootSprite, "SoloSelectConinuDuo", layout::kGrey, kContinueTextAt);
+        duoContinueButton = add("GFX/COMMON/bt_duo_encours",
+                                engine::menuSelector(&DuoSelectScene::goToDuoContinue), true, kDuoContinueAt);
+    }
+    soloButton =
+        add("GFX/COMMON/bt_duo_solo", engine::menuSelector(&DuoSelectScene::goToSolo), true, kSoloAt);
+    menuButton =
+        add("GFX/COMMON/bt_menu", engine::menuSelector(&DuoSelectScene::goToMainMenu), false, kMenuAt);
+    validateButton = add("GFX/COMMON/bt_valider", engine::menuSelector(&DuoSelectScene::playSelectedMode),
+                         false, kValidateAt);
+
+    goToSolo();
+    return true;
+}
+
+// ---- choosing ----
+
+void DuoSelectScene::goToDuoLocal(engine::Ref*) {
+    soloButton->setIsEnabled(true);
+    duoNewButton->setIsEnabled(false);
+    selectedMode = duo::kModeDuoLocal;
+}
+
+void DuoSelectScene::goToDuoContinue(engine::Ref*) {
+    soloButton->setIsEnabled(true);
+    duoContinueButton->setIsEnabled(false);
+    selectedMode = duo::kModeDuoContinue;
+}
+
+void DuoSelectScene::goToSolo(engine::Ref*) {
+    soloButton->setIsEnabled(false);
+    duoButton()->setIsEnabled(true);
+    selectedMode = duo::kModeSolo;
+}
+
+void DuoSelectScene::goToDuoConnect(engine::Ref*) {
+    soloButton->setIsEnabled(true);
+    duoButton()->setIsEnabled(true);
+    selectedMode = duo::kModeDuoConnected;
+}
+
+void DuoSelectScene::playSelectedMode(engine::Ref*) {
+    if (leaving) return;
+    Singleton* context = Singleton::getInstance();
+    switch (selectedMode) {
+        case duo::kModeSolo:
+            leaveTo(newSoloScene());
+            break;
+        case duo::kModeDuoLocal:
+        case duo::kModeDuoContinue:
+            context->setGameMode(kGameModeDuo);
+            leaveTo(newDuoScene());
+            break;
+        case duo::kModeDuoConnected:
+            // The pairing screen, after the duo tutorial the first time.
+            context->setGameMode(kGameModeDuo);
+            if (store()->getBoolForKey(slotKey("firstPlayDuoSeen"))) {
+                leaveTo(newDuoConnectScene());
+            } else {
+                context->setPlayMode(kPlayModeFirstDuoTutorial);
+                leaveTo(newFirstPlayScene());
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- leaving ----
+
+void DuoSelectScene::goToMainMenu(engine::Ref*) {
+    if (leaving) return;
+    disconnectPeer();
+    leaveTo(newMainMenuScene());
+}
+
+void DuoSelectScene::keyBackClicked() {
+    goToMainMenu();
+}
+
+void DuoSelectScene::disableButtons() {
+    for (Button* button : {duoNewButton, duoContinueButton, soloButton, menuButton, validateButton})
+        if (button) button->setIsEnabled(false);
+}
+
+void DuoSelectScene::leaveTo(engine::Scene* next) {
+    disableButtons();
+    leaving = true;
+    engine::Director::getInstance()->replaceScene(next);
+}

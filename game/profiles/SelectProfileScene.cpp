@@ -1,0 +1,344 @@
+#include "profiles/SelectProfileScene.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/Button.h"
+#include "core/Layout.h"
+#include "core/ScreenLinks.h"
+#include "core/Singleton.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+#include "profiles/SelectProfileRules.h"
+
+using engine::Vec2;
+
+// Layout, in the reference frame:
+//   "GFX/COMMON/ct_bg_common.png", "GFX/COMMON/ct_overlay_options.png" (opacity 255)   (480, 320)
+//   banner "GFX/PROFILS/ct_ban_infos.png"                                               (480, 240)
+//   title "SelectProfileSceneTitle", Thonburi 49, grey                                 (480, 576)
+//   per slot at x = 224, 480, 738: frame "GFX/COMMON/ct_papier_avatar.png", the avatar
+//     "GFX/AVATARS/ct_avatar_%02d.png" (an empty slot: "GFX/MAIN_MENU/ct_main_avatar.png")
+//     and the tap area "GFX/PROFILS/bt_avatar" at (x, 460); the name, Thonburi 42, grey (x, 376)
+//   flare "GFX/PROFILS/ct_flare.png" (x, 460) and arrow "GFX/PROFILS/ct_fleche.png" (x, 328)
+//     on the selected slot
+//   lines, Thonburi 38.5, grey, left edge at x = 130: no profile or training (y 274),
+//     solo (y 238), duo (y 196)
+//   menu "GFX/COMMON/bt_menu" (52, 586); choose "GFX/PROFILS/bt_profils_choisir" (736, 74);
+//   edit "GFX/PROFILS/bt_profils_modif" and create "GFX/PROFILS/bt_profils_creer" (480, 74);
+//   reset "GFX/PROFILS/bt_profils_suppr" (922, 240)
+// Reset panel:
+//   "GFX/COMMON/ct_bg_common.png", "GFX/COMMON/ct_overlay_options.png" (opacity 255)   (480, 320)
+//   "ResetProfileSceneTitle", Thonburi 42, grey                                        (480, 576)
+//   "ResetProfileSceneSubTitle", Thonburi 42, grey                                     (480, 500)
+//   "ResetProfileSceneText", Thonburi 38.5, grey                                       (480, 280)
+//   yes "GFX/COMMON/bt_oui" (720, 80), no "GFX/COMMON/bt_non" (240, 80)
+namespace {
+constexpr float kSlotY = 460;
+constexpr float kNameY = 376;
+constexpr float kArrowY = 328;
+constexpr float kLinesX = 130;
+constexpr float kTrainingY = 274, kSoloY = 238, kDuoY = 196;
+constexpr Vec2 kChooseAt{736, 74};
+constexpr Vec2 kEditAt{480, 74};
+constexpr Vec2 kResetAt{922, 240};
+constexpr Vec2 kMenuAt{52, 586};
+constexpr Vec2 kYesAt{720, 80}, kNoAt{240, 80};
+constexpr float kTextWidth = 860;
+
+engine::UserDefault* store() {
+    return engine::UserDefault::getInstance();
+}
+
+std::string slotKey(const char* name, int slot) {
+    return std::string(name) + "_p" + std::to_string(slot);
+}
+
+std::string avatarPicture(int avatar) {
+    char name[64];
+    std::snprintf(name, sizeof name, "GFX/AVATARS/ct_avatar_%02d.png", avatar);
+    return name;
+}
+
+engine::Sprite* addPicture(engine::Node* parent, const std::string& picture, const Vec2& at) {
+    engine::Sprite* sprite = engine::Sprite::create(picture);
+    sprite->setPosition(at);
+    parent->addChild(sprite);
+    return sprite;
+}
+
+engine::Label* addText(engine::Node* parent, const std::string& text, float size, const Vec2& at,
+                       bool boxed = false) {
+    engine::Label* label = boxed
+                               ? engine::Label::create(text, layout::kFont, size, engine::Size(kTextWidth, 0),
+                                                       engine::TextHAlign::Center)
+                               : engine::Label::create(text, layout::kFont, size);
+    label->setColor(layout::kGrey);
+    label->setPosition(at);
+    parent->addChild(label);
+    return label;
+}
+
+engine::Label* addLine(engine::Node* parent, float y) {
+    engine::Label* label = addText(parent, "", 38.5f, {kLinesX, y});
+    label->setAnchorPoint({0, 0.5f});
+    return label;
+}
+
+void place(Button* button, bool shown, const Vec2& at) {
+    if (shown)
+        button->setPosition(at);
+    else
+        layout::park(button);
+}
+
+std::string text(const std::string& key) {
+    return gLocalizedString(key);
+}
+}  // namespace
+
+engine::Scene* SelectProfileScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (auto* layer = engine::createAutoreleased<SelectProfileScene>()) scene->addChild(layer);
+    return scene;
+}
+
+int SelectProfileScene::currentSlot() const {
+    return store()->getIntegerForKey("currentPlayer");
+}
+
+// ---- build ----
+
+bool SelectProfileScene::init() {
+    if (!engine::Layer::init()) return false;
+    setKeypadEnabled(true);
+    rootSprite = layout::createRootSprite();
+    addChild(rootSprite);
+    addPicture(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    addPicture(rootSprite, "GFX/COMMON/ct_overlay_options.png", layout::kReferenceCenter)->setOpacity(255);
+    addPicture(rootSprite, "GFX/PROFILS/ct_ban_infos.png", {480, 240});
+    addText(rootSprite, text("SelectProfileSceneTitle"), 49, {480, 576})->setOpacity(255);
+
+    flare = addPicture(rootSprite, "GFX/PROFILS/ct_flare.png", layout::kParkedPosition);
+    arrow = addPicture(rootSprite, "GFX/PROFILS/ct_fleche.png", layout::kParkedPosition);
+
+    entrySlot = currentSlot();
+    resetShown = false;
+
+    const engine::SEL_MenuHandler selects[profiles::kSlotCount] = {
+        engine::menuSelector(&SelectProfileScene::selectPlayer1),
+        engine::menuSelector(&SelectProfileScene::selectPlayer2),
+        engine::menuSelector(&SelectProfileScene::selectPlayer3)};
+    for (int i = 0; i < profiles::kSlotCount; ++i) {
+        const int slot = i + 1;
+        const float x = profiles::kSlotX[i];
+        addPicture(rootSprite, "GFX/COMMON/ct_papier_avatar.png", {x, kSlotY});
+        const bool used = store()->getBoolForKey(slotKey("profileUsed", slot));
+        engine::Sprite* avatar =
+            addPicture(rootSprite,
+                       used ? avatarPicture(store()->getIntegerForKey(slotKey("userAvatar", slot)))
+                            : "GFX/MAIN_MENU/ct_main_avatar.png",
+                       {x, kSlotY});
+        avatar->setScale(1);
+        slotButtons[i] =
+            Button::buttonWithImage("GFX/PROFILS/bt_avatar", this, selects[i], false, {x, kSlotY});
+        rootSprite->addChild(slotButtons[i]);
+        addText(rootSprite, store()->getStringForKey(slotKey("userName", slot)), 42, {x, kNameY});
+    }
+    noProfileLine = addLine(rootSprite, kTrainingY);
+    noProfileLine->setString(text("SelectProfileSceneInfoNoProfile"));
+    noProfileLine->setVisible(false);
+    trainingLine = addLine(rootSprite, kTrainingY);
+    soloLine = addLine(rootSprite, kSoloY);
+    duoLine = addLine(rootSprite, kDuoY);
+
+    auto add = [&](const char* picture, engine::SEL_MenuHandler handler, const Vec2& at) {
+        Button* button = Button::buttonWithImage(picture, this, handler, false, at);
+        rootSprite->addChild(button, 3);
+        return button;
+    };
+    menuButton = add("GFX/COMMON/bt_menu", engine::menuSelector(&SelectProfileScene::goCancel), kMenuAt);
+    chooseButton = add("GFX/PROFILS/bt_profils_choisir",
+                       engine::menuSelector(&SelectProfileScene::chooseProfile), kChooseAt);
+    editButton = add("GFX/PROFILS/bt_profils_modif",
+                     engine::menuSelector(&SelectProfileScene::goToEditProfile), kEditAt);
+    createButton = add("GFX/PROFILS/bt_profils_creer",
+                       engine::menuSelector(&SelectProfileScene::goToCreateProfile), kEditAt);
+    resetButton = add("GFX/PROFILS/bt_profils_suppr",
+                      engine::menuSelector(&SelectProfileScene::showResetProfileScreen), kResetAt);
+
+    createResetProfileScreen();
+    updateButtons();
+    return true;
+}
+
+void SelectProfileScene::createResetProfileScreen() {
+    resetLayer = layout::createOverlay();
+    addChild(resetLayer, 10);
+    addPicture(resetLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    addPicture(resetLayer, "GFX/COMMON/ct_overlay_options.png", layout::kReferenceCenter)->setOpacity(255);
+    addText(resetLayer, text("ResetProfileSceneTitle"), 42, {480, 576})->setOpacity(255);
+    addText(resetLayer, text("ResetProfileSceneSubTitle"), 42, {480, 500});
+    addText(resetLayer, text("ResetProfileSceneText"), 38.5f, {480, 280}, true);
+    yesButton = Button::buttonWithImage(
+        "GFX/COMMON/bt_oui", this, engine::menuSelector(&SelectProfileScene::resetProfile), false, kYesAt);
+    noButton = Button::buttonWithImage("GFX/COMMON/bt_non", this,
+                                       engine::menuSelector(&SelectProfileScene::hideResetProfileScreen),
+                                       false, kNoAt);
+    resetLayer->addChild(yesButton);
+    resetLayer->addChild(noButton);
+}
+
+void SelectProfileScene::updateButtons() {
+    const int selected = currentSlot();
+    const bool used = store()->getBoolForKey(slotKey("profileUsed", selected));
+    const profiles::SlotButtons shown = profiles::slotButtons(selected, entrySlot, used);
+    place(createButton, shown.create, kEditAt);
+    place(editButton, shown.edit, kEditAt);
+    place(resetButton, shown.reset, kResetAt);
+    place(chooseButton, shown.choose, kChooseAt);
+
+    noProfileLine->setVisible(!used);
+    for (engine::Label* line : {trainingLine, soloLine, duoLine}) line->setVisible(used);
+    if (used) {
+        trainingLine->setString(profiles::trainingLine(
+            store()->getIntegerForKey(slotKey("lettre_quick_play_count", selected)),
+            store()->getIntegerForKey(slotKey("chiffre_quick_play_count", selected)), text));
+        soloLine->setString(
+            profiles::soloLine(store()->getIntegerForKey(slotKey("currentAdversaire", selected)), text));
+        duoLine->setString(profiles::duoLine(store()->getBoolForKey(slotKey("currentDuoNewGame", selected)),
+                                             store()->getStringForKey(slotKey("guestName", selected)), text));
+    }
+
+    if (selected >= 1 && selected <= profiles::kSlotCount) {
+        const float x = profiles::kSlotX[selected - 1];
+        flare->setPosition({x, kSlotY});
+        arrow->setPosition({x, kArrowY});
+    }
+}
+
+// ---- slots ----
+
+void SelectProfileScene::selectPlayer1(engine::Ref*) {
+    selectPlayer(1);
+}
+
+void SelectProfileScene::selectPlayer2(engine::Ref*) {
+    selectPlayer(2);
+}
+
+void SelectProfileScene::selectPlayer3(engine::Ref*) {
+    selectPlayer(3);
+}
+
+void SelectProfileScene::selectPlayer(int slot) {
+    if (leaving) return;
+    const bool used = store()->getBoolForKey(slotKey("profileUsed", slot));
+    switch (profiles::slotTapAction(slot, entrySlot, currentSlot(), used)) {
+        case profiles::SlotTap::Edit:
+            goToEditProfile();
+            break;
+        case profiles::SlotTap::Create:
+            goToCreateProfile();
+            break;
+        case profiles::SlotTap::Choose:
+            chooseProfile();
+            break;
+        case profiles::SlotTap::Select:
+            store()->setIntegerForKey("currentPlayer", slot);
+            store()->flush();
+            updateButtons();
+            break;
+    }
+}
+
+// ---- actions ----
+
+void SelectProfileScene::chooseProfile(engine::Ref*) {
+    if (leaving) return;
+    Singleton* context = Singleton::getInstance();
+    context->loadPool(1);
+    context->loadPool(2);
+    context->setSoloNbGames(store()->getIntegerForKey(slotKey("userRoundLenght", currentSlot())));
+    goToMainMenu();
+}
+
+void SelectProfileScene::goToEditProfile(engine::Ref*) {
+    if (leaving) return;
+    disableButtons();
+    openProfileCreation();
+}
+
+void SelectProfileScene::goToCreateProfile(engine::Ref*) {
+    if (leaving) return;
+    disableButtons();
+    Singleton::getInstance()->initUserProfile(currentSlot());
+    openProfileCreation();
+}
+
+void SelectProfileScene::goCancel(engine::Ref*) {
+    if (leaving) return;
+    store()->setIntegerForKey("currentPlayer", entrySlot);
+    store()->flush();
+    goToMainMenu();
+}
+
+void SelectProfileScene::goToMainMenu() {
+    if (leaving) return;
+    disableButtons();
+    leaving = true;
+    engine::Director::getInstance()->replaceScene(newMainMenuScene());
+}
+
+void SelectProfileScene::openProfileCreation() {
+    Singleton::getInstance()->setLastScene(kSceneSelectProfile);
+    leaving = true;
+    engine::Director::getInstance()->replaceScene(newCreateProfileScene());
+}
+
+void SelectProfileScene::disableButtons() {
+    for (Button* button :
+         {chooseButton, createButton, editButton, resetButton, menuButton, yesButton, noButton})
+        if (button) button->setIsEnabled(false);
+    for (Button* button : slotButtons)
+        if (button) button->setIsEnabled(false);
+}
+
+// ---- reset ----
+
+void SelectProfileScene::showResetProfileScreen(engine::Ref*) {
+    layout::showOverlay(resetLayer, rootSprite);
+    resetShown = true;
+}
+
+void SelectProfileScene::hideResetProfileScreen(engine::Ref*) {
+    layout::hideOverlay(resetLayer, rootSprite);
+    resetShown = false;
+}
+
+void SelectProfileScene::resetProfile(engine::Ref*) {
+    if (leaving) return;
+    disableButtons();
+    // Everything of the profile back to its start, but who the player is.
+    const int slot = currentSlot();
+    const std::string name = store()->getStringForKey(slotKey("userName", slot));
+    const bool defaultName = store()->getBoolForKey(slotKey("userDefaultName", slot));
+    const int avatar = store()->getIntegerForKey(slotKey("userAvatar", slot));
+    Singleton::getInstance()->initUserProfile(slot);
+    store()->setStringForKey(slotKey("userName", slot), name);
+    store()->setBoolForKey(slotKey("userDefaultName", slot), defaultName);
+    store()->setIntegerForKey(slotKey("userAvatar", slot), avatar);
+    store()->flush();
+    openProfileCreation();
+}
+
+void SelectProfileScene::keyBackClicked() {
+    if (leaving) return;
+    if (resetShown) {
+        hideResetProfileScreen();
+        return;
+    }
+    goCancel();
+}
