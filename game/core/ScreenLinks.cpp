@@ -1,11 +1,15 @@
 #include "core/ScreenLinks.h"
 
 #include "core/PlaceholderScene.h"
+#include "duo/DuoConnectScene.h"
+#include "duo/DuoScene.h"
+#include "duo/DuoSelectScene.h"
 #include "letters/LettresScene.h"
 #include "match/FeedBackScene.h"
 #include "match/GameHandlerScene.h"
 #include "numbers/ChiffresScene.h"
 #include "profiles/CreateProfileScene.h"
+#include "profiles/SelectProfileScene.h"
 #include "shell/FirstPlayScene.h"
 #include "shell/HelpScene.h"
 #include "shell/MainMenuScene.h"
@@ -63,23 +67,20 @@ engine::Scene* newGameHandlerScene() {
     return GameHandlerScene::scene();
 }
 
-// REPLACE with `return DuoConnectScene::scene();` once the connected duo exists.
 engine::Scene* newDuoConnectScene() {
-    return PlaceholderScene::scene("DuoConnectScene");
+    return DuoConnectScene::scene();
 }
 
 engine::Scene* newProgressScene() {
     return ProgressScene::scene();
 }
 
-// REPLACE with `return DuoSelectScene::scene();` once the match-mode select exists.
 engine::Scene* newDuoSelectScene() {
-    return PlaceholderScene::scene("DuoSelectScene");
+    return DuoSelectScene::scene();
 }
 
-// REPLACE with `return DuoScene::scene();` once the duo match setup exists.
 engine::Scene* newDuoScene() {
-    return PlaceholderScene::scene("DuoScene");
+    return DuoScene::scene();
 }
 
 engine::Scene* newSoloScene() {
@@ -98,9 +99,8 @@ engine::Scene* newRewardScene() {
     return RewardScene::scene();
 }
 
-// REPLACE with `return SelectProfileScene::scene();` once the profile selection exists.
 engine::Scene* newSelectProfileScene() {
-    return PlaceholderScene::scene("SelectProfileScene");
+    return SelectProfileScene::scene();
 }
 
 engine::Scene* newHelpScene() {
