@@ -143,11 +143,11 @@ bool MainMenuScene::init() {
     markUnbuilt(matchButton_, kMatchModesBuilt);
 
     const Option options[5] = {
-        {"bt_main_more", 96, engine::menuSelector(&MainMenuScene::goToShareScene), false},
-        {"bt_main_stats", 288, engine::menuSelector(&MainMenuScene::goToStatScene), false},
-        {"bt_main_scores", 480, engine::menuSelector(&MainMenuScene::goToRewardScene), false},
+        {"bt_main_more", 96, engine::menuSelector(&MainMenuScene::goToShareScene), true},
+        {"bt_main_stats", 288, engine::menuSelector(&MainMenuScene::goToStatScene), true},
+        {"bt_main_scores", 480, engine::menuSelector(&MainMenuScene::goToRewardScene), true},
         {"bt_main_changeprofil", 672, engine::menuSelector(&MainMenuScene::goToProfileScene), false},
-        {"bt_main_help", 864, engine::menuSelector(&MainMenuScene::goToHelpScene), false},
+        {"bt_main_help", 864, engine::menuSelector(&MainMenuScene::goToHelpScene), true},
     };
     for (int i = 0; i < 5; ++i) {
         optionButtons_[i] = Button::buttonWithSpriteFrame(options[i].frame, this, options[i].handler, false,
