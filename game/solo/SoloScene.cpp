@@ -414,10 +414,13 @@ void SoloScene::createConfirmNew() {
     addSprite(confirm_, kOverlay, kOverlayAt);
     addLabel(confirm_, gLocalizedString("SoloLooseProgressTitle"), kConfirmTitleSize, kPanelGrey,
              kConfirmTitleAt);
+    // The adversary of the match in progress (none yet when nothing is in progress: the question is never
+    // asked).
     const int adversary = store()->getIntegerForKey(key("currentAdversaire_p%i"));
-    engine::Label* question = engine::Label::create(
-        formatText(gLocalizedString("SoloLooseProgressText"), {adversaryName(adversary)}), layout::kFont,
-        kConfirmTextSize, {0, 0}, engine::TextHAlign::Center);
+    const std::string name = adversary >= 1 ? adversaryName(adversary) : std::string();
+    engine::Label* question =
+        engine::Label::create(formatText(gLocalizedString("SoloLooseProgressText"), {name}), layout::kFont,
+                              kConfirmTextSize, {0, 0}, engine::TextHAlign::Center);
     question->setColor(kPanelGrey);
     question->setPosition(kConfirmTextAt);
     confirm_->addChild(question);
