@@ -125,3 +125,23 @@ TEST_F(ScoreSceneTest, TheMenuButtonAndTheBackKeyLeadToTheMainMenu) {
     engine::Driver::frames(1);
     EXPECT_EQ(runningScreen(), "MainMenuScene");
 }
+
+namespace {
+
+// A device much wider than the design, where the reference frame is drawn smaller.
+class WideScoreSceneTest : public ScoreSceneTest {
+  protected:
+    WideScoreSceneTest() { frameSize = engine::Size(2400, 1000); }
+};
+
+}  // namespace
+
+TEST_F(WideScoreSceneTest, TheListFollowsTheFingerOnASmallerFrame) {
+    ASSERT_LT(context()->getRefOriginScale(), 0.9f);
+    showScene(ScoreScene::scene());
+    dragList(150);
+    EXPECT_NEAR(firstY(), 650, 0.01);
+    dragList(-400);
+    EXPECT_FLOAT_EQ(firstY(), 500);
+    screenshot("stats_wide.png");
+}
