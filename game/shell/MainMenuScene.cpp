@@ -55,8 +55,8 @@ constexpr float kOptionDelays[5] = {0.4f, 0.6f, 0.8f, 1.0f, 1.2f};
 constexpr uint8_t kUnbuiltOpacity = 110;
 
 // Whether the progress and match-mode screens exist yet.
-constexpr bool kProgressBuilt = false;
-constexpr bool kMatchModesBuilt = false;
+constexpr bool kProgressBuilt = true;
+constexpr bool kMatchModesBuilt = true;
 
 // Exit panel.
 constexpr Vec2 kExitTitleAt{480, 592};
@@ -146,7 +146,7 @@ bool MainMenuScene::init() {
         {"bt_main_more", 96, engine::menuSelector(&MainMenuScene::goToShareScene), true},
         {"bt_main_stats", 288, engine::menuSelector(&MainMenuScene::goToStatScene), true},
         {"bt_main_scores", 480, engine::menuSelector(&MainMenuScene::goToRewardScene), true},
-        {"bt_main_changeprofil", 672, engine::menuSelector(&MainMenuScene::goToProfileScene), false},
+        {"bt_main_changeprofil", 672, engine::menuSelector(&MainMenuScene::goToProfileScene), true},
         {"bt_main_help", 864, engine::menuSelector(&MainMenuScene::goToHelpScene), true},
     };
     for (int i = 0; i < 5; ++i) {

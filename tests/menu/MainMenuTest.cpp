@@ -42,9 +42,10 @@ TEST_F(MainMenuTest, EntranceBringsTheButtonsInWithTheirSounds) {
 
     // Training leads on; the screens still to come are shown dimmed and cannot be pressed.
     EXPECT_TRUE(enabled(button("bt_training")));
-    for (const char* unbuilt : {"bt_main_solo", "bt_main_changeprofil", "GFX/MAIN_MENU/bt_avatar_main"})
+    for (const char* unbuilt : {"bt_main_solo", "bt_main_changeprofil"})
         EXPECT_FALSE(enabled(button(unbuilt))) << unbuilt;
-    for (const char* built : {"bt_main_more", "bt_main_stats", "bt_main_scores", "bt_main_help"})
+    for (const char* built :
+         {"bt_main_more", "bt_main_stats", "bt_main_scores", "bt_main_help", "GFX/MAIN_MENU/bt_avatar_main"})
         EXPECT_TRUE(enabled(button(built))) << built;
     EXPECT_EQ(button("GFX/RECOMPENSES/bt_gamecenter"), nullptr);  // no achievement service here
     EXPECT_TRUE(onScreen(findLabel("Léa")));

@@ -1,6 +1,7 @@
 // The progress map: medals of the adversaries beaten, the avatar at the
 // frontier, padlocks beyond it, and the way back to where it was opened.
 #include "SoloFixture.h"
+#include "shell/MainMenuScene.h"
 #include "solo/ProgressScene.h"
 
 using solotest::SoloTest;
@@ -91,4 +92,14 @@ TEST_F(ProgressSceneTest, BackToWhereItWasOpenedFrom) {
     engine::Driver::back();
     engine::Driver::frames(1);
     EXPECT_EQ(runningScreen(), "SoloScene");
+}
+
+TEST_F(ProgressSceneTest, TheMainMenuAvatarOpensItAndItLeadsBack) {
+    showScene(MainMenuScene::scene());
+    engine::Driver::wait(1.5f);
+    tapButton(button("GFX/MAIN_MENU/bt_avatar_main"));
+    ASSERT_EQ(runningScreen(), "ProgressScene");
+    EXPECT_EQ(context()->getLastScene(), 9);
+    tapButton(button("GFX/COMMON/bt_close"));
+    EXPECT_EQ(runningScreen(), "MainMenuScene");
 }
