@@ -153,6 +153,10 @@ TEST_F(SoloSceneTest, StartingAnotherLevelAsksBeforeDeletingTheMatchInProgress) 
     EXPECT_TRUE(shows(gLocalizedString("SoloLooseProgressTitle")));
     EXPECT_TRUE(shows(text("SoloLooseProgressText", {adversary(3)})));
     screenshot("solo_confirm_delete.png");
+    // Under the question the levels stay put: yes starts the level it was asked for.
+    engine::Driver::drag(700, 300, 300, 300);
+    fastWait(1.1f);
+    EXPECT_EQ(solo->getLevel(), 3);
 
     // No: everything stays.
     tapButton(shownButton("GFX/COMMON/bt_non"));
