@@ -40,12 +40,10 @@ TEST_F(MainMenuTest, EntranceBringsTheButtonsInWithTheirSounds) {
     EXPECT_EQ(countOf(sounds, "Sounds/bt_mode_apparition.m4v"), 3);
     EXPECT_EQ(countOf(sounds, "Sounds/item_back.m4v"), 5);
 
-    // Training leads on; the screens still to come are shown dimmed and cannot be pressed.
+    // Every button leads on.
     EXPECT_TRUE(enabled(button("bt_training")));
-    for (const char* unbuilt : {"bt_main_solo", "bt_main_changeprofil"})
-        EXPECT_FALSE(enabled(button(unbuilt))) << unbuilt;
-    for (const char* built :
-         {"bt_main_more", "bt_main_stats", "bt_main_scores", "bt_main_help", "GFX/MAIN_MENU/bt_avatar_main"})
+    for (const char* built : {"bt_main_solo", "bt_main_more", "bt_main_stats", "bt_main_scores",
+                              "bt_main_changeprofil", "bt_main_help", "GFX/MAIN_MENU/bt_avatar_main"})
         EXPECT_TRUE(enabled(button(built))) << built;
     EXPECT_EQ(button("GFX/RECOMPENSES/bt_gamecenter"), nullptr);  // no achievement service here
     EXPECT_TRUE(onScreen(findLabel("Léa")));
