@@ -32,7 +32,9 @@ std::string trainingLine(int lettersPlayed, int numbersPlayed, const TextLookup&
 }
 
 std::string soloLine(int adversary, const TextLookup& text) {
-    // -1 is no match; a number that names no adversary is read the same way.
+    // -1 is no match. 0 is read as the first adversary, as the welcome screen
+    // reads it; a number past the last adversary names none and counts as no match.
+    if (adversary == 0) adversary = 1;
     if (adversary < 1 || adversary > kAdversaryCount) return text("PrifileNoSoloAgainst");
     const std::string name = text("AdversaireName" + feedback::formatText("%02d", {adversary}));
     return feedback::formatText(text("PrifileSoloAgainst"), {name});

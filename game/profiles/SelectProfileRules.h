@@ -29,7 +29,7 @@ SlotButtons slotButtons(int selectedSlot, int entrySlot, bool selectedSlotUsed);
 using TextLookup = std::function<std::string(const std::string&)>;
 // Training rounds played, letters and numbers together.
 std::string trainingLine(int lettersPlayed, int numbersPlayed, const TextLookup& text);
-// The solo match in progress: its adversary (1 to 10), or none.
+// The solo match in progress: its adversary (1 to 10; 0 read as 1), or none (-1).
 std::string soloLine(int adversary, const TextLookup& text);
 // The duo match in progress and its guest, or none.
 std::string duoLine(bool noDuoMatch, const std::string& guestName, const TextLookup& text);
