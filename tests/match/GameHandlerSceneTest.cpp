@@ -45,6 +45,11 @@ class GameHandlerTest : public SoloTest {
     int key(const std::string& k) { return store()->getIntegerForKey(k); }
     std::string adversary(int n) { return gLocalizedString(campaign::adversaryNameKey(n)); }
     int markersShown(const char* picture) { return countShown(picture); }
+    // The text is shown whole in its box.
+    static bool fits(const std::string& s) {
+        auto* label = dynamic_cast<engine::Label*>(findLabel(s));
+        return label && label->fitsBox();
+    }
     // A layer of the screen on the reference origin (not parked).
     static bool layerShown(engine::Node* layer) { return layer && !layout::isParked(layer); }
     static constexpr const char* kEmptyMarker = "GFX/SOLO/ct_medal_lk_small.png";
@@ -112,6 +117,7 @@ TEST_F(GameHandlerTest, ASetWonStartsTheNextSetFromNothing) {
     EXPECT_FALSE(layerShown(handler->getRootSprite()));
     EXPECT_TRUE(shows(text("GHP1WinRound", {"Léa", 1})));
     EXPECT_TRUE(shows(gLocalizedString("GHNewRound")));
+    EXPECT_TRUE(fits(gLocalizedString("GHNewRound")));
     // The panels of the result show the set won and the scores of the finished set.
     EXPECT_EQ(markersShown(kSetMarker), 1);
     EXPECT_TRUE(shows(text("GHscoreFormat", {30})));
@@ -161,6 +167,7 @@ TEST_F(GameHandlerTest, ADefeatIsCountedAndReplayedAgainstTheSameAdversary) {
     store()->setIntegerForKey("unlockedLevel_p1", 5);
     GameHandlerScene* handler = open();
     EXPECT_TRUE(shows(text("GHP2WinGame", {adversary(5)})));
+    EXPECT_TRUE(fits(text("GHP2WinGame", {adversary(5)})));
     EXPECT_EQ(countOf(takeSounds(), "Sounds/loose.m4v"), 1);
     EXPECT_EQ(key("solo_play_count_p1"), 1);
     EXPECT_EQ(key("solo_loose_count_p1"), 1);
@@ -203,6 +210,7 @@ TEST_F(GameHandlerTest, AFirstWinAnnouncesTheNextAdversary) {
     EXPECT_FALSE(layerShown(handler->getResultLayer()));
     EXPECT_TRUE(shows(gLocalizedString("GHNewAdvTitle")));
     EXPECT_TRUE(shows(text("GHNewAdvText", {adversary(2)})));
+    EXPECT_TRUE(fits(text("GHNewAdvText", {adversary(2)})));
     EXPECT_TRUE(showsSprite("GFX/SOLO/ct_avatar02_big.png"));
     EXPECT_NE(shownButton("GFX/COMMON/bt_menu"), nullptr);
     screenshot("game_handler_new_level.png");
@@ -233,6 +241,7 @@ TEST_F(GameHandlerTest, AReplayWonInTwoSetsGivesTheMedal) {
     GameHandlerScene* handler = open();
     EXPECT_TRUE(showsSprite("GFX/RECOMPENSES/ct_medal_big.png"));
     EXPECT_TRUE(shows(text("GHP1WinMedal", {"Léa"})));
+    EXPECT_TRUE(fits(text("GHP1WinMedal", {"Léa"})));
     EXPECT_FALSE(shows(text("GHP1WinGame", {"Léa"})));
     EXPECT_EQ(key("medal_ADV0_p1"), 2);
     EXPECT_EQ(key("medal_LVL0_p1"), 2);
@@ -338,6 +347,7 @@ TEST_F(GameHandlerTest, ACompletedChallengeEndsOnItsCup) {
     EXPECT_TRUE(layerShown(handler->getChallengeEndLayer()));
     EXPECT_TRUE(showsSprite("GFX/RECOMPENSES/ct_cup_gold_big.png"));
     EXPECT_TRUE(shows(gLocalizedString("GHFinishChallengeCupText")));
+    EXPECT_TRUE(fits(gLocalizedString("GHFinishChallengeCupText")));
     // The banner of the run as it ended.
     EXPECT_EQ(countShown("GFX/SOLO/ct_medal_small.png"), 3);
     EXPECT_EQ(countShown("GFX/SOLO/ct_check_small.png"), 1);

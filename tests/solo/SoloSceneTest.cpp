@@ -287,3 +287,16 @@ TEST_F(SoloSceneTest, WaysOut) {
     engine::Driver::frames(1);
     EXPECT_NE(runningScreen().find("DuoSelectScene"), std::string::npos) << runningScreen();
 }
+
+TEST_F(SoloSceneTest, EveryBiographyFitsItsBox) {
+    store()->setIntegerForKey("unlockedLevel_p1", 12);
+    for (int level = 0; level <= 12; ++level) {
+        if (campaign::challengeOf(level) != 0) continue;
+        open(level);
+        const int n = campaign::adversaryOf(level);
+        auto* bio = dynamic_cast<engine::Label*>(findLabel(gLocalizedString(campaign::adversaryBioKey(n))));
+        ASSERT_NE(bio, nullptr) << n;
+        EXPECT_TRUE(bio->fitsBox()) << n;
+        EXPECT_TRUE(onScreen(bio)) << n;
+    }
+}
