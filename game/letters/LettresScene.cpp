@@ -21,6 +21,7 @@
 #include "engine/UserDefault.h"
 #include "letters/LetterDraw.h"
 #include "letters/LetterElement.h"
+#include "letters/LettersDuo.h"
 #include "letters/LettersOpponent.h"
 #include "letters/WordSearch.h"
 
@@ -56,6 +57,27 @@ const engine::Vec2 kCancelAllPos{110, 60};
 const engine::Vec2 kValidatePos{840, 60};
 const engine::Vec2 kGaugeBackgroundPos{474, 604};
 const engine::Vec2 kGaugePos{290, 604};
+
+// Duo: the announcement of the player about to enter, whose entry it is, the
+// thinking note, the connected wait.
+const engine::Vec2 kDuoTitlePos{480, 592};
+const engine::Vec2 kDuoAvatarPos{480, 440};
+const engine::Vec2 kDuoNamePos{480, 360};
+const engine::Vec2 kDuoTextPos{480, 280};
+const engine::Vec2 kDuoNotebookPos{464, 142};
+const engine::Vec2 kDuoContinuePos{908, 52};
+const engine::Vec2 kSmallAvatarPos{858, 592};
+constexpr float kSmallAvatarScale = 0.7f;
+const engine::Vec2 kTurnLabelDuoPos{474, 604};
+const engine::Vec2 kThinkingPanelPos{480, 154};
+const engine::Vec2 kThinkingSupportPos{480, 166};
+const engine::Vec2 kThinkingTextPos{366, 190};
+const engine::Vec2 kThinkingNotebookPos{720, 190};
+const engine::Vec2 kOverlayPos{480, 286};
+constexpr const char* kNotebook = "GFX/COMMON/ct_carnet_wait.png";
+constexpr const char* kOverlay = "GFX/COMMON/ct_overlay.png";
+constexpr const char* kThinkingSupport = "GFX/LETTRES/ct_support_carnet.png";
+constexpr float kDuoConnectDelay = 0.1f;  // from the wait screen to the exchange, then the poll
 
 constexpr engine::Color3B kGaugeGreen{142, 188, 62};
 constexpr engine::Color3B kGaugeYellow{255, 227, 0};
@@ -98,9 +120,11 @@ engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, engi
     return sprite;
 }
 
+// A label as big as its text; a text of several lines is centred.
 engine::Label* addLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 position,
                         engine::Color3B colour = engine::Color3B::white(), int z = 0) {
-    engine::Label* label = engine::Label::create(text, layout::kFont, size);
+    engine::Label* label =
+        engine::Label::create(text, layout::kFont, size, engine::Size(0, 0), engine::TextHAlign::Center);
     label->setColor(colour);
     label->setPosition(position);
     parent->addChild(label, z);
@@ -119,6 +143,10 @@ askbluai_Interface* difficultyService() {
 
 MultipeerConnectivityInterface* peerLink() {
     return MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+}
+
+std::string avatarPicture(int avatar) {
+    return formatted("GFX/AVATARS/ct_avatar_%02d.png", avatar);
 }
 
 }  // namespace
@@ -214,8 +242,9 @@ bool LettresScene::init() {
     else
         createQuitScreen();
 
+    localDuo = isDuo() && !peerConnected();
     buildPlayLayer();
-    if (isDuo() && !peerConnected()) createDuoScreen();
+    if (localDuo) createDuoScreen();
 
     initGame();
     if (context->getPlayMode() == kPlayModeTrainingLetters)
@@ -624,9 +653,8 @@ void LettresScene::finshLetterSelection(float /*dt*/) {
     drop(p2Name);
     choiceLabel->setVisible(false);
     titleChoice->setVisible(false);
-    const bool localDuo = isDuo() && !peerConnected();
     scheduleOnce(
-        [this, localDuo](float) {
+        [this](float) {
             startTimer();
             if (!localDuo) showInterface();
         },
@@ -917,7 +945,7 @@ void LettresScene::startTimer() {
                                                : formatted("Sounds/tapis_30s_%i.m4v", randomBelow(2) + 1);
         audio->playBackgroundMusic(music, true);
     }
-    // The thinking screen of a local duo comes with the duo letters round.
+    if (localDuo) buildThinkingScreen();
 }
 
 void LettresScene::updateTimer(float dt) {
@@ -934,7 +962,7 @@ void LettresScene::updateTimer(float dt) {
     if (elapsed > gameTime) {
         unschedule(engine::scheduleSelector(&LettresScene::updateTimer));
         gauge->setScaleX(gaugeWidth);
-        if (isDuo() && !peerConnected())
+        if (localDuo)
             endDuoWait();
         else
             pressValidateBT(nullptr);
@@ -948,14 +976,33 @@ void LettresScene::updateTimer(float dt) {
 void LettresScene::pressValidateBT(engine::Ref* /*sender*/) {
     if (validating) return;
     validating = true;
-    if (isDuo() && !peerConnected()) {
-        // The turns of the two entries of a local duo come with the duo letters round.
+    if (localDuo) {
+        switch (LettersDuo::validateStep(duoPhase)) {
+            case LettersDuo::Step::EndThinking:
+                unschedule(engine::scheduleSelector(&LettresScene::updateTimer));
+                validating = false;
+                endDuoWait();
+                break;
+            case LettersDuo::Step::HandOver:
+                setUserResult();
+                pressCancelAllBT(nullptr);  // the guest starts from ten tiles at home
+                duoPhase = LettersDuo::kPlayer2Enters;
+                displayP2turn();
+                showDuoAnnouncement();
+                validating = false;
+                break;
+            case LettersDuo::Step::Decide:
+                setDuoP2Result();
+                setVictory();
+                goToFeedback();
+                break;
+        }
         return;
     }
     unschedule(engine::scheduleSelector(&LettresScene::updateTimer));
     if (isDuo()) {
         createDuoWaitScreen();
-        scheduleOnce(engine::scheduleSelector(&LettresScene::solutionDuoConnectSequence), 0.1f);
+        scheduleOnce(engine::scheduleSelector(&LettresScene::solutionDuoConnectSequence), kDuoConnectDelay);
         return;
     }
     setUserResult();
@@ -1134,6 +1181,7 @@ void LettresScene::showQuitScreen(engine::Ref* /*sender*/) {
         goToMainMenu(nullptr);
         return;
     }
+    quitCovers = playLayer;
     layout::showOverlay(quitLayer, playLayer);
     quitShown = true;
     showQuitButtons();
@@ -1154,13 +1202,20 @@ void LettresScene::showQuitButtons() {
     }
 }
 
+// The duo's question stands in for whatever is on screen: the round, the
+// announcement of the next player, or the connected wait.
 void LettresScene::showQuitDuoScreen(engine::Ref* /*sender*/) {
-    layout::showOverlay(quitLayer, playLayer);
+    if (quitShown) return;
+    quitCovers = playLayer;
+    for (engine::Node* layer :
+         {static_cast<engine::Node*>(duoLayer), static_cast<engine::Node*>(duoWaitLayer)})
+        if (layer && !layout::isParked(layer)) quitCovers = layer;
+    layout::showOverlay(quitLayer, quitCovers);
     quitShown = true;
 }
 
 void LettresScene::cancelQuit(engine::Ref* /*sender*/) {
-    layout::hideOverlay(quitLayer, playLayer);
+    layout::hideOverlay(quitLayer, quitCovers ? quitCovers : playLayer);
     quitShown = false;
 }
 
@@ -1193,6 +1248,7 @@ void LettresScene::disableButtons() {
     for (Button* b : quitButtons) b->setIsEnabled(false);
     if (abandonBT) abandonBT->setIsEnabled(false);
     if (validateBT) validateBT->setIsEnabled(false);
+    if (duoContinueBT) duoContinueBT->setIsEnabled(false);
 }
 
 void LettresScene::keyBackClicked() {
@@ -1216,11 +1272,131 @@ void LettresScene::onExit() {
 // ---- the duo turns ----
 
 void LettresScene::createDuoScreen() {
-    duoPhase = 0;
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const std::string name = store->getStringForKey(slotKey("userName"));
+    const int avatar = store->getIntegerForKey(slotKey("userAvatar"));
+
+    duoLayer = layout::createOverlay();
+    addChild(duoLayer, 0);
+    addSprite(duoLayer, kBackground, layout::kReferenceCenter);
+    addSprite(duoLayer, kOverlay, kOverlayPos)->setOpacity(255);
+    addLabel(duoLayer, gLocalizedString("ChiffresSceneDuoTitle"), 42, kDuoTitlePos)->setOpacity(255);
+    duoNameLabel = addLabel(duoLayer, name, 42, kDuoNamePos, layout::kGrey, 1);
+    addLabel(duoLayer, gLocalizedString("ChiffresSceneDuoTexte"), 42, kDuoTextPos, layout::kGrey);
+    addSprite(duoLayer, kNotebook, kDuoNotebookPos);
+    duoContinueBT =
+        Button::buttonWithImage("GFX/COMMON/bt_suite", this, engine::menuSelector(&LettresScene::enterResult),
+                                false, kDuoContinuePos);
+    duoLayer->addChild(duoContinueBT, 1);
+
+    // On the play layer, shown during an entry: whose word is being entered.
+    duoTurnLabel = addLabel(playLayer, "", 42, kTurnLabelDuoPos, engine::Color3B::white(), 3);
+    duoTurnLabel->setVisible(false);
+    showDuoPlayer(name, avatar);
+    duoPhase = LettersDuo::kThinking;
 }
 
-void LettresScene::endDuoWait() {}
+// Puts the player about to enter on the duo layer (big avatar, name) and on
+// the play layer (small avatar, turn label); the small avatar keeps its visibility.
+void LettresScene::showDuoPlayer(const std::string& name, int avatar) {
+    const bool smallShown = duoSmallAvatar && duoSmallAvatar->isVisible();
+    if (duoAvatar) duoAvatar->removeFromParent();
+    if (duoSmallAvatar) duoSmallAvatar->removeFromParent();
+    duoAvatar = addSprite(duoLayer, avatarPicture(avatar), kDuoAvatarPos, 1);
+    duoSmallAvatar = addSprite(playLayer, avatarPicture(avatar), kSmallAvatarPos, 3);
+    duoSmallAvatar->setScale(kSmallAvatarScale);
+    duoSmallAvatar->setVisible(smallShown);
+    duoNameLabel->setString(name);
+    duoTurnLabel->setString(LettersDuo::answerCaption(gLocalizedString("DuoPlayerAnswer"), name));
+}
 
-void LettresScene::createDuoWaitScreen() {}
+// The play layer gives way to the duo layer, and the entry to come is labelled.
+// Behind an open quit question the announcement waits for it to close.
+void LettresScene::showDuoAnnouncement() {
+    layout::park(playLayer);
+    if (quitShown)
+        quitCovers = duoLayer;
+    else
+        layout::showOverlay(duoLayer);
+    duoTurnLabel->setVisible(true);
+    duoSmallAvatar->setVisible(true);
+}
 
-void LettresScene::solutionDuoConnectSequence(float /*dt*/) {}
+// Both players think on paper: the tiles stay untouchable, a note says so.
+void LettresScene::buildThinkingScreen() {
+    engine::Sprite* panel = addSprite(playLayer, kEntryPanel, kThinkingPanelPos);
+    panel->setOpacity(255);
+    thinkingScreen = {
+        panel,
+        addSprite(playLayer, kThinkingSupport, kThinkingSupportPos),
+        addLabel(playLayer, gLocalizedString("LettresSceneDuoWait"), 38.5f, kThinkingTextPos, layout::kGrey),
+        addSprite(playLayer, kNotebook, kThinkingNotebookPos),
+    };
+    if (abandonBT) abandonBT->setIsVisible(true);
+    validateBT->setIsVisible(true);
+}
+
+void LettresScene::endDuoWait() {
+    if (duoPhase != LettersDuo::kThinking) return;
+    gauge->setVisible(false);
+    gaugeBackground->setVisible(false);
+    engine::Audio::getInstance()->stopBackgroundMusic();
+    duoPhase = LettersDuo::kPlayer1Enters;
+    showDuoAnnouncement();
+    for (engine::Node* n : thinkingScreen) n->removeFromParent();
+    thinkingScreen.clear();
+    if (abandonBT) abandonBT->setIsVisible(false);
+}
+
+void LettresScene::enterResult(engine::Ref* /*sender*/) {
+    layout::hideOverlay(duoLayer, playLayer);
+    // Player 1's board; the guest finds it shown already, emptied.
+    if (duoPhase == LettersDuo::kPlayer1Enters && !interfaceShown) showInterface();
+}
+
+void LettresScene::displayP2turn() {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    showDuoPlayer(store->getStringForKey(slotKey("guestName")),
+                  store->getIntegerForKey(slotKey("guestAvatar")));
+    duoSmallAvatar->setVisible(true);
+}
+
+void LettresScene::createDuoWaitScreen() {
+    layout::park(playLayer);
+    gauge->setVisible(false);
+    gaugeBackground->setVisible(false);
+    duoWaitLayer = layout::createRootSprite();
+    addChild(duoWaitLayer, 0);
+    addSprite(duoWaitLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    addSprite(duoWaitLayer, kOverlay, kOverlayPos)->setOpacity(255);
+    addLabel(duoWaitLayer, gLocalizedString("DuoSceneTitleConnected"), 42, kDuoTitlePos)->setOpacity(255);
+    addLabel(duoWaitLayer, gLocalizedString("DuoConnectedWait"), 38.5f, kDuoTextPos, layout::kGrey);
+    // Behind an open quit question the wait screen comes when it closes.
+    if (quitShown) {
+        layout::park(duoWaitLayer);
+        quitCovers = duoWaitLayer;
+    }
+}
+
+void LettresScene::solutionDuoConnectSequence(float /*dt*/) {
+    setUserResult();
+    Singleton* context = Singleton::getInstance();
+    LettersDuo::sendAnswers(*peerLink(), context->getPlayP1LTWord(), context->getPlayP1LTValidWord(),
+                            context->getPlayBestLTWord());
+    schedule(engine::scheduleSelector(&LettresScene::waitLettreReady), kDuoConnectDelay);
+}
+
+void LettresScene::waitLettreReady(float /*dt*/) {
+    MultipeerConnectivityInterface* link = peerLink();
+    if (!LettersDuo::answersReady(*link)) return;
+    unschedule(engine::scheduleSelector(&LettresScene::waitLettreReady));
+    const LettersDuo::PeerAnswers peer = LettersDuo::takeAnswers(*link);
+    Singleton* context = Singleton::getInstance();
+    context->setPlayP2LTWord(peer.peerWord);
+    context->setPlayP2LTValidWord(peer.peerValid);
+    // Both devices judge against the host's best word.
+    context->setPlayBestLTWord(peer.bestWord);
+    setVictory();
+    goToFeedback();
+    engine::Audio::getInstance()->stopBackgroundMusic();
+}

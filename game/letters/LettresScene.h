@@ -4,7 +4,10 @@
 // player then drags the tiles into the answer row to form the longest word he
 // can before the time runs out. In solo the computer answers too, and the two
 // words are judged into one of eight outcomes; the round's results go to the
-// game context and the feedback screen opens.
+// game context and the feedback screen opens. In a duo on one device both
+// players think on paper while the time runs, then enter their words one
+// after the other, each announced on its own screen; in a duo between two
+// devices the words are exchanged once both are entered.
 //
 // The layout is the 960 x 640 reference frame: the drawn letters on the row
 // y 408, the answer row on y 230, both on the ten columns 58, 152, ... 904.
@@ -101,12 +104,16 @@ class LettresScene : public engine::Layer {
     void keyBackClicked() override;
     void onExit() override;
 
-    // ---- the duo turns (the screens between the two entries of a local duo
-    // and the wait of a connected duo come with the duo letters round) ----
+    // ---- the duo turns: on one device the thinking time, then the two
+    // entries one after the other, each announced on the duo layer; between
+    // two devices the wait for the peer's word and the host's best word ----
     void createDuoScreen();
     void endDuoWait();
+    void enterResult(engine::Ref* sender);
+    void displayP2turn();
     void createDuoWaitScreen();
     void solutionDuoConnectSequence(float dt);
+    void waitLettreReady(float dt);
 
     // ---- state, for the screens' tests ----
     const std::string& getDrawnLetters() const { return drawnLetters; }
@@ -138,6 +145,10 @@ class LettresScene : public engine::Layer {
     engine::Sprite* getHalo() const { return halo; }
     engine::Node* getPlayLayer() const { return playLayer; }
     engine::Node* getQuitLayer() const { return quitLayer; }
+    int getDuoPhase() const { return duoPhase; }
+    engine::Node* getDuoLayer() const { return duoLayer; }
+    engine::Node* getDuoWaitLayer() const { return duoWaitLayer; }
+    Button* getAbandonButton() const { return abandonBT; }
 
     // The home place of tile i and the place of answer slot k, in the reference frame.
     static engine::Vec2 homePosition(int i);
@@ -177,6 +188,9 @@ class LettresScene : public engine::Layer {
     void applyOutcome(LettersOutcome::Kind kind);
     LettersOutcome::Answers answers() const;
     void replaceBy(engine::Scene* next);
+    void showDuoPlayer(const std::string& name, int avatar);
+    void showDuoAnnouncement();
+    void buildThinkingScreen();
 
     // Run-time state of the round.
     float gameTime = 0;
@@ -197,6 +211,8 @@ class LettresScene : public engine::Layer {
     int helpedArg = 0, howArg = 0, resultArg = 0;
     LettersOutcome::Kind lastOutcome = LettersOutcome::kDrawValeurFaute;
     int duoPhase = 0;
+    // A duo on one device: fixed when the round is built, whatever the link does later.
+    bool localDuo = false;
 
     // Tiles and the answer row.
     std::array<LetterElement*, kLetterCount> tiles{};
@@ -236,4 +252,17 @@ class LettresScene : public engine::Layer {
     engine::Sprite* gauge = nullptr;
     engine::Sprite* quitLayer = nullptr;
     std::vector<Button*> quitButtons;
+    // The layer the quit question stands in for, brought back when it closes:
+    // the play layer, the duo layer or the connected wait screen.
+    engine::Node* quitCovers = nullptr;
+
+    // Duo.
+    engine::Sprite* duoLayer = nullptr;
+    engine::Sprite* duoAvatar = nullptr;       // on the duo layer
+    engine::Label* duoNameLabel = nullptr;     // on the duo layer
+    Button* duoContinueBT = nullptr;           // on the duo layer
+    engine::Sprite* duoSmallAvatar = nullptr;  // on the play layer
+    engine::Label* duoTurnLabel = nullptr;     // on the play layer
+    std::vector<engine::Node*> thinkingScreen;
+    engine::Sprite* duoWaitLayer = nullptr;
 };

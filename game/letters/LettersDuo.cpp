@@ -1,0 +1,43 @@
+#include "letters/LettersDuo.h"
+
+LettersDuo::Step LettersDuo::validateStep(int phase) {
+    switch (phase) {
+        case kThinking:
+            return Step::EndThinking;
+        case kPlayer1Enters:
+            return Step::HandOver;
+        default:
+            return Step::Decide;
+    }
+}
+
+std::string LettersDuo::answerCaption(std::string format, const std::string& name) {
+    const std::string marker = "%s";
+    const std::size_t at = format.find(marker);
+    if (at == std::string::npos) return format;
+    format.replace(at, marker.size(), name);
+    return format;
+}
+
+void LettersDuo::sendAnswers(MultipeerConnectivityInterface& link, const std::string& word, bool valid,
+                             const std::string& bestWord) {
+    link.sendUserWord(word, valid);
+    if (!link.isHost) return;
+    link.sendLongestWord(bestWord);
+    link.longestWord = bestWord;
+    link.longestWordKnown = true;
+}
+
+bool LettersDuo::answersReady(const MultipeerConnectivityInterface& link) {
+    return link.peerWordReceived && link.longestWordKnown;
+}
+
+LettersDuo::PeerAnswers LettersDuo::takeAnswers(MultipeerConnectivityInterface& link) {
+    PeerAnswers answers{link.peerWord, link.peerWordValid, link.longestWord};
+    link.peerWord.clear();
+    link.longestWord.clear();
+    link.peerWordValid = false;
+    link.peerWordReceived = false;
+    link.longestWordKnown = false;
+    return answers;
+}
