@@ -327,7 +327,7 @@ void ChiffresScene::createQuitScreen() {
     quitLayer->addChild(overlay);
     quitLayer->addChild(
         textLabel(gLocalizedString("ChiffresQuitSceneTitle"), 56, layout::kGrey, Vec2(480, 444)));
-    quitLayer->addChild(boxedLabel(gLocalizedString("ChiffresQuitSceneText"), 42, engine::Size(1000, 200),
+    quitLayer->addChild(boxedLabel(gLocalizedString("ChiffresQuitSceneText"), 42, engine::Size(880, 200),
                                    layout::kGrey, Vec2(480, 210)));
     struct QuitButton {
         const char* picture;
