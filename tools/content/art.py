@@ -33,6 +33,10 @@ def _disabled_colours():
     return (196, 202, 208), (160, 166, 172), (246, 247, 248)
 
 
+# Captions of a greyed-out button: dimmed, yet readable on its pale grey.
+DISABLED_INK = (96, 104, 112)
+
+
 def _check_badge(c, cx, cy, r, fill, mark):
     with c.layer() as L:
         L.circle(cx, cy, r + 1.5, fill=mark)
@@ -50,7 +54,7 @@ def pill(w, h, colour, caption, icon_name=None, state="up", lk="disabled", size=
     with c.layer() as L:
         down, body = _raised(L, w, h, r, fill, state, lip_fill=lip_fill)
     _gloss(c, w, h, r, down)
-    ink = text_on(body) if not (state == "lk" and lk == "disabled") else (255, 255, 255)
+    ink = text_on(body) if not (state == "lk" and lk == "disabled") else DISABLED_INK
     size = size or min((h - LIP) * 0.42, 27)
     with c.layer() as L:
         cy = (h - LIP) / 2 + down
@@ -186,7 +190,7 @@ def block_button(w, h, colour, caption, sub=None, icon_name=None, state="up", lk
     with c.layer() as L:
         down, body = _raised(L, w, h, r, fill, state, lip=lip, lip_fill=lip_fill)
     _gloss(c, w, h, r, down, lip=lip, strength=22)
-    ink = text_on(body) if not (state == "lk" and lk == "disabled") else (255, 255, 255)
+    ink = text_on(body) if not (state == "lk" and lk == "disabled") else DISABLED_INK
     bh = h - lip
     with c.layer() as L:
         if icon_name and h > 150:
