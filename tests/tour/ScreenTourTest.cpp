@@ -346,6 +346,20 @@ TEST_P(LettersTour, TrainingAndDuoRounds) {
     Driver::back();
     Driver::frames(1);
     look("letters-duo-quit");
+    Driver::tap(240, 80);  // no
+    // The two players choose in turn, then think on paper.
+    for (int i = 0; i < 10; ++i) {
+        Driver::tap(i % 2 ? 820 : 140, 240);
+        Driver::wait(0.6f);
+    }
+    fastWait(0.6f);
+    ASSERT_EQ(round()->getDrawnCount(), 10);
+    look("letters-duo-thinking");
+    Driver::tap(840, 60);  // validate: player 1 is announced
+    look("letters-duo-player1");
+    Driver::tap(kNextX, kNextY);
+    for (int i = 0; i < 6; ++i) tapHome(i);
+    look("letters-duo-entry");
 }
 
 class FeedbackTour : public ScreenTour {
