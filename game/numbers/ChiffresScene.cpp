@@ -919,7 +919,12 @@ void ChiffresScene::endDuoWait() {
     audio()->stopBackgroundMusic();
     duoPhase = 1;
     hidePlayLayer();
-    layout::showOverlay(duoLayer);
+    if (quitShown) {
+        // The time ran out under the quit question: the announcement waits behind it.
+        quitCoversDuoLayer = true;
+    } else {
+        layout::showOverlay(duoLayer);
+    }
     duoAnswerLabel->setVisible(true);
     duoSmallAvatar->setVisible(true);
     if (duoWaitLabel) playLayer->removeChild(duoWaitLabel, true);

@@ -379,6 +379,23 @@ TEST_F(ChiffresFlowTest, LocalDuoThinkingTimeRunningOutAnnouncesPlayerOne) {
     EXPECT_TRUE(r->isInterfaceShown());
 }
 
+TEST_F(ChiffresFlowTest, LocalDuoTimeRunningOutUnderTheQuitQuestionKeepsTheQuestion) {
+    ASSERT_NE(openRound(kGameModeDuo, kPlayModeDuoNumbers, 45, kHundredSeven, 700), nullptr);
+    ChiffresScene* r = round();
+    untilInterface();
+    thinkUntil(44.0f);
+    engine::Driver::back();
+    ASSERT_TRUE(r->isQuitShown());
+    thinkUntil(45.0f);
+    EXPECT_EQ(r->getDuoPhase(), 1);
+    EXPECT_TRUE(onScreen(findText("DuoQuitText")));
+    EXPECT_FALSE(shown(r->getDuoLayer())) << "the announcement waits behind the question";
+    engine::Driver::tap(240, 80);  // no
+    EXPECT_FALSE(r->isQuitShown());
+    EXPECT_TRUE(shown(r->getDuoLayer()));
+    EXPECT_FALSE(shown(r->getPlayLayer()));
+}
+
 TEST_F(ChiffresFlowTest, LocalDuoPlayersEnterOneAfterTheOther) {
     store()->setStringForKey("userName_p1", "Alice");
     store()->setIntegerForKey("userAvatar_p1", 3);
