@@ -5,8 +5,8 @@
 // to the main menu. It only reads the profile store.
 #include <array>
 
-#include "engine/Node.h"
 #include "stats/RewardRules.h"
+#include "stats/ScrollingListScene.h"
 
 class Button;
 namespace engine {
@@ -14,7 +14,7 @@ class Label;
 class Sprite;
 }  // namespace engine
 
-class RewardScene : public engine::Layer {
+class RewardScene : public ScrollingListScene {
   public:
     static engine::Scene* scene();
     // Null when the screen cannot be built.
@@ -24,33 +24,16 @@ class RewardScene : public engine::Layer {
     // The 39 lines, each a label and a picture, in list order.
     void creatRewardArray();
 
-    void scrollUp(engine::Ref* sender = nullptr);
-    void scrollDw(engine::Ref* sender = nullptr);
     void showGameCenter(engine::Ref* sender = nullptr);
-    void goToMainMenu(engine::Ref* sender = nullptr);
-    void keyBackClicked() override;
-
-    // Dragging scrolls the list.
-    bool touchBegan(engine::Touch* touch) override;
-    void touchMoved(engine::Touch* touch) override;
-
-    void onExit() override;
 
     engine::Label* getRewardLabel(int line) const { return labels_[static_cast<size_t>(line)]; }
     engine::Sprite* getRewardPicture(int line) const { return pictures_[static_cast<size_t>(line)]; }
     std::string describe() const override { return "RewardScene"; }
 
   private:
-    void moveList(float dy);
-    void disableButtons();
+    void disableButtons() override;
 
-    engine::Sprite* root_ = nullptr;
     std::array<engine::Label*, rewards::kLineCount> labels_{};
     std::array<engine::Sprite*, rewards::kLineCount> pictures_{};
-    Button* menuButton_ = nullptr;
-    Button* upButton_ = nullptr;
-    Button* downButton_ = nullptr;
     Button* achievementsButton_ = nullptr;
-    engine::Vec2 touchPoint_;
-    bool leaving_ = false;
 };

@@ -1,0 +1,152 @@
+#include "stats/ScrollingListScene.h"
+
+#include "core/Button.h"
+#include "core/Layout.h"
+#include "core/ScreenLinks.h"
+#include "core/Singleton.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+
+using engine::Vec2;
+
+namespace {
+
+// ---- layout (960 x 640 reference frame) ----
+
+constexpr const char* kBackground = "GFX/COMMON/ct_bg_common.png";
+constexpr const char* kPanel = "GFX/COMMON/ct_overlay_options.png";
+// The masks over the list's ends: the lines scrolled past them are hidden.
+constexpr const char* kTopMask = "GFX/COMMON/ct_cache_haut.png";
+constexpr const char* kBottomMask = "GFX/COMMON/ct_cache_bas.png";
+constexpr Vec2 kTopMaskAt{480, 715};
+constexpr Vec2 kBottomMaskAt{480, -40};
+constexpr Vec2 kTitleAt{480, 576};
+constexpr engine::Color3B kTitleColor{102, 102, 102};
+constexpr Vec2 kMenuAt{52, 586};
+constexpr Vec2 kUpAt{880, 486};
+constexpr Vec2 kDownAt{880, 80};
+
+}  // namespace
+
+// ---- build ----
+
+bool ScrollingListScene::initList(const char* titleKey, const scrolling::Limits& limits) {
+    if (!engine::Layer::init()) return false;
+    limits_ = limits;
+    setTouchEnabled(true);
+    setTouchSwallows(false);
+    setKeypadEnabled(true);
+
+    root_ = layout::createRootSprite();
+    addChild(root_);
+    engine::Sprite* background = engine::Sprite::create(kBackground);
+    background->setPosition(layout::kReferenceCenter);
+    root_->addChild(background, kListZ);
+    engine::Sprite* panel = engine::Sprite::create(kPanel);
+    panel->setPosition(layout::kReferenceCenter);
+    panel->setOpacity(255);
+    root_->addChild(panel, kListZ);
+    engine::Sprite* topMask = engine::Sprite::create(kTopMask);
+    topMask->setAnchorPoint(Vec2(0.5f, 1));
+    topMask->setPosition(kTopMaskAt);
+    root_->addChild(topMask, kMaskZ);
+    engine::Sprite* bottomMask = engine::Sprite::create(kBottomMask);
+    bottomMask->setAnchorPoint(Vec2(0.5f, 0));
+    bottomMask->setPosition(kBottomMaskAt);
+    root_->addChild(bottomMask, kMaskZ);
+
+    engine::Label* title = engine::Label::create(gLocalizedString(titleKey), layout::kFont, 49);
+    title->setColor(kTitleColor);
+    title->setPosition(kTitleAt);
+    root_->addChild(title, kTopZ);
+    return true;
+}
+
+void ScrollingListScene::addArrowButtons() {
+    menuButton_ = Button::buttonWithImage(
+        "GFX/COMMON/bt_menu", this, engine::menuSelector(&ScrollingListScene::goToMainMenu), false, kMenuAt);
+    root_->addChild(menuButton_, kTopZ);
+    upButton_ = Button::buttonWithImage("GFX/RECOMPENSES/ct_arrow_up_scroll", this,
+                                        engine::menuSelector(&ScrollingListScene::scrollUp), true, kUpAt);
+    root_->addChild(upButton_, kTopZ);
+    downButton_ = Button::buttonWithImage("GFX/RECOMPENSES/ct_arrow_dw_scroll", this,
+                                          engine::menuSelector(&ScrollingListScene::scrollDw), true, kDownAt);
+    root_->addChild(downButton_, kTopZ);
+    upButton_->setIsEnabled(false);
+}
+
+void ScrollingListScene::addListNode(engine::Node* node) {
+    listNodes_.push_back(node);
+}
+
+void ScrollingListScene::setListEnds(engine::Node* first, engine::Node* last) {
+    first_ = first;
+    last_ = last;
+}
+
+// ---- scrolling ----
+
+void ScrollingListScene::moveList(float dy) {
+    for (engine::Node* n : listNodes_) {
+        const Vec2 p = n->getPosition();
+        n->setPosition(Vec2(p.x, p.y + dy));
+    }
+}
+
+void ScrollingListScene::scrollDw(engine::Ref*) {
+    const scrolling::Step step = scrolling::stepTowardsEnd(limits_, last_->getPosition().y);
+    moveList(step.dy);
+    if (step.atLimit) downButton_->setIsEnabled(false);
+    upButton_->setIsEnabled(true);
+}
+
+void ScrollingListScene::scrollUp(engine::Ref*) {
+    const scrolling::Step step = scrolling::stepTowardsTop(limits_, first_->getPosition().y);
+    moveList(step.dy);
+    if (step.atLimit) upButton_->setIsEnabled(false);
+    downButton_->setIsEnabled(true);
+}
+
+// The touch point is taken in the list's own frame, so the lines follow the
+// finger whatever the scale of the reference frame.
+bool ScrollingListScene::touchBegan(engine::Touch* touch) {
+    if (leaving_) return false;
+    touchPoint_ = root_->convertTouchToNodeSpace(touch);
+    return true;
+}
+
+void ScrollingListScene::touchMoved(engine::Touch* touch) {
+    if (leaving_) return;
+    const Vec2 point = root_->convertTouchToNodeSpace(touch);
+    const scrolling::Drag d =
+        scrolling::drag(limits_, first_->getPosition().y, last_->getPosition().y, point.y - touchPoint_.y);
+    upButton_->setIsEnabled(!d.atTop);
+    downButton_->setIsEnabled(!d.atEnd);
+    moveList(d.dy);
+    touchPoint_ = point;
+}
+
+// ---- leaving ----
+
+void ScrollingListScene::goToMainMenu(engine::Ref*) {
+    if (leaving_) return;
+    disableButtons();
+    leaving_ = true;
+    engine::Director::getInstance()->replaceScene(newMainMenuScene());
+}
+
+void ScrollingListScene::keyBackClicked() {
+    goToMainMenu();
+}
+
+void ScrollingListScene::disableButtons() {
+    for (Button* b : {menuButton_, upButton_, downButton_}) b->setIsEnabled(false);
+}
+
+// The layer's touch handler goes with it; the pictures no longer used are let go.
+void ScrollingListScene::onExit() {
+    engine::Layer::onExit();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+}
