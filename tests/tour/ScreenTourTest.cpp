@@ -163,14 +163,14 @@ TEST_P(ScreenTour, LaterStartThroughTheTips) {
     scriptRandom({2, 1});
     startGame();
     ASSERT_NE(shown<TipsScene>(), nullptr);
-    Driver::wait(0.5f);
+    fastWait(0.5f);
     look("tips-1");
     Driver::tap(kNextX, kNextY);
-    Driver::wait(0.5f);
+    fastWait(0.5f);
     look("tips-2");
     Driver::tap(kNextX, kNextY);
     ASSERT_NE(shown<WelcomeScene>(), nullptr);
-    Driver::wait(0.5f);
+    fastWait(0.5f);
     look("welcome-status");
 }
 
@@ -313,14 +313,14 @@ TEST_P(LettersTour, SoloRound) {
     open(3, 5);
     look("letters-choice");
     Driver::tap(140, 240);
-    Driver::wait(0.55f);
+    fastWait(0.55f);
     Driver::tap(820, 240);
-    Driver::wait(0.55f);
+    fastWait(0.55f);
     look("letters-choice-two");
     // The random button draws the rest once it is the player's turn.
     for (int i = 0; i < 20 && round()->getDrawnCount() <= 2; ++i) {
         Driver::tap(840, 60);
-        Driver::wait(0.5f);
+        fastWait(0.5f);
     }
     ASSERT_GT(round()->getDrawnCount(), 2);
     Driver::wait(0.7f);
@@ -350,7 +350,7 @@ TEST_P(LettersTour, TrainingAndDuoRounds) {
     // The two players choose in turn, then think on paper.
     for (int i = 0; i < 10; ++i) {
         Driver::tap(i % 2 ? 820 : 140, 240);
-        Driver::wait(0.6f);
+        fastWait(0.6f);
     }
     fastWait(0.6f);
     ASSERT_EQ(round()->getDrawnCount(), 10);
@@ -416,6 +416,10 @@ TEST_P(FeedbackTour, TrainingSoloAndDuoLayouts) {
     prepare();
     numbers(1, 984, 2, 0, 0, 0);
     showFeedback("feedback-training-numbers");
+    numbers(1, 987, 1, 0, 0, 0);
+    context()->setPlayBestCHValue(987);
+    context()->setGamePassedTime(20.0f);
+    showFeedback("feedback-training-numbers-medal");
     letters(1, "ECRITURE", 1, "", 0, 0);
     showFeedback("feedback-training-letters");
     letters(1, "ECRITURZ", 4, "", 0, 0);
