@@ -1,7 +1,5 @@
 #include "duo/DuoScene.h"
 
-#include <cstdio>
-
 #include "bridge/AnalyticsInterface.h"
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "core/Button.h"
@@ -14,9 +12,12 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "match/FeedbackRules.h"
-#include "profiles/CreateProfileRules.h"
+#include "profiles/ProfileWidgets.h"
 
 using engine::Vec2;
+using profiles::addPicture;
+using profiles::addText;
+using profiles::slotKey;
 
 // Layout, in the reference frame:
 //   "GFX/COMMON/ct_bg_common.png" (480, 320), "GFX/COMMON/ct_overlay.png" (480, 286), opacity 255
@@ -54,7 +55,6 @@ constexpr Vec2 kPlayAt{908, 52};
 constexpr Vec2 kRestartAt{480, 52};
 constexpr Vec2 kBackAt{52, 52}, kMenuAt{52, 586};
 constexpr Vec2 kYesAt{720, 80}, kNoAt{240, 80};
-constexpr float kTextWidth = 860;
 constexpr engine::Color3B kDarkGrey{102, 102, 102};
 constexpr float kPollInterval = 0.01f;
 
@@ -70,34 +70,6 @@ void disconnectPeer() {
     if (link()->isConnected()) link()->disconnectDevice();
 }
 
-std::string slotKey(const char* name, int slot) {
-    return std::string(name) + "_p" + std::to_string(slot);
-}
-
-std::string avatarPicture(int avatar) {
-    char name[64];
-    std::snprintf(name, sizeof name, "GFX/AVATARS/ct_avatar_%02d.png", avatar);
-    return name;
-}
-
-engine::Sprite* addPicture(engine::Node* parent, const char* picture, const Vec2& at) {
-    engine::Sprite* sprite = engine::Sprite::create(picture);
-    sprite->setPosition(at);
-    parent->addChild(sprite);
-    return sprite;
-}
-
-engine::Label* addText(engine::Node* parent, const std::string& text, float size,
-                       const engine::Color3B& colour, const Vec2& at, bool boxed = false) {
-    engine::Label* label = boxed
-                               ? engine::Label::create(text, layout::kFont, size, engine::Size(kTextWidth, 0),
-                                                       engine::TextHAlign::Center)
-                               : engine::Label::create(text, layout::kFont, size);
-    label->setColor(colour);
-    label->setPosition(at);
-    parent->addChild(label);
-    return label;
-}
 }  // namespace
 
 engine::Scene* DuoScene::scene() {
@@ -132,12 +104,7 @@ bool DuoScene::init() {
     // Name.
     const std::string storedName = store()->getStringForKey(slotKey("guestName", current));
     addPicture(rootSprite, "GFX/PROFILS/ct_fond_nom.png", kNameAt);
-    textField = engine::TextField::create(storedName, layout::kFont, 52.5f);
-    textField->setTextColor(engine::Color3B::white());
-    textField->setColorSpaceHolder(engine::Color3B::white());
-    textField->setPosition(kNameAt);
-    textField->setDelegate(this);
-    rootSprite->addChild(textField, 2);
+    textField = profiles::addNameField(rootSprite, storedName, kNameAt, this);
 
     // Avatar: the peer's own over a link, else never the player's.
     if (connected) {
@@ -241,20 +208,11 @@ void DuoScene::createConfirmNew() {
 }
 
 void DuoScene::showAvatar() {
-    if (avatarSprite) avatarSprite->removeFromParent();
-    avatarSprite = engine::Sprite::create(avatarPicture(guestAvatar));
-    avatarSprite->setPosition(kAvatarAt);
-    avatarSprite->setScale(1);
-    rootSprite->addChild(avatarSprite);
+    avatarSprite = profiles::showAvatar(rootSprite, avatarSprite, guestAvatar, kAvatarAt);
 }
 
 void DuoScene::showRoundLengthButton(int length) {
-    for (Button* button : {normalButton, mediumButton, quickButton}) layout::park(button);
-    Button* shown = length == 12  ? normalButton
-                    : length == 8 ? mediumButton
-                    : length == 4 ? quickButton
-                                  : nullptr;
-    if (shown) shown->setPosition(kGameCountAt);
+    profiles::showLengthButton(normalButton, mediumButton, quickButton, length, kGameCountAt);
 }
 
 // ---- name ----
@@ -276,20 +234,6 @@ bool DuoScene::onTextFieldDetachWithIME(engine::TextField* sender) {
     firstEdit = false;
     pencilButton->setIsVisible(true);
     nameButton->setIsVisible(true);
-    return false;
-}
-
-bool DuoScene::onTextFieldInsertText(engine::TextField* sender, const std::string& text) {
-    if (!text.empty() && text[0] == '\n') return false;  // the return key closes the keyboard
-    // The guest's name follows the rules of a profile name.
-    const std::string accepted = profiles::acceptedNameInput(sender->getText(), text);
-    if (accepted == text) return false;
-    if (!accepted.empty()) sender->setText(sender->getText() + accepted);
-    return true;
-}
-
-bool DuoScene::onTextFieldDeleteBackward(engine::TextField* sender, const std::string&) {
-    if (sender->getCharCount() == 1) sender->setPlaceHolder("");
     return false;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/Node.h"
-#include "engine/TextField.h"
+#include "profiles/ProfileWidgets.h"
 
 class Button;
 namespace engine {
@@ -16,7 +16,7 @@ class Label;
 class Sprite;
 }  // namespace engine
 
-class DuoScene : public engine::Layer, public engine::TextFieldDelegate {
+class DuoScene : public engine::Layer, public profiles::NameFieldDelegate {
   public:
     static engine::Scene* scene();
     bool init() override;
@@ -45,11 +45,9 @@ class DuoScene : public engine::Layer, public engine::TextFieldDelegate {
     // Over a connected link: the game count the peer's device sends.
     void checkConnection(float dt);
 
-    // The keyboard on the name field.
+    // The keyboard on the name field (the guest's name follows the rules of a profile name).
     bool onTextFieldAttachWithIME(engine::TextField* sender) override;
     bool onTextFieldDetachWithIME(engine::TextField* sender) override;
-    bool onTextFieldInsertText(engine::TextField* sender, const std::string& text) override;
-    bool onTextFieldDeleteBackward(engine::TextField* sender, const std::string& deleted) override;
 
     // For tests: what the screen holds.
     int getGuestAvatar() const { return guestAvatar; }

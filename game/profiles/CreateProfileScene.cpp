@@ -1,7 +1,5 @@
 #include "profiles/CreateProfileScene.h"
 
-#include <cstdio>
-
 #include "core/Button.h"
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
@@ -11,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "profiles/CreateProfileRules.h"
+#include "profiles/ProfileWidgets.h"
 #include "shell/WelcomeScene.h"
 
 // Layout, in the reference frame:
@@ -31,11 +30,13 @@
 //   "CreateProfileResetGamesTitle", Thonburi 42, grey                    (480, 520)
 //   "CreateProfileResetGamesText", Thonburi 38.5, grey                   (480, 280)
 //   yes "GFX/COMMON/bt_oui" (720, 80), no "GFX/COMMON/bt_non"            (240, 80)
+using profiles::addPicture;
+using profiles::slotKey;
+
 namespace {
 constexpr engine::Vec2 kNamePosition{480, 438};
 constexpr engine::Vec2 kAvatarPosition{480, 288};
 constexpr engine::Vec2 kSetLengthPosition{200, 120};
-constexpr float kTextWidth = 860;
 // The subtitle stands on the light panel, where white would not show: it takes the panel's darker grey.
 constexpr engine::Color3B kSubtitleColour{102, 102, 102};
 
@@ -43,34 +44,9 @@ engine::UserDefault* store() {
     return engine::UserDefault::getInstance();
 }
 
-std::string slotKey(const char* name, int slot) {
-    return std::string(name) + "_p" + std::to_string(slot);
-}
-
-std::string avatarPicture(int avatar) {
-    char name[64];
-    std::snprintf(name, sizeof name, "GFX/AVATARS/ct_avatar_%02d.png", avatar);
-    return name;
-}
-
-engine::Sprite* addPicture(engine::Node* parent, const char* picture, const engine::Vec2& position,
-                           int z = 0) {
-    engine::Sprite* sprite = engine::Sprite::create(picture);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 engine::Label* addText(engine::Node* parent, const std::string& key, float size,
                        const engine::Color3B& colour, const engine::Vec2& position, bool boxed = false) {
-    engine::Label* label =
-        boxed ? engine::Label::create(gLocalizedString(key), layout::kFont, size, engine::Size(kTextWidth, 0),
-                                      engine::TextHAlign::Center)
-              : engine::Label::create(gLocalizedString(key), layout::kFont, size);
-    label->setColor(colour);
-    label->setPosition(position);
-    parent->addChild(label);
-    return label;
+    return profiles::addText(parent, gLocalizedString(key), size, colour, position, boxed);
 }
 }  // namespace
 
@@ -116,12 +92,7 @@ bool CreateProfileScene::init() {
         Button::buttonWithImage("GFX/PROFILS/bt_nom", this,
                                 engine::menuSelector(&CreateProfileScene::editText), false, kNamePosition);
     rootSprite->addChild(nameButton, 1);
-    textField = engine::TextField::create(storedName, layout::kFont, 52.5f);
-    textField->setTextColor(engine::Color3B::white());
-    textField->setColorSpaceHolder(engine::Color3B::white());
-    textField->setPosition(kNamePosition);
-    textField->setDelegate(this);
-    rootSprite->addChild(textField, 2);
+    textField = profiles::addNameField(rootSprite, storedName, kNamePosition, this);
     pencilButton =
         Button::buttonWithImage("GFX/PROFILS/bt_profils_pencil", this,
                                 engine::menuSelector(&CreateProfileScene::editText), false, {738, 438});
@@ -183,20 +154,11 @@ void CreateProfileScene::createConfirmReset() {
 }
 
 void CreateProfileScene::showAvatar() {
-    if (avatarSprite) avatarSprite->removeFromParent();
-    avatarSprite = engine::Sprite::create(avatarPicture(avatar));
-    avatarSprite->setPosition(kAvatarPosition);
-    avatarSprite->setScale(1);
-    rootSprite->addChild(avatarSprite);
+    avatarSprite = profiles::showAvatar(rootSprite, avatarSprite, avatar, kAvatarPosition);
 }
 
 void CreateProfileScene::showSetLengthButton(int length) {
-    for (Button* button : {normalButton, mediumButton, quickButton}) layout::park(button);
-    Button* shown = length == 12  ? normalButton
-                    : length == 8 ? mediumButton
-                    : length == 4 ? quickButton
-                                  : nullptr;
-    if (shown) shown->setPosition(kSetLengthPosition);
+    profiles::showLengthButton(normalButton, mediumButton, quickButton, length, kSetLengthPosition);
 }
 
 // ---- name ----
@@ -217,20 +179,6 @@ bool CreateProfileScene::onTextFieldDetachWithIME(engine::TextField* sender) {
     sender->setTextColor(engine::Color3B::white());
     pencilButton->setIsVisible(true);
     nameButton->setIsVisible(true);
-    return false;
-}
-
-bool CreateProfileScene::onTextFieldInsertText(engine::TextField* sender, const std::string& text) {
-    if (!text.empty() && text[0] == '\n') return false;  // the return key closes the keyboard
-    const std::string accepted = profiles::acceptedNameInput(sender->getText(), text);
-    if (accepted == text) return false;
-    // Only the characters that fit go in, whole.
-    if (!accepted.empty()) sender->setText(sender->getText() + accepted);
-    return true;
-}
-
-bool CreateProfileScene::onTextFieldDeleteBackward(engine::TextField* sender, const std::string&) {
-    if (sender->getCharCount() == 1) sender->setPlaceHolder("");
     return false;
 }
 

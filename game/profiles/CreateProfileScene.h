@@ -8,14 +8,14 @@
 #include <string>
 
 #include "engine/Node.h"
-#include "engine/TextField.h"
+#include "profiles/ProfileWidgets.h"
 
 class Button;
 namespace engine {
 class Sprite;
 }
 
-class CreateProfileScene : public engine::Layer, public engine::TextFieldDelegate {
+class CreateProfileScene : public engine::Layer, public profiles::NameFieldDelegate {
   public:
     static engine::Scene* scene();
     bool init() override;
@@ -44,8 +44,6 @@ class CreateProfileScene : public engine::Layer, public engine::TextFieldDelegat
     // The keyboard on the name field.
     bool onTextFieldAttachWithIME(engine::TextField* sender) override;
     bool onTextFieldDetachWithIME(engine::TextField* sender) override;
-    bool onTextFieldInsertText(engine::TextField* sender, const std::string& text) override;
-    bool onTextFieldDeleteBackward(engine::TextField* sender, const std::string& deleted) override;
 
     // For tests: what the screen shows.
     int getAvatar() const { return avatar; }

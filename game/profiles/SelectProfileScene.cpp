@@ -1,6 +1,5 @@
 #include "profiles/SelectProfileScene.h"
 
-#include <cstdio>
 #include <string>
 
 #include "core/Button.h"
@@ -11,9 +10,13 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "profiles/ProfileWidgets.h"
 #include "profiles/SelectProfileRules.h"
 
 using engine::Vec2;
+using profiles::addPicture;
+using profiles::avatarPicture;
+using profiles::slotKey;
 
 // Layout, in the reference frame:
 //   "GFX/COMMON/ct_bg_common.png", "GFX/COMMON/ct_overlay_options.png" (opacity 255)   (480, 320)
@@ -46,39 +49,14 @@ constexpr Vec2 kEditAt{480, 74};
 constexpr Vec2 kResetAt{922, 240};
 constexpr Vec2 kMenuAt{52, 586};
 constexpr Vec2 kYesAt{720, 80}, kNoAt{240, 80};
-constexpr float kTextWidth = 860;
 
 engine::UserDefault* store() {
     return engine::UserDefault::getInstance();
 }
 
-std::string slotKey(const char* name, int slot) {
-    return std::string(name) + "_p" + std::to_string(slot);
-}
-
-std::string avatarPicture(int avatar) {
-    char name[64];
-    std::snprintf(name, sizeof name, "GFX/AVATARS/ct_avatar_%02d.png", avatar);
-    return name;
-}
-
-engine::Sprite* addPicture(engine::Node* parent, const std::string& picture, const Vec2& at) {
-    engine::Sprite* sprite = engine::Sprite::create(picture);
-    sprite->setPosition(at);
-    parent->addChild(sprite);
-    return sprite;
-}
-
 engine::Label* addText(engine::Node* parent, const std::string& text, float size, const Vec2& at,
                        bool boxed = false) {
-    engine::Label* label = boxed
-                               ? engine::Label::create(text, layout::kFont, size, engine::Size(kTextWidth, 0),
-                                                       engine::TextHAlign::Center)
-                               : engine::Label::create(text, layout::kFont, size);
-    label->setColor(layout::kGrey);
-    label->setPosition(at);
-    parent->addChild(label);
-    return label;
+    return profiles::addText(parent, text, size, layout::kGrey, at, boxed);
 }
 
 engine::Label* addLine(engine::Node* parent, float y) {
