@@ -117,6 +117,21 @@ engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, cons
     return sprite;
 }
 
+// The numbers round's target and best result; a best result that reaches the
+// target is said in one line, a little higher.
+void addNumbersGoal(engine::Node* parent, int target, int best, const engine::Color3B& color,
+                    const Vec2& goalAt, const Vec2& bestAt, const Vec2& solutionAt) {
+    engine::Label* goal = addLabel(parent, text("FeedBackSceneCH_Goal", {target}), 38.5f, color, goalAt);
+    engine::Label* bestLine = addLabel(parent, "", 38.5f, color, bestAt);
+    if (best == target) {
+        goal->setString(text("FeedBackSceneCH_Solution", {best}));
+        goal->setPosition(solutionAt);
+        bestLine->setString(" ");
+    } else {
+        bestLine->setString(text("FeedBackSceneCH_BestResu", {best}));
+    }
+}
+
 std::string twoDigits(int n) {
     return formatText("%02d", {n});
 }
@@ -280,42 +295,15 @@ void FeedBackScene::createChiffresQuickFB() {
     const int player = g->getPlayP1CHValue();
 
     buildTrainingFrame(true);
-    engine::Label* goal =
-        addLabel(root_, text("FeedBackSceneCH_Goal", {target}), 38.5f, kDarkGrey, kTrainingGoalAt);
-    engine::Label* bestLine = addLabel(root_, "", 38.5f, kDarkGrey, kTrainingBestAt);
-    if (best == target) {
-        goal->setString(text("FeedBackSceneCH_Solution", {best}));
-        goal->setPosition(kTrainingSolutionAt);
-        bestLine->setString(" ");
-    } else {
-        bestLine->setString(text("FeedBackSceneCH_BestResu", {best}));
-    }
+    addNumbersGoal(root_, target, best, kDarkGrey, kTrainingGoalAt, kTrainingBestAt, kTrainingSolutionAt);
 
     answerLabel_ =
         addLabel(root_, text("FeedBackSceneCHAnswer", {player}), 38.5f, kDarkGrey, kTrainingAnswerAt);
 
     const feedback::Evaluation eval = feedback::evaluateNumbers(
         target, best, player, g->getGameTime(), g->getTimerColor(), engine::Random::rand() % 3);
-    evaluationLabel_ = engine::Label::create(text(eval.key), layout::kFont, 31.5f, kEvaluationBox,
-                                             engine::TextHAlign::Center, engine::TextVAlign::Center);
-    evaluationLabel_->setColor(kGrey);
-    evaluationLabel_->setPosition(kEvaluationAt);
-    root_->addChild(evaluationLabel_);
-
-    if (g->getGameMode() == kGameModeTraining) sendStageReport(eval.result, eval.how);
-
-    menuButton_ = Button::buttonWithImage(
-        kMenuButton, this, engine::menuSelector(&FeedBackScene::goToMainMenu), false, kOffScreen);
-    otherKindButton_ = Button::buttonWithImage(kToLettersButton, this,
-                                               engine::menuSelector(&FeedBackScene::goToLettresTimeSelect),
-                                               false, kOffScreen);
-    continueButton_ = Button::buttonWithImage(
-        kReplayButton, this, engine::menuSelector(&FeedBackScene::continueGame), false, kOffScreen);
-    root_->addChild(menuButton_);
-    root_->addChild(otherKindButton_);
-    root_->addChild(continueButton_);
-    g->setAdvertAlreadySeen(true);
-    showQuickFBButton();
+    finishQuickFB(text(eval.key), eval, kToLettersButton,
+                  engine::menuSelector(&FeedBackScene::goToLettresTimeSelect));
 }
 
 void FeedBackScene::createLettresQuickFB() {
@@ -337,9 +325,17 @@ void FeedBackScene::createLettresQuickFB() {
 
     const feedback::Evaluation eval = feedback::evaluateLetters(
         accepted, n, e, g->getGameTime(), g->getTimerColor(), engine::Random::rand() % 3);
-    evaluationLabel_ =
-        engine::Label::create(text(eval.key, {eval.argument}), layout::kFont, 31.5f, kEvaluationBox,
-                              engine::TextHAlign::Center, engine::TextVAlign::Center);
+    finishQuickFB(text(eval.key, {eval.argument}), eval, kToNumbersButton,
+                  engine::menuSelector(&FeedBackScene::goToChiffresTimeSelect));
+}
+
+// What both training layouts end with: the evaluation, the round's report to
+// the difficulty service, and the menu, other-kind and replay buttons.
+void FeedBackScene::finishQuickFB(const std::string& evaluation, const feedback::Evaluation& eval,
+                                  const char* otherKindPicture, engine::SEL_MenuHandler goToOtherKind) {
+    Singleton* g = game();
+    evaluationLabel_ = engine::Label::create(evaluation, layout::kFont, 31.5f, kEvaluationBox,
+                                             engine::TextHAlign::Center, engine::TextVAlign::Center);
     evaluationLabel_->setColor(kGrey);
     evaluationLabel_->setPosition(kEvaluationAt);
     root_->addChild(evaluationLabel_);
@@ -348,9 +344,7 @@ void FeedBackScene::createLettresQuickFB() {
 
     menuButton_ = Button::buttonWithImage(
         kMenuButton, this, engine::menuSelector(&FeedBackScene::goToMainMenu), false, kOffScreen);
-    otherKindButton_ = Button::buttonWithImage(kToNumbersButton, this,
-                                               engine::menuSelector(&FeedBackScene::goToChiffresTimeSelect),
-                                               false, kOffScreen);
+    otherKindButton_ = Button::buttonWithImage(otherKindPicture, this, goToOtherKind, false, kOffScreen);
     continueButton_ = Button::buttonWithImage(
         kReplayButton, this, engine::menuSelector(&FeedBackScene::continueGame), false, kOffScreen);
     root_->addChild(menuButton_);
@@ -389,16 +383,7 @@ void FeedBackScene::buildMatchFrame(bool numbers) {
     if (numbers) {
         const int target = g->getPlayWantedCHValue();
         const int best = g->getPlayBestCHValue();
-        engine::Label* goal =
-            addLabel(root_, text("FeedBackSceneCH_Goal", {target}), 38.5f, kGrey, kMatchGoalAt);
-        engine::Label* bestLine = addLabel(root_, "", 38.5f, kGrey, kMatchBestAt);
-        if (best == target) {
-            goal->setString(text("FeedBackSceneCH_Solution", {best}));
-            goal->setPosition(kMatchSolutionAt);
-            bestLine->setString(" ");
-        } else {
-            bestLine->setString(text("FeedBackSceneCH_BestResu", {best}));
-        }
+        addNumbersGoal(root_, target, best, kGrey, kMatchGoalAt, kMatchBestAt, kMatchSolutionAt);
     } else {
         const std::string bestWord = g->getPlayBestLTWord();
         addLabel(root_, gLocalizedString("FeedBackSceneLT_PLong"), 38.5f, kGrey, kMatchGoalAt);

@@ -11,6 +11,9 @@ namespace engine {
 class Label;
 class Sprite;
 }  // namespace engine
+namespace feedback {
+struct Evaluation;
+}  // namespace feedback
 
 class FeedBackScene : public engine::Layer {
   public:
@@ -57,6 +60,8 @@ class FeedBackScene : public engine::Layer {
     bool isMatchLayout() const;
     bool isNumbersLayout() const;
     void buildTrainingFrame(bool numbers);
+    void finishQuickFB(const std::string& evaluation, const feedback::Evaluation& eval,
+                       const char* otherKindPicture, engine::SEL_MenuHandler goToOtherKind);
     void buildMatchFrame(bool numbers);
     void addPlayerColumns(bool numbers);
     void sendStageReport(int result, int how);
