@@ -2,6 +2,7 @@
 
 #include "core/Singleton.h"
 #include "engine/Action.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 
 namespace layout {
@@ -17,6 +18,22 @@ engine::Sprite* createOverlay() {
     overlay->setScale(Singleton::getInstance()->getRefOriginScale());
     park(overlay);
     return overlay;
+}
+
+engine::Label* addLabel(engine::Node* parent, const std::string& text, float size,
+                        const engine::Color3B& color, const engine::Vec2& at, int z) {
+    engine::Label* label = engine::Label::create(text, kFont, size);
+    label->setColor(color);
+    label->setPosition(at);
+    parent->addChild(label, z);
+    return label;
+}
+
+engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, const engine::Vec2& at, int z) {
+    engine::Sprite* sprite = engine::Sprite::create(picture);
+    sprite->setPosition(at);
+    parent->addChild(sprite, z);
+    return sprite;
 }
 
 void park(engine::Node* node) {

@@ -3,9 +3,12 @@
 // convention: a pop-up panel is built once with its screen as a second root
 // sprite, parked far outside the screen, and shown by moving it onto the
 // reference origin (usually while the main root sprite is parked in its turn).
+#include <string>
+
 #include "engine/Geometry.h"
 
 namespace engine {
+class Label;
 class Node;
 class Sprite;
 class FiniteTimeAction;
@@ -30,6 +33,13 @@ inline constexpr engine::Color3B kGrey{142, 142, 142};
 engine::Sprite* createRootSprite();
 // A panel's root sprite: scaled like the frame, parked until shown.
 engine::Sprite* createOverlay();
+
+// A label in the game's font, of that size and colour, at `at` in `parent`.
+engine::Label* addLabel(engine::Node* parent, const std::string& text, float size,
+                        const engine::Color3B& color, const engine::Vec2& at, int z = 0);
+// A sprite of `picture` at `at` in `parent`.
+engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, const engine::Vec2& at,
+                          int z = 0);
 
 // Parks a node at (-4000, -4000); whether it is parked there.
 void park(engine::Node* node);

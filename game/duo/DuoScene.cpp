@@ -15,7 +15,7 @@
 #include "profiles/ProfileWidgets.h"
 
 using engine::Vec2;
-using profiles::addPicture;
+using layout::addSprite;
 using profiles::addText;
 using profiles::slotKey;
 
@@ -96,14 +96,14 @@ bool DuoScene::init() {
 
     rootSprite = layout::createRootSprite();
     addChild(rootSprite);
-    addPicture(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
-    addPicture(rootSprite, "GFX/COMMON/ct_overlay.png", {480, 286})->setOpacity(255);
+    addSprite(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    addSprite(rootSprite, "GFX/COMMON/ct_overlay.png", {480, 286})->setOpacity(255);
     titleLabel = addText(rootSprite, gLocalizedString(connected ? "DuoSceneTitleConnected" : "DuoSceneTitle"),
                          42, engine::Color3B::white(), kTitleAt);
 
     // Name.
     const std::string storedName = store()->getStringForKey(slotKey("guestName", current));
-    addPicture(rootSprite, "GFX/PROFILS/ct_fond_nom.png", kNameAt);
+    addSprite(rootSprite, "GFX/PROFILS/ct_fond_nom.png", kNameAt);
     textField = profiles::addNameField(rootSprite, storedName, kNameAt, this);
 
     // Avatar: the peer's own over a link, else never the player's.
@@ -192,8 +192,8 @@ void DuoScene::buildGameInProgress(bool connectedMatch) {
 void DuoScene::createConfirmNew() {
     confirmLayer = layout::createOverlay();
     addChild(confirmLayer, 10);
-    addPicture(confirmLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
-    addPicture(confirmLayer, "GFX/COMMON/ct_overlay.png", {480, 286})->setOpacity(255);
+    addSprite(confirmLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    addSprite(confirmLayer, "GFX/COMMON/ct_overlay.png", {480, 286})->setOpacity(255);
     addText(confirmLayer, gLocalizedString("DuoSceneTitle"), 42, engine::Color3B::white(), kTitleAt);
     addText(confirmLayer, gLocalizedString("SoloLooseProgressTitle"), 42, layout::kGrey, {480, 520});
     const std::string guest = store()->getStringForKey(slotKey("guestName", slot()));

@@ -50,17 +50,8 @@ std::string slotKey(const char* name) {
     return std::string(name) + "_p" + std::to_string(store()->getIntegerForKey("currentPlayer"));
 }
 
-void addPicture(engine::Node* parent, const char* picture, const Vec2& at) {
-    engine::Sprite* sprite = engine::Sprite::create(picture);
-    sprite->setPosition(at);
-    parent->addChild(sprite);
-}
-
 void addText(engine::Node* parent, const char* key, const engine::Color3B& colour, const Vec2& at) {
-    engine::Label* label = engine::Label::create(gLocalizedString(key), layout::kFont, kTextSize);
-    label->setColor(colour);
-    label->setPosition(at);
-    parent->addChild(label);
+    layout::addLabel(parent, gLocalizedString(key), kTextSize, colour, at);
 }
 
 void disconnectPeer() {
@@ -84,17 +75,17 @@ bool DuoSelectScene::init() {
     rootSprite = layout::createRootSprite();
     addChild(rootSprite);
 
-    addPicture(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
-    addPicture(rootSprite, "GFX/COMMON/ct_overlay_title.png", kTitleBandAt);
+    layout::addSprite(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    layout::addSprite(rootSprite, "GFX/COMMON/ct_overlay_title.png", kTitleBandAt);
     engine::Sprite* panel = engine::Sprite::create("GFX/COMMON/ct_overlay_complete.png");
     panel->setPosition(kPanelAt);
     panel->setOpacity(255);
     rootSprite->addChild(panel);
     addText(rootSprite, "SoloSelectTitle", engine::Color3B::white(), kTitleAt);
     addText(rootSprite, "SoloSelectSubTitle", layout::kGrey, kSubTitleAt);
-    addPicture(rootSprite, "GFX/COMMON/ct_mode_duo_icon.png", kDuoIconAt);
+    layout::addSprite(rootSprite, "GFX/COMMON/ct_mode_duo_icon.png", kDuoIconAt);
     addText(rootSprite, "SoloSelectDuoMode", layout::kGrey, kDuoTextAt);
-    addPicture(rootSprite, "GFX/COMMON/ct_mode_solo_icon.png", kSoloIconAt);
+    layout::addSprite(rootSprite, "GFX/COMMON/ct_mode_solo_icon.png", kSoloIconAt);
     addText(rootSprite, "SoloSelectSoloMode", layout::kGrey, kSoloTextAt);
 
     auto add = [&](const char* picture, engine::SEL_MenuHandler handler, bool lockable, const Vec2& at) {

@@ -22,6 +22,8 @@
 using engine::Vec2;
 using feedback::formatText;
 using feedback::RoundKind;
+using layout::addLabel;
+using layout::addSprite;
 
 namespace {
 
@@ -99,22 +101,6 @@ std::string slotKey(const char* pattern) {
 
 std::string text(const std::string& key, std::initializer_list<feedback::TextArg> args = {}) {
     return formatText(gLocalizedString(key), args);
-}
-
-engine::Label* addLabel(engine::Node* parent, const std::string& s, float size, const engine::Color3B& color,
-                        const Vec2& at) {
-    engine::Label* label = engine::Label::create(s, layout::kFont, size);
-    label->setColor(color);
-    label->setPosition(at);
-    parent->addChild(label);
-    return label;
-}
-
-engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, const Vec2& at) {
-    engine::Sprite* sprite = engine::Sprite::create(picture);
-    sprite->setPosition(at);
-    parent->addChild(sprite);
-    return sprite;
 }
 
 // The numbers round's target and best result; a best result that reaches the

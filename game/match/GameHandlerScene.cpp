@@ -21,6 +21,8 @@
 
 using engine::Vec2;
 using feedback::formatText;
+using layout::addLabel;
+using layout::addSprite;
 
 namespace {
 
@@ -116,15 +118,6 @@ bool isDuo() {
     return game()->getGameMode() == kGameModeDuo;
 }
 
-engine::Label* addLabel(engine::Node* parent, const std::string& s, float size, const engine::Color3B& color,
-                        const Vec2& at, int z = 0) {
-    engine::Label* label = engine::Label::create(s, layout::kFont, size);
-    label->setColor(color);
-    label->setPosition(at);
-    parent->addChild(label, z);
-    return label;
-}
-
 // A text centred both ways in the 800 x 200 box under the panels.
 engine::Label* addBoxText(engine::Node* parent, const std::string& s) {
     engine::Label* label = engine::Label::create(s, layout::kFont, kBoxTextSize, kBoxTextBox,
@@ -133,13 +126,6 @@ engine::Label* addBoxText(engine::Node* parent, const std::string& s) {
     label->setPosition(kBoxTextAt);
     parent->addChild(label);
     return label;
-}
-
-engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, const Vec2& at, int z = 0) {
-    engine::Sprite* sprite = engine::Sprite::create(picture);
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
 }
 
 // The background and the overlay shared by every layer of the screen.

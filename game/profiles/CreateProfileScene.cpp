@@ -30,7 +30,7 @@
 //   "CreateProfileResetGamesTitle", Thonburi 42, grey                    (480, 520)
 //   "CreateProfileResetGamesText", Thonburi 38.5, grey                   (480, 280)
 //   yes "GFX/COMMON/bt_oui" (720, 80), no "GFX/COMMON/bt_non"            (240, 80)
-using profiles::addPicture;
+using layout::addSprite;
 using profiles::slotKey;
 
 namespace {
@@ -72,8 +72,8 @@ bool CreateProfileScene::init() {
     rootSprite = engine::Sprite::create();
     context->updateRefSprite(rootSprite);
     addChild(rootSprite);
-    addPicture(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
-    addPicture(rootSprite, "GFX/COMMON/ct_overlay_options.png", layout::kReferenceCenter)->setOpacity(255);
+    addSprite(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    addSprite(rootSprite, "GFX/COMMON/ct_overlay_options.png", layout::kReferenceCenter)->setOpacity(255);
 
     if (lastScene == kSceneSelectProfile)
         addText(rootSprite, "CreateProfileSceneTitle2", 49, layout::kGrey, {480, 572});
@@ -87,7 +87,7 @@ bool CreateProfileScene::init() {
 
     // Name.
     const std::string storedName = store()->getStringForKey(slotKey("userName", current));
-    addPicture(rootSprite, "GFX/PROFILS/ct_fond_nom.png", kNamePosition);
+    addSprite(rootSprite, "GFX/PROFILS/ct_fond_nom.png", kNamePosition);
     nameButton =
         Button::buttonWithImage("GFX/PROFILS/bt_nom", this,
                                 engine::menuSelector(&CreateProfileScene::editText), false, kNamePosition);
@@ -139,8 +139,8 @@ bool CreateProfileScene::init() {
 void CreateProfileScene::createConfirmReset() {
     confirmLayer = layout::createOverlay();
     addChild(confirmLayer, 10);
-    addPicture(confirmLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
-    addPicture(confirmLayer, "GFX/COMMON/ct_overlay.png", {480, 286});
+    addSprite(confirmLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    addSprite(confirmLayer, "GFX/COMMON/ct_overlay.png", {480, 286});
     addText(confirmLayer, "CreateProfileResetGamesTitle", 42, layout::kGrey, {480, 520});
     addText(confirmLayer, "CreateProfileResetGamesText", 38.5f, layout::kGrey, {480, 280}, true);
     yesButton =

@@ -24,13 +24,6 @@ std::string avatarPicture(int avatar) {
     return name;
 }
 
-engine::Sprite* addPicture(engine::Node* parent, const std::string& picture, const engine::Vec2& at, int z) {
-    engine::Sprite* sprite = engine::Sprite::create(picture);
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 engine::Label* addText(engine::Node* parent, const std::string& text, float size,
                        const engine::Color3B& colour, const engine::Vec2& at, bool boxed) {
     engine::Label* label = boxed

@@ -1,6 +1,6 @@
 #pragma once
 // The pieces the profile screens and the duo setup build alike: the store's
-// per-slot keys, pictures and texts placed in a parent, the avatar shown, the
+// per-slot keys, boxed or plain texts placed in a parent, the avatar shown, the
 // name field with its delegate rules, and the set-length button shown.
 #include <string>
 
@@ -20,8 +20,6 @@ std::string slotKey(const char* name, int slot);
 // "GFX/AVATARS/ct_avatar_NN.png".
 std::string avatarPicture(int avatar);
 
-engine::Sprite* addPicture(engine::Node* parent, const std::string& picture, const engine::Vec2& at,
-                           int z = 0);
 // Thonburi; boxed, the text breaks into centred lines 860 wide.
 engine::Label* addText(engine::Node* parent, const std::string& text, float size,
                        const engine::Color3B& colour, const engine::Vec2& at, bool boxed = false);

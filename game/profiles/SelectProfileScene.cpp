@@ -14,7 +14,7 @@
 #include "profiles/SelectProfileRules.h"
 
 using engine::Vec2;
-using profiles::addPicture;
+using layout::addSprite;
 using profiles::avatarPicture;
 using profiles::slotKey;
 
@@ -94,13 +94,13 @@ bool SelectProfileScene::init() {
     setKeypadEnabled(true);
     rootSprite = layout::createRootSprite();
     addChild(rootSprite);
-    addPicture(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
-    addPicture(rootSprite, "GFX/COMMON/ct_overlay_options.png", layout::kReferenceCenter)->setOpacity(255);
-    addPicture(rootSprite, "GFX/PROFILS/ct_ban_infos.png", {480, 240});
+    addSprite(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    addSprite(rootSprite, "GFX/COMMON/ct_overlay_options.png", layout::kReferenceCenter)->setOpacity(255);
+    addSprite(rootSprite, "GFX/PROFILS/ct_ban_infos.png", {480, 240});
     addText(rootSprite, text("SelectProfileSceneTitle"), 49, {480, 576})->setOpacity(255);
 
-    flare = addPicture(rootSprite, "GFX/PROFILS/ct_flare.png", layout::kParkedPosition);
-    arrow = addPicture(rootSprite, "GFX/PROFILS/ct_fleche.png", layout::kParkedPosition);
+    flare = addSprite(rootSprite, "GFX/PROFILS/ct_flare.png", layout::kParkedPosition);
+    arrow = addSprite(rootSprite, "GFX/PROFILS/ct_fleche.png", layout::kParkedPosition);
 
     entrySlot = currentSlot();
     resetShown = false;
@@ -112,13 +112,13 @@ bool SelectProfileScene::init() {
     for (int i = 0; i < profiles::kSlotCount; ++i) {
         const int slot = i + 1;
         const float x = profiles::kSlotX[i];
-        addPicture(rootSprite, "GFX/COMMON/ct_papier_avatar.png", {x, kSlotY});
+        addSprite(rootSprite, "GFX/COMMON/ct_papier_avatar.png", {x, kSlotY});
         const bool used = store()->getBoolForKey(slotKey("profileUsed", slot));
         engine::Sprite* avatar =
-            addPicture(rootSprite,
-                       used ? avatarPicture(store()->getIntegerForKey(slotKey("userAvatar", slot)))
-                            : "GFX/MAIN_MENU/ct_main_avatar.png",
-                       {x, kSlotY});
+            addSprite(rootSprite,
+                      used ? avatarPicture(store()->getIntegerForKey(slotKey("userAvatar", slot)))
+                           : "GFX/MAIN_MENU/ct_main_avatar.png",
+                      {x, kSlotY});
         avatar->setScale(1);
         slotButtons[i] =
             Button::buttonWithImage("GFX/PROFILS/bt_avatar", this, selects[i], false, {x, kSlotY});
@@ -155,8 +155,8 @@ bool SelectProfileScene::init() {
 void SelectProfileScene::createResetProfileScreen() {
     resetLayer = layout::createOverlay();
     addChild(resetLayer, 10);
-    addPicture(resetLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
-    addPicture(resetLayer, "GFX/COMMON/ct_overlay_options.png", layout::kReferenceCenter)->setOpacity(255);
+    addSprite(resetLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    addSprite(resetLayer, "GFX/COMMON/ct_overlay_options.png", layout::kReferenceCenter)->setOpacity(255);
     addText(resetLayer, text("ResetProfileSceneTitle"), 42, {480, 576})->setOpacity(255);
     addText(resetLayer, text("ResetProfileSceneSubTitle"), 42, {480, 500});
     addText(resetLayer, text("ResetProfileSceneText"), 38.5f, {480, 280}, true);

@@ -14,6 +14,7 @@
 #include "match/MatchRules.h"
 
 using engine::Vec2;
+using layout::addSprite;
 
 namespace {
 
@@ -69,13 +70,6 @@ engine::UserDefault* store() {
 
 int slot() {
     return store()->getIntegerForKey("currentPlayer");
-}
-
-engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, const Vec2& at, int z = 0) {
-    engine::Sprite* sprite = engine::Sprite::create(picture);
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 
 using engine::Vec2;
 using feedback::formatText;
+using layout::addLabel;
+using layout::addSprite;
 
 namespace {
 
@@ -95,22 +97,6 @@ int slot() {
 
 std::string key(const char* pattern) {
     return match::slotKey(pattern, slot());
-}
-
-engine::Label* addLabel(engine::Node* parent, const std::string& s, float size, const engine::Color3B& color,
-                        const Vec2& at, int z = 0) {
-    engine::Label* label = engine::Label::create(s, layout::kFont, size);
-    label->setColor(color);
-    label->setPosition(at);
-    parent->addChild(label, z);
-    return label;
-}
-
-engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, const Vec2& at, int z = 0) {
-    engine::Sprite* sprite = engine::Sprite::create(picture);
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
 }
 
 std::string adversaryName(int adversary) {

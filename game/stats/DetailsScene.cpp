@@ -18,6 +18,8 @@
 
 using engine::Vec2;
 using feedback::formatText;
+using layout::addLabel;
+using layout::addSprite;
 
 namespace {
 
@@ -47,22 +49,6 @@ constexpr int kWordsPerPage = 5;
 
 Singleton* game() {
     return Singleton::getInstance();
-}
-
-engine::Label* addLabel(engine::Node* parent, const std::string& s, float size, const engine::Color3B& color,
-                        const Vec2& at) {
-    engine::Label* label = engine::Label::create(s, layout::kFont, size);
-    label->setColor(color);
-    label->setPosition(at);
-    parent->addChild(label);
-    return label;
-}
-
-void addSprite(engine::Node* parent, const char* picture, const Vec2& at, int opacity = -1) {
-    engine::Sprite* sprite = engine::Sprite::create(picture);
-    sprite->setPosition(at);
-    if (opacity >= 0) sprite->setOpacity(static_cast<uint8_t>(opacity));
-    parent->addChild(sprite);
 }
 
 std::string title(feedback::RoundKind kind) {
@@ -120,7 +106,7 @@ void DetailsScene::buildBestCalculation() {
     const int best = g->getPlayBestCHValue();
     addSprite(root_, kNumbersBackground, layout::kReferenceCenter);
     addLabel(root_, title(feedback::RoundKind::Numbers), 42, kWhite, kTitleAt);
-    addSprite(root_, kOverlay, kOverlayAt, 255);
+    addSprite(root_, kOverlay, kOverlayAt)->setOpacity(255);
     addLabel(root_, gLocalizedString("DetailsSceneBestCHTitle"), 42, kGrey, kHeadingAt);
     engine::Label* goal = addLabel(root_, formatText(gLocalizedString("FeedBackSceneCH_Goal"), {target}),
                                    38.5f, kDarkGrey, kGoalAt);
@@ -144,7 +130,7 @@ void DetailsScene::buildAdversaryCalculation() {
     const std::string name = gLocalizedString("AdversaireName" + formatText("%02d", {adversary}));
 
     addSprite(root_, kNumbersBackground, layout::kReferenceCenter);
-    addSprite(root_, kOverlay, kOverlayAt, 255);
+    addSprite(root_, kOverlay, kOverlayAt)->setOpacity(255);
     addLabel(root_, gLocalizedString("FeedBackSceneSoloTitleCH"), 42, kWhite, kTitleAt);
     addLabel(root_, formatText(gLocalizedString("DetailsSceneAdvCHTitle"), {name}), 42, kGrey, kHeadingAt);
     addLabel(root_, formatText(gLocalizedString("FeedBackSceneCH_Goal"), {g->getPlayWantedCHValue()}), 38.5f,
@@ -157,7 +143,7 @@ void DetailsScene::buildWordList() {
     Singleton* g = game();
     addSprite(root_, kLettersBackground, layout::kReferenceCenter);
     addLabel(root_, title(feedback::RoundKind::Letters), 42, kWhite, kTitleAt);
-    addSprite(root_, kOverlay, kOverlayAt, 255);
+    addSprite(root_, kOverlay, kOverlayAt)->setOpacity(255);
     addLabel(root_, gLocalizedString("DetailsSceneBestLTTitle"), 42, kGrey, kHeadingAt);
 
     page_ = 0;
