@@ -8,7 +8,7 @@
 
 #include "../startup/ScreenName.h"
 #include "GameHarness.h"
-#include "bridge/JniHelper.h"
+#include "ScreenFixtures.h"
 #include "core/Button.h"
 #include "engine/TextField.h"
 
@@ -18,23 +18,9 @@ class ScreenTest : public gametest::GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        engine::Director* director = engine::Director::getInstance();
-        director->setDesignResolutionSize(1136, 720, engine::ResolutionPolicy::NoBorder);
-        director->setAnimationInterval(1.0 / 60);
         Singleton* game = context();
-        game->initDeviceResolutionSettings();
-        engine::Driver::setReferenceFrame(game->getRefOriginPos(), game->getRefOriginScale());
-        jni::setHostStub(
-            [this](const std::string& method, const std::vector<jni::Arg>& args) -> std::optional<int> {
-                std::string call = method + "(";
-                for (size_t i = 0; i < args.size(); ++i) {
-                    if (i) call += ",";
-                    call += args[i].kind() == jni::Arg::Kind::String ? args[i].text()
-                                                                     : std::to_string(args[i].number());
-                }
-                hostCalls.push_back(call + ")");
-                return std::nullopt;
-            });
+        screenfixtures::setUpScreen(game);
+        screenfixtures::recordHostCalls(hostCalls);
         // Slot 1 holds a profile, the two others are empty.
         for (int slot = 1; slot <= 3; ++slot) game->initUserProfile(slot);
         store()->setIntegerForKey("currentPlayer", 1);
@@ -43,7 +29,7 @@ class ScreenTest : public gametest::GameTest {
     }
 
     void TearDown() override {
-        jni::setHostStub(nullptr);
+        screenfixtures::stopRecordingHostCalls();
         GameTest::TearDown();
     }
 
@@ -62,15 +48,8 @@ class ScreenTest : public gametest::GameTest {
     static std::string runningScreen() { return startuptest::runningScreen(); }
 
     // The button whose pictures have this base name ("GFX/COMMON/bt_menu").
-    static Button* button(const std::string& base) {
-        for (engine::Node* n :
-             engine::Driver::findAll([](engine::Node* n) { return dynamic_cast<Button*>(n); })) {
-            auto* b = static_cast<Button*>(n);
-            if (b->getButtonItem() && b->getButtonItem()->getBaseName() == base) return b;
-        }
-        return nullptr;
-    }
-    static bool enabled(Button* b) { return b && b->getButtonItem()->isEnabled(); }
+    static Button* button(const std::string& base) { return screenfixtures::findButton(base); }
+    static bool enabled(Button* b) { return screenfixtures::buttonEnabled(b); }
     // Shown, on screen and taking taps.
     static bool offered(const std::string& base) {
         Button* b = button(base);
@@ -104,10 +83,7 @@ class ScreenTest : public gametest::GameTest {
 
     // The host calls of that method since the last call ("flurryLogEvent(DUO_START_FULL)").
     std::vector<std::string> takeHostCalls(const std::string& method) {
-        std::vector<std::string> out, rest;
-        for (const std::string& c : hostCalls) (c.rfind(method + "(", 0) == 0 ? out : rest).push_back(c);
-        hostCalls = rest;
-        return out;
+        return screenfixtures::takeHostCalls(hostCalls, method);
     }
 
     std::vector<std::string> hostCalls;

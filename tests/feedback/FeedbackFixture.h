@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "bridge/JniHelper.h"
+#include "ScreenFixtures.h"
 #include "engine/Array.h"
 #include "match/FeedBackScene.h"
 #include "match/FeedbackRules.h"
@@ -17,23 +17,8 @@ class FeedbackTest : public gametest::GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        engine::Director* director = engine::Director::getInstance();
-        director->setDesignResolutionSize(1136, 720, engine::ResolutionPolicy::NoBorder);
-        director->setAnimationInterval(1.0 / 60);
-        Singleton* game = context();
-        game->initDeviceResolutionSettings();
-        engine::Driver::setReferenceFrame(game->getRefOriginPos(), game->getRefOriginScale());
-        jni::setHostStub(
-            [this](const std::string& method, const std::vector<jni::Arg>& args) -> std::optional<int> {
-                std::string call = method + "(";
-                for (size_t i = 0; i < args.size(); ++i) {
-                    if (i) call += ",";
-                    call += args[i].kind() == jni::Arg::Kind::String ? args[i].text()
-                                                                     : std::to_string(args[i].number());
-                }
-                hostCalls.push_back(call + ")");
-                return std::nullopt;
-            });
+        screenfixtures::setUpScreen(context());
+        screenfixtures::recordHostCalls(hostCalls);
         store()->setIntegerForKey("currentPlayer", 1);
         store()->setStringForKey("userName_p1", "Léa");
         store()->setIntegerForKey("userAvatar_p1", 3);
@@ -43,16 +28,13 @@ class FeedbackTest : public gametest::GameTest {
     }
 
     void TearDown() override {
-        jni::setHostStub(nullptr);
+        screenfixtures::stopRecordingHostCalls();
         GameTest::TearDown();
     }
 
     // The host calls of that method since the last call ("stageEnded(1,2,0)").
     std::vector<std::string> takeHostCalls(const std::string& method) {
-        std::vector<std::string> out, rest;
-        for (const std::string& c : hostCalls) (c.rfind(method + "(", 0) == 0 ? out : rest).push_back(c);
-        hostCalls = rest;
-        return out;
+        return screenfixtures::takeHostCalls(hostCalls, method);
     }
 
     std::vector<std::string> hostCalls;

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "GameHarness.h"
+#include "ScreenFixtures.h"
 #include "core/Button.h"
 #include "core/Layout.h"
 #include "engine/Director.h"
@@ -85,7 +86,7 @@ class LettersTest : public gametest::GameTest {
         return false;
     }
 
-    static bool enabled(Button* b) { return b && b->getButtonItem()->isEnabled(); }
+    static bool enabled(Button* b) { return screenfixtures::buttonEnabled(b); }
 
     // Finger points in the reference frame: on a tile at home, on an answer
     // slot, and where the finger carries a tile onto an answer slot.

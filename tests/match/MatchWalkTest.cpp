@@ -18,19 +18,6 @@ const std::array<int, 6> kHundredSeven = {100, 7, 3, 2, 8, 10};  // 100 x 7 = 70
 
 class MatchWalkTest : public SoloTest {
   protected:
-    void tapTile(int k) {
-        static constexpr float x[6] = {68, 234, 404, 572, 734, 894};
-        engine::Driver::tap(x[k], 508);
-    }
-    void tapTimes() { engine::Driver::tap(894, 168); }
-    void tapValidateRound() { engine::Driver::tap(704, 32); }
-    bool until(const std::string& screen, float seconds) {
-        for (float t = 0; t < seconds; t += 0.1f) {
-            if (runningScreen() == screen) return true;
-            fastWait(0.1f);
-        }
-        return runningScreen() == screen;
-    }
     match::MatchState solo() { return match::load(*store(), match::Kind::Solo, 1); }
 
     // The game started anew on the same data folder: a new context and store read from disk.

@@ -14,23 +14,7 @@ namespace {
 
 const std::array<int, 6> kHundredSeven = {100, 7, 3, 2, 8, 10};  // 100 x 7 = 700 in one line
 
-class NavigationWalkTest : public MenuTest {
-  protected:
-    void tapTile(int k) {
-        static constexpr float x[6] = {68, 234, 404, 572, 734, 894};
-        engine::Driver::tap(x[k], 508);
-    }
-    void tapTimes() { engine::Driver::tap(894, 168); }
-    void tapValidateRound() { engine::Driver::tap(704, 32); }
-    // Runs frames until the screen shown is `screen`, or `seconds` have passed.
-    bool until(const std::string& screen, float seconds) {
-        for (float t = 0; t < seconds; t += 0.1f) {
-            if (runningScreen() == screen) return true;
-            fastWait(0.1f);
-        }
-        return runningScreen() == screen;
-    }
-};
+class NavigationWalkTest : public MenuTest {};
 
 }  // namespace
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "bridge/JniHelper.h"
+#include "ScreenFixtures.h"
 #include "core/Button.h"
 #include "core/Layout.h"
 #include "numbers/ChiffresScene.h"
@@ -28,53 +28,25 @@ using Tiles = std::array<int, 6>;
 // The numbers rand() must hand out for the draw to give these tiles (in this
 // order) and this target.
 inline std::deque<int> drawScript(const Tiles& tiles, int target) {
-    std::deque<int> script;
-    std::array<bool, 24> taken{};
-    for (int value : tiles) {
-        for (size_t i = 0; i < NumberDraw::kPlates.size(); ++i) {
-            if (!taken[i] && NumberDraw::kPlates[i] == value) {
-                taken[i] = true;
-                script.push_back(static_cast<int>(i));
-                break;
-            }
-        }
-    }
-    const int h = target / 100, t = target / 10 % 10, u = target % 10;
-    script.push_back(h - 1);
-    script.push_back(t);
-    script.push_back(h == 1 && t == 0 ? u - 1 : u);
-    return script;
+    return screenfixtures::numbersDrawScript(tiles, target);
 }
 
 class RoundTest : public gametest::GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        engine::Director* director = engine::Director::getInstance();
-        director->setDesignResolutionSize(1136, 720, engine::ResolutionPolicy::NoBorder);
-        director->setAnimationInterval(1.0 / 60);
-        Singleton* game = context();
-        game->initDeviceResolutionSettings();
-        engine::Driver::setReferenceFrame(game->getRefOriginPos(), game->getRefOriginScale());
+        screenfixtures::setUpScreen(context());
         // A created profile has its avatar, and a duo its guest's.
         store()->setIntegerForKey("userAvatar_p1", 1);
         store()->setIntegerForKey("guestAvatar_p1", 2);
-        jni::setHostStub(
-            [this](const std::string& method, const std::vector<jni::Arg>& args) -> std::optional<int> {
-                std::string call = method + "(";
-                for (size_t i = 0; i < args.size(); ++i) {
-                    if (i) call += ",";
-                    call += args[i].kind() == jni::Arg::Kind::String ? args[i].text()
-                                                                     : std::to_string(args[i].number());
-                }
-                hostCalls.push_back(call + ")");
-                if (method == "getBLUDiff") return blu;
-                return std::nullopt;
-            });
+        screenfixtures::recordHostCalls(hostCalls, [this](const std::string& method) -> std::optional<int> {
+            if (method == "getBLUDiff") return blu;
+            return std::nullopt;
+        });
     }
 
     void TearDown() override {
-        jni::setHostStub(nullptr);
+        screenfixtures::stopRecordingHostCalls();
         GameTest::TearDown();
     }
 
