@@ -166,8 +166,11 @@ TEST_F(DuoSetupTest, TheGameCountButtonGoesRoundTwelveEightFour) {
         engine::Driver::tap(kCountX, kCountY);
         EXPECT_EQ(setup()->getRoundLength(), counts[i]);
         EXPECT_TRUE(shows(pictures[i]));
-        for (int j = 0; j < 3; ++j)
-            if (j != i) EXPECT_FALSE(shows(pictures[j])) << pictures[j];
+        for (int j = 0; j < 3; ++j) {
+            if (j != i) {
+                EXPECT_FALSE(shows(pictures[j])) << pictures[j];
+            }
+        }
     }
     engine::Driver::tap(kCountX, kCountY);
     engine::Driver::tap(kPlayX, kPlayY);

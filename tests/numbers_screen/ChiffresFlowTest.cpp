@@ -352,7 +352,9 @@ TEST_F(ChiffresFlowTest, EachCPULevelAnswersAsItsRulesChoose) {
             NumbersOpponent::chooseCalculation(solver, row.adversary, [&row] { return row.blu; });
         EXPECT_EQ(context()->getPlayP2CHValue(), cpu.value);
         EXPECT_EQ(context()->getPlayCPUCHCalc(), calculationText(cpu));
-        if (row.adversary == 1) EXPECT_EQ(context()->getPlayCPUCHCalc().find('/'), std::string::npos);
+        if (row.adversary == 1) {
+            EXPECT_EQ(context()->getPlayCPUCHCalc().find('/'), std::string::npos);
+        }
 
         const NumbersVerdict v = NumbersOutcome::classify(0, cpu.value, 107, context()->getPlayBestCHValue());
         EXPECT_EQ(v.resultArg, 0);
