@@ -130,7 +130,9 @@ TEST_F(SelectProfileTest, AnEmptySlotOffersACreationThatStartsFromScratch) {
         EXPECT_FALSE(onScreen(engine::Driver::findLabelContaining("Parties d'entraînement")));
         EXPECT_FALSE(showsText("PrifileNoSoloAgainst"));
         EXPECT_FALSE(showsText("PrifileNoDuoAgainst"));
-        if (secondTap) EXPECT_TRUE(screenshot("select_profile/empty.png"));
+        if (secondTap) {
+            EXPECT_TRUE(screenshot("select_profile/empty.png"));
+        }
 
         if (secondTap)
             tapSlot(3);
