@@ -29,7 +29,7 @@ namespace {
 
 // ---- layout (960 x 640 reference frame) ----
 
-constexpr engine::Color3B kGrey{142, 142, 142};
+using layout::kGrey;
 constexpr engine::Color3B kDarkGrey{102, 102, 102};
 constexpr engine::Color3B kWhite{255, 255, 255};
 
