@@ -99,24 +99,7 @@ class LettersDuoTest : public gametest::GameTest {
     static void tapAt(engine::Vec2 p) { engine::Driver::tap(p.x, p.y); }
 
     // The letters round running, if it is the screen shown.
-    LettresScene* round() {
-        engine::Scene* scene = running();
-        if (!scene) return nullptr;
-        for (engine::Node* child : scene->getChildren())
-            if (auto* r = dynamic_cast<LettresScene*>(child)) return r;
-        return nullptr;
-    }
-    // Whether the screen shown is `screen` ("FeedBackScene"), built or still a placeholder.
-    bool showing(const std::string& screen) {
-        engine::Scene* scene = running();
-        if (!scene) return false;
-        for (engine::Node* child : scene->getChildren()) {
-            if (child->getName() == screen) return true;
-            if (std::string(typeid(*child).name()).find(screen) != std::string::npos) return true;
-        }
-        return false;
-    }
-
+    LettresScene* round() { return runningLayer<LettresScene>(); }
     static bool shown(engine::Node* layer) { return layer && !layout::isParked(layer); }
     static bool pictureOnScreen(const std::string& picture) {
         for (engine::Node* n : engine::Driver::findAll([&](engine::Node* n) {

@@ -67,24 +67,7 @@ class LettersTest : public gametest::GameTest {
     }
 
     // The letters round running, if it is the screen shown.
-    LettresScene* round() {
-        engine::Scene* scene = running();
-        if (!scene) return nullptr;
-        for (engine::Node* child : scene->getChildren())
-            if (auto* r = dynamic_cast<LettresScene*>(child)) return r;
-        return nullptr;
-    }
-
-    // Whether the screen shown is `screen` ("FeedBackScene"), built or still a placeholder.
-    bool showing(const std::string& screen) {
-        engine::Scene* scene = running();
-        if (!scene) return false;
-        for (engine::Node* child : scene->getChildren()) {
-            if (child->getName() == screen) return true;
-            if (std::string(typeid(*child).name()).find(screen) != std::string::npos) return true;
-        }
-        return false;
-    }
+    LettresScene* round() { return runningLayer<LettresScene>(); }
 
     static bool enabled(Button* b) { return screenfixtures::buttonEnabled(b); }
 

@@ -71,13 +71,7 @@ class RoundTest : public gametest::GameTest {
     }
 
     // The round on screen, or nullptr once it has been left.
-    ChiffresScene* round() {
-        engine::Scene* scene = running();
-        if (!scene) return nullptr;
-        for (engine::Node* child : scene->getChildren())
-            if (auto* r = dynamic_cast<ChiffresScene*>(child)) return r;
-        return nullptr;
-    }
+    ChiffresScene* round() { return runningLayer<ChiffresScene>(); }
     // Game time in frames of `frame` seconds: long stretches pass quicker (the
     // round's timers and actions only need frames shorter than their steps).
     static void fastWait(float seconds, float frame = 0.1f) {

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/AppDelegate.h"
@@ -102,6 +103,27 @@ class GameTest : public ::testing::Test {
     }
 
     engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
+
+    // The layer of class T the running scene holds (a screen), or nullptr.
+    template <class T>
+    T* runningLayer() {
+        engine::Scene* scene = running();
+        if (!scene) return nullptr;
+        for (engine::Node* child : scene->getChildren())
+            if (auto* layer = dynamic_cast<T*>(child)) return layer;
+        return nullptr;
+    }
+
+    // Whether the screen shown is `screen` ("FeedBackScene"), built or still a placeholder.
+    bool showing(const std::string& screen) {
+        engine::Scene* scene = running();
+        if (!scene) return false;
+        for (engine::Node* child : scene->getChildren()) {
+            if (child->getName() == screen) return true;
+            if (std::string(typeid(*child).name()).find(screen) != std::string::npos) return true;
+        }
+        return false;
+    }
 
     // The numbers rand() hands out next (then the C library's).
     void scriptRandom(const std::deque<int>& values) { engine::Random::script(values); }
