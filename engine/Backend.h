@@ -75,6 +75,15 @@ class Backend {
 
     // The on-screen keyboard (desktop: SDL text input) is shown while a text field is attached.
     virtual void setTextInputActive(bool active) = 0;
+
+    // Whether the player has a hardware keyboard (a desktop), as the backend
+    // sets it: the game then names its keys in its help. Key presses and typed
+    // text reach the director whatever it says (engine/Keyboard.h).
+    bool hasKeyboard() const { return keyboard_; }
+    void setHasKeyboard(bool keyboard) { keyboard_ = keyboard; }
+
+  private:
+    bool keyboard_ = false;
 };
 
 }  // namespace engine

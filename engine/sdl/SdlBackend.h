@@ -31,6 +31,7 @@ struct SdlBackendOptions {
     std::string iconPath;  // window mode: a PNG file shown as the window's icon ("" = none)
     bool vsync = true;     // window mode: present on the display's refresh
     bool audio = true;     // false: never open an audio device (every sound call is a no-op)
+    bool keyboard = true;  // the player has a hardware keyboard (Backend::hasKeyboard); false: as on a phone
 };
 
 class SdlBackend : public Backend {

@@ -4,6 +4,7 @@
 
 #include "bridge/AchievementInterface.h"
 #include "bridge/AnalyticsInterface.h"
+#include "core/KeyShortcuts.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Audio.h"
@@ -36,6 +37,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+    KeyShortcuts::install();
 
     Singleton* context = Singleton::getInstance();
     context->setDeviceID(deviceClassForFrame(frame));

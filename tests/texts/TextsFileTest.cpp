@@ -309,7 +309,7 @@ const std::vector<Fit> kFits = {
     {"ChiffresQuitSceneText|LettresSceneQuitText", 45, 3, true},
     {"GHP[12]WinGame|GHP1WinMedal|GHNewRound|GHNewAdvText|GHFinishChallenge(Cup)?Text", 35, 3, true},
     {"FeedBackScene(CHeval|LTeval).*", 24, 5, true},
-    {"Help.*TextesP\\d", 40, 12, true},
+    {"Help.*TextesP\\d|Help(Chiffres|Lettres)TextesClavier", 40, 12, true},
     {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu)", 36, 12, true},
     {"Rewards(Train|Solo).*(After|Before|Lvl\\d)", 32, 3, true},
     // Labels that share their row with pictures or buttons.
@@ -317,6 +317,7 @@ const std::vector<Fit> kFits = {
     {"ChiffresSceneDuoWait", 20, 3, false},
     {"LettresSceneDuoWait", 27, 3, false},
     {"LettresP[12]Turn", 21, 1, false},
+    {"FirstPlaySceneClavier(Chiffres|Lettres)", 80, 1, false},
     {"SoloSelect(DuoMode|SoloMode|ConinuDuo)", 17, 1, false},
     {"CreateProfileSceneGameCount", 14, 2, false},
     {"Prifile.*|SelectProfileSceneInfoNoProfile", 37, 1, false},
