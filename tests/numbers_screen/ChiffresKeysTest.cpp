@@ -3,7 +3,6 @@
 // taps; refused keys sound their refusal; keys do nothing where taps do nothing.
 #include "RoundFixture.h"
 #include "core/KeyShortcuts.h"
-#include "engine/Script.h"
 
 namespace {
 
@@ -31,13 +30,7 @@ class ChiffresKeysTest : public RoundTest {
         KeyShortcuts::install();
     }
 
-    // Plays script steps, as `zorm --script` does.
-    static void script(const std::string& steps) {
-        engine::Script s;
-        std::string error;
-        ASSERT_TRUE(s.parse(steps, &error)) << error;
-        ASSERT_TRUE(s.play(&error)) << error;
-    }
+    static void script(const std::string& steps) { screenfixtures::playScript(steps); }
 
     static constexpr const char* kKeys[] = {"chiffre_quick_play_count", "chiffre_quick_lceb_count",
                                             "chiffre_quick_lppp_count", "currentDuoMyScore",

@@ -126,7 +126,7 @@ TEST_F(ProgramTest, HelpListsEveryOption) {
     EXPECT_EQ(r.status, 0);
     for (const char* option :
          {"--data-dir DIR", "--assets DIR", "--frame-size WxH", "--offscreen", "--script FILE",
-          "--fixed-time EPOCH", "--help", "screenshot FILE.png", "key Return|BackSpace|Escape"})
+          "--fixed-time EPOCH", "--help", "screenshot FILE.png", "key KEY   Return, BackSpace, Delete"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
