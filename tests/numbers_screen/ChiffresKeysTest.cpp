@@ -172,11 +172,16 @@ TEST_F(ChiffresKeysTest, KeysTheBoardRefusesSoundTheirRefusalAndChangeNothing) {
 TEST_F(ChiffresKeysTest, DigitsWaitingForMoreAreEndedByAnOperatorOrEnterAndTakenBackByBackSpace) {
     ASSERT_NE(openTraining(-1, {7, 75, 1, 10, 100, 5}, 500), nullptr);
     untilInterface();
+    // The 7 waiting shows faded where it will go, but is not on the board yet.
     script("type 7");
-    EXPECT_EQ(boardLine(0), "_ _ _ = _");
+    EXPECT_EQ(boardLine(0), "7 _ _ = _");
+    EXPECT_EQ(history(), "");
     script("key BackSpace\nwait 1");  // the 7 never came
     EXPECT_EQ(boardLine(0), "_ _ _ = _");
-    script("type 7+10\nwait 1");  // the operator ends the 7; the pause the 10
+    script("type 7+10");  // the operator ends the 7; the 10 waits for a 100
+    EXPECT_EQ(history(), "21");
+    EXPECT_EQ(boardLine(0), "7 + 10 = _");
+    script("wait 1");  // the pause ends the 10
     EXPECT_EQ(boardLine(0), "7 + 10 = 17");
     script("type 1");
     script("key Return");  // Enter ends the 1 and validates
