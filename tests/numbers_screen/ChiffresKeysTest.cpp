@@ -117,6 +117,12 @@ TEST_F(ChiffresKeysTest, ALocalDuoRoundByKeysEndsAsItsTaps) {
         script("key Return   # the thinking ends\n");
         EXPECT_EQ(r->getDuoPhase(), 1);
         EXPECT_TRUE(shown(r->getDuoLayer()));
+        // Leaving is asked; "N" answers no and gives the announcement back.
+        script("key Escape");
+        EXPECT_TRUE(r->isQuitShown());
+        script("type n");
+        EXPECT_FALSE(r->isQuitShown());
+        EXPECT_TRUE(shown(r->getDuoLayer()));
         script(
             "key Return   # player 1 comes to the board\n"
             "type 100x7\n");
