@@ -244,7 +244,12 @@ void Singleton::resetDuoGameData(int slot) {
 
 bool Singleton::loadGameDictionary(int length) {
     const std::string name = WordDictionary::dictionaryFileName(length);
-    return wordTables.loadGameDictionary(length, engine::FileUtils::getInstance()->fullPathForFilename(name));
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    // A missing file is looked for, and reported, in the assets folder.
+    std::string path = files->fullPathForFilename(name);
+    if (!files->isFileExist(name) && !files->getSearchPaths().empty())
+        path = WordDictionary::dictionaryPath(files->getSearchPaths().front(), length);
+    return wordTables.loadGameDictionary(length, path);
 }
 
 void Singleton::wordsForLetters(const std::string& letters) {
