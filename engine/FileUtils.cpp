@@ -101,8 +101,21 @@ bool FileUtils::isFileExist(const std::string& name) const {
 }
 
 std::string FileUtils::getFileData(const std::string& name, bool* ok) const {
-    const std::string path = fullPathForFilename(name);
+    std::string path = fullPathForFilename(name);
     FileRead read = readRegularFile(path, kMaxFileData);
+    if (read.status == FileRead::Status::Missing && !name.empty() && name[0] != '/') {
+        // The search skipped what is not a regular file: say so for the first one met.
+        std::error_code ec;
+        for (const std::string& dir : searchPaths_) {
+            fs::path p = fs::path(dir) / name;
+            if (fs::exists(p, ec)) {
+                path = p.string();
+                read.status = FileRead::Status::NotRegular;
+                read.reason = "not a regular file";
+                break;
+            }
+        }
+    }
     if (read.status == FileRead::Status::NotRegular || read.status == FileRead::Status::TooLarge)
         log("%s: %s; taken as missing", path.c_str(), read.reason.c_str());
     if (ok) *ok = read.ok();
