@@ -95,6 +95,8 @@ void Singleton::initInstance() {
 
     // The texts first: the profile defaults below are texts.
     initLocalizedString();
+    // Whatever the store holds (a foreign or hand-edited file), the game reads it in range.
+    profileStore().bringStoredValuesIntoRange();
     letterPool = std::make_unique<LetterPool>(*store());
 
     engine::UserDefault* s = store();
