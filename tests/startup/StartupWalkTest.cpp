@@ -199,6 +199,26 @@ TEST_F(StartupWalk, LaterStartShowsTwoTipsThenTheWelcomeStatus) {
     EXPECT_EQ(loadedLengths().size(), 9u);
 }
 
+TEST_F(StartupWalk, AForeignStoreIsShownInRange) {
+    // Counters at the top of an int (their sum would overflow), a name far
+    // longer than the field allows, an avatar that does not exist.
+    preparePlayedProfile();
+    context();
+    store()->setIntegerForKey("lettre_quick_play_count_p1", 2147483647);
+    store()->setIntegerForKey("chiffre_quick_play_count_p1", 2147483647);
+    store()->setStringForKey("userName_p1", "Éloïse-Marie" + std::string(100000, 'x'));
+    store()->setIntegerForKey("userAvatar_p1", 999);
+    store()->flush();
+    Singleton::kill();
+
+    startGame();
+    ASSERT_EQ(runningScreen(), "TipsScene");
+    showScene(WelcomeScene::scene());
+    EXPECT_TRUE(onScreen(findLabel("Bonjour Éloïse-M !")));
+    EXPECT_TRUE(onScreen(findLabel("Parties d'entraînement : 2000000000")));
+    EXPECT_EQ(store()->getIntegerForKey("userAvatar_p1"), 0);
+}
+
 TEST_F(StartupWalk, TipsLeadToTheProfileCreationWhileTheProfileIsNotCreated) {
     preparePlayedProfile();
     store()->setBoolForKey("profileCreated_p1", false);

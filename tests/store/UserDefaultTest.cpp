@@ -304,6 +304,12 @@ TEST_F(DamagedStore, AStoreThatCannotBeReadFallsBackToTheLastGoodCopy) {
     fs::remove(storePath(dir_));
     fs::create_directory(storePath(dir_));
     EXPECT_EQ(open(), 1);
+    // A FIFO in its place is found out at once, never waited on.
+    fs::remove(storePath(dir_));
+    ASSERT_EQ(::mkfifo(storePath(dir_).c_str(), 0600), 0);
+    std::string logged;
+    EXPECT_EQ(open(&logged), 1);
+    EXPECT_NE(logged.find("not a regular file"), std::string::npos) << logged;
 }
 
 TEST_F(DamagedStore, BothCopiesDamagedGiveAnEmptyStoreThatStillWorks) {
