@@ -469,7 +469,10 @@ struct UserDefault::Impl {
         }
         if (!ensureDirectory(dir)) return false;
 
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // Whatever stands at the temporary name (a file left by a kill, a FIFO
+        // that would block the open) is replaced by a new file.
+        ::unlink(tempPath.c_str());
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0644);
         if (fd < 0) {
             log("UserDefault: cannot write %s: %s", tempPath.c_str(), errnoText(errno).c_str());
             return false;

@@ -71,7 +71,8 @@ SDL_RWops* stringWriter(std::string* out) {
 
 // Writes the bytes to the file, every failure (a full disk) reported.
 bool writeFile(const std::string& path, const std::string& data, std::string* problem) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // O_NONBLOCK: a FIFO without a reader is refused at once instead of waited on.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) return *problem = std::strerror(errno), false;
     const char* p = data.data();
     size_t left = data.size();
@@ -168,7 +169,7 @@ bool SdlBackend::init(const SdlBackendOptions& options, std::string* error) {
             return false;
         }
         if (!options.iconPath.empty()) {
-            if (SDL_Surface* icon = IMG_Load(options.iconPath.c_str())) {
+            if (SDL_Surface* icon = readable(options.iconPath) ? IMG_Load(options.iconPath.c_str()) : nullptr) {
                 SDL_SetWindowIcon(window_, icon);
                 SDL_FreeSurface(icon);
             } else {
@@ -504,7 +505,7 @@ TTF_Font* SdlBackend::font(const std::string& path, int size) {
     auto key = std::make_pair(path, size);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    TTF_Font* f = readable(path) ? TTF_OpenFont(path.c_str(), size) : nullptr;
     if (!f) return nullptr;  // not cached: the engine reports the missing font
     fonts_[key] = f;
     return f;

@@ -244,9 +244,11 @@ TEST_F(ScriptPlay, ScreenshotWritesTheFrameRelativeToTheCurrentFolder) {
 }
 
 TEST_F(ScriptPlay, AScreenshotThatCannotBeWrittenFailsThePlay) {
-    // A missing folder, and a disk that is full (the picture's name leads to /dev/full).
+    // A missing folder, a disk that is full (the picture's name leads to
+    // /dev/full) and a FIFO nobody reads (refused at once, never waited on).
     std::filesystem::create_symlink("/dev/full", dir_.file("full.png"));
-    for (const std::string& shot : {dir_.file("none/shot.png"), dir_.file("full.png")}) {
+    ASSERT_EQ(::mkfifo(dir_.file("fifo.png").c_str(), 0600), 0);
+    for (const std::string& shot : {dir_.file("none/shot.png"), dir_.file("full.png"), dir_.file("fifo.png")}) {
         SCOPED_TRACE(shot);
         EXPECT_EQ(play("wait 1\nscreenshot " + shot + "\ntap 480 320\n"),
                   "line 2: cannot write the screenshot " + shot);

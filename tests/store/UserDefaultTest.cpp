@@ -199,6 +199,26 @@ TEST(UserDefault, WritesReachTheDiskOnlyWithAFlush) {
     EXPECT_FALSE(fs::exists(dir / "UserDefault.xml.tmp"));
 }
 
+TEST(UserDefault, AFlushReplacesWhateverStandsAtItsTemporaryName) {
+    // A FIFO there would block the write; a file left by a kill is stale.
+    ScratchDir dir;
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "file");
+        const std::string temp = dir.path() + "/UserDefault.xml.tmp";
+        if (fifo)
+            ASSERT_EQ(::mkfifo(temp.c_str(), 0600), 0);
+        else
+            writeFile(temp, "stale");
+        {
+            UserDefault store(dir.path());
+            store.setIntegerForKey("n", fifo ? 1 : 2);
+            EXPECT_TRUE(store.flush());
+        }
+        EXPECT_EQ(UserDefault(dir.path()).getIntegerForKey("n"), fifo ? 1 : 2);
+        EXPECT_FALSE(fs::exists(temp));
+    }
+}
+
 TEST(UserDefault, CreatesAMissingFolderWithItsParents) {
     ScratchDir dir;
     std::string nested = dir / "a/b/zorm";
