@@ -668,6 +668,11 @@ void SdlBackend::setMusicVolume(float volume) {
 
 // ---- Keyboard and window ----
 
+void SdlBackend::setClipboardText(const std::string& text) {
+    if (offscreen_) return;  // no display, no clipboard
+    if (SDL_SetClipboardText(text.c_str()) != 0) engine::log("sdl: the clipboard refused the text: %s", SDL_GetError());
+}
+
 void SdlBackend::setTextInputActive(bool active) {
     textInput_ = active;
     if (active)

@@ -120,6 +120,8 @@ BridgeSettings BridgeSettings::read(const std::function<const char*(const char*)
             engine::log("bridge settings: %s is not a host name; the placeholder host is used",
                         kAudienceHostName);
     }
+
+    settings.analyticsLog = lookup(kAnalyticsLogName, getenv, file);
     return settings;
 }
 
