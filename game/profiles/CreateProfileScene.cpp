@@ -69,8 +69,7 @@ bool CreateProfileScene::init() {
     const int lastScene = context->getLastScene();
     const int current = slot();
 
-    rootSprite = engine::Sprite::create();
-    context->updateRefSprite(rootSprite);
+    rootSprite = layout::createRootSprite();
     addChild(rootSprite);
     addSprite(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
     addSprite(rootSprite, "GFX/COMMON/ct_overlay_options.png", layout::kReferenceCenter)->setOpacity(255);
