@@ -2,7 +2,7 @@
 // Turns SDL's events into the director's input: the mouse is touch 0, each
 // finger a touch of its own, Escape and the Android back key are the back key,
 // text input goes to the attached text field, focus changes pause and resume
-// the game, closing the window ends the director.
+// the game, a new window size reaches the director, closing the window ends it.
 #include <map>
 
 #include "engine/sdl/SdlBackend.h"

@@ -34,6 +34,13 @@ engine::Sprite* createRootSprite();
 // A panel's root sprite: scaled like the frame, parked until shown.
 engine::Sprite* createOverlay();
 
+// The frame changed size: computes the reference frame again for it, then moves
+// and scales every root sprite and panel of the running screen (and of the one
+// about to replace it) onto the new frame, parked ones staying parked. Every
+// screen hangs its nodes from these roots, so it then looks and answers taps as
+// if the game had started at this size, whatever state it is in.
+void refitScreens();
+
 // A label in the game's font, of that size and colour, at `at` in `parent`.
 engine::Label* addLabel(engine::Node* parent, const std::string& text, float size,
                         const engine::Color3B& color, const engine::Vec2& at, int z = 0);
