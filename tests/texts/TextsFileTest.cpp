@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FrenchText.h"
 #include "core/LocalizedStrings.h"
 
 namespace {
@@ -66,8 +67,18 @@ std::string conversions(const std::string& format) {
 }
 
 // The text as a screen shows it at its widest: names and words of ten
-// characters, numbers of three digits.
-std::string widestFilling(const std::string& format) {
+// characters, numbers of three digits, the longer form of "{singular|plural}".
+std::string widestFilling(const std::string& withGroups) {
+    static const std::regex group(R"(\{([^{}|]*)\|([^{}|]*)\})");
+    std::string format;
+    std::sregex_iterator g(withGroups.begin(), withGroups.end(), group), none;
+    std::size_t from = 0;
+    for (; g != none; ++g) {
+        format += withGroups.substr(from, g->position() - from);
+        format += (*g)[1].length() > (*g)[2].length() ? (*g)[1].str() : (*g)[2].str();
+        from = g->position() + g->length();
+    }
+    format += withGroups.substr(from);
     static const std::regex conversion(R"(%[-+ #0]*[0-9.]*[idfegs])");
     std::string filled;
     std::sregex_iterator it(format.begin(), format.end(), conversion), end;
@@ -174,6 +185,13 @@ TEST_F(TextsFile, NoTextContainsACommentOrAnEqualsSign) {
         Replace(expected, "_RC_", "\n");
         EXPECT_EQ(lookupLocalizedString(*texts_, d.key), expected) << "line " << d.lineNumber;
     }
+}
+
+TEST_F(TextsFile, TextsUseTheFrenchSpacesOfPunctuation) {
+    // A narrow no-break space before ; ! ?, a no-break space before : and inside
+    // « », so that no sign is left alone at the start of a line.
+    for (const Definition& d : *definitions_)
+        EXPECT_EQ(french::typeset(d.rawText), d.rawText) << "line " << d.lineNumber << ": " << d.key;
 }
 
 TEST_F(TextsFile, NoKeyIsDefinedTwice) {
