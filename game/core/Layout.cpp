@@ -2,6 +2,7 @@
 
 #include "core/Singleton.h"
 #include "engine/Action.h"
+#include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 
@@ -27,6 +28,15 @@ engine::Label* addLabel(engine::Node* parent, const std::string& text, float siz
     label->setPosition(at);
     parent->addChild(label, z);
     return label;
+}
+
+std::string gestureText(const std::string& key) {
+    if (engine::Director::getInstance()->pointerInput()) {
+        const LocalizedStringMap* texts = Singleton::getInstance()->getLocalizedstring();
+        const std::string click = key + "Click";
+        if (texts && texts->count(click)) return gLocalizedString(click);
+    }
+    return gLocalizedString(key);
 }
 
 engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, const engine::Vec2& at, int z) {

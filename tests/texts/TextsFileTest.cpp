@@ -327,8 +327,9 @@ const std::vector<Fit> kFits = {
     {"ChiffresQuitSceneText|LettresSceneQuitText", 45, 3, true},
     {"GHP[12]WinGame|GHP1WinMedal|GHNewRound|GHNewAdvText|GHFinishChallenge(Cup)?Text", 35, 3, true},
     {"FeedBackScene(CHeval|LTeval).*", 24, 5, true},
-    {"Help.*TextesP\\d", 40, 12, true},
-    {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu)", 36, 12, true},
+    {"Help.*TextesP\\d(Click)?", 40, 12, true},
+    {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu)(Click)?", 36, 12, true},
+    {"FirstPlaySceneContinue(Click)?", 60, 1, false},
     {"Rewards(Train|Solo).*(After|Before|Lvl\\d)", 32, 3, true},
     // Labels that share their row with pictures or buttons.
     {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|PasMieux|LMLPL|LongCount|Bad)", 19, 1, false},
