@@ -233,6 +233,10 @@ std::string outcomeKey(RoundKind kind, int code) {
     return kind == RoundKind::Numbers ? kNumbers[code - 1] : kLetters[code - 1];
 }
 
+bool isNoWord(const std::string& word) {
+    return word.find_first_not_of('.') == std::string::npos;
+}
+
 bool outcomeScored(RoundKind kind, int code) {
     return code >= 1 && code <= (kind == RoundKind::Numbers ? 3 : 2);
 }

@@ -87,6 +87,8 @@ enum class RoundKind { Numbers, Letters };
 
 // The label under a player's answer for an outcome code 1..4 (empty for another code).
 std::string outcomeKey(RoundKind kind, int code);
+// Whether a letters answer holds no letter: empty, or the computer's blunder (full stops only).
+bool isNoWord(const std::string& word);
 // Whether that outcome scored: numbers 1..3, letters 1..2.
 bool outcomeScored(RoundKind kind, int code);
 

@@ -150,4 +150,5 @@ TEST_F(DetailsTest, CloseAndBackKeyRebuildTheFeedbackWithoutItsEntrance) {
     engine::Driver::frames(1);
     EXPECT_EQ(runningScreen(), "FeedBackScene");
     EXPECT_NE(findLabel(text("FeedBackScenePoints", {6})), nullptr);
+    EXPECT_NE(findText("FeedBackScenePointsEach"), nullptr);  // both scored
 }

@@ -235,6 +235,7 @@ std::map<std::string, std::string> expectedConversions() {
         {"FeedBackSceneLTAnswer", "s"},
         {"FeedBackSceneLTevalBad", "i"},
         {"FeedBackScenePoints", "i"},
+        {"FeedBackScenePointsFor", "s"},
         {"FeedBackSceneWin", "s"},
         {"DetailsSceneAdvCHTitle", "s"},
         {"DetailsSceneWordCount", "ii"},
@@ -304,7 +305,7 @@ const std::vector<Fit> kFits = {
     {"GameHandlerTitle.*|FeedBackScene(Train|Solo|Duo|DuoC)Title(CH|LT)|DuoSceneTitle.*|DuoConnectTitle|"
      "SoloSelectTitle|SoloSelectSubTitle|TimeSelectTitle|ChiffresSceneWaitTitle|ChiffresSceneDuoTitle|"
      "DetailsScene(BestCH|AdvCH|BestLT)Title|SoloLooseProgressTitle|CreateProfileResetGamesTitle|"
-     "ResetProfileScene(Sub)?Title|menuExitText|ChiffresSceneDuoTexte|DuoPlayerAnswer|FeedBackScenePoints|"
+     "ResetProfileScene(Sub)?Title|menuExitText|ChiffresSceneDuoTexte|DuoPlayerAnswer|FeedBackScenePoints.*|"
      "GHscoreFormat",
      43, 1, false},
     {"StatSceneTitle|RewardSceneTitle|SelectProfileSceneTitle|CreateProfileSceneTitle2?|TipsSceneTitle|"
@@ -332,7 +333,8 @@ const std::vector<Fit> kFits = {
     {"FirstPlaySceneContinue(Click)?", 60, 1, false},
     {"Rewards(Train|Solo).*(After|Before|Lvl\\d)", 32, 3, true},
     // Labels that share their row with pictures or buttons.
-    {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|PasMieux|LMLPL|LongCount|Bad)", 19, 1, false},
+    {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|PasMieux|LMLPL|LongCount|Bad|NoWord|NoValidWord)", 19, 1, false},
+    {"FeedBackScene(Solution|Words|Details)Button", 10, 1, false},
     {"ChiffresSceneDuoWait", 20, 3, false},
     {"LettresSceneDuoWait", 27, 3, false},
     {"LettresP[12]Turn", 21, 1, false},
