@@ -29,6 +29,8 @@ class Director {
 
     void setBackend(Backend* backend);  // not owned
     Backend* getBackend() const { return backend_; }
+    // Whether the player points with a mouse rather than a finger (see Backend::pointerInput).
+    bool pointerInput() const { return backend_ && backend_->pointerInput(); }
 
     // Frame size in pixels (from the backend), design resolution and the no-border fit.
     Size getFrameSize() const;

@@ -120,6 +120,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
 
 bool SdlBackend::init(const SdlBackendOptions& options, std::string* error) {
     offscreen_ = options.offscreen;
+    touchScreen_ = options.touchScreen;
     if (options.width <= 0 || options.height <= 0) {
         *error = "the frame size must be positive";
         return false;

@@ -32,6 +32,7 @@ struct SdlBackendOptions {
     std::string iconPath;  // window mode: a PNG file shown as the window's icon ("" = none)
     bool vsync = true;     // window mode: present on the display's refresh
     bool audio = true;     // false: never open an audio device (every sound call is a no-op)
+    bool touchScreen = false;  // true: the player's finger on a touch screen rather than a mouse
 };
 
 class SdlBackend : public Backend {
@@ -46,6 +47,7 @@ class SdlBackend : public Backend {
 
     // engine::Backend
     Size frameSize() const override;
+    bool pointerInput() const override { return !touchScreen_; }
     TextureHandle loadImage(const std::string& fullPath, int* width, int* height) override;
     TextureHandle renderText(const TextRequest& request, int* width, int* height) override;
     void releaseTexture(TextureHandle texture) override;
@@ -122,6 +124,7 @@ class SdlBackend : public Backend {
     SDL_Texture* tintedCopy(TextureEntry& t, Color4B color);
 
     bool offscreen_ = false;
+    bool touchScreen_ = false;
     bool softwareRenderer_ = false;
     bool sdlStarted_ = false, imgStarted_ = false, ttfStarted_ = false;
     bool audioOpen_ = false;

@@ -77,7 +77,7 @@ const engine::SEL_MenuHandler kOpenSection[HelpScene::kSectionCount] = {
     engine::menuSelector(&HelpScene::helpCredits)};
 
 std::string pageText(int section, int page) {
-    return gLocalizedString(achievements::fillKey(kSections[section].textKeys, {page}));
+    return layout::gestureText(achievements::fillKey(kSections[section].textKeys, {page}));
 }
 
 Vec2 dotAt(int page) {

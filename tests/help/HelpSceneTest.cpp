@@ -2,6 +2,7 @@
 // and dots, the tutorials opened from it and the way back to their section,
 // the sound switch, and the back key.
 #include "../menu/MenuFixture.h"
+#include "core/Layout.h"
 #include "engine/Audio.h"
 #include "engine/Label.h"
 #include "shell/FirstPlayScene.h"
@@ -40,7 +41,7 @@ class HelpSceneTest : public MenuTest {
     HelpScene* help() { return shown<HelpScene>(); }
 
     static std::string pageText(const SectionCase& s, int page) {
-        return gLocalizedString(achievements::fillKey(s.texts, {page}));
+        return layout::gestureText(achievements::fillKey(s.texts, {page}));
     }
     // The page text showing, if any.
     static engine::Label* shownText(const SectionCase& s, int page) {
