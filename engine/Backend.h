@@ -84,6 +84,15 @@ class Backend {
 
     // The system clipboard (desktop: SDL's); a backend without one keeps nothing.
     virtual void setClipboardText(const std::string& text) {}
+
+    // Whether the player has a hardware keyboard (a desktop), as the backend
+    // sets it: the game then names its keys in its help. Key presses and typed
+    // text reach the director whatever it says (engine/Keyboard.h).
+    bool hasKeyboard() const { return keyboard_; }
+    void setHasKeyboard(bool keyboard) { keyboard_ = keyboard; }
+
+  private:
+    bool keyboard_ = false;
 };
 
 }  // namespace engine

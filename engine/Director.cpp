@@ -189,16 +189,41 @@ void Director::handleBackKey() {
     touchDispatcher_->backKey();
 }
 
+void Director::handleKeyDown(const KeyEvent& event) {
+    if (event.code == KeyCode::Escape) {
+        if (!event.repeat) handleBackKey();
+        return;
+    }
+    if (attachedField_) {
+        if (event.code == KeyCode::BackSpace)
+            attachedField_->deleteBackward();
+        else if (event.code == KeyCode::Return && !event.repeat)
+            attachedField_->insertText("\n");
+        return;
+    }
+    if (touchDispatcher_->keyPressed(event)) return;
+    if (keyboardFallback_) keyboardFallback_->keyPressed(event);
+}
+
 void Director::handleTextInput(const std::string& utf8) {
-    if (attachedField_) attachedField_->insertText(utf8);
+    if (attachedField_) {
+        attachedField_->insertText(utf8);
+        return;
+    }
+    if (utf8.empty() || touchDispatcher_->textTyped(utf8)) return;
+    if (keyboardFallback_) keyboardFallback_->textTyped(utf8);
 }
 
 void Director::handleDeleteBackward() {
-    if (attachedField_) attachedField_->deleteBackward();
+    KeyEvent key;
+    key.code = KeyCode::BackSpace;
+    handleKeyDown(key);
 }
 
 void Director::handleReturnKey() {
-    if (attachedField_) attachedField_->insertText("\n");
+    KeyEvent key;
+    key.code = KeyCode::Return;
+    handleKeyDown(key);
 }
 
 void Director::setAttachedTextField(TextField* field) {

@@ -6,6 +6,7 @@
 
 #include "engine/Backend.h"
 #include "engine/Geometry.h"
+#include "engine/Keyboard.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -91,10 +92,16 @@ class Director {
     void handleTouchEnded(int id, float x, float y);
     void handleTouchCancelled(int id, float x, float y);
     void handleBackKey();
-    // Text typed while a text field is attached; delete-backward; return (closes the keyboard).
+    // The keyboard (engine/Keyboard.h). An attached text field takes the typed
+    // text, BackSpace (delete backward) and Return (closes the keyboard); else
+    // the keyboard delegates get them, then the fallback. Escape is the back key.
+    void handleKeyDown(const KeyEvent& event);
     void handleTextInput(const std::string& utf8);
+    // BackSpace and Return.
     void handleDeleteBackward();
     void handleReturnKey();
+    // Asked last, for the keys no screen used (not owned; null: none).
+    void setKeyboardFallback(KeyboardDelegate* fallback) { keyboardFallback_ = fallback; }
 
     // The text field that has the keyboard, if any (set by TextField).
     void setAttachedTextField(TextField* field);
@@ -126,6 +133,7 @@ class Director {
     ActionManager* actionManager_;
     TouchDispatcher* touchDispatcher_;
     TextField* attachedField_ = nullptr;
+    KeyboardDelegate* keyboardFallback_ = nullptr;
     Color4B clearColor_{0, 0, 0, 255};
 };
 

@@ -187,8 +187,10 @@ bool SdlBackend::init(const SdlBackendOptions& options, std::string* error) {
     }
     SDL_RendererInfo info;
     softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    // SDL turns text input on by default; it is on only while a text field is attached.
-    SDL_StopTextInput();
+    // SDL turns text input on by default. With a keyboard it stays on: the game
+    // reads typed text too; without one it is on only while a text field is attached.
+    setHasKeyboard(options.keyboard);
+    setTextInputActive(false);
 
     if (options.audio) openAudio();
     return true;
@@ -690,7 +692,7 @@ void SdlBackend::setClipboardText(const std::string& text) {
 
 void SdlBackend::setTextInputActive(bool active) {
     textInput_ = active;
-    if (active)
+    if (active || hasKeyboard())
         SDL_StartTextInput();
     else
         SDL_StopTextInput();

@@ -33,6 +33,7 @@ struct SdlBackendOptions {
     bool vsync = true;     // window mode: present on the display's refresh
     bool audio = true;     // false: never open an audio device (every sound call is a no-op)
     bool touchScreen = false;  // true: the player's finger on a touch screen rather than a mouse
+    bool keyboard = true;  // the player has a hardware keyboard (Backend::hasKeyboard); false: as on a phone
 };
 
 class SdlBackend : public Backend {

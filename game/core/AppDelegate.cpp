@@ -5,6 +5,7 @@
 #include "bridge/AchievementInterface.h"
 #include "bridge/AnalyticsInterface.h"
 #include "bridge/Host.h"
+#include "core/KeyShortcuts.h"
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
@@ -46,6 +47,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->getScheduler()->schedule(
         hostFrame, nullptr, "hostFrame", [](float dt) { bridge::host().serviceFrame(dt); }, 0,
         engine::kRepeatForever, 0, false);
+    KeyShortcuts::install();
 
     Singleton* context = Singleton::getInstance();
     context->setDeviceID(deviceClassForFrame(frame));
