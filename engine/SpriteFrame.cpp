@@ -1,13 +1,12 @@
 #include "engine/SpriteFrame.h"
 
-#include <tinyxml2.h>
-
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
+#include "engine/Xml.h"
 
 namespace engine {
 
@@ -44,9 +43,12 @@ bool parseRect(const char* text, Rect* out) {
     return false;
 }
 
-const tinyxml2::XMLElement* valueFor(const tinyxml2::XMLElement* dict, const char* key) {
-    for (auto* k = dict ? dict->FirstChildElement("key") : nullptr; k; k = k->NextSiblingElement("key"))
-        if (k->GetText() && std::string(k->GetText()) == key) return k->NextSiblingElement();
+// The element after <key>KEY</key> among a dictionary's children.
+const XmlElement* valueFor(const XmlElement* dict, const char* key) {
+    if (!dict) return nullptr;
+    const auto& c = dict->children;
+    for (size_t i = 0; i + 1 < c.size(); ++i)
+        if (c[i].name == "key" && c[i].text == key) return &c[i + 1];
     return nullptr;
 }
 }  // namespace
@@ -55,30 +57,38 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     FileUtils* files = FileUtils::getInstance();
     bool ok = false;
     std::string xml = files->getFileData(plist, &ok);
-    tinyxml2::XMLDocument doc;
-    if (!ok || doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
+    XmlElement root;
+    if (!ok || !parseXml(xml, &root, nullptr) || root.name != "plist") {
         reportMissing("sheet", plist);
         return false;
     }
-    auto* root = doc.FirstChildElement("plist");
-    auto* top = root ? root->FirstChildElement("dict") : nullptr;
+    const XmlElement* top = nullptr;
+    for (const XmlElement& c : root.children)
+        if (c.name == "dict") {
+            top = &c;
+            break;
+        }
     auto* frames = valueFor(top, "frames");
     auto* meta = valueFor(top, "metadata");
     auto* texName = valueFor(meta, "textureFileName");
-    if (!frames || !texName || !texName->GetText()) {
+    if (!frames || !texName || texName->text.empty()) {
         reportMissing("sheet", plist);
         return false;
     }
     std::string folder = std::filesystem::path(plist).parent_path().string();
-    std::string texturePath = folder.empty() ? texName->GetText() : folder + "/" + texName->GetText();
+    std::string texturePath = folder.empty() ? texName->text : folder + "/" + texName->text;
     Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
     if (!texture) return false;
-    for (auto* k = frames->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
-        const char* name = k->GetText();
-        auto* dict = k->NextSiblingElement("dict");
+    const auto& entries = frames->children;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].name != "key") continue;
+        const std::string& name = entries[i].text;
+        const XmlElement* dict = nullptr;
+        for (size_t j = i + 1; j < entries.size() && !dict; ++j)
+            if (entries[j].name == "dict") dict = &entries[j];
         Rect rect;
         auto* frame = valueFor(dict, "frame");
-        if (!name || !frame || !parseRect(frame->GetText(), &rect)) continue;
+        if (name.empty() || !frame || !parseRect(frame->text.c_str(), &rect)) continue;
         SpriteFrame* sf = new SpriteFrame();
         sf->init(texture, rect, name);
         auto old = frames_.find(name);
