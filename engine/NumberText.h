@@ -1,16 +1,18 @@
 #pragma once
-// A whole string read as a float, the way std::from_chars reads it: no leading
-// blank or plus sign, nothing left over. The browser's C++ library has no
-// from_chars for floats; there the C library's strtof reads it (the program
-// never changes its locale, so the decimal point is a dot).
+// Floats to text and back, the way std::to_chars and std::from_chars do it.
+// The browser's C++ library has neither for floats; there the C library's
+// printf and strtof stand in (the program never changes its locale, so the
+// decimal point is a dot).
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
+// A whole string read as a float: no leading blank or plus sign, nothing left over.
 inline bool parseFloatText(std::string_view s, float* out) {
     if (s.empty()) return false;
 #if defined(__EMSCRIPTEN__)
@@ -30,6 +32,22 @@ inline bool parseFloatText(std::string_view s, float* out) {
 #else
     auto res = std::from_chars(s.data(), s.data() + s.size(), *out);
     return res.ec == std::errc() && res.ptr == s.data() + s.size();
+#endif
+}
+
+// The shortest text that reads back to the same float.
+inline std::string floatToText(float f) {
+    char buf[64];
+#if defined(__EMSCRIPTEN__)
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+        float back = 0;
+        if (parseFloatText(buf, &back) && back == f) break;
+    }
+    return buf;
+#else
+    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    return std::string(buf, res.ptr);
 #endif
 }
 

@@ -37,12 +37,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <type_traits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 
@@ -177,9 +177,7 @@ bool unescapeText(const char* text, std::string& out) {
 }
 
 std::string floatText(float f) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, res.ptr);
+    return floatToText(f);
 }
 
 template <typename T>
@@ -668,8 +666,21 @@ void UserDefault::clear() {
     impl_->index.clear();
 }
 
+namespace {
+std::function<void(const std::string&)>& flushHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+}  // namespace
+
+void UserDefault::setFlushHook(std::function<void(const std::string& dir)> hook) {
+    flushHook() = std::move(hook);
+}
+
 bool UserDefault::flush() {
-    return impl_->flush();
+    if (!impl_->flush()) return false;
+    if (flushHook()) flushHook()(std::filesystem::path(impl_->path).parent_path().string());
+    return true;
 }
 
 const std::string& UserDefault::filePath() const {
