@@ -35,8 +35,9 @@ set(ZORM_WEB_LINK
 target_link_options(zorm_web PRIVATE ${ZORM_WEB_LINK})
 set_property(TARGET zorm_web APPEND PROPERTY LINK_DEPENDS "${ZORM_WEB_ASSETS}/BIN")
 
-# The page, its manifest, icons and service worker, beside the module.
-add_custom_command(TARGET zorm_web POST_BUILD
+# The page, its manifest and service worker, beside the module (laid out at every build).
+add_custom_target(zorm_web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/app/web/page ${CMAKE_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZORM_WEB_ASSETS}/fonts ${CMAKE_BINARY_DIR}/fonts
+  DEPENDS zorm_web
   COMMENT "Laying out the page")

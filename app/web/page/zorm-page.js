@@ -96,6 +96,15 @@
     // the screenshots it took as PNG bytes by file name.
     runScript: async (text) => {
       await ready;
+      const shotFiles = [];
+      for (const line of text.split("\n")) {
+        const m = /^\s*screenshot\s+(\S+)/.exec(line);
+        if (m) shotFiles.push(m[1]);
+      }
+      for (const file of shotFiles) {
+        const dir = file.replace(/\/[^/]*$/, "");
+        if (dir && dir !== file) FS.mkdirTree(dir);
+      }
       const n = lengthBytesUTF8(text) + 1;
       const p = _malloc(n);
       stringToUTF8(text, p, n);
@@ -104,11 +113,8 @@
       const error = UTF8ToString(r);
       _free(r);
       const shots = {};
-      for (const line of text.split("\n")) {
-        const m = /^\s*screenshot\s+(\S+)/.exec(line);
-        if (m) {
-          try { shots[m[1]] = FS.readFile(m[1]); } catch (e) { /* not taken: the error says why */ }
-        }
+      for (const file of shotFiles) {
+        try { shots[file] = FS.readFile(file); } catch (e) { /* not taken: the error says why */ }
       }
       return {error, shots};
     },
