@@ -8,6 +8,7 @@
 #include "engine/Driver.h"
 #include "engine/FileUtils.h"
 #include "engine/Keyboard.h"
+#include "engine/NumberText.h"
 
 namespace engine {
 namespace {
@@ -37,9 +38,7 @@ std::vector<std::string> words(const std::string& s) {
 }
 
 bool toNumber(const std::string& word, float* out) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, *out);
-    return ec == std::errc() && ptr == end && std::isfinite(*out);
+    return parseFloatText(word, out) && std::isfinite(*out);
 }
 
 bool endsWithPng(const std::string& name) {
