@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/common/AppPaths.h"
 #include "../common/ArgumentText.h"
 #include "numbers/NumberDraw.h"
 #include "numbers/NumbersSolver.h"
@@ -19,8 +20,8 @@ constexpr int kBadInput = 2;
 
 const char* const kUsage =
     "Usage: zorm-solve TARGET N1 N2 N3 N4 N5 N6\n"
-    "       zorm-solve --batch\n"
-    "       zorm-solve --help\n"
+    "   or: zorm-solve --batch\n"
+    "   or: zorm-solve --help | --version\n"
     "\n"
     "Finds the best result of a numbers round: the target itself when it can be\n"
     "reached, otherwise the nearest value, with the fewest lines and then the\n"
@@ -121,10 +122,14 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "zorm-solve (ZORM) " << app::version() << "\n";
+        return 0;
+    }
     if (args.size() == 1 && args[0] == "--batch") return solveBatch();
     for (const std::string& arg : args) {
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            if (arg == "--batch" || arg == "--help")
+            if (arg == "--batch" || arg == "--help" || arg == "--version")
                 std::cerr << "zorm-solve: " << arg << " takes no other argument\n";
             else
                 std::cerr << "zorm-solve: unknown option " << cli::quoted(arg) << "\n";

@@ -2,15 +2,13 @@
 //   zorm-words LETTERS       the longest words, one a line
 //   zorm-words --batch       one draw a line on the standard input; for each, the
 //                            length in letters, a tab, and the words joined by ","
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/common/AppPaths.h"
 #include "../common/ArgumentText.h"
 #include "core/WordDictionary.h"
 #include "letters/WordSearch.h"
@@ -24,8 +22,8 @@ constexpr int kNoDictionary = 3;
 void usage(std::FILE* to) {
     std::fprintf(
         to,
-        "usage: zorm-words [--assets DIR] LETTERS\n"
-        "       zorm-words [--assets DIR] --batch\n"
+        "Usage: zorm-words [--assets DIR] LETTERS\n"
+        "   or: zorm-words [--assets DIR] --batch\n"
         "\n"
         "Prints the longest French words that can be made from LETTERS (2 to 10 letters a-z,\n"
         "each letter used at most as often as it is given), spelled as in the dictionary, one a line.\n"
@@ -35,18 +33,11 @@ void usage(std::FILE* to) {
         "                the length of the longest words in letters, a tab, and the words joined by \",\"\n"
         "                (0 and no word when none can be made); blank lines are skipped\n"
         "  --assets DIR  the assets folder holding BIN/ressource_N.rsc (default: assets next to\n"
-        "                this program)\n"
+        "                this program, else the installed one, share/zorm beside its bin)\n"
         "  --help        this text\n"
+        "  --version     the version\n"
         "\n"
         "Exit status: 0 done, 1 bad letters, 2 bad arguments, 3 dictionary files missing.\n");
-}
-
-std::string defaultAssetsDir() {
-    char buffer[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return "assets";
-    buffer[n] = '\0';
-    return (std::filesystem::path(buffer).parent_path() / "assets").string();
 }
 
 // Accepts the assets folder, or its BIN folder itself.
@@ -154,6 +145,10 @@ int main(int argc, char** argv) {
             usage(stdout);
             return 0;
         }
+        if (arg == "--version") {
+            std::printf("zorm-words (ZORM) %s\n", app::version());
+            return 0;
+        }
         if (arg == "--batch") {
             batch = true;
         } else if (arg == "--assets") {
@@ -187,7 +182,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    assetsDir = resolveAssetsDir(assetsDir.empty() ? defaultAssetsDir() : assetsDir);
+    if (assetsDir.empty()) {
+        assetsDir = app::findAssetsDir(app::programDir());
+        if (assetsDir.empty()) assetsDir = app::assetsCandidates(app::programDir()).back();
+    }
+    assetsDir = resolveAssetsDir(assetsDir);
     WordDictionary dictionary;
     if (!dictionary.loadAll(assetsDir)) {
         std::fprintf(stderr,

@@ -129,7 +129,7 @@ TEST_F(ZormWords, ArgumentErrors) {
 TEST_F(ZormWords, Help) {
     const fixture::RunResult r = fixture::run(kProgram + " --help");
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("usage: zorm-words"), std::string::npos);
+    EXPECT_NE(r.out.find("Usage: zorm-words"), std::string::npos);
     EXPECT_NE(r.out.find("--batch"), std::string::npos);
     EXPECT_NE(r.out.find("--assets"), std::string::npos);
 }

@@ -889,18 +889,32 @@ def sablier(name):
     return c.result()
 
 
-def window_icon(name):
+# The sizes of the desktop icon in the hicolor theme.
+APP_ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def app_icon(size=256):
+    """The game's icon: a Z letter tile on the deep green, with a "123" badge
+    from 48 pixels up (below that it could not be read, and the tile alone is
+    clearer). Drawn at 256 and scaled down."""
     s = 256
     c = Canvas(s, s, 2)
     with c.layer() as L:
         L.rrect((8, 8, s - 8, s - 8), 54, fill=P["deep"])
-        L.rrect((8, 8, s - 8, s - 8), 54, outline=P["teal_light"], width=6)
-    t = art.letter_tile("Z", 150).rotate(-6, resample=Image.BICUBIC, expand=True)
-    c.paste(t, ((s - t.width) / 2, (s - t.height) / 2 - 12))
-    with c.layer() as L:
-        L.rrect((150, 160, 224, 214), 14, fill=P["teal"])
-        L.text((187, 186), "123", 26, P["white"])
-    return c.result()
+        L.rrect((8, 8, s - 8, s - 8), 54, outline=P["teal_light"], width=6 if size >= 48 else 12)
+    badge = size >= 48
+    t = art.letter_tile("Z", 150 if badge else 184).rotate(-6, resample=Image.BICUBIC, expand=True)
+    c.paste(t, ((s - t.width) / 2, (s - t.height) / 2 - (12 if badge else 0)))
+    if badge:
+        with c.layer() as L:
+            L.rrect((150, 160, 224, 214), 14, fill=P["teal"])
+            L.text((187, 186), "123", 26, P["white"])
+    im = c.result()
+    return im if size == s else im.resize((size, size), Image.LANCZOS)
+
+
+def window_icon(name):
+    return app_icon(256)
 
 
 # ---------------------------------------------------------------------------
