@@ -62,6 +62,7 @@ Director* Director::existing() {
 
 void Director::setBackend(Backend* backend) {
     backend_ = backend;
+    fittedFrame_ = getFrameSize();
 }
 
 Size Director::getFrameSize() const {
@@ -71,6 +72,14 @@ Size Director::getFrameSize() const {
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     designSize_ = Size(width, height);
     policy_ = policy;
+    fittedFrame_ = getFrameSize();
+}
+
+void Director::frameSizeChanged() {
+    const Size frame = getFrameSize();
+    if (frame == fittedFrame_) return;
+    fittedFrame_ = frame;
+    if (frameSizeListener_) frameSizeListener_();
 }
 
 float Director::getContentScale() const {
@@ -155,6 +164,7 @@ bool Director::mainLoop(float dt) {
     if (!animating_) return true;
     ++frames_;
     totalTime_ += dt;
+    frameSizeChanged();
     if (nextScene_) setNextScene();
     scheduler_->update(dt);
     if (nextScene_ && !runningScene_) setNextScene();

@@ -112,6 +112,9 @@ void SdlInput::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     focusGained();
                     break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:  // resized, maximised, fullscreen on or off
+                    director->frameSizeChanged();
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     if (!director->isAnimating()) backend_->presentLastFrame();
                     break;

@@ -2,8 +2,8 @@
 // Turns SDL's events into the director's input: the mouse is touch 0, each
 // finger a touch of its own, keys become the engine's key events (Escape and
 // the Android back key are the back key, F11 toggles fullscreen), typed text
-// goes to the director, focus changes pause and resume the game, closing the
-// window ends the director.
+// goes to the director, focus changes pause and resume the game, a new window
+// size reaches the director, closing the window ends it.
 #include <map>
 
 #include "engine/Keyboard.h"

@@ -20,6 +20,7 @@
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
 #include "engine/UserDefault.h"
+#include "match/FeedbackRules.h"
 #include "numbers/NumberDraw.h"
 #include "numbers/NumberElement.h"
 #include "numbers/NumbersOpponent.h"
@@ -46,7 +47,8 @@ constexpr std::array<Vec2, 4> kOperatorButtonPos = {Vec2{62, 398}, Vec2{62, 284}
                                                     Vec2{62, 54}};
 constexpr std::array<const char*, 4> kOperatorButtons = {"bt_chiffres_plus", "bt_chiffres_soustract",
                                                          "bt_chiffres_multiply", "bt_chiffres_divide"};
-constexpr std::array<const char*, 4> kOperatorSigns = {"+", "-", "x", "/"};
+// The signs a player reads on the board: plus, minus (U+2212), times and divided by.
+constexpr std::array<const char*, 4> kOperatorSigns = {"+", "\u2212", "\u00D7", "\u00F7"};
 constexpr Vec2 kCancelPos{408, 32}, kCancelAllPos{108, 32}, kValidatePos{704, 32};
 constexpr uint8_t kTypedOpacity = 120;
 
@@ -122,9 +124,7 @@ std::string avatarPicture(int avatar) {
 }
 
 std::string withName(const std::string& key, const std::string& name) {
-    std::string text = gLocalizedString(key);
-    Singleton::Replace(text, "%s", name);
-    return text;
+    return feedback::formatText(gLocalizedString(key), {name});
 }
 
 engine::UserDefault* store() {

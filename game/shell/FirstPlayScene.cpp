@@ -28,6 +28,10 @@ constexpr Tutorial kDuo{"GFX/FIRSTBOOT/ct_fb_duo_0%i.png", 5, nullptr};
 constexpr engine::Vec2 kKeysAt{480, 28};
 constexpr float kKeysSize = 22;
 
+// The footer at the foot of the page's card, in the card's dark grey.
+constexpr engine::Vec2 kFooterAt{480, 90};
+constexpr engine::Color3B kFooterColour{96, 104, 112};
+
 enum class Next { Numbers, Letters, Help, DuoConnect, MainMenu };
 
 struct Route {
@@ -95,6 +99,8 @@ bool FirstPlayScene::init() {
     picture_ = engine::Sprite::create(pagePicture(page_));
     picture_->setPosition(layout::kReferenceCenter);
     root_->addChild(picture_);
+    // The footer names the gesture of the device: "Touchez" on a touch screen, "Cliquez" with a mouse.
+    layout::addLabel(root_, layout::gestureText("FirstPlaySceneContinue"), 21, kFooterColour, kFooterAt, 1);
     if (const char* keys = currentRoute().tutorial->keys; keys && hasKeyboard())
         layout::addLabel(root_, gLocalizedString(keys), kKeysSize, engine::Color3B::white(), kKeysAt, 1);
     return true;

@@ -86,7 +86,7 @@ int pageCount(int section) {
 std::string pageText(int section, int page) {
     const SectionInfo& info = kSections[section];
     if (page > info.pages) return gLocalizedString(info.keysPage);
-    return gLocalizedString(achievements::fillKey(info.textKeys, {page}));
+    return layout::gestureText(achievements::fillKey(info.textKeys, {page}));
 }
 
 Vec2 dotAt(int page) {

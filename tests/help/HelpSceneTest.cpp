@@ -2,6 +2,7 @@
 // and dots, the tutorials opened from it and the way back to their section,
 // the sound switch, and the back key.
 #include "../menu/MenuFixture.h"
+#include "core/Layout.h"
 #include "engine/Audio.h"
 #include "engine/Label.h"
 #include "shell/FirstPlayScene.h"
@@ -44,7 +45,7 @@ class HelpSceneTest : public MenuTest {
 
     static std::string pageText(const SectionCase& s, int page) {
         if (s.keys && page == s.pages) return gLocalizedString(s.keys);
-        return gLocalizedString(achievements::fillKey(s.texts, {page}));
+        return layout::gestureText(achievements::fillKey(s.texts, {page}));
     }
     // The page text showing, if any.
     static engine::Label* shownText(const SectionCase& s, int page) {
