@@ -16,7 +16,7 @@ namespace {
 std::optional<std::vector<char>> readWholeFile(const std::string& path) {
     engine::FileRead read = engine::readRegularFile(path, engine::FileUtils::kMaxFileData);
     if (!read.ok()) {
-        if (read.status != engine::FileRead::Status::Missing)
+        if (read.status != engine::FileRead::Outcome::Missing)
             engine::log("dictionary: %s: %s", path.c_str(), read.reason.c_str());
         return std::nullopt;
     }
