@@ -51,6 +51,8 @@ class Director {
     // The new scene takes over at the start of the next frame.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_.get(); }
+    // The scene replaceScene was given, until it takes over; nullptr otherwise.
+    Scene* getNextScene() const { return nextScene_.get(); }
     // Asks the program to stop after this frame.
     void end();
     bool isEnded() const { return ended_; }
