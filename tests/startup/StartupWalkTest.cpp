@@ -214,8 +214,8 @@ TEST_F(StartupWalk, AForeignStoreIsShownInRange) {
     startGame();
     ASSERT_EQ(runningScreen(), "TipsScene");
     showScene(WelcomeScene::scene());
-    EXPECT_TRUE(onScreen(findLabel("Bonjour Éloïse-M !")));
-    EXPECT_TRUE(onScreen(findLabel("Parties d'entraînement : 2000000000")));
+    EXPECT_TRUE(onScreen(findLabel("Bonjour Éloïse-M\u202F!")));
+    EXPECT_TRUE(onScreen(findLabel("Parties d'entraînement\u00A0: 2000000000")));
     EXPECT_EQ(store()->getIntegerForKey("userAvatar_p1"), 0);
 }
 
