@@ -20,20 +20,20 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         int err = errno;
-        result.status = err == ENOENT || err == ENOTDIR ? FileRead::Status::Missing : FileRead::Status::Unreadable;
+        result.status = err == ENOENT || err == ENOTDIR ? FileRead::Outcome::Missing : FileRead::Outcome::Unreadable;
         result.reason = std::strerror(err);
         return result;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        result.status = FileRead::Status::NotRegular;
+        result.status = FileRead::Outcome::NotRegular;
         result.reason = "not a regular file";
         return result;
     }
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         ::close(fd);
-        result.status = FileRead::Status::TooLarge;
+        result.status = FileRead::Outcome::TooLarge;
         result.reason = "larger than " + std::to_string(maxBytes) + " bytes";
         return result;
     }
@@ -43,7 +43,7 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            result.status = FileRead::Status::Unreadable;
+            result.status = FileRead::Outcome::Unreadable;
             result.reason = std::strerror(errno);
             result.data.clear();
             ::close(fd);
@@ -53,7 +53,7 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes) {
         // The file may grow while it is read: the bound holds all the same.
         if (result.data.size() + static_cast<std::size_t>(n) > maxBytes) {
             ::close(fd);
-            result.status = FileRead::Status::TooLarge;
+            result.status = FileRead::Outcome::TooLarge;
             result.reason = "larger than " + std::to_string(maxBytes) + " bytes";
             result.data.clear();
             return result;
@@ -61,7 +61,7 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes) {
         result.data.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    result.status = FileRead::Status::Ok;
+    result.status = FileRead::Outcome::Ok;
     return result;
 }
 
@@ -103,20 +103,20 @@ bool FileUtils::isFileExist(const std::string& name) const {
 std::string FileUtils::getFileData(const std::string& name, bool* ok) const {
     std::string path = fullPathForFilename(name);
     FileRead read = readRegularFile(path, kMaxFileData);
-    if (read.status == FileRead::Status::Missing && !name.empty() && name[0] != '/') {
+    if (read.status == FileRead::Outcome::Missing && !name.empty() && name[0] != '/') {
         // The search skipped what is not a regular file: say so for the first one met.
         std::error_code ec;
         for (const std::string& dir : searchPaths_) {
             fs::path p = fs::path(dir) / name;
             if (fs::exists(p, ec)) {
                 path = p.string();
-                read.status = FileRead::Status::NotRegular;
+                read.status = FileRead::Outcome::NotRegular;
                 read.reason = "not a regular file";
                 break;
             }
         }
     }
-    if (read.status == FileRead::Status::NotRegular || read.status == FileRead::Status::TooLarge)
+    if (read.status == FileRead::Outcome::NotRegular || read.status == FileRead::Outcome::TooLarge)
         log("%s: %s; taken as missing", path.c_str(), read.reason.c_str());
     if (ok) *ok = read.ok();
     return std::move(read.data);

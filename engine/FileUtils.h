@@ -10,11 +10,11 @@ namespace engine {
 // device or a folder is opened without blocking, found out and refused, never
 // waited on.
 struct FileRead {
-    enum class Status { Ok, Missing, NotRegular, TooLarge, Unreadable };
-    Status status = Status::Missing;
+    enum class Outcome { Ok, Missing, NotRegular, TooLarge, Unreadable };
+    Outcome status = Outcome::Missing;
     std::string data;    // the bytes, when Ok
     std::string reason;  // what went wrong, for a log line
-    bool ok() const { return status == Status::Ok; }
+    bool ok() const { return status == Outcome::Ok; }
 };
 FileRead readRegularFile(const std::string& path, std::size_t maxBytes);
 // True when `path` names a regular file (following links).

@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Driver.h"
 #include "engine/FileUtils.h"
+#include "engine/Keyboard.h"
 
 namespace engine {
 namespace {
@@ -87,8 +88,10 @@ bool parseLine(const std::string& line, ScriptStep* step, std::string* error) {
     std::vector<std::string> args = words(rest);
 
     if (name == "key") {
-        if (args.size() != 1 || (args[0] != "Return" && args[0] != "BackSpace" && args[0] != "Escape")) {
-            *error = "key takes one of Return, BackSpace, Escape";
+        if (args.size() != 1 || !parseKeyName(args[0], nullptr, nullptr)) {
+            *error =
+                "key takes Return, BackSpace, Escape, Delete, Space, Tab or a character, "
+                "after any of Ctrl+, Shift+, Alt+";
             return false;
         }
         step->kind = ScriptStep::Kind::Key;

@@ -269,18 +269,18 @@ ReadResult readStoreFile(const std::string& path) {
     ReadResult result;
     FileRead file = readRegularFile(path, kMaxFileSize);
     switch (file.status) {
-        case FileRead::Status::Ok:
+        case FileRead::Outcome::Ok:
             break;
-        case FileRead::Status::Missing:
+        case FileRead::Outcome::Missing:
             result.status = ReadStatus::Missing;
             result.reason = file.reason;
             return result;
-        case FileRead::Status::TooLarge:
+        case FileRead::Outcome::TooLarge:
             result.status = ReadStatus::Damaged;
             result.reason = "file too large";
             return result;
-        case FileRead::Status::NotRegular:
-        case FileRead::Status::Unreadable:
+        case FileRead::Outcome::NotRegular:
+        case FileRead::Outcome::Unreadable:
             result.status = ReadStatus::Unreadable;
             result.reason = file.reason;
             return result;

@@ -48,7 +48,7 @@ std::string lookup(const char* name, const std::function<const char*(const char*
 // size (a FIFO, a device) is taken as missing, never waited on.
 std::string readFile(const std::string& path) {
     engine::FileRead read = engine::readRegularFile(path, std::size_t{64} << 10);
-    if (read.status == engine::FileRead::Status::NotRegular || read.status == engine::FileRead::Status::TooLarge)
+    if (read.status == engine::FileRead::Outcome::NotRegular || read.status == engine::FileRead::Outcome::TooLarge)
         engine::log("settings: %s: %s; taken as missing", path.c_str(), read.reason.c_str());
     return read.ok() ? read.data : std::string();
 }
@@ -120,6 +120,8 @@ BridgeSettings BridgeSettings::read(const std::function<const char*(const char*)
             engine::log("bridge settings: %s is not a host name; the placeholder host is used",
                         kAudienceHostName);
     }
+
+    settings.analyticsLog = lookup(kAnalyticsLogName, getenv, file);
     return settings;
 }
 

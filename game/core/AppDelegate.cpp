@@ -4,11 +4,16 @@
 
 #include "bridge/AchievementInterface.h"
 #include "bridge/AnalyticsInterface.h"
+#include "bridge/Host.h"
+#include "core/KeyShortcuts.h"
+#include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Driver.h"
+#include "engine/Node.h"
+#include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
 
 namespace {
@@ -36,6 +41,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+    // The host finishes once a frame what it started (an opener's answer, the link's messages).
+    auto* hostFrame = new engine::Ref();
+    hostFrame->autorelease();
+    director->getScheduler()->schedule(
+        hostFrame, nullptr, "hostFrame", [](float dt) { bridge::host().serviceFrame(dt); }, 0,
+        engine::kRepeatForever, 0, false);
+    KeyShortcuts::install();
 
     Singleton* context = Singleton::getInstance();
     context->setDeviceID(deviceClassForFrame(frame));
@@ -52,6 +64,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     context->initDeviceResolutionSettings();
     // Scripts and screen tests tap in the reference frame.
     engine::Driver::setReferenceFrame(context->getRefOriginPos(), context->getRefOriginScale());
+    // A window resized, maximised or made fullscreen: every screen follows at once.
+    director->setFrameSizeListener(layout::refitScreens);
 
     director->runWithScene(startsOnTips(firstBootSeen, tips1length) ? newTipsScene() : newSplash2Scene());
     return true;

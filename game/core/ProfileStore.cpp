@@ -118,6 +118,11 @@ constexpr Default kUserProfile[] = {
     Int("medal_LVL%i_p%i", 0, {0, 12}),
     Int("medal_ADV%i_p%i", 0, {0, 9}),
     Int("cup_ch%i_p%i", 0, {1, 3}),
+    // kept on the device by the desktop and web hosts: the achievements with
+    // their days, the adaptive difficulty's rounds
+    String("achievements_p%i", ""),
+    String("difficulty_numbers_p%i", ""),
+    String("difficulty_letters_p%i", ""),
 };
 
 // The solo match in progress.

@@ -11,7 +11,7 @@
 #include "bridge/AchievementInterface.h"
 #include "bridge/AnalyticsInterface.h"
 #include "bridge/BridgeSettings.h"
-#include "bridge/JniHelper.h"
+#include "bridge/jni/JniHelper.h"
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "bridge/ShareInterface.h"
 #include "bridge/askbluai_Interface.h"

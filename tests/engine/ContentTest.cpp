@@ -122,7 +122,7 @@ TEST_F(ContentTest, OnlyRegularFilesAreReadAndWhatIsNotCountsAsMissing) {
         EXPECT_NE(testing::internal::GetCapturedStderr().find("not a regular file"), std::string::npos);
         EXPECT_FALSE(ok);
         EXPECT_EQ(readRegularFile(name[0] == '/' ? name : (dir_ / name).string(), 100).status,
-                  FileRead::Status::NotRegular);
+                  FileRead::Outcome::NotRegular);
     }
     EXPECT_EQ(Sprite::create("GFX/fifo.png")->getContentSize(), Size(0, 0));
     EXPECT_EQ(missingContent(), std::vector<std::string>{"picture GFX/fifo.png"});
@@ -130,8 +130,8 @@ TEST_F(ContentTest, OnlyRegularFilesAreReadAndWhatIsNotCountsAsMissing) {
     // The size bound: at the bound the file is read, one byte beyond it is refused.
     enginetest::writeFile(dir_ / "ten.txt", "0123456789");
     EXPECT_EQ(readRegularFile((dir_ / "ten.txt").string(), 10).data, "0123456789");
-    EXPECT_EQ(readRegularFile((dir_ / "ten.txt").string(), 9).status, FileRead::Status::TooLarge);
-    EXPECT_EQ(readRegularFile((dir_ / "none.txt").string(), 9).status, FileRead::Status::Missing);
+    EXPECT_EQ(readRegularFile((dir_ / "ten.txt").string(), 9).status, FileRead::Outcome::TooLarge);
+    EXPECT_EQ(readRegularFile((dir_ / "none.txt").string(), 9).status, FileRead::Outcome::Missing);
 }
 
 TEST_F(ContentTest, ArraysHoldTheirObjects) {

@@ -43,6 +43,8 @@ std::vector<std::pair<std::string, std::string>> profileDefaults(int slot, const
         rows.push_back({"medal_ADV" + std::to_string(adversary), "0"});
     for (int challenge = 1; challenge <= 3; ++challenge)
         rows.push_back({"cup_ch" + std::to_string(challenge), "0"});
+    // the achievements and the adaptive difficulty kept on the device: a reset forgets them
+    for (const char* key : {"achievements", "difficulty_numbers", "difficulty_letters"}) rows.push_back({key, ""});
     // the solo match and campaign
     for (const char* key : {"currentSoloRound", "currentSoloGame", "currentSoloMyScore",
                             "currentSoloMyRoundWon", "currentSoloP2Score", "currentSoloP2RoundWon"})
