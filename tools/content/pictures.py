@@ -934,6 +934,7 @@ PICTURES_FIXED = {
     "GFX/COMMON/ct_overlay_complete.png": overlay_complete,
     "GFX/COMMON/ct_overlay_options.png": _panel(920, 600),
     "GFX/COMMON/ct_overlay_title.png": overlay_title,
+    "GFX/COMMON/ct_banner.png": _panel(820, 96),  # the desktop's achievement banner
     "GFX/COMMON/ct_training_cadre.png": training_frame,
     "GFX/COMMON/ct_cache_haut.png": lambda n: cache(n, True),
     "GFX/COMMON/ct_cache_bas.png": lambda n: cache(n, False),
