@@ -403,6 +403,8 @@ struct UserDefault::Impl {
     // The file at `path` is a good store (read or written good), so the next
     // flush keeps it as the last good copy.
     bool storeIsGood = false;
+    int openGroups = 0;         // FlushGroups open on the store
+    bool flushWaiting = false;  // a flush asked for inside them
 
     const Value* find(const std::string& key) const {
         auto it = index.find(key);
@@ -661,8 +663,36 @@ void UserDefault::clear() {
     impl_->index.clear();
 }
 
+namespace {
+std::function<void(const UserDefault&)>& flushObserver() {
+    static std::function<void(const UserDefault&)> observer;
+    return observer;
+}
+}  // namespace
+
 bool UserDefault::flush() {
-    return impl_->flush();
+    if (impl_->openGroups > 0) {
+        impl_->flushWaiting = true;
+        return true;
+    }
+    const bool ok = impl_->flush();
+    if (ok && flushObserver()) flushObserver()(*this);
+    return ok;
+}
+
+void UserDefault::setFlushObserver(std::function<void(const UserDefault&)> observer) {
+    flushObserver() = std::move(observer);
+}
+
+UserDefault::FlushGroup::FlushGroup(UserDefault& store) : store_(store) {
+    ++store_.impl_->openGroups;
+}
+
+UserDefault::FlushGroup::~FlushGroup() {
+    Impl& impl = *store_.impl_;
+    if (--impl.openGroups > 0 || !impl.flushWaiting) return;
+    impl.flushWaiting = false;
+    store_.flush();
 }
 
 const std::string& UserDefault::filePath() const {

@@ -1,6 +1,7 @@
 // A numbers round from the draw to the feedback: the reveal, the thinking
 // time, validation, the quit screens and the back key, in training, solo and
 // local duo.
+#include "FlushLog.h"
 #include "RoundFixture.h"
 #include "engine/Animation.h"
 #include "engine/Audio.h"
@@ -296,9 +297,14 @@ TEST_F(ChiffresFlowTest, StrongestCPUAnswersWithTheSimpleConstruction) {
     untilInterface();
     EXPECT_EQ(engine::Audio::getInstance()->getBackgroundMusic(), "Sounds/tapis_45s_2.m4v");
     play("t0 x t1");
+    std::vector<std::string> result;  // the game's result: its points and the game counted
+    for (const char* k : {"currentSoloMyScore", "currentSoloP2Score", "solo_total_points_won", "currentSoloGame"})
+        result.push_back(NumbersOutcome::profileKey(k, slot()));
+    gametest::FlushLog writes(result);
     tapValidate();
     fastWait(0.4f, 0.05f);
     EXPECT_TRUE(leftFor("FeedBackScene"));
+    EXPECT_TRUE(writes.wroteInOne());
     EXPECT_EQ(engine::Random::scriptedLeft(), 0u);
     EXPECT_EQ(context()->getPlayP2CHValue(), 700);
     EXPECT_EQ(context()->getPlayCPUCHCalc(), "100 * 7 = 700\n");
