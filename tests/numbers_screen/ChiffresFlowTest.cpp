@@ -404,6 +404,34 @@ TEST_F(ChiffresFlowTest, LocalDuoTimeRunningOutUnderTheQuitQuestionKeepsTheQuest
     EXPECT_FALSE(shown(r->getPlayLayer()));
 }
 
+TEST_F(ChiffresFlowTest, LocalDuoBackKeyDuringTheCalculationAsksOverTheWaitScreen) {
+    ASSERT_NE(openRound(kGameModeDuo, kPlayModeDuoNumbers, 45, kHundredSeven, 700), nullptr);
+    ChiffresScene* r = round();
+    untilInterface();
+    tapValidate();
+    engine::Driver::tap(908, 52);  // player 1 enters
+    play("t0 x t1");
+    tapValidate();
+    ASSERT_TRUE(shown(r->getWaitLayer()));
+    engine::Driver::back();  // at once, while the calculation runs
+    EXPECT_TRUE(r->isQuitShown());
+    EXPECT_FALSE(shown(r->getWaitLayer())) << "the question stands in for the wait screen";
+    fastWait(0.3f, 0.05f);
+    // The calculation ended under the question: player 2's announcement waits behind it.
+    EXPECT_EQ(r->getDuoPhase(), 2);
+    EXPECT_TRUE(r->isQuitShown());
+    EXPECT_FALSE(shown(r->getDuoLayer()));
+    EXPECT_FALSE(shown(r->getWaitLayer()));
+    EXPECT_FALSE(shown(r->getPlayLayer()));
+    engine::Driver::tap(240, 80);  // no
+    EXPECT_FALSE(r->isQuitShown());
+    EXPECT_TRUE(shown(r->getDuoLayer()));
+    EXPECT_FALSE(shown(r->getWaitLayer()));
+    engine::Driver::tap(908, 52);  // player 2 enters
+    EXPECT_TRUE(shown(r->getPlayLayer()));
+    EXPECT_EQ(boardLine(0), "_ _ _ = _");
+}
+
 TEST_F(ChiffresFlowTest, LocalDuoPlayersEnterOneAfterTheOther) {
     store()->setStringForKey("userName_p1", "Alice");
     store()->setIntegerForKey("userAvatar_p1", 3);
