@@ -1122,7 +1122,7 @@ void LettresScene::applyOutcome(LettersOutcome::Kind kind) {
     if (e.myScore) addToStore(duo ? "currentDuoMyScore" : "currentSoloMyScore", e.myScore);
     if (e.p2Score) addToStore(duo ? "currentDuoP2Score" : "currentSoloP2Score", e.p2Score);
     if (e.total && !duo) addToStore("solo_total_points_won", e.total);
-    engine::UserDefault::getInstance()->flush();
+    // Not flushed here: the points reach the disk with the game counted, in one write.
     Singleton* context = Singleton::getInstance();
     context->setPlayP1Result(e.p1Result);
     context->setPlayP2Result(e.p2Result);
@@ -1162,6 +1162,8 @@ void LettresScene::goToFeedback() {
     context->setGamePassedTime(elapsed);
     engine::Audio::getInstance()->stopBackgroundMusic();
     if (!isTraining()) {
+        // The game's result (its points, the bag, the game counted) in one write.
+        engine::UserDefault::FlushGroup oneWrite(*engine::UserDefault::getInstance());
         const bool duo = isDuo();
         context->savePool(duo ? 2 : 1);
         addToStore(duo ? "currentDuoGame" : "currentSoloGame", 1);

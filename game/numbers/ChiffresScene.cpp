@@ -963,7 +963,7 @@ void ChiffresScene::pressValidateBT(engine::Ref*) {
         audio()->stopBackgroundMusic();
         audio()->playBackgroundMusic(kWaitMusic, true);
         hidePlayLayer();
-        layout::showOverlay(waitLayer);
+        bringUp(waitLayer);
         scheduleOnce([this, sequence](float) { (this->*sequence)(); }, kSolveDelay, "solve");
     };
 
@@ -1015,12 +1015,7 @@ void ChiffresScene::endDuoWait() {
     audio()->stopBackgroundMusic();
     duoPhase = 1;
     hidePlayLayer();
-    if (quitShown) {
-        // The time ran out under the quit question: the announcement waits behind it.
-        quitCoversDuoLayer = true;
-    } else {
-        layout::showOverlay(duoLayer);
-    }
+    bringUp(duoLayer);  // the time may run out under the quit question
     duoAnswerLabel->setVisible(true);
     duoSmallAvatar->setVisible(true);
     if (duoWaitLabel) playLayer->removeChild(duoWaitLabel, true);
@@ -1043,8 +1038,8 @@ void ChiffresScene::solutionDuoSequence() {
     duoPhase = 2;
     displayP2turn();
     audio()->stopBackgroundMusic();
-    layout::hideOverlay(waitLayer);
-    layout::showOverlay(duoLayer);
+    layout::park(waitLayer);
+    bringUp(duoLayer);  // the back key may have opened the quit question over the wait
     duoAnswerLabel->setVisible(true);
     duoSmallAvatar->setVisible(true);
     validating = false;
@@ -1102,16 +1097,23 @@ void ChiffresScene::showQuitDuoScreen(engine::Ref*) {
     openQuitLayer();
 }
 
-// The quit layer takes the place of the layer on screen: the play layer, or
-// the duo layer while a player is being announced.
+// The quit layer takes the place of the layer on screen: the play layer, the
+// duo layer while a player is being announced, or the wait screen. Nothing
+// stays live under it.
 void ChiffresScene::openQuitLayer() {
-    quitCoversDuoLayer = duoLayer && !layout::isParked(duoLayer);
-    if (quitCoversDuoLayer)
-        layout::park(duoLayer);
-    else
-        hidePlayLayer();
-    layout::showOverlay(quitLayer);
+    if (quitShown) return;
+    quitCovers = playLayer;
+    for (engine::Node* layer : {static_cast<engine::Node*>(duoLayer), static_cast<engine::Node*>(waitLayer)})
+        if (layer && !layout::isParked(layer)) quitCovers = layer;
+    layout::showOverlay(quitLayer, quitCovers);
     quitShown = true;
+}
+
+void ChiffresScene::bringUp(engine::Node* layer) {
+    if (quitShown)
+        quitCovers = layer;
+    else
+        layout::showOverlay(layer);
 }
 
 void ChiffresScene::showQuitButtons() {
@@ -1129,11 +1131,7 @@ void ChiffresScene::showQuitButtons() {
 }
 
 void ChiffresScene::cancelQuit(engine::Ref*) {
-    if (quitCoversDuoLayer)
-        layout::showOverlay(duoLayer);
-    else
-        showPlayLayer();
-    layout::hideOverlay(quitLayer);
+    layout::hideOverlay(quitLayer, quitCovers ? quitCovers : playLayer);
     quitShown = false;
 }
 

@@ -168,6 +168,9 @@ class ChiffresScene : public engine::Layer, private NumberTyping::Board {
     void showPlayLayer();
     void openQuitLayer();
     void hidePlayLayer();
+    // Shows a layer in the place of the one on screen; behind the quit question it
+    // waits for the question to close.
+    void bringUp(engine::Node* layer);
     void removeFromBoard(engine::Node*& node);
     void applyOutcome(NumbersOutcomeCase outcome);
     void showDuoPlayer(const std::string& name, int avatar);
@@ -181,7 +184,9 @@ class ChiffresScene : public engine::Layer, private NumberTyping::Board {
     engine::Sprite* quitLayer = nullptr;
     engine::Sprite* duoLayer = nullptr;
     engine::Sprite* waitLayer = nullptr;
-    bool quitCoversDuoLayer = false;  // the quit layer was opened over a duo announcement
+    // The layer the quit question stands in for (the board, a duo announcement or the wait
+    // screen): it comes back when the question closes.
+    engine::Node* quitCovers = nullptr;
 
     // Draw and reveal.
     std::array<NumberElement*, kTiles> tiles{};
