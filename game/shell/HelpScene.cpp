@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bridge/BridgeSettings.h"
 #include "core/Achievements.h"
 #include "core/Button.h"
 #include "core/Layout.h"
@@ -13,6 +14,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/UserDefault.h"
+#include "match/FeedbackRules.h"
 
 using engine::Vec2;
 
@@ -77,7 +79,15 @@ const engine::SEL_MenuHandler kOpenSection[HelpScene::kSectionCount] = {
     engine::menuSelector(&HelpScene::helpCredits)};
 
 std::string pageText(int section, int page) {
-    return layout::gestureText(achievements::fillKey(kSections[section].textKeys, {page}));
+    std::string text = layout::gestureText(achievements::fillKey(kSections[section].textKeys, {page}));
+    if (section == HelpScene::kCredits) {
+        // The team and the web site, where the deployment names them.
+        const bridge::BridgeSettings& settings = bridge::bridgeSettings();
+        if (settings.teamNameSet)
+            text += "\n\n" + feedback::formatText(gLocalizedString("HelpCreditTeam"), {settings.teamName});
+        if (settings.webAddressSet) text += "\n\n" + settings.webAddress;
+    }
+    return text;
 }
 
 Vec2 dotAt(int page) {
