@@ -58,6 +58,13 @@ constexpr engine::Color3B kGaugeGreen{142, 188, 62};
 constexpr engine::Color3B kGaugeYellow{255, 227, 0};
 constexpr engine::Color3B kGaugeOrange{236, 112, 46};
 
+// The local duo's thinking note.
+constexpr const char* kDuoWaitPanel = "GFX/COMMON/ct_overlay2.png";
+constexpr Vec2 kDuoWaitPanelPos{414, 264};
+constexpr float kDuoWaitPanelScale = 0.86f;
+constexpr Vec2 kDuoWaitTextPos{270, 272};
+constexpr Vec2 kDuoWaitNotebookPos{600, 272};
+
 // Wait layer.
 constexpr engine::Color3B kWaitTextColor{102, 102, 102};
 
@@ -905,10 +912,13 @@ void ChiffresScene::startTimer() {
         audio()->playBackgroundMusic(music, true);
     }
     if (isLocalDuo()) {
-        duoWaitLabel =
-            textLabel(gLocalizedString("ChiffresSceneDuoWait"), 38.5f, layout::kGrey, Vec2(234, 272));
+        // The note and its notebook on a white panel over the empty board, as in the letters duo.
+        duoWaitPanel = picture(kDuoWaitPanel, kDuoWaitPanelPos);
+        duoWaitPanel->setScale(kDuoWaitPanelScale);
+        playLayer->addChild(duoWaitPanel, 3);
+        duoWaitLabel = textLabel(gLocalizedString("ChiffresSceneDuoWait"), 38.5f, layout::kGrey, kDuoWaitTextPos);
         playLayer->addChild(duoWaitLabel, 3);
-        duoWaitNotebook = picture("GFX/COMMON/ct_carnet_wait.png", Vec2(594, 272));
+        duoWaitNotebook = picture("GFX/COMMON/ct_carnet_wait.png", kDuoWaitNotebookPos);
         playLayer->addChild(duoWaitNotebook, 3);
         validateButton->setIsVisible(true);
     }
@@ -1018,6 +1028,8 @@ void ChiffresScene::endDuoWait() {
     bringUp(duoLayer);  // the time may run out under the quit question
     duoAnswerLabel->setVisible(true);
     duoSmallAvatar->setVisible(true);
+    if (duoWaitPanel) playLayer->removeChild(duoWaitPanel, true);
+    duoWaitPanel = nullptr;
     if (duoWaitLabel) playLayer->removeChild(duoWaitLabel, true);
     if (duoWaitNotebook) playLayer->removeChild(duoWaitNotebook, true);
     duoWaitLabel = nullptr;

@@ -222,6 +222,7 @@ class ChiffresScene : public engine::Layer, private NumberTyping::Board {
     Button* duoContinueButton = nullptr;
     engine::Sprite* gaugeBackground = nullptr;
     engine::Sprite* gauge = nullptr;
+    engine::Sprite* duoWaitPanel = nullptr;
     engine::Label* duoWaitLabel = nullptr;
     engine::Sprite* duoWaitNotebook = nullptr;
     engine::Sprite* duoAvatar = nullptr;       // on the duo layer
