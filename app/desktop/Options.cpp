@@ -58,14 +58,16 @@ std::string usage() {
            "  drag X1 Y1 X2 Y2 [SECONDS]\n"
            "                      slide a finger from X1 Y1 to X2 Y2 (0.25 s by default)\n"
            "  back                press the back key\n"
-           "  type TEXT           type TEXT (the rest of the line) into the text field\n"
-           "  key Return|BackSpace|Escape\n"
-           "                      press that key\n"
+           "  type TEXT           type TEXT (the rest of the line), into the text field\n"
+           "                      if one is open, else into the screen\n"
+           "  key KEY             press KEY: Return, BackSpace, Delete, Escape, Space, Tab\n"
+           "                      or a character, after any of Ctrl+ Shift+ Alt+\n"
            "  screenshot FILE.png\n"
            "                      save what the screen shows\n"
            "  quit                stop here\n"
            "\n"
-           "In the window: the mouse touches, Escape goes back, F11 toggles fullscreen.\n";
+           "In the window: the mouse touches, Escape goes back, F11 toggles fullscreen;\n"
+           "the keyboard plays the rounds (numbers and + - x /, letters), Enter validates.\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, Options* out, std::string* error) {

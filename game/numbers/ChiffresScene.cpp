@@ -50,6 +50,7 @@ constexpr std::array<const char*, 4> kOperatorButtons = {"bt_chiffres_plus", "bt
 // The signs a player reads on the board: plus, minus (U+2212), times and divided by.
 constexpr std::array<const char*, 4> kOperatorSigns = {"+", "\u2212", "\u00D7", "\u00F7"};
 constexpr Vec2 kCancelPos{408, 32}, kCancelAllPos{108, 32}, kValidatePos{704, 32};
+constexpr uint8_t kTypedOpacity = 120;
 
 // Timer layer.
 constexpr Vec2 kGaugeBackgroundPos{474, 604};
@@ -309,6 +310,13 @@ void ChiffresScene::createInterface() {
         b->setIsVisible(false);
         playLayer->addChild(b, 2);
     }
+
+    // The digits typed that may still become a longer number, faded.
+    typedLabel = engine::Label::create("", layout::kFont, NumberElement::kFontSize);
+    typedLabel->setColor(NumberElement::kTextColor);
+    typedLabel->setOpacity(kTypedOpacity);
+    typedLabel->setVisible(false);
+    playLayer->addChild(typedLabel, 3);
 }
 
 void ChiffresScene::createOperators() {
@@ -856,18 +864,31 @@ bool ChiffresScene::textTyped(const std::string& utf8) {
         else
             refuse();
     }
-    unschedule("typingPause");
-    if (typing.isWaiting())
-        scheduleOnce(
-            [this](float) {
-                // Validated or left meanwhile: the digits are dropped.
-                if (takesKeys())
-                    typing.finish(*this);
-                else
-                    typing.clear();
-            },
-            NumberTyping::kPause, "typingPause");
+    afterTyping();
     return true;
+}
+
+// The digits waiting show, faded, where their number will go, until the pause ends them.
+void ChiffresScene::afterTyping() {
+    unschedule("typingPause");
+    const bool shown = typing.isWaiting() && currentLine < kLines && entryState != 3;
+    typedLabel->setVisible(shown);
+    if (shown) {
+        typedLabel->setString(typing.typed());
+        typedLabel->setPosition(
+            Vec2(entryState == 1 ? kLeftX : kRightX, kRowY[static_cast<size_t>(currentLine)]));
+    }
+    if (!typing.isWaiting()) return;
+    scheduleOnce(
+        [this](float) {
+            // Validated or left meanwhile: the digits are dropped.
+            if (takesKeys())
+                typing.finish(*this);
+            else
+                typing.clear();
+            typedLabel->setVisible(false);
+        },
+        NumberTyping::kPause, "typingPause");
 }
 
 bool ChiffresScene::keyPressed(const engine::KeyEvent& event) {
@@ -876,23 +897,23 @@ bool ChiffresScene::keyPressed(const engine::KeyEvent& event) {
                             (event.code == engine::KeyCode::BackSpace && event.has(engine::kModCtrl));
     if (event.code == engine::KeyCode::Return) {
         // The number typed goes on the board first; the validate button is the shared Enter.
-        unschedule("typingPause");
         typing.finish(*this);
+        afterTyping();
         return false;
     }
     if (wholeBoard) {
-        unschedule("typingPause");
         typing.clear();
+        afterTyping();
         cancelAllButton->press();
         return true;
     }
     if (event.code == engine::KeyCode::BackSpace) {
         // Digits still waiting are taken back first: nothing of them is on the board.
-        unschedule("typingPause");
         if (typing.isWaiting())
             typing.clear();
         else
             cancelButton->press();
+        afterTyping();
         return true;
     }
     return false;

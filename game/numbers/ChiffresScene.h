@@ -160,6 +160,7 @@ class ChiffresScene : public engine::Layer, private NumberTyping::Board {
     bool pressResult(int line);
     bool takesKeys() const;
     void typeOperator(int op);
+    void afterTyping();
     // NumberTyping::Board: the six drawn tiles, then the results of lines 1 to 4.
     std::vector<int> freeValues() const override;
     bool pick(int tile) override;
@@ -229,6 +230,7 @@ class ChiffresScene : public engine::Layer, private NumberTyping::Board {
     engine::Label* duoNameLabel = nullptr;     // on the duo layer
     engine::Sprite* duoSmallAvatar = nullptr;  // on the play layer
     engine::Label* duoAnswerLabel = nullptr;   // on the play layer
+    engine::Label* typedLabel = nullptr;       // on the play layer: digits typed, waiting
 
     // Round state.
     std::string stageTag;

@@ -34,8 +34,9 @@ class NumberTyping {
     void finish(Board& board);
     // Forgets the digits typed.
     void clear() { typed_.clear(); }
-    // Digits are typed that may still become a longer number.
+    // Digits are typed that may still become a longer number; which.
     bool isWaiting() const { return !typed_.empty(); }
+    const std::string& typed() const { return typed_; }
 
     // The operator of the board (1 +, 2 -, 3 x, 4 /) a typed character stands
     // for: "+"; "-" or "−"; "*", "x", "X" or "×"; "/", ":" or "÷". 0 for any other.

@@ -3,7 +3,6 @@
 // taps; refused keys sound their refusal; keys do nothing where taps do nothing.
 #include "RoundFixture.h"
 #include "core/KeyShortcuts.h"
-#include "engine/Script.h"
 
 namespace {
 
@@ -31,13 +30,7 @@ class ChiffresKeysTest : public RoundTest {
         KeyShortcuts::install();
     }
 
-    // Plays script steps, as `zorm --script` does.
-    static void script(const std::string& steps) {
-        engine::Script s;
-        std::string error;
-        ASSERT_TRUE(s.parse(steps, &error)) << error;
-        ASSERT_TRUE(s.play(&error)) << error;
-    }
+    static void script(const std::string& steps) { screenfixtures::playScript(steps); }
 
     static constexpr const char* kKeys[] = {"chiffre_quick_play_count", "chiffre_quick_lceb_count",
                                             "chiffre_quick_lppp_count", "currentDuoMyScore",
@@ -124,6 +117,12 @@ TEST_F(ChiffresKeysTest, ALocalDuoRoundByKeysEndsAsItsTaps) {
         script("key Return   # the thinking ends\n");
         EXPECT_EQ(r->getDuoPhase(), 1);
         EXPECT_TRUE(shown(r->getDuoLayer()));
+        // Leaving is asked; "N" answers no and gives the announcement back.
+        script("key Escape");
+        EXPECT_TRUE(r->isQuitShown());
+        script("type n");
+        EXPECT_FALSE(r->isQuitShown());
+        EXPECT_TRUE(shown(r->getDuoLayer()));
         script(
             "key Return   # player 1 comes to the board\n"
             "type 100x7\n");
@@ -179,11 +178,16 @@ TEST_F(ChiffresKeysTest, KeysTheBoardRefusesSoundTheirRefusalAndChangeNothing) {
 TEST_F(ChiffresKeysTest, DigitsWaitingForMoreAreEndedByAnOperatorOrEnterAndTakenBackByBackSpace) {
     ASSERT_NE(openTraining(-1, {7, 75, 1, 10, 100, 5}, 500), nullptr);
     untilInterface();
+    // The 7 waiting shows faded where it will go, but is not on the board yet.
     script("type 7");
-    EXPECT_EQ(boardLine(0), "_ _ _ = _");
+    EXPECT_EQ(boardLine(0), "7 _ _ = _");
+    EXPECT_EQ(history(), "");
     script("key BackSpace\nwait 1");  // the 7 never came
     EXPECT_EQ(boardLine(0), "_ _ _ = _");
-    script("type 7+10\nwait 1");  // the operator ends the 7; the pause the 10
+    script("type 7+10");  // the operator ends the 7; the 10 waits for a 100
+    EXPECT_EQ(history(), "21");
+    EXPECT_EQ(boardLine(0), "7 + 10 = _");
+    script("wait 1");  // the pause ends the 10
     EXPECT_EQ(boardLine(0), "7 + 10 = 17");
     script("type 1");
     script("key Return");  // Enter ends the 1 and validates

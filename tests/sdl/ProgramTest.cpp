@@ -160,7 +160,7 @@ TEST_F(ProgramTest, HelpListsEveryOption) {
     EXPECT_EQ(r.status, 0);
     for (const char* option :
          {"--data-dir DIR", "--assets DIR", "--frame-size WxH", "--offscreen", "--script FILE",
-          "--fixed-time EPOCH", "--help", "--version", "screenshot FILE.png", "key Return|BackSpace|Escape"})
+          "--fixed-time EPOCH", "--help", "--version", "screenshot FILE.png", "key KEY", "Ctrl+ Shift+ Alt+"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
     r = sdltest::run(kProgram + " --version");
     EXPECT_EQ(r.status, 0);
