@@ -9,7 +9,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const {execFileSync} = require("child_process");
-const {ROOT, EPOCH, start, open, play, walk} = require("./harness");
+const {ROOT, WEB, EPOCH, start, open, play, walk, serve} = require("./harness");
 
 const SHOTS = ["splash.png", "profile.png", "menu.png", "numbers.png", "numbers-line.png", "numbers-result.png",
                "letters.png", "letters-word.png", "letters-result.png"];
@@ -159,5 +159,35 @@ test("a phone held sideways shows the whole game; held upright, it is asked to t
   await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
   assert.deepStrictEqual(await veils(), ["none", "flex"]);
   assert.deepStrictEqual(errors, []);
-  await context.close();
+  await page.close();
+});
+
+test("the page installs to the home screen and plays again with its server gone", async () => {
+  // A server of its own, stopped halfway.
+  const own = await serve(WEB);
+  // The browser's own profile: a separate context counts as private browsing, where nothing installs.
+  const page = await env.browser.defaultBrowserContext().newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.setViewport({width: 1136, height: 720});
+  await page.goto(own.url + "?" + `fixed-time=${EPOCH}`, {waitUntil: "load"});
+  await page.evaluate(() => zorm.ready);
+  // Installable: a manifest with its icons, a service worker that answers offline.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const cdp = await page.createCDPSession();
+  const {installabilityErrors} = await cdp.send("Page.getInstallabilityErrors");
+  assert.deepStrictEqual(installabilityErrors, []);
+  const manifest = await cdp.send("Page.getAppManifest");
+  assert.deepStrictEqual(manifest.errors, []);
+
+  const closed = new Promise((resolve) => own.server.close(resolve));
+  own.server.closeAllConnections();
+  await closed;
+  await page.reload({waitUntil: "load"});
+  const ms = await page.evaluate(() => zorm.ready);
+  assert.ok(ms > 0);
+  const played = await play(page, "wait 0.5\ntap 908 52\nwait 0.3\nscreenshot /shots/offline.png\n");
+  assert.ok(played["/shots/offline.png"].length > 10000);
+  assert.deepStrictEqual(errors, []);
+  await page.close();
 });
