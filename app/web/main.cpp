@@ -14,6 +14,7 @@
 
 #include "core/AppDelegate.h"
 #include "engine/Director.h"
+#include "engine/Driver.h"
 #include "engine/FileUtils.h"
 #include "engine/Random.h"
 #include "engine/Script.h"
@@ -78,6 +79,24 @@ EMSCRIPTEN_KEEPALIVE char* zorm_run_script(const char* text) {
     }
     char* out = static_cast<char*>(std::malloc(error.size() + 1));
     std::memcpy(out, error.c_str(), error.size() + 1);
+    return out;
+}
+
+// Where a point of the 960 x 640 reference frame is on the canvas, in frame pixels.
+EMSCRIPTEN_KEEPALIVE void zorm_reference_to_frame(float x, float y, float* out) {
+    engine::Vec2 p =
+        engine::Director::getInstance()->convertToFrame(engine::Driver::referenceToDesign(engine::Vec2(x, y)));
+    out[0] = p.x;
+    out[1] = p.y;
+}
+
+// The text of a value of the saved game ("" when it has none); the caller frees it.
+EMSCRIPTEN_KEEPALIVE char* zorm_store_text(const char* key) {
+    std::string text = engine::UserDefault::getInstance()->hasKey(key)
+                           ? engine::UserDefault::getInstance()->getStringForKey(key)
+                           : "";
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(out, text.c_str(), text.size() + 1);
     return out;
 }
 
