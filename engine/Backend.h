@@ -75,6 +75,9 @@ class Backend {
 
     // The on-screen keyboard (desktop: SDL text input) is shown while a text field is attached.
     virtual void setTextInputActive(bool active) = 0;
+
+    // The system clipboard (desktop: SDL's); a backend without one keeps nothing.
+    virtual void setClipboardText(const std::string& text) {}
 };
 
 }  // namespace engine

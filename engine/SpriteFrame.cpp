@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -34,10 +35,11 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
 }
 
 namespace {
-// "{{x,y},{w,h}}" or "{w,h}"
+// "{{x,y},{w,h}}", with finite numbers and a size that is not negative.
 bool parseRect(const char* text, Rect* out) {
     float x, y, w, h;
-    if (text && std::sscanf(text, " {{%f,%f},{%f,%f}}", &x, &y, &w, &h) == 4) {
+    if (text && std::sscanf(text, " {{%f,%f},{%f,%f}}", &x, &y, &w, &h) == 4 && std::isfinite(x) &&
+        std::isfinite(y) && std::isfinite(w) && std::isfinite(h) && w >= 0 && h >= 0) {
         *out = Rect(x, y, w, h);
         return true;
     }
@@ -51,34 +53,42 @@ const tinyxml2::XMLElement* valueFor(const tinyxml2::XMLElement* dict, const cha
 }
 }  // namespace
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
-    FileUtils* files = FileUtils::getInstance();
-    bool ok = false;
-    std::string xml = files->getFileData(plist, &ok);
+bool parseSpriteSheet(const std::string& xml, SpriteSheetData* out) {
+    *out = SpriteSheetData();
     tinyxml2::XMLDocument doc;
-    if (!ok || doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
-        reportMissing("sheet", plist);
-        return false;
-    }
+    if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) return false;
     auto* root = doc.FirstChildElement("plist");
     auto* top = root ? root->FirstChildElement("dict") : nullptr;
     auto* frames = valueFor(top, "frames");
     auto* meta = valueFor(top, "metadata");
     auto* texName = valueFor(meta, "textureFileName");
-    if (!frames || !texName || !texName->GetText()) {
-        reportMissing("sheet", plist);
-        return false;
-    }
-    std::string folder = std::filesystem::path(plist).parent_path().string();
-    std::string texturePath = folder.empty() ? texName->GetText() : folder + "/" + texName->GetText();
-    Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
-    if (!texture) return false;
+    if (!frames || !texName || !texName->GetText()) return false;
+    out->textureFileName = texName->GetText();
     for (auto* k = frames->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
         const char* name = k->GetText();
         auto* dict = k->NextSiblingElement("dict");
         Rect rect;
         auto* frame = valueFor(dict, "frame");
         if (!name || !frame || !parseRect(frame->GetText(), &rect)) continue;
+        out->frames.emplace_back(name, rect);
+    }
+    return true;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    FileUtils* files = FileUtils::getInstance();
+    bool ok = false;
+    std::string xml = files->getFileData(plist, &ok);
+    SpriteSheetData sheet;
+    if (!ok || !parseSpriteSheet(xml, &sheet)) {
+        reportMissing("sheet", plist);
+        return false;
+    }
+    std::string folder = std::filesystem::path(plist).parent_path().string();
+    std::string texturePath = folder.empty() ? sheet.textureFileName : folder + "/" + sheet.textureFileName;
+    Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
+    if (!texture) return false;
+    for (const auto& [name, rect] : sheet.frames) {
         SpriteFrame* sf = new SpriteFrame();
         sf->init(texture, rect, name);
         auto old = frames_.find(name);

@@ -46,6 +46,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -266,41 +267,25 @@ struct ReadResult {
 
 ReadResult readStoreFile(const std::string& path) {
     ReadResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        int err = errno;
-        result.status = err == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
-        result.reason = errnoText(err);
-        return result;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        result.status = ReadStatus::Unreadable;
-        result.reason = "not a regular file";
-        return result;
-    }
-    std::string data;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result.status = ReadStatus::Unreadable;
-            result.reason = errnoText(errno);
-            ::close(fd);
+    FileRead file = readRegularFile(path, kMaxFileSize);
+    switch (file.status) {
+        case FileRead::Status::Ok:
+            break;
+        case FileRead::Status::Missing:
+            result.status = ReadStatus::Missing;
+            result.reason = file.reason;
             return result;
-        }
-        if (n == 0) break;
-        data.append(buf, static_cast<size_t>(n));
-        if (data.size() > kMaxFileSize) {
-            ::close(fd);
+        case FileRead::Status::TooLarge:
             result.status = ReadStatus::Damaged;
             result.reason = "file too large";
             return result;
-        }
+        case FileRead::Status::NotRegular:
+        case FileRead::Status::Unreadable:
+            result.status = ReadStatus::Unreadable;
+            result.reason = file.reason;
+            return result;
     }
-    ::close(fd);
+    const std::string& data = file.data;
 
     auto damaged = [&](std::string reason) {
         result.status = ReadStatus::Damaged;
@@ -484,7 +469,10 @@ struct UserDefault::Impl {
         }
         if (!ensureDirectory(dir)) return false;
 
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // Whatever stands at the temporary name (a file left by a kill, a FIFO
+        // that would block the open) is replaced by a new file.
+        ::unlink(tempPath.c_str());
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0644);
         if (fd < 0) {
             log("UserDefault: cannot write %s: %s", tempPath.c_str(), errnoText(errno).c_str());
             return false;

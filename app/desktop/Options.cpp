@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "../common/ArgumentText.h"
 #include "engine/Director.h"
 
 namespace desktop {
@@ -117,7 +118,7 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
             if (!takesValue("a size WxH")) return false;
             if (!parseFrameSize(value, &o.width, &o.height)) {
                 *error = "--frame-size takes WIDTHxHEIGHT in pixels, each from 1 to " +
-                         std::to_string(kMaxFrameSide) + " (e.g. 2048x1536), not '" + value + "'";
+                         std::to_string(kMaxFrameSide) + " (e.g. 2048x1536), not " + cli::quoted(value);
                 return false;
             }
         } else if (arg == "--script") {
@@ -128,13 +129,13 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
             if (!takesValue("a number of seconds")) return false;
             long long epoch = 0;
             if (!parseInt(value, &epoch) || epoch < 0) {
-                *error = "--fixed-time takes a whole number of seconds since 1970, not '" + value + "'";
+                *error = "--fixed-time takes a whole number of seconds since 1970, not " + cli::quoted(value);
                 return false;
             }
             o.fixedTime = true;
             o.epoch = static_cast<std::time_t>(epoch);
         } else {
-            *error = "unknown option '" + std::string(argv[i]) + "'";
+            *error = "unknown option " + cli::quoted(argv[i]);
             return false;
         }
     }

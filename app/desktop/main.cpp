@@ -10,6 +10,8 @@
 
 #include "Options.h"
 #include "app/common/AppPaths.h"
+#include "bridge/Host.h"
+#include "bridge/desktop/DesktopHost.h"
 #include "core/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -113,6 +115,10 @@ int main(int argc, char** argv) {
     engine::UserDefault::setStorageDirectory(data);
     if (options.fixedTime) engine::Random::setTimeSource(desktop::fixedClock(options.epoch));
 
+    // The desktop's own host serves the bridge for the whole run.
+    bridge::DesktopHost host;
+    bridge::installHost(&host);
+
     int status = 0;
     auto app = std::make_unique<AppDelegate>();
     engine::SdlInput input(backend.get(), app.get());
@@ -139,6 +145,7 @@ int main(int argc, char** argv) {
     engine::Director::purge();  // in case the game's context, going away, reached for the director again
     engine::UserDefault::destroyInstance();
     engine::Random::setTimeSource({});
+    bridge::installHost(nullptr);
     backend.reset();
     return status;
 }

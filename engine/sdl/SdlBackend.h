@@ -69,6 +69,7 @@ class SdlBackend : public Backend {
     bool isMusicPlaying() const override;
     void setMusicVolume(float volume) override;
     void setTextInputActive(bool active) override;
+    void setClipboardText(const std::string& text) override;
 
     // Beyond the engine's interface: what the desktop program and the tests use.
     bool isOffscreen() const { return offscreen_; }

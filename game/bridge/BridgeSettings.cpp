@@ -1,11 +1,11 @@
 #include "bridge/BridgeSettings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 
@@ -44,12 +44,13 @@ std::string lookup(const char* name, const std::function<const char*(const char*
     return it == file.end() ? std::string() : it->second;
 }
 
+// The settings file: a few lines. What is not a regular file of a bounded
+// size (a FIFO, a device) is taken as missing, never waited on.
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    engine::FileRead read = engine::readRegularFile(path, std::size_t{64} << 10);
+    if (read.status == engine::FileRead::Status::NotRegular || read.status == engine::FileRead::Status::TooLarge)
+        engine::log("settings: %s: %s; taken as missing", path.c_str(), read.reason.c_str());
+    return read.ok() ? read.data : std::string();
 }
 
 std::unique_ptr<BridgeSettings>& current() {
@@ -119,6 +120,8 @@ BridgeSettings BridgeSettings::read(const std::function<const char*(const char*)
             engine::log("bridge settings: %s is not a host name; the placeholder host is used",
                         kAudienceHostName);
     }
+
+    settings.analyticsLog = lookup(kAnalyticsLogName, getenv, file);
     return settings;
 }
 

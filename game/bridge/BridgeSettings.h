@@ -8,6 +8,7 @@
 //
 //   ZORM_BLU_API_KEY     the 40-character key passed to the service's initWithKey
 //   ZORM_AUDIENCE_HOST   host name (optionally ":port") of the audience-measurement service
+//   ZORM_ANALYTICS_LOG   a file where the desktop counts the analytics events (none by default)
 //
 // The file holds lines "NAME=VALUE" with the same names; blank lines and lines
 // starting with '#' are skipped. A value that is not acceptable (a key that is
@@ -23,12 +24,14 @@ struct BridgeSettings {
     static constexpr const char* kPlaceholderAudienceHost = "audience.example.invalid";
     static constexpr const char* kApiKeyName = "ZORM_BLU_API_KEY";
     static constexpr const char* kAudienceHostName = "ZORM_AUDIENCE_HOST";
+    static constexpr const char* kAnalyticsLogName = "ZORM_ANALYTICS_LOG";
     static constexpr const char* kFileName = "settings.conf";
     static constexpr int kApiKeyLength = 40;
 
     std::string bluApiKey = kPlaceholderApiKey;
     std::string audienceHost = kPlaceholderAudienceHost;
     bool apiKeyIsPlaceholder = true;
+    std::string analyticsLog;  // empty: no event is written anywhere
 
     // The address the audience-measurement call passes to the host.
     std::string mediaURL() const;

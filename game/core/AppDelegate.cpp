@@ -4,11 +4,14 @@
 
 #include "bridge/AchievementInterface.h"
 #include "bridge/AnalyticsInterface.h"
+#include "bridge/Host.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Driver.h"
+#include "engine/Node.h"
+#include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
 
 namespace {
@@ -36,6 +39,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+    // The host finishes once a frame what it started (an opener's answer, the link's messages).
+    auto* hostFrame = new engine::Ref();
+    hostFrame->autorelease();
+    director->getScheduler()->schedule(
+        hostFrame, nullptr, "hostFrame", [](float dt) { bridge::host().serviceFrame(dt); }, 0,
+        engine::kRepeatForever, 0, false);
 
     Singleton* context = Singleton::getInstance();
     context->setDeviceID(deviceClassForFrame(frame));

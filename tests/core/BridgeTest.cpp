@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 // The host bridge where there is no Java host (the desktop), and its settings.
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 #include "bridge/AchievementInterface.h"
 #include "bridge/AnalyticsInterface.h"
 #include "bridge/BridgeSettings.h"
-#include "bridge/JniHelper.h"
+#include "bridge/jni/JniHelper.h"
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "bridge/ShareInterface.h"
 #include "bridge/askbluai_Interface.h"
@@ -136,6 +137,11 @@ TEST(BridgeSettingsTest, ReadFromTheDataFolderOfTheRun) {
     unsetenv("ZORM_AUDIENCE_HOST");
     bridge::reloadBridgeSettings();
     EXPECT_EQ(bridge::bridgeSettings().mediaURL(), "https://mesure.example.fr/mediametrie/ZORM/android");
+    // A FIFO in place of the file is taken as no file, at once.
+    std::filesystem::remove(pattern + "/settings.conf");
+    ASSERT_EQ(::mkfifo((pattern + "/settings.conf").c_str(), 0600), 0);
+    bridge::reloadBridgeSettings();
+    EXPECT_EQ(bridge::bridgeSettings().audienceHost, BridgeSettings::kPlaceholderAudienceHost);
     std::filesystem::remove_all(pattern);
     bridge::reloadBridgeSettings();
     EXPECT_EQ(bridge::bridgeSettings().audienceHost, BridgeSettings::kPlaceholderAudienceHost);

@@ -40,7 +40,8 @@ TEST_F(ShareSceneTest, EachWayOfSharingReachesTheHost) {
     EXPECT_EQ(takeHostCalls("openEmail"),
               std::vector<std::string>{
                   mail("newsletter@qvk.fr", "ShareSceneMailNewsSubject", "ShareSceneMailNewsBody")});
-    // Mail can always be sent here: no alert, and nothing else asked of the host.
+    // The host is asked before each mail; it can send mail: no alert, nothing else asked.
+    EXPECT_EQ(takeHostCalls("canSendEmail"), (std::vector<std::string>{"canSendEmail()", "canSendEmail()"}));
     EXPECT_EQ(hostCalls, std::vector<std::string>{});
     // The screen stays for another share.
     EXPECT_EQ(runningScreen(), "ShareScene");
@@ -58,6 +59,7 @@ TEST_F(ShareSceneTest, AnAddressMissingFromTheTextsIsPassedAsItsKey) {
     EXPECT_EQ(hostCalls,
               (std::vector<std::string>{
                   "openURL(ShareSceneQVKURL)",
+                  "canSendEmail()",
                   mail("ShareSceneMailNewsDest", "ShareSceneMailNewsSubject", "ShareSceneMailNewsBody"),
               }));
 }

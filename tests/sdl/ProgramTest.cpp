@@ -198,6 +198,7 @@ TEST_F(ProgramTest, RefusalsSayWhyAndExitNonZero) {
         {"--bogus", "unknown option '--bogus'"},
         {"--frame-size 0x0", "--frame-size takes WIDTHxHEIGHT"},
         {"--script " + dir_.file("none.txt"), dir_.file("none.txt") + ": cannot read the script"},
+        {"--script " + dir_.path(), dir_.path() + ": cannot read the script"},
         {"--assets " + dir_.file("no-assets"), "no assets folder at " + dir_.file("no-assets")},
     };
     for (const Case& c : cases) {

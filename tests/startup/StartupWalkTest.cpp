@@ -2,6 +2,7 @@
 // the splash, the introduction and the profile creation; a later start through
 // the tips; the welcome screen's lines.
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 #include "GameHarness.h"
 #include "ScreenName.h"
 #include "bridge/BridgeSettings.h"
-#include "bridge/JniHelper.h"
+#include "TestHost.h"
 #include "engine/Label.h"
 #include "shell/TipsScene.h"
 #include "shell/WelcomeScene.h"
@@ -25,20 +26,16 @@ class StartupWalk : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        jni::setHostStub([this](const std::string& method, const std::vector<jni::Arg>& args) {
-            hostCalls.push_back({method, args});
-            return std::optional<int>();
-        });
+        recording = std::make_unique<testhost::HostRecording>(
+            [this](const testhost::HostCall& call) { hostCalls.push_back(call); });
     }
     void TearDown() override {
-        jni::setHostStub(nullptr);
+        recording.reset();
         GameTest::TearDown();
     }
 
-    struct HostCall {
-        std::string method;
-        std::vector<jni::Arg> args;
-    };
+    using HostCall = testhost::HostCall;
+    std::unique_ptr<testhost::HostRecording> recording;
     std::vector<HostCall> hostCalls;
 
     const HostCall* findCall(const std::string& method) const {
@@ -97,8 +94,8 @@ TEST_F(StartupWalk, FirstStartLeadsThroughTheIntroductionAndTheProfileToTheMenu)
     const HostCall* init = findCall("initWithKey");
     ASSERT_NE(init, nullptr);
     ASSERT_EQ(init->args.size(), 2u);
-    EXPECT_EQ(init->args[0].text(), bridge::bridgeSettings().bluApiKey);
-    EXPECT_EQ(init->args[1].number(), 1);
+    EXPECT_EQ(init->args[0].text, bridge::bridgeSettings().bluApiKey);
+    EXPECT_EQ(init->args[1].number, 1);
     // Its first frame is drawn before anything loads: the hourglass, no next button.
     EXPECT_TRUE(loadedLengths().empty());
     EXPECT_FALSE(called("callMediaURL"));
@@ -200,6 +197,26 @@ TEST_F(StartupWalk, LaterStartShowsTwoTipsThenTheWelcomeStatus) {
     engine::Driver::tap(kNextX, kNextY);
     EXPECT_EQ(runningScreen(), "MainMenuScene");
     EXPECT_EQ(loadedLengths().size(), 9u);
+}
+
+TEST_F(StartupWalk, AForeignStoreIsShownInRange) {
+    // Counters at the top of an int (their sum would overflow), a name far
+    // longer than the field allows, an avatar that does not exist.
+    preparePlayedProfile();
+    context();
+    store()->setIntegerForKey("lettre_quick_play_count_p1", 2147483647);
+    store()->setIntegerForKey("chiffre_quick_play_count_p1", 2147483647);
+    store()->setStringForKey("userName_p1", "Éloïse-Marie" + std::string(100000, 'x'));
+    store()->setIntegerForKey("userAvatar_p1", 999);
+    store()->flush();
+    Singleton::kill();
+
+    startGame();
+    ASSERT_EQ(runningScreen(), "TipsScene");
+    showScene(WelcomeScene::scene());
+    EXPECT_TRUE(onScreen(findLabel("Bonjour Éloïse-M !")));
+    EXPECT_TRUE(onScreen(findLabel("Parties d'entraînement : 2000000000")));
+    EXPECT_EQ(store()->getIntegerForKey("userAvatar_p1"), 0);
 }
 
 TEST_F(StartupWalk, TipsLeadToTheProfileCreationWhileTheProfileIsNotCreated) {

@@ -246,6 +246,9 @@ std::map<std::string, std::string> expectedConversions() {
         {"PrifileDuoAgainst", "s"},
         {"TipsSceneTexte", "s"},
         {"WelcomeSceneTitle", "s"},
+        {"AchievementTitle_ZORM_CLA_GAGNE_EN_2M_ADV", "s"},
+        {"AchievementUnlockedOn", "s"},
+        {"HostNoBrowserText", "s"},
     };
     for (const char* family : {"FeedBackSceneLTevalMLPL_", "FeedBackSceneLTevalMLPL-1_",
                                "FeedBackSceneLTevalMLPL-2_", "FeedBackSceneLTeval_"})
@@ -324,6 +327,14 @@ const std::vector<Fit> kFits = {
     {"Rewards(TrainLettres|TrainChiffres|Solo|SoloChallenge)Title", 29, 1, false},
     {"SoloLevelTitle.*", 23, 1, false},
     {"SoloSceneLVL.*", 28, 1, false},
+    // The achievements screen's lines (boxes 540 wide at 24 and 22), its title, the banner's heading.
+    {"AchievementTitle_.*", 42, 1, true},
+    {"AchievementUnlockedOn|AchievementLocked", 46, 1, true},
+    {"AchievementsSceneTitle", 37, 1, false},
+    {"AchievementUnlockedBanner", 53, 1, true},
+    // The message over a screen whose page the desktop could not open.
+    {"HostNoBrowserTitle", 34, 1, true},
+    {"HostNoBrowserText", 44, 5, true},
 };
 
 TEST_F(TextsFile, TextsFitTheirLabels) {

@@ -1,0 +1,112 @@
+#include "shell/HostNotices.h"
+
+#include "core/Button.h"
+#include "core/Layout.h"
+#include "core/Singleton.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+
+using engine::Vec2;
+
+namespace {
+
+// ---- layout (960 x 640 reference frame) ----
+
+// Over everything a screen draws.
+constexpr int kNoticeZ = 10000;
+
+constexpr const char* kBannerPicture = "GFX/COMMON/ct_overlay_title.png";  // 820 x 90
+constexpr Vec2 kBannerShown{480, 582};
+constexpr Vec2 kBannerHidden{480, 700};
+constexpr Vec2 kHeadingAt{410, 62};  // in the banner's own frame
+constexpr Vec2 kLineAt{410, 28};
+constexpr engine::Size kBannerTextBox{780, 34};
+constexpr engine::Color3B kDarkGrey{90, 90, 90};
+
+constexpr const char* kMessageBackground = "GFX/COMMON/ct_bg_common.png";
+constexpr const char* kMessagePanel = "GFX/COMMON/ct_overlay2.png";  // 880 x 460
+constexpr Vec2 kPanelAt{480, 320};
+constexpr Vec2 kMessageTitleAt{480, 486};
+constexpr Vec2 kMessageTextAt{480, 330};
+constexpr engine::Size kMessageTextBox{800, 220};
+constexpr const char* kCloseButton = "GFX/COMMON/bt_valider";
+constexpr Vec2 kCloseAt{480, 150};
+// The message claims every touch before the screen's buttons (-128) do, its
+// own button before it.
+constexpr int kMessagePriority = -200;
+constexpr int kCloseButtonPriority = -201;
+
+engine::Label* boxedLabel(engine::Node* parent, const std::string& text, const char* font, float size,
+                          const engine::Size& box, const engine::Color3B& color, const Vec2& at) {
+    engine::Label* label =
+        engine::Label::create(text, font, size, box, engine::TextHAlign::Center, engine::TextVAlign::Center);
+    label->setColor(color);
+    label->setPosition(at);
+    parent->addChild(label);
+    return label;
+}
+
+// The message: a layer that swallows every touch while it is up.
+class MessageLayer : public engine::Layer {
+  public:
+    using engine::Layer::init;
+    bool init(const std::string& title, const std::string& text) {
+        if (!engine::Layer::init()) return false;
+        setName(hostnotices::kMessageName);
+        setTouchPriority(kMessagePriority);
+        setTouchEnabled(true);
+        engine::Sprite* root = layout::createRootSprite();
+        addChild(root);
+        layout::addSprite(root, kMessageBackground, layout::kReferenceCenter)->setOpacity(160);
+        layout::addSprite(root, kMessagePanel, kPanelAt)->setOpacity(255);
+        boxedLabel(root, title, layout::kBoldFont, 44, engine::Size(800, 60), layout::kGrey, kMessageTitleAt);
+        boxedLabel(root, text, layout::kFont, 34, kMessageTextBox, layout::kGrey, kMessageTextAt);
+        close_ = Button::buttonWithImage(kCloseButton, this, engine::menuSelector(&MessageLayer::closeMessage),
+                                         false, kCloseAt);
+        close_->getMenu()->setTouchPriority(kCloseButtonPriority);
+        root->addChild(close_);
+        return true;
+    }
+    bool touchBegan(engine::Touch*) override { return true; }
+    void closeMessage(engine::Ref*) {
+        close_->setIsEnabled(false);
+        removeFromParentAndCleanup(true);
+    }
+    std::string describe() const override { return hostnotices::kMessageName; }
+
+  private:
+    Button* close_ = nullptr;
+};
+
+}  // namespace
+
+namespace hostnotices {
+
+void showBanner(const std::string& heading, const std::string& line) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    engine::Sprite* root = layout::createRootSprite();
+    root->setName(kBannerName);
+    scene->addChild(root, kNoticeZ);
+    engine::Sprite* banner = layout::addSprite(root, kBannerPicture, kBannerHidden);
+    banner->setOpacity(255);
+    boxedLabel(banner, heading, layout::kBoldFont, 28, kBannerTextBox, kDarkGrey, kHeadingAt);
+    boxedLabel(banner, line, layout::kFont, 26, kBannerTextBox, kDarkGrey, kLineAt);
+    banner->runAction(engine::Sequence::create({
+        engine::MoveTo::create(kBannerIn, kBannerShown),
+        engine::DelayTime::create(kBannerStay),
+        engine::MoveTo::create(kBannerOut, kBannerHidden),
+        engine::CallFunc::create([root] { root->removeFromParentAndCleanup(true); }),
+    }));
+    Singleton::getInstance()->playShowBTFX();
+}
+
+void showMessage(const std::string& title, const std::string& text) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    if (auto* layer = engine::createAutoreleased<MessageLayer>(title, text)) scene->addChild(layer, kNoticeZ);
+}
+
+}  // namespace hostnotices
