@@ -7,6 +7,8 @@
 #include "engine/Director.h"
 #include "engine/Driver.h"
 #include "engine/FileUtils.h"
+#include "engine/Keyboard.h"
+#include "engine/NumberText.h"
 
 namespace engine {
 namespace {
@@ -36,9 +38,7 @@ std::vector<std::string> words(const std::string& s) {
 }
 
 bool toNumber(const std::string& word, float* out) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, *out);
-    return ec == std::errc() && ptr == end && std::isfinite(*out);
+    return parseFloatText(word, out) && std::isfinite(*out);
 }
 
 bool endsWithPng(const std::string& name) {
@@ -87,8 +87,10 @@ bool parseLine(const std::string& line, ScriptStep* step, std::string* error) {
     std::vector<std::string> args = words(rest);
 
     if (name == "key") {
-        if (args.size() != 1 || (args[0] != "Return" && args[0] != "BackSpace" && args[0] != "Escape")) {
-            *error = "key takes one of Return, BackSpace, Escape";
+        if (args.size() != 1 || !parseKeyName(args[0], nullptr, nullptr)) {
+            *error =
+                "key takes Return, BackSpace, Escape, Delete, Space, Tab or a character, "
+                "after any of Ctrl+, Shift+, Alt+";
             return false;
         }
         step->kind = ScriptStep::Kind::Key;

@@ -7,7 +7,7 @@
 //   drag X1 Y1 X2 Y2 [SECONDS]    (at most an hour)
 //   back
 //   type TEXT
-//   key Return|BackSpace|Escape
+//   key KEY    (Return, BackSpace, Delete, Escape, Space, Tab or a character, after any of Ctrl+ Shift+ Alt+)
 //   screenshot FILE.png
 //   quit
 //

@@ -1,7 +1,5 @@
 #include "engine/SpriteFrame.h"
 
-#include <tinyxml2.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
+#include "engine/Xml.h"
 
 namespace engine {
 
@@ -46,30 +45,41 @@ bool parseRect(const char* text, Rect* out) {
     return false;
 }
 
-const tinyxml2::XMLElement* valueFor(const tinyxml2::XMLElement* dict, const char* key) {
-    for (auto* k = dict ? dict->FirstChildElement("key") : nullptr; k; k = k->NextSiblingElement("key"))
-        if (k->GetText() && std::string(k->GetText()) == key) return k->NextSiblingElement();
+// The element after <key>KEY</key> among a dictionary's children.
+const XmlElement* valueFor(const XmlElement* dict, const char* key) {
+    if (!dict) return nullptr;
+    const auto& c = dict->children;
+    for (size_t i = 0; i + 1 < c.size(); ++i)
+        if (c[i].name == "key" && c[i].text == key) return &c[i + 1];
     return nullptr;
 }
 }  // namespace
 
 bool parseSpriteSheet(const std::string& xml, SpriteSheetData* out) {
     *out = SpriteSheetData();
-    tinyxml2::XMLDocument doc;
-    if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) return false;
-    auto* root = doc.FirstChildElement("plist");
-    auto* top = root ? root->FirstChildElement("dict") : nullptr;
+    XmlElement root;
+    if (!parseXml(xml, &root, nullptr) || root.name != "plist") return false;
+    const XmlElement* top = nullptr;
+    for (const XmlElement& c : root.children)
+        if (c.name == "dict") {
+            top = &c;
+            break;
+        }
     auto* frames = valueFor(top, "frames");
     auto* meta = valueFor(top, "metadata");
     auto* texName = valueFor(meta, "textureFileName");
-    if (!frames || !texName || !texName->GetText()) return false;
-    out->textureFileName = texName->GetText();
-    for (auto* k = frames->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
-        const char* name = k->GetText();
-        auto* dict = k->NextSiblingElement("dict");
+    if (!frames || !texName || texName->text.empty()) return false;
+    out->textureFileName = texName->text;
+    const auto& entries = frames->children;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].name != "key") continue;
+        const std::string& name = entries[i].text;
+        const XmlElement* dict = nullptr;
+        for (size_t j = i + 1; j < entries.size() && !dict; ++j)
+            if (entries[j].name == "dict") dict = &entries[j];
         Rect rect;
         auto* frame = valueFor(dict, "frame");
-        if (!name || !frame || !parseRect(frame->GetText(), &rect)) continue;
+        if (name.empty() || !frame || !parseRect(frame->text.c_str(), &rect)) continue;
         out->frames.emplace_back(name, rect);
     }
     return true;

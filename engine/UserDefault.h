@@ -13,6 +13,7 @@
 // exactly a decimal integer; as float, a bool is 0 or 1, an int is converted, a
 // string must be exactly a number; as string, the value's text ("true",
 // "42", "0.1"). Anything else gives the default value.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ class UserDefault {
 
     // Writes the store durably and atomically. Returns false (and logs) on failure.
     bool flush();
+    // Runs after every flush that succeeded, with the folder written (the
+    // browser copies that folder to its IndexedDB). Empty to remove it.
+    static void setFlushHook(std::function<void(const std::string& dir)> hook);
 
     const std::string& filePath() const;
 

@@ -4,6 +4,11 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <SDL_syswm.h>
+#ifdef ZORM_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -115,6 +120,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
 
 bool SdlBackend::init(const SdlBackendOptions& options, std::string* error) {
     offscreen_ = options.offscreen;
+    touchScreen_ = options.touchScreen;
     if (options.width <= 0 || options.height <= 0) {
         *error = "the frame size must be positive";
         return false;
@@ -141,8 +147,10 @@ bool SdlBackend::init(const SdlBackendOptions& options, std::string* error) {
     ttfStarted_ = true;
 
     if (offscreen_) {
-        surface_ =
-            SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        // The software renderer needs a surface of its own; the frame is drawn into a
+        // render target of the frame's size, which setFrameSize can change.
+        frameW_ = options.width, frameH_ = options.height;
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface_) {
             *error = std::string("no offscreen surface: ") + SDL_GetError();
             return false;
@@ -179,8 +187,10 @@ bool SdlBackend::init(const SdlBackendOptions& options, std::string* error) {
     }
     SDL_RendererInfo info;
     softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    // SDL turns text input on by default; it is on only while a text field is attached.
-    SDL_StopTextInput();
+    // SDL turns text input on by default. With a keyboard it stays on: the game
+    // reads typed text too; without one it is on only while a text field is attached.
+    setHasKeyboard(options.keyboard);
+    setTextInputActive(false);
 
     if (options.audio) openAudio();
     return true;
@@ -238,7 +248,7 @@ SdlBackend::~SdlBackend() {
 Size SdlBackend::frameSize() const {
     int w = 0, h = 0;
     if (offscreen_) {
-        w = surface_->w, h = surface_->h;
+        w = frameW_, h = frameH_;
     } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
         SDL_GetWindowSize(window_, &w, &h);
     }
@@ -246,11 +256,19 @@ Size SdlBackend::frameSize() const {
     return Size(static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1)));
 }
 
+void SdlBackend::setFrameSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (window_)
+        SDL_SetWindowSize(window_, width, height);
+    else
+        frameW_ = width, frameH_ = height;
+}
+
 bool SdlBackend::ensureTarget() {
-    if (offscreen_ || !SDL_RenderTargetSupported(renderer_)) return false;
+    if (!SDL_RenderTargetSupported(renderer_)) return false;
     SDL_SetRenderTarget(renderer_, nullptr);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    int w = frameW_, h = frameH_;
+    if (!offscreen_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w <= 0 || h <= 0) return false;
     if (!target_ || w != targetW_ || h != targetH_) {
         if (target_) SDL_DestroyTexture(target_);
@@ -264,7 +282,7 @@ bool SdlBackend::ensureTarget() {
 
 void SdlBackend::beginFrame(Color4B clear) {
     // A minimised window has no pixels: that frame is drawn nowhere that lasts.
-    frameInTarget_ = !offscreen_ && ensureTarget();
+    frameInTarget_ = ensureTarget();
     if (frameInTarget_) SDL_SetRenderTarget(renderer_, target_);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
@@ -385,7 +403,7 @@ void SdlBackend::drawTexture(TextureHandle texture, const Rect& source, const Ve
 void SdlBackend::endFrame() {
     if (frameInTarget_) {
         SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+        if (!offscreen_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     } else if (!offscreen_ && !SDL_RenderTargetSupported(renderer_)) {
         // No render targets: keep a copy of the frame before it is presented.
         readRenderer(&lastFrame_);
@@ -417,7 +435,6 @@ bool SdlBackend::readRenderer(Image* out) {
 }
 
 bool SdlBackend::readFrame(Image* out) {
-    if (offscreen_) return readRenderer(out);
     if (!target_) {
         if (lastFrame_.rgba.empty()) return false;
         *out = lastFrame_;
@@ -675,19 +692,68 @@ void SdlBackend::setClipboardText(const std::string& text) {
 
 void SdlBackend::setTextInputActive(bool active) {
     textInput_ = active;
-    if (active)
+    if (active || hasKeyboard())
         SDL_StartTextInput();
     else
         SDL_StopTextInput();
 }
 
+bool SdlBackend::hasWindowManager() const {
+#ifdef ZORM_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window_ || !SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    // A window manager that follows the desktop conventions names its check window on the root.
+    Display* display = info.info.x11.display;
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                    &type, &format, &count, &after, &data) == Success &&
+                 type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return found;
+#else
+    return true;
+#endif
+}
+
 void SdlBackend::toggleFullscreen() {
     if (!window_) return;
-    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (coversDisplay_) {  // back to the window it was
+        coversDisplay_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowedBox_.w, windowedBox_.h);
+        SDL_SetWindowPosition(window_, windowedBox_.x, windowedBox_.y);
+        return;
+    }
+    if (isFullscreen()) {
+        SDL_SetWindowFullscreen(window_, 0);
+        return;
+    }
+    if (hasWindowManager()) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // Without a window manager nobody would carry out SDL's fullscreen request, while SDL
+    // would take the window for the display's size: the drawing would no longer match the
+    // window, nor the clicks what is drawn. The window covers its display itself instead.
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+    SDL_GetWindowPosition(window_, &windowedBox_.x, &windowedBox_.y);
+    SDL_GetWindowSize(window_, &windowedBox_.w, &windowedBox_.h);
+    coversDisplay_ = true;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
 }
 
 bool SdlBackend::isFullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP));
+    return window_ && (coversDisplay_ || (SDL_GetWindowFlags(window_) &
+                                          (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)));
 }
 
 Vec2 SdlBackend::windowToFrame(float x, float y) const {

@@ -5,6 +5,8 @@
 #include "bridge/AchievementInterface.h"
 #include "bridge/AnalyticsInterface.h"
 #include "bridge/Host.h"
+#include "core/KeyShortcuts.h"
+#include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Audio.h"
@@ -45,6 +47,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->getScheduler()->schedule(
         hostFrame, nullptr, "hostFrame", [](float dt) { bridge::host().serviceFrame(dt); }, 0,
         engine::kRepeatForever, 0, false);
+    KeyShortcuts::install();
 
     Singleton* context = Singleton::getInstance();
     context->setDeviceID(deviceClassForFrame(frame));
@@ -61,6 +64,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     context->initDeviceResolutionSettings();
     // Scripts and screen tests tap in the reference frame.
     engine::Driver::setReferenceFrame(context->getRefOriginPos(), context->getRefOriginScale());
+    // A window resized, maximised or made fullscreen: every screen follows at once.
+    director->setFrameSizeListener(layout::refitScreens);
 
     director->runWithScene(startsOnTips(firstBootSeen, tips1length) ? newTipsScene() : newSplash2Scene());
     return true;

@@ -215,18 +215,20 @@ std::string WordDictionary::getAnagrammeFromDictionary(int length) const {
     }
     if (!found) return {};
 
+    // The words as the dictionary spells them (accents included), chosen by their folded letters.
     const WordTable::WordList words = *found;
-    const std::string first = convertWord(words[randomIndex(words.size())]);
+    const std::string_view first = words[randomIndex(words.size())];
+    const std::string firstFolded = convertWord(first);
     // From a random word on, wrapping round, the first that folds differently;
     // when none does, the word the walk started from.
     const std::size_t from = randomIndex(words.size());
-    std::string second = convertWord(words[from]);
+    std::string_view second = words[from];
     for (std::size_t step = 0; step < words.size(); ++step) {
-        std::string folded = convertWord(words[(from + step) % words.size()]);
-        if (folded != first) {
-            second = std::move(folded);
+        const std::string_view word = words[(from + step) % words.size()];
+        if (convertWord(word) != firstFolded) {
+            second = word;
             break;
         }
     }
-    return first + "+" + second;
+    return std::string(first) + "+" + std::string(second);
 }

@@ -6,6 +6,7 @@
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "bridge/askbluai_Interface.h"
 #include "core/Button.h"
+#include "core/KeyShortcuts.h"
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
@@ -19,6 +20,7 @@
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
 #include "engine/UserDefault.h"
+#include "match/FeedbackRules.h"
 #include "numbers/NumberDraw.h"
 #include "numbers/NumberElement.h"
 #include "numbers/NumbersOpponent.h"
@@ -45,7 +47,8 @@ constexpr std::array<Vec2, 4> kOperatorButtonPos = {Vec2{62, 398}, Vec2{62, 284}
                                                     Vec2{62, 54}};
 constexpr std::array<const char*, 4> kOperatorButtons = {"bt_chiffres_plus", "bt_chiffres_soustract",
                                                          "bt_chiffres_multiply", "bt_chiffres_divide"};
-constexpr std::array<const char*, 4> kOperatorSigns = {"+", "-", "x", "/"};
+// The signs a player reads on the board: plus, minus (U+2212), times and divided by.
+constexpr std::array<const char*, 4> kOperatorSigns = {"+", "\u2212", "\u00D7", "\u00F7"};
 constexpr Vec2 kCancelPos{408, 32}, kCancelAllPos{108, 32}, kValidatePos{704, 32};
 
 // Timer layer.
@@ -120,9 +123,7 @@ std::string avatarPicture(int avatar) {
 }
 
 std::string withName(const std::string& key, const std::string& name) {
-    std::string text = gLocalizedString(key);
-    Singleton::Replace(text, "%s", name);
-    return text;
+    return feedback::formatText(gLocalizedString(key), {name});
 }
 
 engine::UserDefault* store() {
@@ -153,8 +154,9 @@ bool ChiffresScene::init() {
     connected = context->getGameMode() == kGameModeDuo &&
                 MultipeerConnectivityInterface::sharedMultipeerConnectivity()->isConnected();
 
-    // 1-3. The back key, the stage tag and the adaptive-difficulty service.
+    // 1-3. The back key (and the keyboard), the stage tag and the adaptive-difficulty service.
     setKeypadEnabled(true);
+    setKeyboardEnabled(true);
     helpedArg = howArg = resultArg = 0;
     if (isTraining()) {
         stageTag = "Numbers_Train";
@@ -565,18 +567,20 @@ void ChiffresScene::pressResult4(engine::Ref*) {
 // No line follows the fifth: its result cannot be used.
 void ChiffresScene::pressResult5(engine::Ref*) {}
 
-void ChiffresScene::pressTile(int index) {
+bool ChiffresScene::pressTile(int index) {
     NumberElement* tile = tiles[static_cast<size_t>(index)];
-    if (!tile || !setNumber(tile->getValue())) return;
+    if (!tile || !setNumber(tile->getValue())) return false;
     tile->setUsed();
     usedTiles.emplace_back(tile);
+    return true;
 }
 
-void ChiffresScene::pressResult(int line) {
+bool ChiffresScene::pressResult(int line) {
     NumberElement* tile = resultTiles[static_cast<size_t>(line)];
-    if (!tile || !setNumber(tile->getValue())) return;
+    if (!tile || !setNumber(tile->getValue())) return false;
     tile->setUsed();
     usedTiles.emplace_back(tile);
+    return true;
 }
 
 bool ChiffresScene::setNumber(int n) {
@@ -793,6 +797,98 @@ int ChiffresScene::lastLineResult() const {
     if (currentLine < 1) return 0;
     NumberElement* tile = resultTiles[static_cast<size_t>(currentLine - 1)];
     return tile ? tile->getValue() : 0;
+}
+
+// ---- the keyboard ----
+
+// Keys work where taps do: on the board, shown, with no question over it and no validation under way.
+bool ChiffresScene::takesKeys() const {
+    return interfaceShown && !quitShown && !validating && !layout::isParked(playLayer);
+}
+
+std::vector<int> ChiffresScene::freeValues() const {
+    std::vector<int> values;
+    auto add = [&values](const NumberElement* tile) {
+        const bool free = tile && tile->getButton() && tile->getButton()->takesTaps();
+        values.push_back(free ? tile->getValue() : -1);
+    };
+    for (const NumberElement* tile : tiles) add(tile);
+    // The fifth line's result cannot be used.
+    for (int line = 0; line < kLines - 1; ++line) add(resultTiles[static_cast<size_t>(line)]);
+    return values;
+}
+
+bool ChiffresScene::pick(int tile) {
+    return tile < kTiles ? pressTile(tile) : pressResult(tile - kTiles);
+}
+
+void ChiffresScene::refuse() {
+    KeyShortcuts::playRefused();
+}
+
+void ChiffresScene::typeOperator(int op) {
+    typing.finish(*this);
+    Button* button = operatorButtons[static_cast<size_t>(op - 1)];
+    const int line = currentLine;
+    if (!button->takesTaps() || line > kLines - 1) {
+        refuse();
+        return;
+    }
+    setOpertator(op);
+    if (!operatorPlates[static_cast<size_t>(line)]) refuse();
+}
+
+bool ChiffresScene::textTyped(const std::string& utf8) {
+    if (!takesKeys()) return false;
+    for (const std::string& c : engine::utf8Characters(utf8)) {
+        if (!takesKeys()) break;
+        if (c.size() == 1 && c[0] >= '0' && c[0] <= '9')
+            typing.digit(c[0], *this);
+        else if (const int op = NumberTyping::operatorFor(c))
+            typeOperator(op);
+        else
+            refuse();
+    }
+    unschedule("typingPause");
+    if (typing.isWaiting())
+        scheduleOnce(
+            [this](float) {
+                // Validated or left meanwhile: the digits are dropped.
+                if (takesKeys())
+                    typing.finish(*this);
+                else
+                    typing.clear();
+            },
+            NumberTyping::kPause, "typingPause");
+    return true;
+}
+
+bool ChiffresScene::keyPressed(const engine::KeyEvent& event) {
+    if (!takesKeys()) return false;
+    const bool wholeBoard = event.code == engine::KeyCode::Delete ||
+                            (event.code == engine::KeyCode::BackSpace && event.has(engine::kModCtrl));
+    if (event.code == engine::KeyCode::Return) {
+        // The number typed goes on the board first; the validate button is the shared Enter.
+        unschedule("typingPause");
+        typing.finish(*this);
+        return false;
+    }
+    if (wholeBoard) {
+        unschedule("typingPause");
+        typing.clear();
+        cancelAllButton->press();
+        return true;
+    }
+    if (event.code == engine::KeyCode::BackSpace) {
+        // Digits still waiting are taken back first: nothing of them is on the board.
+        unschedule("typingPause");
+        if (typing.isWaiting())
+            typing.clear();
+        else
+            cancelButton->press();
+        return true;
+    }
+    return false;
 }
 
 // ---- round flow ----
