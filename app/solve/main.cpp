@@ -9,13 +9,8 @@
 #include <system_error>
 #include <vector>
 
-<<<<<<< HEAD
-#include "../common/ArgumentText.h"
-#include "app/common/AppPaths.h"
-=======
 #include "app/common/AppPaths.h"
 #include "../common/ArgumentText.h"
->>>>>>> main
 #include "numbers/NumberDraw.h"
 #include "numbers/NumbersSolver.h"
 

@@ -8,13 +8,8 @@
 #include <string>
 #include <vector>
 
-<<<<<<< HEAD
-#include "../common/ArgumentText.h"
-#include "app/common/AppPaths.h"
-=======
 #include "app/common/AppPaths.h"
 #include "../common/ArgumentText.h"
->>>>>>> main
 #include "core/WordDictionary.h"
 #include "letters/WordSearch.h"
 
