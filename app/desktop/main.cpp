@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Options.h"
+#include "app/common/AppPaths.h"
 #include "bridge/Host.h"
 #include "bridge/desktop/DesktopHost.h"
 #include "core/AppDelegate.h"
@@ -74,13 +77,24 @@ int main(int argc, char** argv) {
         std::fputs(desktop::usage().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("zorm (ZORM) %s\n", app::version());
+        return 0;
+    }
 
     engine::Script script;
     if (!options.scriptPath.empty() && !script.load(options.scriptPath, &error)) return fail(error, 2);
 
     namespace fs = std::filesystem;
     std::error_code ec;
-    std::string assets = options.assetsDir.empty() ? desktop::defaultAssetsDir() : options.assetsDir;
+    std::string assets = options.assetsDir;
+    if (assets.empty()) {
+        assets = app::findAssetsDir(app::programDir());
+        if (assets.empty()) {
+            std::vector<std::string> tried = app::assetsCandidates(app::programDir());
+            return fail("no assets folder at " + tried[0] + " or " + tried[1] + " (give one with --assets DIR)", 2);
+        }
+    }
     if (!fs::is_directory(assets, ec))
         return fail("no assets folder at " + assets + " (give one with --assets DIR)", 2);
     std::string data = options.dataDir.empty() ? desktop::defaultDataDir() : options.dataDir;

@@ -5,6 +5,8 @@
 #include "bridge/AchievementInterface.h"
 #include "bridge/AnalyticsInterface.h"
 #include "bridge/Host.h"
+#include "core/KeyShortcuts.h"
+#include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Audio.h"
@@ -48,6 +50,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     scheduleHostFrames();
+    KeyShortcuts::install();
 
     Singleton* context = Singleton::getInstance();
     context->setDeviceID(deviceClassForFrame(frame));
@@ -64,6 +67,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     context->initDeviceResolutionSettings();
     // Scripts and screen tests tap in the reference frame.
     engine::Driver::setReferenceFrame(context->getRefOriginPos(), context->getRefOriginScale());
+    // A window resized, maximised or made fullscreen: every screen follows at once.
+    director->setFrameSizeListener(layout::refitScreens);
 
     director->runWithScene(startsOnTips(firstBootSeen, tips1length) ? newTipsScene() : newSplash2Scene());
     return true;

@@ -11,7 +11,7 @@ class AppDelegate : public engine::Application {
     ~AppDelegate() override;
 
     // The start sequence: bridges, design resolution 1136 x 720 with no
-    // border, 1/60 s frames, the game context, the device class, the session
+    // border, 1/60 s frames, the keys every screen shares, the game context, the device class, the session
     // event, the reference frame, and the first screen (TipsScene when the
     // current profile has seen the introduction and tips were prepared at an
     // earlier run, else Splash2Scene).

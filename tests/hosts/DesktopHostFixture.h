@@ -32,7 +32,8 @@ class DesktopHostTest : public menutest::MenuTest {
         MenuTest::SetUp();
         // The desktop host in place of the recording one.
         screenfixtures::stopRecordingHostCalls();
-        for (const char* name : {"PATH", "DISPLAY", "WAYLAND_DISPLAY", "ZORM_ANALYTICS_LOG"}) {
+        for (const char* name :
+             {"PATH", "DISPLAY", "WAYLAND_DISPLAY", "ZORM_ANALYTICS_LOG", "ZORM_WEB_ADDRESS", "ZORM_NEWSLETTER_ADDRESS"}) {
             const char* value = std::getenv(name);
             saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
         }
@@ -42,6 +43,10 @@ class DesktopHostTest : public menutest::MenuTest {
         setenv("PATH", openerDir_.c_str(), 1);
         setenv("DISPLAY", ":99", 1);
         unsetenv("WAYLAND_DISPLAY");
+        // The maker's addresses, as a deployment sets them (the share screen offers them only then).
+        setenv("ZORM_WEB_ADDRESS", "www.zorm.example.fr", 1);
+        setenv("ZORM_NEWSLETTER_ADDRESS", "lettre@zorm.example.fr", 1);
+        bridge::reloadBridgeSettings();
         writeOpener(0);
         host_ = std::make_unique<bridge::DesktopHost>();
         bridge::installHost(host_.get());

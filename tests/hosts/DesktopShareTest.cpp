@@ -18,7 +18,7 @@ class DesktopShareTest : public DesktopHostTest {
         engine::Driver::frames(1);
     }
     static std::string friendMail() {
-        return "mailto:?subject=Je%20te%20conseille%20ZORM%20%21&body=Salut%20%21%0D%0A%0D%0AJe%20joue%20%C3%A0%20";
+        return "mailto:?subject=Je%20te%20conseille%20ZORM%E2%80%AF%21&body=Salut%E2%80%AF%21%0D%0A%0D%0AJe%20joue%20%C3%A0%20";
     }
     bool messageSays(const std::string& titleKey) {
         return message() && onScreen(message()) && onScreen(findText(titleKey));
@@ -37,13 +37,13 @@ TEST_F(DesktopShareTest, EachButtonReachesTheOpenerWithItsAddress) {
     ASSERT_EQ(calls.size(), 3u);
     // One argument each, the whole address: the friend's mail, the site, the newsletter.
     EXPECT_EQ(calls[0].rfind(friendMail(), 0), 0u) << calls[0];
-    EXPECT_NE(calls[0].find("www.qvk.fr"), std::string::npos) << calls[0];
-    EXPECT_EQ(calls[1], "https://www.qvk.fr");
+    EXPECT_NE(calls[0].find("www.zorm.example.fr"), std::string::npos) << calls[0];
+    EXPECT_EQ(calls[1], "https://www.zorm.example.fr");
     EXPECT_EQ(calls[2],
-              "mailto:newsletter@qvk.fr?subject=Inscription%20%C3%A0%20la%20lettre%20d%27information"
-              "&body=Bonjour%2C%0D%0A%0D%0AJe%20souhaite%20recevoir%20la%20lettre%20d%27information%20de%20QVK"
-              "%20pour%20suivre%20l%27actualit%C3%A9%20de%20ZORM%20et%20de%20vos%20prochains%20jeux.%0D%0A%0D%0A"
-              "Merci%20%21");
+              "mailto:lettre@zorm.example.fr?subject=Inscription%20%C3%A0%20la%20lettre%20d%27information"
+              "&body=Bonjour%2C%0D%0A%0D%0AJe%20souhaite%20recevoir%20la%20lettre%20d%27information%20de%20ZORM"
+              "%20pour%20suivre%20l%27actualit%C3%A9%20du%20jeu%20et%20de%20vos%20prochains%20jeux.%0D%0A%0D%0A"
+              "Merci%E2%80%AF%21");
     // Nothing to say: the opener did its work.
     EXPECT_EQ(message(), nullptr);
     EXPECT_EQ(runningScreen(), "ShareScene");
@@ -67,7 +67,7 @@ TEST_F(DesktopShareTest, AFailingOpenerLeadsToTheGamesOwnMessages) {
     tapWay(1);
     waitForOpener(2);
     ASSERT_TRUE(messageSays("HostNoBrowserTitle"));
-    EXPECT_EQ(engine::lastClipboardText(), "https://www.qvk.fr");
+    EXPECT_EQ(engine::lastClipboardText(), "https://www.zorm.example.fr");
     screenshot("hosts/no-browser.png");
     closeMessage();
     EXPECT_EQ(runningScreen(), "ShareScene");
@@ -90,7 +90,7 @@ TEST_F(DesktopShareTest, WithoutAnOpenerOrASessionNothingIsStarted) {
         closeMessage();
         tapWay(1);
         EXPECT_TRUE(messageSays("HostNoBrowserTitle"));
-        EXPECT_EQ(engine::lastClipboardText(), "https://www.qvk.fr");
+        EXPECT_EQ(engine::lastClipboardText(), "https://www.zorm.example.fr");
         closeMessage();
         EXPECT_EQ(message(), nullptr);
         EXPECT_EQ(openerCalls(), std::vector<std::string>{});
@@ -100,12 +100,12 @@ TEST_F(DesktopShareTest, WithoutAnOpenerOrASessionNothingIsStarted) {
 }
 
 TEST_F(DesktopShareTest, AnAddressThatIsNotAWebPageIsRefused) {
-    checkMissingContent = false;
-    LocalizedStringMap* texts = context()->getLocalizedstring();
-    (*texts)["ShareSceneQVKURL"] = "file:///etc/passwd";
+    // The share screen only opens the maker's site, a checked setting; the host
+    // still refuses whatever else it is asked to open.
     showScene(ShareScene::scene());
     testing::internal::CaptureStderr();
-    tapWay(1);
+    ShareInterface::sharedShare()->openURL("file:///etc/passwd");
+    engine::Driver::frames(1);
     waitForOpener(0);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("refused"), std::string::npos) << log;

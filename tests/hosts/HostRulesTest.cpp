@@ -25,10 +25,10 @@ TEST(ShareAddress, OnlyWebPagesAreOpenedAsWebAddresses) {
         std::optional<std::string> opened;
     };
     const Case cases[] = {
-        {"https://www.qvk.fr/zorm?x=1", "https://www.qvk.fr/zorm?x=1"},
+        {"https://www.zorm.example.fr/zorm?x=1", "https://www.zorm.example.fr/zorm?x=1"},
         {"HTTP://qvk.fr", "HTTP://qvk.fr"},
         // The texts file writes the site as a bare host name.
-        {"www.qvk.fr", "https://www.qvk.fr"},
+        {"www.zorm.example.fr", "https://www.zorm.example.fr"},
         {"qvk.fr/zorm", "https://qvk.fr/zorm"},
         {"file:///etc/passwd", std::nullopt},
         {"javascript:alert(1)", std::nullopt},
@@ -39,7 +39,7 @@ TEST(ShareAddress, OnlyWebPagesAreOpenedAsWebAddresses) {
         // Not an option of the opener, not two words, not a control character.
         {"--help", std::nullopt},
         {"-x.fr", std::nullopt},
-        {"www.qvk.fr --new-window", std::nullopt},
+        {"www.zorm.example.fr --new-window", std::nullopt},
         {"https://qvk.fr/\n", std::nullopt},
         {"ShareSceneQVKURL", std::nullopt},  // a key missing from the texts: no host name
         {"", std::nullopt},

@@ -64,7 +64,7 @@ TEST_F(DesktopHostTest, NoHostCallReachesTheNetwork) {
     achievements->initAchievement();
     achievements->submitAchievement("ZORM_CLA_MOT_9_LETTRES_EN_60");
     ShareInterface* share = ShareInterface::sharedShare();
-    share->openURL("https://www.qvk.fr/");
+    share->openURL("https://www.zorm.example.fr/");
     share->openEmail("a@b.fr", "sujet", "texte");
     share->end();
     MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
@@ -80,7 +80,7 @@ TEST_F(DesktopHostTest, NoHostCallReachesTheNetwork) {
 
     EXPECT_EQ(gNetworkCalls.load(), 0);
     // The opener had the two addresses, nothing else.
-    EXPECT_EQ(openerCalls(), (std::vector<std::string>{"https://www.qvk.fr/", "mailto:a@b.fr?subject=sujet&body=texte"}));
+    EXPECT_EQ(openerCalls(), (std::vector<std::string>{"https://www.zorm.example.fr/", "mailto:a@b.fr?subject=sujet&body=texte"}));
 
     // Each event one line of the file, with the game's time; nothing for the audience call.
     std::vector<std::string> lines;

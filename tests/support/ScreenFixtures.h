@@ -1,7 +1,10 @@
 #pragma once
 // What the screen test fixtures share, beside GameHarness.h: the screen frame
 // of the offscreen device, the host's calls recorded, buttons found by their
-// picture, a numbers draw scripted, and the taps on a numbers board.
+// picture, a numbers draw scripted, the taps on a numbers board, and script
+// steps played.
+#include <gtest/gtest.h>
+
 #include <array>
 #include <deque>
 #include <functional>
@@ -15,6 +18,7 @@
 #include "core/Singleton.h"
 #include "engine/Director.h"
 #include "engine/Driver.h"
+#include "engine/Script.h"
 #include "numbers/NumberDraw.h"
 
 namespace screenfixtures {
@@ -64,6 +68,14 @@ inline Button* findButton(const std::string& base) {
 
 inline bool buttonEnabled(Button* b) {
     return b && b->getButtonItem()->isEnabled();
+}
+
+// Plays script steps ("type 75x7", "key Return", "wait 1"), as `zorm --script` does.
+inline void playScript(const std::string& steps) {
+    engine::Script script;
+    std::string error;
+    ASSERT_TRUE(script.parse(steps, &error)) << error;
+    ASSERT_TRUE(script.play(&error)) << error;
 }
 
 // The numbers rand() must hand out for a numbers round to draw these plates
