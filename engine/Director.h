@@ -7,6 +7,7 @@
 #include "engine/Backend.h"
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
+#include "engine/Touch.h"
 
 namespace engine {
 
@@ -84,7 +85,7 @@ class Director {
     TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_; }
 
     // Input from the host program (frame pixels, origin top-left).
-    void handleTouchBegan(int id, float x, float y);
+    void handleTouchBegan(int id, float x, float y, TouchKind kind = TouchKind::Finger);
     void handleTouchMoved(int id, float x, float y);
     void handleTouchEnded(int id, float x, float y);
     void handleTouchCancelled(int id, float x, float y);

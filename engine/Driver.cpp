@@ -52,9 +52,9 @@ void Driver::wait(float seconds) {
     frames(count);
 }
 
-void Driver::touchDown(int id, float x, float y) {
+void Driver::touchDown(int id, float x, float y, TouchKind kind) {
     Vec2 p = toFrame(x, y);
-    director()->handleTouchBegan(id, p.x, p.y);
+    director()->handleTouchBegan(id, p.x, p.y, kind);
 }
 
 void Driver::touchMove(int id, float x, float y) {

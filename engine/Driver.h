@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/Touch.h"
 
 namespace engine {
 
@@ -26,7 +27,8 @@ class Driver {
     static void tap(float x, float y);
     // Presses at (x1, y1), moves to (x2, y2) over `seconds`, releases there.
     static void drag(float x1, float y1, float x2, float y2, float seconds = 0.25f);
-    static void touchDown(int id, float x, float y);
+    // A finger unless told (the mouse pointer, seen where it is: nothing hides it).
+    static void touchDown(int id, float x, float y, TouchKind kind = TouchKind::Finger);
     static void touchMove(int id, float x, float y);
     static void touchUp(int id, float x, float y);
     static void back();

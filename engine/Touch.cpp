@@ -49,10 +49,11 @@ void TouchDispatcher::removeKeypadDelegate(KeypadDelegate* delegate) {
     keypad_.erase(std::remove(keypad_.begin(), keypad_.end(), delegate), keypad_.end());
 }
 
-void TouchDispatcher::touchBegan(int id, Vec2 location) {
+void TouchDispatcher::touchBegan(int id, Vec2 location, TouchKind kind) {
     if (active_.count(id)) touchCancelled(id, location);
     Touch* touch = new Touch();
     touch->setTouchInfo(id, location);
+    touch->setKind(kind);
     active_[id] = Active{touch, {}};
     ++dispatching_;
     // Delegates added while dispatching are not asked about this touch.

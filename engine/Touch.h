@@ -8,9 +8,15 @@
 
 namespace engine {
 
+// What a touch comes from: a finger (which hides what is under it) or a mouse pointer.
+enum class TouchKind { Finger, Mouse };
+
 class Touch : public Ref {
   public:
     int getID() const { return id_; }
+    TouchKind getKind() const { return kind_; }
+    bool isMouse() const { return kind_ == TouchKind::Mouse; }
+    void setKind(TouchKind kind) { kind_ = kind; }
     // In design points (origin bottom-left).
     Vec2 getLocation() const { return location_; }
     Vec2 getPreviousLocation() const { return previous_; }
@@ -26,6 +32,7 @@ class Touch : public Ref {
 
   private:
     int id_ = 0;
+    TouchKind kind_ = TouchKind::Finger;
     bool started_ = false;
     Vec2 location_, previous_, start_;
 };
@@ -58,7 +65,7 @@ class TouchDispatcher {
     void addKeypadDelegate(KeypadDelegate* delegate);
     void removeKeypadDelegate(KeypadDelegate* delegate);
 
-    void touchBegan(int id, Vec2 location);
+    void touchBegan(int id, Vec2 location, TouchKind kind = TouchKind::Finger);
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id, Vec2 location);

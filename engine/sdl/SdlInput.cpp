@@ -93,7 +93,7 @@ void SdlInput::handleEvent(const SDL_Event& e) {
                     backend_->windowToFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 mouseDown_ = true;
                 mouseX_ = p.x, mouseY_ = p.y;
-                director->handleTouchBegan(0, p.x, p.y);
+                director->handleTouchBegan(0, p.x, p.y, TouchKind::Mouse);
             }
             break;
         case SDL_MOUSEMOTION:
