@@ -188,6 +188,9 @@ void Director::handleTouchCancelled(int id, float x, float y) {
 void Director::handleBackKey() {
     touchDispatcher_->backKey();
 }
+void Director::handleScroll(float notches) {
+    touchDispatcher_->scroll(notches);
+}
 
 void Director::handleTextInput(const std::string& utf8) {
     if (attachedField_) attachedField_->insertText(utf8);

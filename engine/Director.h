@@ -90,6 +90,8 @@ class Director {
     void handleTouchEnded(int id, float x, float y);
     void handleTouchCancelled(int id, float x, float y);
     void handleBackKey();
+    // The mouse wheel or a touchpad's two-finger scroll (see TouchDelegate::scrolled).
+    void handleScroll(float notches);
     // Text typed while a text field is attached; delete-backward; return (closes the keyboard).
     void handleTextInput(const std::string& utf8);
     void handleDeleteBackward();

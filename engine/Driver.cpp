@@ -88,6 +88,11 @@ void Driver::drag(float x1, float y1, float x2, float y2, float seconds) {
     frames(1);
 }
 
+void Driver::scroll(float notches) {
+    director()->handleScroll(notches);
+    frames(1);
+}
+
 void Driver::back() {
     director()->handleBackKey();
     frames(1);

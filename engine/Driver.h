@@ -32,6 +32,8 @@ class Driver {
     static void touchMove(int id, float x, float y);
     static void touchUp(int id, float x, float y);
     static void back();
+    // Turns the mouse wheel by `notches` (positive: away from the player), then runs a frame.
+    static void scroll(float notches);
     static void type(const std::string& utf8);
     // "Return", "BackSpace" or "Escape"; false for any other name.
     static bool key(const std::string& name);

@@ -123,6 +123,15 @@ void TouchDispatcher::cancelAll() {
     for (auto& [id, loc] : ids) touchCancelled(id, loc);
 }
 
+void TouchDispatcher::scroll(float notches) {
+    ++dispatching_;
+    std::vector<Entry> snapshot = entries_;
+    for (const Entry& e : snapshot)
+        if (hasDelegate(e.delegate) && e.delegate->scrolled(notches)) break;
+    --dispatching_;
+    compact();
+}
+
 void TouchDispatcher::backKey() {
     std::vector<KeypadDelegate*> snapshot = keypad_;
     for (KeypadDelegate* d : snapshot)

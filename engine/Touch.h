@@ -45,6 +45,10 @@ class TouchDelegate {
     virtual void touchMoved(Touch* touch) {}
     virtual void touchEnded(Touch* touch) {}
     virtual void touchCancelled(Touch* touch) {}
+    // The mouse wheel or a two-finger scroll on a touchpad: `notches` of the wheel,
+    // positive away from the player (towards the top of what is shown), fractions
+    // from a touchpad. Return true to take it: the delegates after it do not see it.
+    virtual bool scrolled(float notches) { return false; }
 };
 
 class KeypadDelegate {
@@ -69,6 +73,8 @@ class TouchDispatcher {
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id, Vec2 location);
+    // Offers a scroll to the delegates in their order until one takes it.
+    void scroll(float notches);
     // Cancels every touch in progress (the scene is replaced).
     void cancelAll();
     void backKey();

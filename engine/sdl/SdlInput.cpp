@@ -116,6 +116,13 @@ void SdlInput::handleEvent(const SDL_Event& e) {
             }
             break;
 
+        // The wheel, and a touchpad's two-finger scroll (in fractions of a notch).
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.preciseY == 0) break;
+            director->handleScroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY
+                                                                               : e.wheel.preciseY);
+            break;
+
         // Fingers: normalised coordinates, each finger a touch of its own.
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

@@ -1131,9 +1131,9 @@ void LettresScene::createQuitScreen() {
     addSprite(quitLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
     addSprite(quitLayer, "GFX/COMMON/ct_overlay2.png", engine::Vec2(480, 286))->setOpacity(255);
     addLabel(quitLayer, gLocalizedString("LettresSceneQuitTitle"), 56, engine::Vec2(480, 444), layout::kGrey);
-    engine::Label* text = engine::Label::create(gLocalizedString("LettresSceneQuitText"), layout::kFont, 42,
-                                                engine::Size(880, 200), engine::TextHAlign::Center,
-                                                engine::TextVAlign::Center);
+    engine::Label* text =
+        engine::Label::create(gLocalizedString("LettresSceneQuitText"), layout::kFont, 42,
+                              engine::Size(880, 200), engine::TextHAlign::Center, engine::TextVAlign::Center);
     text->setColor(layout::kGrey);
     text->setPosition(engine::Vec2(480, 210));
     quitLayer->addChild(text);
