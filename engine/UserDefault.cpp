@@ -396,6 +396,8 @@ struct UserDefault::Impl {
     // The file at `path` is a good store (read or written good), so the next
     // flush keeps it as the last good copy.
     bool storeIsGood = false;
+    int openGroups = 0;         // FlushGroups open on the store
+    bool flushWaiting = false;  // a flush asked for inside them
 
     const Value* find(const std::string& key) const {
         auto it = index.find(key);
@@ -659,6 +661,10 @@ std::function<void(const std::string&)>& flushHook() {
     static std::function<void(const std::string&)> hook;
     return hook;
 }
+std::function<void(const UserDefault&)>& flushObserver() {
+    static std::function<void(const UserDefault&)> observer;
+    return observer;
+}
 }  // namespace
 
 void UserDefault::setFlushHook(std::function<void(const std::string& dir)> hook) {
@@ -666,9 +672,29 @@ void UserDefault::setFlushHook(std::function<void(const std::string& dir)> hook)
 }
 
 bool UserDefault::flush() {
+    if (impl_->openGroups > 0) {
+        impl_->flushWaiting = true;
+        return true;
+    }
     if (!impl_->flush()) return false;
     if (flushHook()) flushHook()(std::filesystem::path(impl_->path).parent_path().string());
+    if (flushObserver()) flushObserver()(*this);
     return true;
+}
+
+void UserDefault::setFlushObserver(std::function<void(const UserDefault&)> observer) {
+    flushObserver() = std::move(observer);
+}
+
+UserDefault::FlushGroup::FlushGroup(UserDefault& store) : store_(store) {
+    ++store_.impl_->openGroups;
+}
+
+UserDefault::FlushGroup::~FlushGroup() {
+    Impl& impl = *store_.impl_;
+    if (--impl.openGroups > 0 || !impl.flushWaiting) return;
+    impl.flushWaiting = false;
+    store_.flush();
 }
 
 const std::string& UserDefault::filePath() const {

@@ -14,6 +14,7 @@
 
 #include "core/AppDelegate.h"
 #include "engine/Director.h"
+#include "engine/Driver.h"
 #include "engine/FileUtils.h"
 #include "engine/Random.h"
 #include "engine/Script.h"
@@ -81,13 +82,34 @@ EMSCRIPTEN_KEEPALIVE char* zorm_run_script(const char* text) {
     return out;
 }
 
-// The frame time of the last frames drawn, for the benchmark: runs `count`
-// frames of 1/60 s of game time and returns the milliseconds they took in all.
+// Where a point of the 960 x 640 reference frame is on the canvas, in frame pixels.
+EMSCRIPTEN_KEEPALIVE void zorm_reference_to_frame(float x, float y, float* out) {
+    engine::Vec2 p =
+        engine::Director::getInstance()->convertToFrame(engine::Driver::referenceToDesign(engine::Vec2(x, y)));
+    out[0] = p.x;
+    out[1] = p.y;
+}
+
+// The text of a value of the saved game ("" when it has none); the caller frees it.
+EMSCRIPTEN_KEEPALIVE char* zorm_store_text(const char* key) {
+    std::string text = engine::UserDefault::getInstance()->hasKey(key)
+                           ? engine::UserDefault::getInstance()->getStringForKey(key)
+                           : "";
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return out;
+}
+
+// The frame time, for the benchmark: runs `count` frames of 1/60 s of game
+// time, each drawn to the end, and returns the milliseconds they took in all.
 EMSCRIPTEN_KEEPALIVE double zorm_time_frames(int count) {
     if (!gGame) return -1;
     engine::Director* director = engine::Director::getInstance();
     double start = emscripten_get_now();
-    for (int i = 0; i < count; ++i) director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+    for (int i = 0; i < count; ++i) {
+        director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+        gGame->backend->finishDrawing();
+    }
     return emscripten_get_now() - start;
 }
 }

@@ -32,6 +32,14 @@ int AppDelegate::deviceClassForFrame(const engine::Size& frame) {
     return 3;
 }
 
+void AppDelegate::scheduleHostFrames() {
+    auto* hostFrame = new engine::Ref();
+    hostFrame->autorelease();
+    engine::Director::getInstance()->getScheduler()->schedule(
+        hostFrame, nullptr, "hostFrame", [](float dt) { bridge::host().serviceFrame(dt); }, 0,
+        engine::kRepeatForever, 0, false);
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     AchievementInterface::sharedAchievements()->initAchievement();
 
@@ -41,12 +49,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    // The host finishes once a frame what it started (an opener's answer, the link's messages).
-    auto* hostFrame = new engine::Ref();
-    hostFrame->autorelease();
-    director->getScheduler()->schedule(
-        hostFrame, nullptr, "hostFrame", [](float dt) { bridge::host().serviceFrame(dt); }, 0,
-        engine::kRepeatForever, 0, false);
+    scheduleHostFrames();
     KeyShortcuts::install();
 
     Singleton* context = Singleton::getInstance();

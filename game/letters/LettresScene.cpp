@@ -172,7 +172,7 @@ engine::Vec2 LettresScene::slotPosition(int k) {
 }
 
 engine::Rect LettresScene::dropRect(int i) {
-    return engine::Rect(14.0f + 94.0f * i, 94, 90, 90);
+    return engine::Rect(14.0f + 94.0f * i, kAnswerRowY - 46, 90, 90);
 }
 
 bool LettresScene::isDuo() const {
@@ -717,11 +717,6 @@ std::string LettresScene::answerLetters() const {
     return word;
 }
 
-engine::Vec2 LettresScene::touchPoint(const engine::Touch* touch) const {
-    // The finger in the reference frame the round is laid out in.
-    return playLayer->convertToNodeSpace(touch->getLocation());
-}
-
 void LettresScene::placeInSlot(LetterElement* tile, int k) {
     answerRow[static_cast<std::size_t>(k)] = tile;
     tile->setTargetPos(k);
@@ -770,8 +765,9 @@ bool LettresScene::touchBegan(engine::Touch* touch) {
 
 void LettresScene::touchMoved(engine::Touch* touch) {
     if (!dragging || touch->getID() != dragTouchId) return;
-    const engine::Vec2 p = touchPoint(touch);
     LetterElement* T = tiles[static_cast<std::size_t>(dragIndex)];
+    // Judged where the player sees the tile: where this move puts it.
+    const engine::Vec2 p = T->positionAfterMove(touch);
 
     if (T->getIsUsed()) {
         const int t = T->getTargetPos();
@@ -815,11 +811,11 @@ void LettresScene::touchEnded(engine::Touch* touch) {
     dragging = false;
     engine::Audio* audio = engine::Audio::getInstance();
     audio->stopEffect(dragSoundId);
-    const engine::Vec2 p = touchPoint(touch);
     LetterElement* T = tiles[static_cast<std::size_t>(dragIndex)];
+    // Dropped where it is drawn: under the mouse pointer, or above the finger.
+    const engine::Vec2 p = T->positionAfterMove(touch);
 
-    const engine::Vec2 moved = T->getPosition() - T->getStartMovePos();
-    const bool tap = std::abs(static_cast<int>(moved.x)) < 10 && std::abs(static_cast<int>(moved.y)) < 100;
+    const bool tap = !T->hasFollowed() && p == T->getStartMovePos();
     const bool tapOnPlaced = tap && T->getIsUsed();
     bool overFreeSlot = false;
     for (int i = answerCount; i < kLetterCount; ++i)
@@ -1122,7 +1118,7 @@ void LettresScene::applyOutcome(LettersOutcome::Kind kind) {
     if (e.myScore) addToStore(duo ? "currentDuoMyScore" : "currentSoloMyScore", e.myScore);
     if (e.p2Score) addToStore(duo ? "currentDuoP2Score" : "currentSoloP2Score", e.p2Score);
     if (e.total && !duo) addToStore("solo_total_points_won", e.total);
-    engine::UserDefault::getInstance()->flush();
+    // Not flushed here: the points reach the disk with the game counted, in one write.
     Singleton* context = Singleton::getInstance();
     context->setPlayP1Result(e.p1Result);
     context->setPlayP2Result(e.p2Result);
@@ -1162,6 +1158,8 @@ void LettresScene::goToFeedback() {
     context->setGamePassedTime(elapsed);
     engine::Audio::getInstance()->stopBackgroundMusic();
     if (!isTraining()) {
+        // The game's result (its points, the bag, the game counted) in one write.
+        engine::UserDefault::FlushGroup oneWrite(*engine::UserDefault::getInstance());
         const bool duo = isDuo();
         context->savePool(duo ? 2 : 1);
         addToStore(duo ? "currentDuoGame" : "currentSoloGame", 1);

@@ -59,6 +59,13 @@ constexpr engine::Color3B kGaugeGreen{142, 188, 62};
 constexpr engine::Color3B kGaugeYellow{255, 227, 0};
 constexpr engine::Color3B kGaugeOrange{236, 112, 46};
 
+// The local duo's thinking note.
+constexpr const char* kDuoWaitPanel = "GFX/COMMON/ct_overlay2.png";
+constexpr Vec2 kDuoWaitPanelPos{414, 264};
+constexpr float kDuoWaitPanelScale = 0.86f;
+constexpr Vec2 kDuoWaitTextPos{270, 272};
+constexpr Vec2 kDuoWaitNotebookPos{600, 272};
+
 // Wait layer.
 constexpr engine::Color3B kWaitTextColor{102, 102, 102};
 
@@ -926,10 +933,13 @@ void ChiffresScene::startTimer() {
         audio()->playBackgroundMusic(music, true);
     }
     if (isLocalDuo()) {
-        duoWaitLabel =
-            textLabel(gLocalizedString("ChiffresSceneDuoWait"), 38.5f, layout::kGrey, Vec2(234, 272));
+        // The note and its notebook on a white panel over the empty board, as in the letters duo.
+        duoWaitPanel = picture(kDuoWaitPanel, kDuoWaitPanelPos);
+        duoWaitPanel->setScale(kDuoWaitPanelScale);
+        playLayer->addChild(duoWaitPanel, 3);
+        duoWaitLabel = textLabel(gLocalizedString("ChiffresSceneDuoWait"), 38.5f, layout::kGrey, kDuoWaitTextPos);
         playLayer->addChild(duoWaitLabel, 3);
-        duoWaitNotebook = picture("GFX/COMMON/ct_carnet_wait.png", Vec2(594, 272));
+        duoWaitNotebook = picture("GFX/COMMON/ct_carnet_wait.png", kDuoWaitNotebookPos);
         playLayer->addChild(duoWaitNotebook, 3);
         validateButton->setIsVisible(true);
     }
@@ -984,7 +994,7 @@ void ChiffresScene::pressValidateBT(engine::Ref*) {
         audio()->stopBackgroundMusic();
         audio()->playBackgroundMusic(kWaitMusic, true);
         hidePlayLayer();
-        layout::showOverlay(waitLayer);
+        bringUp(waitLayer);
         scheduleOnce([this, sequence](float) { (this->*sequence)(); }, kSolveDelay, "solve");
     };
 
@@ -1036,14 +1046,11 @@ void ChiffresScene::endDuoWait() {
     audio()->stopBackgroundMusic();
     duoPhase = 1;
     hidePlayLayer();
-    if (quitShown) {
-        // The time ran out under the quit question: the announcement waits behind it.
-        quitCoversDuoLayer = true;
-    } else {
-        layout::showOverlay(duoLayer);
-    }
+    bringUp(duoLayer);  // the time may run out under the quit question
     duoAnswerLabel->setVisible(true);
     duoSmallAvatar->setVisible(true);
+    if (duoWaitPanel) playLayer->removeChild(duoWaitPanel, true);
+    duoWaitPanel = nullptr;
     if (duoWaitLabel) playLayer->removeChild(duoWaitLabel, true);
     if (duoWaitNotebook) playLayer->removeChild(duoWaitNotebook, true);
     duoWaitLabel = nullptr;
@@ -1064,8 +1071,8 @@ void ChiffresScene::solutionDuoSequence() {
     duoPhase = 2;
     displayP2turn();
     audio()->stopBackgroundMusic();
-    layout::hideOverlay(waitLayer);
-    layout::showOverlay(duoLayer);
+    layout::park(waitLayer);
+    bringUp(duoLayer);  // the back key may have opened the quit question over the wait
     duoAnswerLabel->setVisible(true);
     duoSmallAvatar->setVisible(true);
     validating = false;
@@ -1123,16 +1130,23 @@ void ChiffresScene::showQuitDuoScreen(engine::Ref*) {
     openQuitLayer();
 }
 
-// The quit layer takes the place of the layer on screen: the play layer, or
-// the duo layer while a player is being announced.
+// The quit layer takes the place of the layer on screen: the play layer, the
+// duo layer while a player is being announced, or the wait screen. Nothing
+// stays live under it.
 void ChiffresScene::openQuitLayer() {
-    quitCoversDuoLayer = duoLayer && !layout::isParked(duoLayer);
-    if (quitCoversDuoLayer)
-        layout::park(duoLayer);
-    else
-        hidePlayLayer();
-    layout::showOverlay(quitLayer);
+    if (quitShown) return;
+    quitCovers = playLayer;
+    for (engine::Node* layer : {static_cast<engine::Node*>(duoLayer), static_cast<engine::Node*>(waitLayer)})
+        if (layer && !layout::isParked(layer)) quitCovers = layer;
+    layout::showOverlay(quitLayer, quitCovers);
     quitShown = true;
+}
+
+void ChiffresScene::bringUp(engine::Node* layer) {
+    if (quitShown)
+        quitCovers = layer;
+    else
+        layout::showOverlay(layer);
 }
 
 void ChiffresScene::showQuitButtons() {
@@ -1150,11 +1164,7 @@ void ChiffresScene::showQuitButtons() {
 }
 
 void ChiffresScene::cancelQuit(engine::Ref*) {
-    if (quitCoversDuoLayer)
-        layout::showOverlay(duoLayer);
-    else
-        showPlayLayer();
-    layout::hideOverlay(quitLayer);
+    layout::hideOverlay(quitLayer, quitCovers ? quitCovers : playLayer);
     quitShown = false;
 }
 

@@ -169,6 +169,9 @@ class ChiffresScene : public engine::Layer, private NumberTyping::Board {
     void showPlayLayer();
     void openQuitLayer();
     void hidePlayLayer();
+    // Shows a layer in the place of the one on screen; behind the quit question it
+    // waits for the question to close.
+    void bringUp(engine::Node* layer);
     void removeFromBoard(engine::Node*& node);
     void applyOutcome(NumbersOutcomeCase outcome);
     void showDuoPlayer(const std::string& name, int avatar);
@@ -182,7 +185,9 @@ class ChiffresScene : public engine::Layer, private NumberTyping::Board {
     engine::Sprite* quitLayer = nullptr;
     engine::Sprite* duoLayer = nullptr;
     engine::Sprite* waitLayer = nullptr;
-    bool quitCoversDuoLayer = false;  // the quit layer was opened over a duo announcement
+    // The layer the quit question stands in for (the board, a duo announcement or the wait
+    // screen): it comes back when the question closes.
+    engine::Node* quitCovers = nullptr;
 
     // Draw and reveal.
     std::array<NumberElement*, kTiles> tiles{};
@@ -218,6 +223,7 @@ class ChiffresScene : public engine::Layer, private NumberTyping::Board {
     Button* duoContinueButton = nullptr;
     engine::Sprite* gaugeBackground = nullptr;
     engine::Sprite* gauge = nullptr;
+    engine::Sprite* duoWaitPanel = nullptr;
     engine::Label* duoWaitLabel = nullptr;
     engine::Sprite* duoWaitNotebook = nullptr;
     engine::Sprite* duoAvatar = nullptr;       // on the duo layer

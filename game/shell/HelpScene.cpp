@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bridge/BridgeSettings.h"
 #include "core/Achievements.h"
 #include "core/Button.h"
 #include "core/KeyShortcuts.h"
@@ -14,6 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/UserDefault.h"
+#include "match/FeedbackRules.h"
 
 using engine::Vec2;
 
@@ -86,7 +88,15 @@ int pageCount(int section) {
 std::string pageText(int section, int page) {
     const SectionInfo& info = kSections[section];
     if (page > info.pages) return gLocalizedString(info.keysPage);
-    return layout::gestureText(achievements::fillKey(info.textKeys, {page}));
+    std::string text = layout::gestureText(achievements::fillKey(info.textKeys, {page}));
+    if (section == HelpScene::kCredits) {
+        // The team and the web site, where the deployment names them.
+        const bridge::BridgeSettings& settings = bridge::bridgeSettings();
+        if (settings.teamNameSet)
+            text += "\n\n" + feedback::formatText(gLocalizedString("HelpCreditTeam"), {settings.teamName});
+        if (settings.webAddressSet) text += "\n\n" + settings.webAddress;
+    }
+    return text;
 }
 
 Vec2 dotAt(int page) {

@@ -219,6 +219,35 @@ TEST(UserDefault, AFlushReplacesWhateverStandsAtItsTemporaryName) {
     }
 }
 
+TEST(UserDefault, AFlushGroupWritesItsStepOnceAtItsEnd) {
+    ScratchDir dir;
+    UserDefault store(dir.path());
+    int writes = 0;
+    UserDefault::setFlushObserver([&writes](const UserDefault&) { ++writes; });
+    {
+        UserDefault::FlushGroup step(store);
+        store.setIntegerForKey("points", 10);
+        EXPECT_TRUE(store.flush());
+        {
+            UserDefault::FlushGroup inner(store);  // a part of the step that flushes on its own
+            store.setIntegerForKey("games", 1);
+            store.flush();
+        }
+        EXPECT_EQ(writes, 0);
+        EXPECT_FALSE(UserDefault(dir.path()).hasKey("points"));  // a kill here loses the whole step
+    }
+    EXPECT_EQ(writes, 1);
+    UserDefault reread(dir.path());
+    EXPECT_EQ(reread.getIntegerForKey("points"), 10);
+    EXPECT_EQ(reread.getIntegerForKey("games"), 1);
+    {
+        UserDefault::FlushGroup nothingAsked(store);
+        store.setIntegerForKey("games", 2);
+    }
+    EXPECT_EQ(writes, 1);  // a group that asked for no flush writes nothing
+    UserDefault::setFlushObserver(nullptr);
+}
+
 TEST(UserDefault, CreatesAMissingFolderWithItsParents) {
     ScratchDir dir;
     std::string nested = dir / "a/b/zorm";

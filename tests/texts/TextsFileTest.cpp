@@ -216,6 +216,7 @@ TEST_F(TextsFile, DefinesExactlyTheKeysTheGameUses) {
 std::map<std::string, std::string> expectedConversions() {
     std::map<std::string, std::string> formats = {
         {"DuoPlayerAnswer", "s"},
+        {"HelpCreditTeam", "s"},
         {"GHP1WinRound", "si"},
         {"GHP2WinRound", "si"},
         {"GHP1WinGame", "s"},
@@ -332,6 +333,7 @@ const std::vector<Fit> kFits = {
     {"GHP[12]WinGame|GHP1WinMedal|GHNewRound|GHNewAdvText|GHFinishChallenge(Cup)?Text", 35, 3, true},
     {"FeedBackScene(CHeval|LTeval).*", 24, 5, true},
     {"Help.*TextesP\\d(Click)?|Help(Chiffres|Lettres)TextesClavier", 40, 12, true},
+    {"HelpCreditTeam", 40, 3, true},
     {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu)(Click)?", 36, 12, true},
     {"FirstPlaySceneContinue(Click)?", 60, 1, false},
     {"Rewards(Train|Solo).*(After|Before|Lvl\\d)", 32, 3, true},
@@ -349,9 +351,9 @@ const std::vector<Fit> kFits = {
     {"Rewards(TrainLettres|TrainChiffres|Solo|SoloChallenge)Title", 29, 1, false},
     {"SoloLevelTitle.*", 23, 1, false},
     {"SoloSceneLVL.*", 28, 1, false},
-    // The achievements screen's lines (boxes 540 wide at 24 and 22), its title, the banner's heading.
-    {"AchievementTitle_.*", 42, 1, true},
-    {"AchievementUnlockedOn|AchievementLocked", 46, 1, true},
+    // The achievements screen's lines (boxes 540 wide at 22 and 20), its title, the banner's heading.
+    {"AchievementTitle_.*", 46, 1, true},
+    {"AchievementUnlockedOn|AchievementLocked", 51, 1, true},
     {"AchievementsSceneTitle", 37, 1, false},
     {"AchievementUnlockedBanner", 53, 1, true},
     // The message over a screen whose page the desktop could not open.
@@ -361,7 +363,7 @@ const std::vector<Fit> kFits = {
 
 TEST_F(TextsFile, TextsFitTheirLabels) {
     // Texts the host shows in its own windows or mail composer have no label.
-    const std::regex notOnScreen("ShareSceneMail.*|ShareSceneQVKURL|ShareSceneNoMail.*|AdvertSceneTitle");
+    const std::regex notOnScreen("ShareSceneMail.*|ShareSceneNoMail.*|AdvertSceneTitle");
     std::vector<std::regex> patterns;
     for (const Fit& fit : kFits) patterns.emplace_back(fit.keys);
     for (const auto& [key, text] : *texts_) {

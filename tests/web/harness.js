@@ -11,6 +11,7 @@ const WEB = path.join(ROOT, "build-web");
 const EPOCH = "1700000000";
 
 // Starts the server and the browser once; returns {url, browser, close()}.
+// `serve` is kept for a test that needs a server of its own.
 async function start() {
   if (!fs.existsSync(path.join(WEB, "zorm.wasm"))) throw new Error("no build-web/zorm.wasm: run scripts/web first");
   const {server, url} = await serve(WEB);
@@ -34,7 +35,7 @@ async function open(env, {width = 1136, height = 720, query = "", context = null
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   page.on("console", (m) => {
-    if (/^missing: /.test(m.text())) errors.push(m.text());
+    if (/^missing: |^cannot decode the sound /.test(m.text())) errors.push(m.text());
   });
   await page.setViewport({width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch});
   await page.goto(env.url + (query ? "?" + query : ""), {waitUntil: "load"});
@@ -62,4 +63,4 @@ function walk(dir) {
     .replace(/^screenshot\s+(\S+)/gm, (_, name) => `screenshot ${dir}/${name}`);
 }
 
-module.exports = {ROOT, WEB, EPOCH, start, open, play, walk};
+module.exports = {ROOT, WEB, EPOCH, start, open, play, walk, serve};

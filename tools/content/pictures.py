@@ -6,7 +6,9 @@ reference frame (1 point = 1 pixel). Full-screen pictures are centred on the
 frame's centre and cover the whole 1136 x 720 design area around it (the
 frame sits at (88, 40) inside it) and more: on screens wider than 2 : 1 the
 frame is drawn smaller and further left, and the 1776-point width still
-reaches both visible edges (up to about 2.4 : 1).
+reaches both visible edges (up to about 2.4 : 1); on screens narrower than
+4 : 3 (5 : 4) the frame is drawn smaller and the 768-point height reaches
+the top and bottom edges.
 """
 
 import math
@@ -19,7 +21,7 @@ from PIL import Image
 import art
 from draw import P, Canvas, fit_size, hourglass, icon, mix, person, shade, star, vgradient, wrap
 
-FULL = (1776, 720)
+FULL = (1776, 768)
 
 
 def ref(x, y, w=FULL[0], h=FULL[1], cx=480, cy=320):
@@ -934,6 +936,7 @@ PICTURES_FIXED = {
     "GFX/COMMON/ct_overlay_complete.png": overlay_complete,
     "GFX/COMMON/ct_overlay_options.png": _panel(920, 600),
     "GFX/COMMON/ct_overlay_title.png": overlay_title,
+    "GFX/COMMON/ct_banner.png": _panel(820, 96),  # the desktop's achievement banner
     "GFX/COMMON/ct_training_cadre.png": training_frame,
     "GFX/COMMON/ct_cache_haut.png": lambda n: cache(n, True),
     "GFX/COMMON/ct_cache_bas.png": lambda n: cache(n, False),

@@ -8,7 +8,6 @@
   if (query.has("fixed-time")) args.push("--fixed-time", query.get("fixed-time"));
   if (query.has("driven")) args.push("--driven");
   const FONTS = ["Thonburi", "Thonburi-Bold"];  // fonts/NAME.ttf, the game's two faces
-  const started = performance.now();
 
   const loading = document.getElementById("loading");
   const fill = loading.querySelector(".fill");
@@ -81,7 +80,7 @@
     },
     zormFirstFrame: () => {
       loading.style.display = "none";
-      firstFrame(performance.now() - started);
+      firstFrame(performance.now());  // since the page's navigation started
     },
     zormFullscreen: () => {
       if (document.fullscreenElement) document.exitFullscreen();
@@ -90,7 +89,7 @@
   };
 
   window.zorm = {
-    // Resolves with the milliseconds from the page's start to the first screen drawn.
+    // Resolves with the milliseconds from the page's navigation to the first screen drawn.
     ready,
     // Plays a script of steps (as `zorm --script`); resolves with "" or the error, and
     // the screenshots it took as PNG bytes by file name.
@@ -123,6 +122,27 @@
       if (saved >= asked && !copying) resolve();
       else waiters.push(resolve);
     }),
+    // Where a point of the game's 960 x 640 reference frame is on the page, in CSS pixels.
+    pageAt: (x, y) => {
+      const out = _malloc(8);
+      _zorm_reference_to_frame(x, y, out);
+      const canvas = Module.canvas, r = canvas.getBoundingClientRect();
+      const point = [r.left + HEAPF32[out >> 2] * r.width / canvas.width,
+                     r.top + HEAPF32[(out >> 2) + 1] * r.height / canvas.height];
+      _free(out);
+      return point;
+    },
+    // A value of the saved game as text ("" when it has none).
+    storeText: (key) => {
+      const n = lengthBytesUTF8(key) + 1;
+      const p = _malloc(n);
+      stringToUTF8(key, p, n);
+      const r = _zorm_store_text(p);
+      _free(p);
+      const text = UTF8ToString(r);
+      _free(r);
+      return text;
+    },
     // Milliseconds that `count` frames of the running screen take to run and draw.
     timeFrames: (count) => _zorm_time_frames(count),
     fullscreen: () => Module.zormFullscreen(),
