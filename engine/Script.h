@@ -9,8 +9,14 @@
 //   type TEXT
 //   key Return|BackSpace|Escape
 //   screenshot FILE.png
+//   until SCREEN [SECONDS]     run until the screen shown is SCREEN (its class, e.g. MainMenuScene)
+//   until-text SECONDS TEXT    run until a text containing TEXT is on screen
 //   quit
 //
+// `until` follows the wall clock, not the game's: it runs frames, a little
+// apart, until what it waits for shows, and fails the script when that takes
+// more than SECONDS (60 unless told). It is the step that waits for another
+// program, such as the partner of a connected duo.
 // Points are in the 960 x 640 reference frame, origin bottom-left.
 #include <functional>
 #include <string>
@@ -19,11 +25,11 @@
 namespace engine {
 
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Drag, Back, Type, Key, Screenshot, Quit };
+    enum class Kind { Wait, Tap, Drag, Back, Type, Key, Screenshot, Until, UntilText, Quit };
     Kind kind = Kind::Wait;
     int line = 0;               // 1-based line of the script
-    std::vector<float> values;  // wait: seconds; tap: x y; drag: x1 y1 x2 y2 seconds
-    std::string text;           // type: the text; key: the key name; screenshot: the file
+    std::vector<float> values;  // wait, until: seconds; tap: x y; drag: x1 y1 x2 y2 seconds
+    std::string text;           // type: the text; key: the key name; screenshot: the file; until: what
 };
 
 class Script {
@@ -41,6 +47,8 @@ class Script {
     bool play(std::string* error, const std::function<bool()>& afterStep = {}) const;
     // Plays one step. Returns false with *error when it fails.
     static bool playStep(const ScriptStep& step, std::string* error);
+    // The class name of the screen shown (the running scene's first layer), "" when none.
+    static std::string shownScreen();
 
   private:
     std::vector<ScriptStep> steps_;

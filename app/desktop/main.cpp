@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Options.h"
+#include "bridge/MultipeerConnectivityInterface.h"
 #include "core/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -15,6 +16,7 @@
 #include "engine/UserDefault.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlInput.h"
+#include "lan/LanLink.h"
 
 namespace {
 
@@ -85,6 +87,27 @@ int main(int argc, char** argv) {
     fs::create_directories(data, ec);
     if (!fs::is_directory(data, ec)) return fail("cannot make the data folder " + data, 2);
 
+    // The connected duo's link on the local network.
+    lan::LanConfig duo;
+    if (options.duoPort != 0) {
+        duo.port = options.duoPort;
+        duo.portRequired = true;
+    }
+    duo.peerHost = options.duoPeerHost;
+    duo.peerPort = options.duoPeerPort;
+    // An address given by hand replaces the broadcast, a port given by hand too
+    // (the other game then names this one with --duo-peer).
+    duo.discovery = options.duoPort == 0 && options.duoPeerHost.empty();
+    auto lanLink = std::make_unique<lan::LanLink>(duo);
+    MultipeerConnectivityInterface* peerBridge = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+    if (lanLink->open(&error)) {
+        peerBridge->setPeerLink(lanLink.get());
+    } else if (duo.portRequired) {
+        return fail(error, 2);
+    } else {
+        std::fprintf(stderr, "zorm: no connected duo: %s\n", error.c_str());
+    }
+
     engine::SdlBackendOptions backendOptions;
     backendOptions.offscreen = options.offscreen;
     backendOptions.width = options.width;
@@ -120,6 +143,8 @@ int main(int argc, char** argv) {
         runWindow(input);
     }
 
+    peerBridge->setPeerLink(nullptr);
+    lanLink.reset();  // the partner hears that this game went away
     engine::Director::purge();
     app.reset();
     engine::Director::purge();  // in case the game's context, going away, reached for the director again

@@ -1,31 +1,52 @@
 #pragma once
-// The peer-to-peer link of the connected duo. This platform has none: the
-// link never connects and sends nothing, so every connected branch of the game
-// stays idle. It keeps the record of what the peer sent, which screens read
-// and clear; with no peer every field keeps its value of creation.
+// The peer-to-peer link of the connected duo. It forwards to the transport the
+// platform installed (the desktop's runs over the local network); without one
+// the link never connects and sends nothing, so every connected branch of the
+// game stays idle. It keeps the record of what the peer sent, which screens
+// read and clear: the transport is serviced once per frame on the main thread
+// and each message received fills its fields and flags, only after every field
+// was checked. With no peer every field keeps its value of creation.
 #include <string>
+
+#include "bridge/DuoWire.h"
+#include "bridge/PeerLink.h"
 
 class MultipeerConnectivityInterface {
   public:
     static MultipeerConnectivityInterface* sharedMultipeerConnectivity();
 
-    void initNewSession() {}
-    void connectToDevice() {}
-    void disconnectDevice() {}
-    void end() {}
-    bool isConnected() const { return false; }
+    // The transport, installed at start (not owned; null: no link on this platform).
+    void setPeerLink(bridge::PeerLink* link);
+    bool isAvailable() const { return link_ != nullptr; }
+    bridge::LinkState linkState() const;
+    std::string partnerName() const;
 
-    void sendUserInfo(const std::string& name, int avatar) {}
+    void initNewSession();
+    void connectToDevice();
+    void disconnectDevice();
+    void end();
+    bool isConnected() const;
+
+    void sendUserInfo(const std::string& name, int avatar);
     void sendGameInfo(int roundLength, int round, int game, int myScore, int myRoundsWon, int p2Score,
-                      int p2RoundsWon) {}
-    void sendRoundLength(int length, bool final) {}
-    void readyGoNext() {}
-    void sendChiffresData(int hundreds, int tens, int units, const int numbers[6]) {}
-    void sendChiffresBestResult(int value, const std::string& calculation) {}
-    void sendChiffresUserResult(int value) {}
-    void sendLetter(const std::string& letter, int kind) {}
-    void sendLongestWord(const std::string& word) {}
-    void sendUserWord(const std::string& word, bool valid) {}
+                      int p2RoundsWon);
+    void sendRoundLength(int length, bool final);
+    void readyGoNext();
+    void sendChiffresData(int hundreds, int tens, int units, const int numbers[6]);
+    void sendChiffresBestResult(int value, const std::string& calculation);
+    void sendChiffresUserResult(int value);
+    void sendLetter(const std::string& letter, int kind);
+    void sendLongestWord(const std::string& word);
+    void sendUserWord(const std::string& word, bool valid);
+
+    // Once per frame: services the transport and follows its state.
+    void serviceLink();
+    // A checked message from the partner into the record. False, with the
+    // record untouched, for a message this device must never receive (the
+    // host's own messages on the host, a hello once linked).
+    bool receive(const duowire::Message& message);
+    // Back to the values of creation (a new partner starts from nothing).
+    void clearRecord();
 
     // What the peer sent (and what the host's own screens leave for the other device).
     bool isHost = false;
@@ -59,4 +80,11 @@ class MultipeerConnectivityInterface {
 
   private:
     MultipeerConnectivityInterface() = default;
+    void send(const duowire::Message& message);
+    void scheduleService();
+
+    bridge::PeerLink* link_ = nullptr;
+    bool wasConnected_ = false;
+    void* serviceScheduler_ = nullptr;  // the scheduler the frame service runs on (compared, never used)
+    void* serviceTicker_ = nullptr;
 };
