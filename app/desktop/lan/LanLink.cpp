@@ -286,8 +286,10 @@ LanLink::Pending* LanLink::findPending(ENetPeer* peer) {
 }
 
 void LanLink::dropPending(ENetPeer* peer, bool now) {
-    if (now || peer->state != ENET_PEER_STATE_CONNECTED)
-        enet_peer_reset(peer);
+    if (peer->state != ENET_PEER_STATE_CONNECTED)
+        enet_peer_reset(peer);  // an attempt still under way: nobody to tell
+    else if (now)
+        enet_peer_disconnect_now(peer, 0);
     else
         enet_peer_disconnect(peer, 0);
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
