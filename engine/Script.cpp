@@ -62,6 +62,7 @@ const Shape kNumeric[] = {
     {"tap", ScriptStep::Kind::Tap, 2, 2, "tap X Y"},
     {"drag", ScriptStep::Kind::Drag, 4, 5, "drag X1 Y1 X2 Y2 [SECONDS]"},
     {"back", ScriptStep::Kind::Back, 0, 0, "back"},
+    {"sleep", ScriptStep::Kind::Sleep, 1, 1, "sleep SECONDS"},
     {"quit", ScriptStep::Kind::Quit, 0, 0, "quit"},
 };
 
@@ -150,8 +151,9 @@ bool parseLine(const std::string& line, ScriptStep* step, std::string* error) {
             }
             step->values.push_back(v);
         }
-        if (shape.kind == ScriptStep::Kind::Wait && step->values[0] < 0) {
-            *error = "wait takes a number of seconds that is not negative";
+        if ((shape.kind == ScriptStep::Kind::Wait || shape.kind == ScriptStep::Kind::Sleep) &&
+            step->values[0] < 0) {
+            *error = std::string(shape.name) + " takes a number of seconds that is not negative";
             return false;
         }
         if (shape.kind == ScriptStep::Kind::Drag) {
@@ -163,7 +165,7 @@ bool parseLine(const std::string& line, ScriptStep* step, std::string* error) {
         }
         return true;
     }
-    *error = "unknown step '" + name + "' (wait, tap, drag, back, type, key, screenshot, until, until-text, quit)";
+    *error = "unknown step '" + name + "' (wait, tap, drag, back, type, key, screenshot, until, until-text, sleep, quit)";
     return false;
 }
 
@@ -285,6 +287,9 @@ bool Script::playStep(const ScriptStep& s, std::string* error) {
                              shownScreen();
                 return false;
             }
+            break;
+        case ScriptStep::Kind::Sleep:
+            runUntil([] { return false; }, s.values[0]);
             break;
         case ScriptStep::Kind::Quit:
             break;

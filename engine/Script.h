@@ -11,9 +11,10 @@
 //   screenshot FILE.png
 //   until SCREEN [SECONDS]     run until the screen shown is SCREEN (its class, e.g. MainMenuScene)
 //   until-text SECONDS TEXT    run until a text containing TEXT is on screen
+//   sleep SECONDS              run frames for SECONDS of wall clock (the partner's turn to act)
 //   quit
 //
-// `until` follows the wall clock, not the game's: it runs frames, a little
+// `until` and `sleep` follow the wall clock, not the game's: it runs frames, a little
 // apart, until what it waits for shows, and fails the script when that takes
 // more than SECONDS (60 unless told). It is the step that waits for another
 // program, such as the partner of a connected duo.
@@ -25,10 +26,10 @@
 namespace engine {
 
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Drag, Back, Type, Key, Screenshot, Until, UntilText, Quit };
+    enum class Kind { Wait, Tap, Drag, Back, Type, Key, Screenshot, Until, UntilText, Sleep, Quit };
     Kind kind = Kind::Wait;
     int line = 0;               // 1-based line of the script
-    std::vector<float> values;  // wait, until: seconds; tap: x y; drag: x1 y1 x2 y2 seconds
+    std::vector<float> values;  // wait, until, sleep: seconds; tap: x y; drag: x1 y1 x2 y2 seconds
     std::string text;           // type: the text; key: the key name; screenshot: the file; until: what
 };
 

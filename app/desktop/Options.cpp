@@ -74,6 +74,7 @@ std::string usage() {
            "                        screenshot FILE.png\n"
            "                        until SCREEN [SECONDS]\n"
            "                        until-text SECONDS TEXT\n"
+           "                        sleep SECONDS\n"
            "                        quit\n"
            "                      points are in the 960x640 reference frame, origin bottom-left;\n"
            "                      in a window the steps run as fast as offscreen\n"

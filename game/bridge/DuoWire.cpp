@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/WordDictionary.h"
 #include "numbers/NumberDraw.h"
 
 namespace duowire {
@@ -239,9 +240,9 @@ bool readFields(Reader& in, Message* m) {
         case Type::ChiffresUserResult:
             return in.i32(&m->value);
         case Type::LongestWord:
-            return in.text(&m->text, kMaxWordLetters);
+            return in.text(&m->text, kMaxWordBytes);
         case Type::UserWord:
-            return in.text(&m->text, kMaxWordLetters) && in.boolean(&m->flag);
+            return in.text(&m->text, kMaxWordBytes) && in.boolean(&m->flag);
     }
     return false;
 }
@@ -261,8 +262,10 @@ bool isValidName(const std::string& utf8) {
 }
 
 bool isValidWord(const std::string& word) {
-    if (word.size() > kMaxWordLetters) return false;
-    for (char c : word)
+    if (word.size() > kMaxWordBytes || utf8Characters(word, false) < 0) return false;
+    const std::string folded = WordDictionary::convertWord(word);
+    if (folded.size() > kMaxWordLetters) return false;
+    for (char c : folded)
         if (!isLetter(c)) return false;
     return true;
 }

@@ -22,6 +22,7 @@ constexpr char kMagic[4] = {'Z', 'O', 'R', 'M'};
 constexpr std::size_t kMaxPacket = 512;
 constexpr std::size_t kMaxNameChars = 8;      // the name field's limit
 constexpr std::size_t kMaxWordLetters = 10;   // the ten letters of the draw
+constexpr std::size_t kMaxWordBytes = 40;     // in the dictionary's spelling, accents included
 constexpr std::size_t kMaxCalcBytes = 255;    // five lines of a calculation, with room to spare
 constexpr std::size_t kMaxVersionBytes = 16;  // the game's version text
 constexpr int kMaxValue = 1000000000;         // above the product of the six largest plates
@@ -98,7 +99,8 @@ Decoded decode(const std::uint8_t* data, std::size_t size);
 
 // The checks of single fields, shared by both directions.
 bool isValidName(const std::string& utf8);  // 1 to 8 characters of valid UTF-8, no control character
-bool isValidWord(const std::string& word);  // 0 to 10 letters a-z
+// 0 to 10 letters a-z once accents are folded (the dictionary's spelling, "altérions", or the tiles').
+bool isValidWord(const std::string& word);
 bool isValidCalculation(const std::string& text);
 bool isPlateDraw(const std::array<int, 6>& numbers);  // six plates the bag can give at once
 

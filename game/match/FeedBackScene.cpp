@@ -18,6 +18,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "match/FeedbackRules.h"
+#include "duo/PartnerWatch.h"
 
 using engine::Vec2;
 using feedback::formatText;
@@ -213,6 +214,7 @@ bool FeedBackScene::init() {
         pointsCounter_ = g->getPointsWon();
         pointsLabel_->setString(text("FeedBackScenePoints", {pointsCounter_}));
     }
+    if (g->getGameMode() == kGameModeDuo) duo::PartnerWatch::watch(this);
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "numbers/NumberDraw.h"
 #include "numbers/NumberElement.h"
 #include "numbers/NumbersOpponent.h"
+#include "duo/PartnerWatch.h"
 
 using engine::Vec2;
 
@@ -213,6 +214,7 @@ bool ChiffresScene::init() {
     audio()->preloadEffect(kShowSound);
     audio()->preloadEffect(kRollSound);
     audio()->preloadEffect(kBackSound);
+    if (connected) duo::PartnerWatch::watch(this);
     return true;
 }
 

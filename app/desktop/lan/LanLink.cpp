@@ -149,7 +149,9 @@ void LanLink::sendTo(ENetPeer* peer, const Message& message) {
     std::string problem;
     const std::vector<std::uint8_t> bytes = duowire::encode(message, &problem);
     if (bytes.empty()) {
+        // The partner would wait for it for ever: better that both see the link go.
         engine::log("duo link: not sent, %s", problem.c_str());
+        if (peer == partner_) lose("a message this game could not send");
         return;
     }
     enet_peer_send(peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
