@@ -80,14 +80,22 @@ void MultipeerConnectivityInterface::end() {
 
 void MultipeerConnectivityInterface::serviceLink() {
     if (!link_) return;
-    link_->service([this](const Message& m) { return receive(m); });
-    const bool connected = link_->state() == LinkState::Connected;
-    if (connected && !wasConnected_) {
-        // A new partner: nothing of an earlier one counts.
-        clearRecord();
-        isHost = link_->isHost();
-    }
-    wasConnected_ = connected;
+    // A new partner starts from nothing: the record is cleared as the link is
+    // made, before the first message of that partner (which may come in the
+    // same service) is taken.
+    auto noticePairing = [this] {
+        const bool connected = link_->state() == LinkState::Connected;
+        if (connected && !wasConnected_) {
+            clearRecord();
+            isHost = link_->isHost();
+        }
+        wasConnected_ = connected;
+    };
+    link_->service([&](const Message& m) {
+        noticePairing();
+        return receive(m);
+    });
+    noticePairing();
     connecting = link_->state() == LinkState::Searching;
 }
 

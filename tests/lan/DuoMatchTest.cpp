@@ -93,6 +93,25 @@ std::string lettersRound(const std::string& shot = "") {
     return s;
 }
 
+// The lost partner shown, then back to the duo setup and on to link again and continue.
+std::string afterLoss(const std::string& shot) {
+    return "until-text 30 connexion avec votre partenaire est perdue\n"
+           "screenshot " + shot + "\n"
+           "tap 908 52\n"
+           "until DuoScene 30\nwait 0.5\ntap 908 52\n"
+           "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n"
+           "until GameHandlerScene 60\n";
+}
+
+// A game started again goes on with the match in progress.
+std::string continueMatch() {
+    return toPairing() +
+           "tap 350 160\ntap 856 36\n"  // the match in progress, validate
+           "until DuoScene 30\nwait 0.5\ntap 908 52\n"
+           "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n"
+           "until GameHandlerScene 60\n";
+}
+
 std::string toFeedbackAndOn(const std::string& shot = "") {
     std::string s = "until FeedBackScene 120\nwait 3\n";
     if (!shot.empty()) s += "screenshot " + shot + "\n";
@@ -176,10 +195,15 @@ struct Player {
     }
 };
 
-bool waitForFile(const fs::path& file, int seconds = 300) {
+// Until the player's script has written `file`; false when its game ended first or after `seconds`.
+bool waitForFile(const fs::path& file, Player& player, int seconds = 300) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < end) {
         if (fs::exists(file)) return true;
+        if (player.pid > 0 && waitpid(player.pid, nullptr, WNOHANG) == player.pid) {
+            player.pid = -1;
+            return fs::exists(file);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
@@ -191,7 +215,7 @@ class DuoMatchTest : public ::testing::Test {
         std::string pattern = (fs::temp_directory_path() / "zorm-duo-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        shots_ = fs::path(ZORM_TEST_BINARY_DIR) / "tests" / "screenshots" / "duo_lan";
+        shots_ = fs::path(ZORM_TEST_BINARY_DIR) / "screenshots" / "duo_lan";
         fs::create_directories(shots_);
         host_ = makePlayer("ana", "Ana", 3);
         guest_ = makePlayer("bob", "Bob", 11);
@@ -308,6 +332,52 @@ TEST_F(DuoMatchTest, TwoGamesPlayAWholeConnectedMatchAndKeepTheSameResult) {
     EXPECT_EQ(b.won, 0);
     EXPECT_NE(host_.output().find("linked with Bob"), std::string::npos);
     EXPECT_NE(guest_.output().find("linked with Ana"), std::string::npos);
+}
+
+TEST_F(DuoMatchTest, APartnerKilledInEitherRoundIsShownLostAndTheMatchGoesOnOnceBothAreBack) {
+    const std::string guestInNumbers = shot("killed-guest-in-numbers");
+    const std::string hostLost = shot("killed-host-sees-loss");
+    const std::string hostInLetters = shot("killed-host-in-letters");
+    const std::string guestLost = shot("killed-guest-sees-loss");
+    for (const std::string& f : {guestInNumbers, hostLost, hostInLetters, guestLost}) fs::remove(f);
+
+    // The guest is killed during the first numbers round; the host sees the loss and waits to go on.
+    std::string hostScript = pairNewMatch(true, (shots_ / "killed-host").string()) + startNextGame() +
+                             "until ChiffresScene 90\n" + afterLoss(hostLost) +
+                             // Both back: the first game again, then killed in the letters round.
+                             startNextGame() + numbersRound(true) + toFeedbackAndOn() + startNextGame() +
+                             "until LettresScene 90\nwait 1\nscreenshot " + hostInLetters + "\nsleep 120\n";
+    std::string guestScript = pairNewMatch(false, (shots_ / "killed-guest").string()) + startNextGame() +
+                              "until ChiffresScene 90\nwait 2\nscreenshot " + guestInNumbers + "\nsleep 120\n";
+    host_.start(hostScript);
+    guest_.start(guestScript);
+    ASSERT_TRUE(waitForFile(guestInNumbers, guest_));
+    guest_.kill();
+    ASSERT_TRUE(waitForFile(hostLost, host_, 60));
+
+    guest_.start(continueMatch() + startNextGame() + numbersRound(false) + toFeedbackAndOn() + startNextGame() +
+                 "until LettresScene 90\n" + afterLoss(guestLost) + "sleep 0.5\nscreenshot " +
+                 shot("killed-guest-continued") + "\n");
+    ASSERT_TRUE(waitForFile(hostInLetters, host_));
+    host_.kill();
+    ASSERT_TRUE(waitForFile(guestLost, guest_, 60));
+    host_.start(continueMatch() + "sleep 0.5\nscreenshot " + shot("killed-host-continued") + "\n");
+    EXPECT_EQ(host_.finish(), 0);
+    EXPECT_EQ(guest_.finish(), 0);
+
+    // Both hold the match as it stood after the one game played through, mirrored,
+    // still a connected match in progress.
+    const Stored a = stored(host_), b = stored(guest_);
+    EXPECT_FALSE(a.newGame);
+    EXPECT_FALSE(b.newGame);
+    EXPECT_TRUE(a.connected);
+    EXPECT_TRUE(b.connected);
+    EXPECT_EQ(a.match[0], 4);
+    EXPECT_EQ(a.match[2], 1);  // one game counted, once
+    EXPECT_GT(a.match[3], 0);  // the host's numbers
+    EXPECT_EQ(a.match, mirrored(b.match));
+    EXPECT_EQ(a.guest, "Bob");
+    EXPECT_EQ(b.guest, "Ana");
 }
 
 }  // namespace

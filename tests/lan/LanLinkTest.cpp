@@ -285,6 +285,37 @@ TEST_F(LanRecordTest, StrangersOnThePortNeverReachTheRecord) {
     EXPECT_EQ(recordOf(*bridge()), sound);
 }
 
+// A link made and the partner's first message delivered in the same service.
+class PairAndSpeak : public bridge::PeerLink {
+  public:
+    void startSearch(const std::string&) override {}
+    void disconnect() override { state_ = LinkState::Idle; }
+    void service(const std::function<bool(const Message&)>& deliver) override {
+        if (state_ == LinkState::Connected) return;
+        state_ = LinkState::Connected;
+        deliver(duowire::userInfo("Bob", 7));
+    }
+    void send(const Message&) override {}
+    LinkState state() const override { return state_; }
+    bool isHost() const override { return false; }
+    std::string partnerName() const override { return "Bob"; }
+
+  private:
+    LinkState state_ = LinkState::Idle;
+};
+
+TEST_F(LanRecordTest, ANewPartnerStartsFromAClearRecordWithoutLosingItsFirstMessage) {
+    bridge()->peerName = "Ana";  // what an earlier partner sent
+    bridge()->gameInfoReceived = true;
+    PairAndSpeak link;
+    bridge()->setPeerLink(&link);
+    bridge()->serviceLink();
+    EXPECT_TRUE(bridge()->isConnected());
+    EXPECT_TRUE(bridge()->userInfoReceived);
+    EXPECT_EQ(bridge()->peerName, "Bob");
+    EXPECT_FALSE(bridge()->gameInfoReceived);
+}
+
 TEST_F(LanRecordTest, EachMessageFillsItsFieldsAndTheHostsOwnAreRefusedOnTheHost) {
     MultipeerConnectivityInterface* r = bridge();
     r->clearRecord();
