@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Options.h"
-#include "bridge/MultipeerConnectivityInterface.h"
+#include "app/common/AppPaths.h"
+#include "bridge/Host.h"
+#include "bridge/desktop/DesktopHost.h"
 #include "core/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -74,13 +78,24 @@ int main(int argc, char** argv) {
         std::fputs(desktop::usage().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("zorm (ZORM) %s\n", app::version());
+        return 0;
+    }
 
     engine::Script script;
     if (!options.scriptPath.empty() && !script.load(options.scriptPath, &error)) return fail(error, 2);
 
     namespace fs = std::filesystem;
     std::error_code ec;
-    std::string assets = options.assetsDir.empty() ? desktop::defaultAssetsDir() : options.assetsDir;
+    std::string assets = options.assetsDir;
+    if (assets.empty()) {
+        assets = app::findAssetsDir(app::programDir());
+        if (assets.empty()) {
+            std::vector<std::string> tried = app::assetsCandidates(app::programDir());
+            return fail("no assets folder at " + tried[0] + " or " + tried[1] + " (give one with --assets DIR)", 2);
+        }
+    }
     if (!fs::is_directory(assets, ec))
         return fail("no assets folder at " + assets + " (give one with --assets DIR)", 2);
     std::string data = options.dataDir.empty() ? desktop::defaultDataDir() : options.dataDir;
@@ -99,13 +114,10 @@ int main(int argc, char** argv) {
     // (the other game then names this one with --duo-peer).
     duo.discovery = options.duoPort == 0 && options.duoPeerHost.empty();
     auto lanLink = std::make_unique<lan::LanLink>(duo);
-    MultipeerConnectivityInterface* peerBridge = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
-    if (lanLink->open(&error)) {
-        peerBridge->setPeerLink(lanLink.get());
-    } else if (duo.portRequired) {
-        return fail(error, 2);
-    } else {
+    if (!lanLink->open(&error)) {
+        if (duo.portRequired) return fail(error, 2);
         std::fprintf(stderr, "zorm: no connected duo: %s\n", error.c_str());
+        lanLink.reset();
     }
 
     engine::SdlBackendOptions backendOptions;
@@ -121,6 +133,11 @@ int main(int argc, char** argv) {
     engine::FileUtils::getInstance()->addSearchPath(assets);
     engine::UserDefault::setStorageDirectory(data);
     if (options.fixedTime) engine::Random::setTimeSource(desktop::fixedClock(options.epoch));
+
+    // The desktop's own host serves the bridge for the whole run.
+    bridge::DesktopHost host;
+    host.peerLink().setLink(lanLink.get());
+    bridge::installHost(&host);
 
     int status = 0;
     auto app = std::make_unique<AppDelegate>();
@@ -143,13 +160,14 @@ int main(int argc, char** argv) {
         runWindow(input);
     }
 
-    peerBridge->setPeerLink(nullptr);
-    lanLink.reset();  // the partner hears that this game went away
     engine::Director::purge();
     app.reset();
     engine::Director::purge();  // in case the game's context, going away, reached for the director again
     engine::UserDefault::destroyInstance();
     engine::Random::setTimeSource({});
+    bridge::installHost(nullptr);
+    host.peerLink().setLink(nullptr);
+    lanLink.reset();  // the partner hears that this game went away
     backend.reset();
     return status;
 }

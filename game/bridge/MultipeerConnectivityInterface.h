@@ -1,11 +1,11 @@
 #pragma once
-// The peer-to-peer link of the connected duo. It forwards to the transport the
-// platform installed (the desktop's runs over the local network); without one
-// the link never connects and sends nothing, so every connected branch of the
-// game stays idle. It keeps the record of what the peer sent, which screens
-// read and clear: the transport is serviced once per frame on the main thread
-// and each message received fills its fields and flags, only after every field
-// was checked. With no peer every field keeps its value of creation.
+// The peer-to-peer link of the connected duo, a service of the platform's host
+// (bridge/Host.h): each operation goes to the host. A host without a link
+// never connects and sends nothing, so every connected branch of the game
+// stays idle. This class keeps the record of what the peer sent, which the
+// host fills and screens read and clear; with no peer every field keeps its
+// value of creation. A host with a link (bridge/PeerLinkService.h) fills it
+// from checked messages only, once per frame on the main thread.
 #include <string>
 
 #include "bridge/DuoWire.h"
@@ -14,12 +14,6 @@
 class MultipeerConnectivityInterface {
   public:
     static MultipeerConnectivityInterface* sharedMultipeerConnectivity();
-
-    // The transport, installed at start (not owned; null: no link on this platform).
-    void setPeerLink(bridge::PeerLink* link);
-    bool isAvailable() const { return link_ != nullptr; }
-    bridge::LinkState linkState() const;
-    std::string partnerName() const;
 
     void initNewSession();
     void connectToDevice();
@@ -39,14 +33,22 @@ class MultipeerConnectivityInterface {
     void sendLongestWord(const std::string& word);
     void sendUserWord(const std::string& word, bool valid);
 
-    // Once per frame: services the transport and follows its state.
-    void serviceLink();
     // A checked message from the partner into the record. False, with the
     // record untouched, for a message this device must never receive (the
     // host's own messages on the host, a hello once linked).
     bool receive(const duowire::Message& message);
     // Back to the values of creation (a new partner starts from nothing).
     void clearRecord();
+
+    // The link as its host reports it: whether this platform has one (the
+    // match-mode select offers the connected duo then), its state, and the
+    // name the partner gave when linking.
+    bool isAvailable() const { return linkAvailable; }
+    bridge::LinkState linkState() const { return state; }
+    const std::string& partnerName() const { return partner; }
+    bool linkAvailable = false;
+    bridge::LinkState state = bridge::LinkState::Idle;
+    std::string partner;
 
     // What the peer sent (and what the host's own screens leave for the other device).
     bool isHost = false;
@@ -80,11 +82,4 @@ class MultipeerConnectivityInterface {
 
   private:
     MultipeerConnectivityInterface() = default;
-    void send(const duowire::Message& message);
-    void scheduleService();
-
-    bridge::PeerLink* link_ = nullptr;
-    bool wasConnected_ = false;
-    void* serviceScheduler_ = nullptr;  // the scheduler the frame service runs on (compared, never used)
-    void* serviceTicker_ = nullptr;
 };

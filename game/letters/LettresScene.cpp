@@ -7,6 +7,7 @@
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "bridge/askbluai_Interface.h"
 #include "core/Button.h"
+#include "core/KeyShortcuts.h"
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
@@ -21,6 +22,7 @@
 #include "engine/UserDefault.h"
 #include "letters/LetterDraw.h"
 #include "letters/LetterElement.h"
+#include "letters/LetterTyping.h"
 #include "letters/LettersDuo.h"
 #include "letters/LettersOpponent.h"
 #include "letters/WordSearch.h"
@@ -213,6 +215,7 @@ bool LettresScene::init() {
     if (!engine::Layer::init()) return false;
     setName("LettresScene");
     setKeypadEnabled(true);
+    setKeyboardEnabled(true);
     // The scene sees every touch before the tiles do, and lets them through.
     setTouchPriority(0);
     setTouchSwallows(false);
@@ -842,6 +845,54 @@ void LettresScene::touchEnded(engine::Touch* touch) {
     playLayer->reorderChild(T, kTileZ);
 }
 
+// ---- the keyboard ----
+
+// Keys work on the tiles where taps do: the entry shown, no drag, no question
+// over it, no hand-over, no validation under way.
+bool LettresScene::takesKeys() const {
+    return interfaceShown && !choosingPhase && !quitShown && !validating && !leaving && !dragging &&
+           !layout::isParked(playLayer);
+}
+
+bool LettresScene::typeLetter(char letter) {
+    for (LetterElement* tile : tiles) {
+        if (!tile || tile->getIsUsed() || !tile->getIsActive() || tile->getChar() != letter) continue;
+        appendToRow(tile);
+        return true;
+    }
+    return false;
+}
+
+bool LettresScene::textTyped(const std::string& utf8) {
+    const std::vector<std::string> typed = engine::utf8Characters(utf8);
+    if (choosingPhase) {
+        bool pressed = false;
+        for (const std::string& c : typed) {
+            Button* button = nullptr;
+            if (c == "c" || c == "C") button = consonneBT;
+            if (c == "v" || c == "V") button = voyelleBT;
+            if (c == " ") button = randomBT;
+            if (button && button->press()) pressed = true;
+        }
+        return pressed;
+    }
+    if (!takesKeys()) return false;
+    for (const std::string& c : typed) {
+        const char letter = LetterTyping::plainLetter(c);
+        if (!letter || !typeLetter(letter)) KeyShortcuts::playRefused();
+    }
+    return true;
+}
+
+bool LettresScene::keyPressed(const engine::KeyEvent& event) {
+    if (!takesKeys()) return false;
+    if (event.code == engine::KeyCode::Delete ||
+        (event.code == engine::KeyCode::BackSpace && event.has(engine::kModCtrl)))
+        return cancelAllBT->press();
+    if (event.code == engine::KeyCode::BackSpace) return cancelBT->press();
+    return false;
+}
+
 void LettresScene::pressCancelBT(engine::Ref* /*sender*/) {
     if (answerCount < 1) return;
     LetterElement* last = answerRow[static_cast<std::size_t>(answerCount - 1)];
@@ -1073,7 +1124,7 @@ void LettresScene::applyOutcome(LettersOutcome::Kind kind) {
     if (e.myScore) addToStore(duo ? "currentDuoMyScore" : "currentSoloMyScore", e.myScore);
     if (e.p2Score) addToStore(duo ? "currentDuoP2Score" : "currentSoloP2Score", e.p2Score);
     if (e.total && !duo) addToStore("solo_total_points_won", e.total);
-    engine::UserDefault::getInstance()->flush();
+    // Not flushed here: the points reach the disk with the game counted, in one write.
     Singleton* context = Singleton::getInstance();
     context->setPlayP1Result(e.p1Result);
     context->setPlayP2Result(e.p2Result);
@@ -1113,6 +1164,8 @@ void LettresScene::goToFeedback() {
     context->setGamePassedTime(elapsed);
     engine::Audio::getInstance()->stopBackgroundMusic();
     if (!isTraining()) {
+        // The game's result (its points, the bag, the game counted) in one write.
+        engine::UserDefault::FlushGroup oneWrite(*engine::UserDefault::getInstance());
         const bool duo = isDuo();
         context->savePool(duo ? 2 : 1);
         addToStore(duo ? "currentDuoGame" : "currentSoloGame", 1);
@@ -1135,9 +1188,9 @@ void LettresScene::createQuitScreen() {
     addSprite(quitLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
     addSprite(quitLayer, "GFX/COMMON/ct_overlay2.png", engine::Vec2(480, 286))->setOpacity(255);
     addLabel(quitLayer, gLocalizedString("LettresSceneQuitTitle"), 56, engine::Vec2(480, 444), layout::kGrey);
-    engine::Label* text = engine::Label::create(gLocalizedString("LettresSceneQuitText"), layout::kFont, 42,
-                                                engine::Size(880, 200), engine::TextHAlign::Center,
-                                                engine::TextVAlign::Center);
+    engine::Label* text =
+        engine::Label::create(gLocalizedString("LettresSceneQuitText"), layout::kFont, 42,
+                              engine::Size(880, 200), engine::TextHAlign::Center, engine::TextVAlign::Center);
     text->setColor(layout::kGrey);
     text->setPosition(engine::Vec2(480, 210));
     quitLayer->addChild(text);

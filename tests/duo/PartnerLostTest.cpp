@@ -8,6 +8,8 @@
 #include "ScreenFixture.h"
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "bridge/PeerLink.h"
+#include "bridge/PeerLinkService.h"
+#include "core/AppDelegate.h"
 #include "duo/DuoConnectScene.h"
 #include "duo/DuoScene.h"
 #include "duo/DuoSelectScene.h"
@@ -45,10 +47,13 @@ class PartnerLostTest : public screentest::ScreenTest {
   protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        bridge()->setPeerLink(&link);
+        host.peerLink().setLink(&link);
+        previousHost = bridge::installHost(&host);
+        AppDelegate::scheduleHostFrames();  // as the start does
     }
     void TearDown() override {
-        bridge()->setPeerLink(nullptr);
+        bridge::installHost(previousHost);
+        host.peerLink().setLink(nullptr);
         bridge()->clearRecord();
         bridge()->isHost = false;
         ScreenTest::TearDown();
@@ -82,6 +87,8 @@ class PartnerLostTest : public screentest::ScreenTest {
     }
 
     StandInLink link;
+    bridge::WithPeerLink<bridge::SkippingHost> host;
+    bridge::Host* previousHost = nullptr;
 };
 
 TEST_F(PartnerLostTest, TheMatchModeSelectOffersTheConnectedDuoForANewMatch) {
@@ -140,7 +147,7 @@ TEST_F(PartnerLostTest, ThePairingScreenSaysHowTheSearchWent) {
     link.set(LinkState::Connected);
     engine::Driver::wait(0.2f);
     const engine::Label* status = shown<DuoConnectScene>()->getStatusLabel();
-    EXPECT_NE(status->getString().find("Partenaire trouvé : Bob"), std::string::npos) << status->getString();
+    EXPECT_NE(status->getString().find("Partenaire trouvé\u00a0: Bob"), std::string::npos) << status->getString();
     EXPECT_TRUE(screenshot("duo/connect-found.png"));
     ASSERT_FALSE(link.sent.empty());
     EXPECT_EQ(link.sent.back(), duowire::userInfo("Léa", 3));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bridge/MultipeerConnectivityInterface.h"
+#include "bridge/PeerLinkService.h"
 #include "lan/LanLink.h"
 
 namespace {
@@ -217,21 +218,24 @@ std::string recordOf(const MultipeerConnectivityInterface& r) {
 class LanRecordTest : public ::testing::Test {
   protected:
     void TearDown() override {
-        bridge()->setPeerLink(nullptr);
+        service.setLink(nullptr);
         bridge()->clearRecord();
+        bridge()->isHost = false;
     }
     static MultipeerConnectivityInterface* bridge() {
         return MultipeerConnectivityInterface::sharedMultipeerConnectivity();
     }
+    // The host's side of the link, which fills the record.
+    bridge::PeerLinkService service;
 };
 
 TEST_F(LanRecordTest, StrangersOnThePortNeverReachTheRecord) {
     Game a(listener(20));
-    bridge()->setPeerLink(a.link.get());
+    service.setLink(a.link.get());
     a.link->startSearch("Ana");
-    bridge()->serviceLink();
+    service.service();
     const std::string before = recordOf(*bridge());
-    auto serviceGame = [&] { bridge()->serviceLink(); };
+    auto serviceGame = [&] { service.service(); };
 
     // Bytes that are not ENet at all.
     ENetSocket raw = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
@@ -263,7 +267,7 @@ TEST_F(LanRecordTest, StrangersOnThePortNeverReachTheRecord) {
     b.link->startSearch("Bob");
     ASSERT_TRUE(pump({&b}, [&] {
         serviceGame();
-        return bridge()->isConnected() && b.link->state() == LinkState::Connected;
+        return service.isConnected() && b.link->state() == LinkState::Connected;
     }));
     EXPECT_TRUE(bridge()->isHost);
     b.link->send(duowire::userInfo("Bob", 7));
@@ -281,7 +285,7 @@ TEST_F(LanRecordTest, StrangersOnThePortNeverReachTheRecord) {
         serviceGame();
         return bridge()->linkState() == LinkState::Lost;
     }));
-    EXPECT_FALSE(bridge()->isConnected());
+    EXPECT_FALSE(service.isConnected());
     EXPECT_EQ(recordOf(*bridge()), sound);
 }
 
@@ -308,9 +312,9 @@ TEST_F(LanRecordTest, ANewPartnerStartsFromAClearRecordWithoutLosingItsFirstMess
     bridge()->peerName = "Ana";  // what an earlier partner sent
     bridge()->gameInfoReceived = true;
     PairAndSpeak link;
-    bridge()->setPeerLink(&link);
-    bridge()->serviceLink();
-    EXPECT_TRUE(bridge()->isConnected());
+    service.setLink(&link);
+    service.service();
+    EXPECT_TRUE(service.isConnected());
     EXPECT_TRUE(bridge()->userInfoReceived);
     EXPECT_EQ(bridge()->peerName, "Bob");
     EXPECT_FALSE(bridge()->gameInfoReceived);

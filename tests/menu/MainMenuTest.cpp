@@ -2,6 +2,7 @@
 // exit panel on the back key, the music, and the anagram tips it prepares
 // after the welcome screen.
 #include "MenuFixture.h"
+#include "core/WordDictionary.h"
 #include "engine/Audio.h"
 #include "engine/SpriteFrame.h"
 #include "shell/MainMenuScene.h"
@@ -115,13 +116,13 @@ TEST_F(MainMenuTest, AfterTheWelcomeScreenTwoTipsOfDifferentLengths) {
         EXPECT_GE(second, 8);
         EXPECT_LE(second, 10);
         EXPECT_NE(first, second);
-        // Each tip is two words of its length joined by "+".
+        // Each tip is two words of its length joined by "+", spelled with their accents.
         for (const auto& [word, length] : {std::make_pair(store()->getStringForKey("tips1word"), first),
                                            std::make_pair(store()->getStringForKey("tips2word"), second)}) {
             const size_t plus = word.find('+');
             ASSERT_NE(plus, std::string::npos) << word;
-            EXPECT_EQ(static_cast<int>(plus), length) << word;
-            EXPECT_EQ(static_cast<int>(word.size() - plus - 1), length) << word;
+            EXPECT_EQ(static_cast<int>(WordDictionary::convertWord(word.substr(0, plus)).size()), length) << word;
+            EXPECT_EQ(static_cast<int>(WordDictionary::convertWord(word.substr(plus + 1)).size()), length) << word;
         }
     }
 }
