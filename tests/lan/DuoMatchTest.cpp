@@ -83,14 +83,14 @@ std::string numbersRound(bool host, const std::string& shot = "") {
 }
 
 // A letters round: five choices each, on this player's turns, then no word from
-// either (the time runs out): a drawn game.
+// either (validated empty, or the time runs out): a drawn game.
 std::string lettersRound(const std::string& shot = "") {
     std::string s = "until LettresScene 90\n";
     for (int pick = 0; pick < 5; ++pick)
         s += "until-text 60 À votre tour\n" + std::string(pick % 2 == 0 ? "tap 820 240\n" : "tap 140 240\n") +
              "wait 0.7\n";
     if (!shot.empty()) s += "screenshot " + shot + "\n";
-    return s;
+    return s + "sleep 1.5\ntap 840 60\n";
 }
 
 // The lost partner shown, then back to the duo setup and on to link again and continue.
