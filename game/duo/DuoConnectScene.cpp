@@ -199,8 +199,9 @@ void DuoConnectScene::showButtons() {
 void DuoConnectScene::goBackScene(engine::Ref*) {
     if (leaving) return;
     disableButtons();
+    // A search under way ends with the screen: nobody is left to answer a partner found later.
     MultipeerConnectivityInterface* peer = link();
-    if (peer->isConnected()) peer->disconnectDevice();
+    if (peer->isConnected() || peer->connecting) peer->disconnectDevice();
     leaveTo(newGame ? newDuoSelectScene() : newDuoScene());
 }
 

@@ -157,6 +157,15 @@ TEST_F(PartnerLostTest, ThePairingScreenSaysHowTheSearchWent) {
     link.set(LinkState::Lost);
     engine::Driver::wait(0.2f);
     EXPECT_EQ(status->getString(), gLocalizedString("DuoConnectLost"));
+
+    // Leaving during a search ends it: nobody would answer a partner found later.
+    link.set(LinkState::Idle);
+    showScene(DuoConnectScene::scene());
+    engine::Driver::tap(908, 52);
+    engine::Driver::frames(1);
+    ASSERT_EQ(link.state(), LinkState::Searching);
+    engine::Driver::back();
+    EXPECT_EQ(link.state(), LinkState::Idle);
 }
 
 TEST_F(PartnerLostTest, EveryScreenOfAConnectedMatchShowsTheLossAndLeadsBackToTheDuoSetup) {
