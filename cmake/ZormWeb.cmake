@@ -2,9 +2,10 @@
 # the browser backend, linked into build-web/zorm.js + zorm.wasm, with the
 # assets of the desktop build packed beside them (zorm.data) and the page.
 # No JNI host and no tinyxml2 here: the browser's own XML parser stands in.
-set(ZORM_WEB_ASSETS "${CMAKE_SOURCE_DIR}/build/assets" CACHE PATH "The assets folder the desktop build made")
+set(ZORM_WEB_ASSETS "${CMAKE_SOURCE_DIR}/build-web-assets" CACHE PATH "The assets laid out for the browser (tools/web_assets.py)")
+set(ZORM_WEB_FONTS "${CMAKE_SOURCE_DIR}/build/assets/fonts" CACHE PATH "The game's fonts, served beside the page")
 if(NOT EXISTS "${ZORM_WEB_ASSETS}/BIN")
-  message(FATAL_ERROR "no built assets in ${ZORM_WEB_ASSETS} (scripts/web builds the desktop release first)")
+  message(FATAL_ERROR "no assets in ${ZORM_WEB_ASSETS} (scripts/web lays them out from the desktop build's)")
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
@@ -30,14 +31,13 @@ set(ZORM_WEB_LINK
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,stringToUTF8,lengthBytesUTF8
   -lidbfs.js
-  "--preload-file=${ZORM_WEB_ASSETS}@/assets"
-  "--exclude-file=*.ttf")
+  "--preload-file=${ZORM_WEB_ASSETS}@/assets")
 target_link_options(zorm_web PRIVATE ${ZORM_WEB_LINK})
-set_property(TARGET zorm_web APPEND PROPERTY LINK_DEPENDS "${ZORM_WEB_ASSETS}/BIN")
+set_property(TARGET zorm_web APPEND PROPERTY LINK_DEPENDS "${ZORM_WEB_ASSETS}.stamp")
 
 # The page, its manifest and service worker, beside the module (laid out at every build).
 add_custom_target(zorm_web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/app/web/page ${CMAKE_BINARY_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZORM_WEB_ASSETS}/fonts ${CMAKE_BINARY_DIR}/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZORM_WEB_FONTS} ${CMAKE_BINARY_DIR}/fonts
   DEPENDS zorm_web
   COMMENT "Laying out the page")

@@ -173,8 +173,8 @@ bool Director::mainLoop(float dt) {
     return !ended_;
 }
 
-void Director::handleTouchBegan(int id, float x, float y) {
-    touchDispatcher_->touchBegan(id, convertToGL({x, y}));
+void Director::handleTouchBegan(int id, float x, float y, TouchKind kind) {
+    touchDispatcher_->touchBegan(id, convertToGL({x, y}), kind);
 }
 void Director::handleTouchMoved(int id, float x, float y) {
     touchDispatcher_->touchMoved(id, convertToGL({x, y}));
@@ -187,6 +187,9 @@ void Director::handleTouchCancelled(int id, float x, float y) {
 }
 void Director::handleBackKey() {
     touchDispatcher_->backKey();
+}
+void Director::handleScroll(float notches) {
+    touchDispatcher_->scroll(notches);
 }
 
 void Director::handleKeyDown(const KeyEvent& event) {

@@ -8,6 +8,7 @@
 #include "engine/Geometry.h"
 #include "engine/Keyboard.h"
 #include "engine/Ref.h"
+#include "engine/Touch.h"
 
 namespace engine {
 
@@ -87,7 +88,7 @@ class Director {
     TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_; }
 
     // Input from the host program (frame pixels, origin top-left).
-    void handleTouchBegan(int id, float x, float y);
+    void handleTouchBegan(int id, float x, float y, TouchKind kind = TouchKind::Finger);
     void handleTouchMoved(int id, float x, float y);
     void handleTouchEnded(int id, float x, float y);
     void handleTouchCancelled(int id, float x, float y);
@@ -96,6 +97,9 @@ class Director {
     // text, BackSpace (delete backward) and Return (closes the keyboard); else
     // the keyboard delegates get them, then the fallback. Escape is the back key.
     void handleKeyDown(const KeyEvent& event);
+    // The mouse wheel or a touchpad's two-finger scroll (see TouchDelegate::scrolled).
+    void handleScroll(float notches);
+    // Text typed while a text field is attached.
     void handleTextInput(const std::string& utf8);
     // BackSpace and Return.
     void handleDeleteBackward();

@@ -53,9 +53,9 @@ void Driver::wait(float seconds) {
     frames(count);
 }
 
-void Driver::touchDown(int id, float x, float y) {
+void Driver::touchDown(int id, float x, float y, TouchKind kind) {
     Vec2 p = toFrame(x, y);
-    director()->handleTouchBegan(id, p.x, p.y);
+    director()->handleTouchBegan(id, p.x, p.y, kind);
 }
 
 void Driver::touchMove(int id, float x, float y) {
@@ -86,6 +86,11 @@ void Driver::drag(float x1, float y1, float x2, float y2, float seconds) {
         frames(1);
     }
     touchUp(0, x2, y2);
+    frames(1);
+}
+
+void Driver::scroll(float notches) {
+    director()->handleScroll(notches);
     frames(1);
 }
 

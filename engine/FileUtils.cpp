@@ -129,7 +129,7 @@ std::string FileUtils::getWritablePath() const {
 std::string FileUtils::fullPathForSound(const std::string& name) const {
     if (isFileExist(name)) return fullPathForFilename(name);
     fs::path p(name);
-    for (const char* ext : {".ogg", ".wav"}) {
+    for (const char* ext : {".ogg", ".mp3", ".wav"}) {
         std::string other = p.replace_extension(ext).string();
         if (isFileExist(other)) return fullPathForFilename(other);
     }

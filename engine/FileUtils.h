@@ -40,7 +40,8 @@ class FileUtils {
     // Folder the game may write to (the user-defaults folder).
     std::string getWritablePath() const;
 
-    // Sounds: "Sounds/a.m4v" is looked for as given, then as "Sounds/a.ogg", then "Sounds/a.wav".
+    // Sounds: "Sounds/a.m4v" is looked for as given, then as "Sounds/a.ogg", "Sounds/a.mp3" (the
+    // web build's), then "Sounds/a.wav".
     std::string fullPathForSound(const std::string& name) const;
     // Fonts: a font name N is the file "fonts/N.ttf" (a name ending in .ttf is a file name).
     std::string fullPathForFont(const std::string& name) const;

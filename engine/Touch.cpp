@@ -58,10 +58,11 @@ void TouchDispatcher::removeKeyboardDelegate(KeyboardDelegate* delegate) {
     keyboard_.erase(std::remove(keyboard_.begin(), keyboard_.end(), delegate), keyboard_.end());
 }
 
-void TouchDispatcher::touchBegan(int id, Vec2 location) {
+void TouchDispatcher::touchBegan(int id, Vec2 location, TouchKind kind) {
     if (active_.count(id)) touchCancelled(id, location);
     Touch* touch = new Touch();
     touch->setTouchInfo(id, location);
+    touch->setKind(kind);
     active_[id] = Active{touch, {}};
     ++dispatching_;
     // Delegates added while dispatching are not asked about this touch.
@@ -129,6 +130,15 @@ void TouchDispatcher::cancelAll() {
     std::vector<std::pair<int, Vec2>> ids;
     for (auto& [id, a] : active_) ids.emplace_back(id, a.touch->getLocation());
     for (auto& [id, loc] : ids) touchCancelled(id, loc);
+}
+
+void TouchDispatcher::scroll(float notches) {
+    ++dispatching_;
+    std::vector<Entry> snapshot = entries_;
+    for (const Entry& e : snapshot)
+        if (hasDelegate(e.delegate) && e.delegate->scrolled(notches)) break;
+    --dispatching_;
+    compact();
 }
 
 void TouchDispatcher::backKey() {

@@ -100,13 +100,16 @@ EMSCRIPTEN_KEEPALIVE char* zorm_store_text(const char* key) {
     return out;
 }
 
-// The frame time of the last frames drawn, for the benchmark: runs `count`
-// frames of 1/60 s of game time and returns the milliseconds they took in all.
+// The frame time, for the benchmark: runs `count` frames of 1/60 s of game
+// time, each drawn to the end, and returns the milliseconds they took in all.
 EMSCRIPTEN_KEEPALIVE double zorm_time_frames(int count) {
     if (!gGame) return -1;
     engine::Director* director = engine::Director::getInstance();
     double start = emscripten_get_now();
-    for (int i = 0; i < count; ++i) director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+    for (int i = 0; i < count; ++i) {
+        director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+        gGame->backend->finishDrawing();
+    }
     return emscripten_get_now() - start;
 }
 }

@@ -3,14 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
-#include <SDL_ttf.h>
 #include <SDL_syswm.h>
+#include <SDL_ttf.h>
 #ifdef ZORM_HAVE_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
-// Xlib names its return type with a macro; the engine's own Status follows.
-#undef Status
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -713,8 +711,8 @@ bool SdlBackend::hasWindowManager() const {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                                    &type, &format, &count, &after, &data) == Success &&
+    bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                    &format, &count, &after, &data) == Success &&
                  type == XA_WINDOW && count == 1;
     if (data) XFree(data);
     return found;

@@ -139,7 +139,7 @@ class SdlBackend : public Backend {
     bool coversDisplay_ = false;   // fullscreen without a window manager
     struct {
         int x = 0, y = 0, w = 0, h = 0;
-    } windowedBox_;  // where the window was before it covered its display
+    } windowedBox_;               // where the window was before it covered its display
     bool frameInTarget_ = false;  // the frame being drawn goes to target_
     Image lastFrame_;             // window without render targets: the frame kept before presenting
 

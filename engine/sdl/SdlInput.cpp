@@ -133,7 +133,7 @@ void SdlInput::handleEvent(const SDL_Event& e) {
                     backend_->windowToFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 mouseDown_ = true;
                 mouseX_ = p.x, mouseY_ = p.y;
-                director->handleTouchBegan(0, p.x, p.y);
+                director->handleTouchBegan(0, p.x, p.y, TouchKind::Mouse);
             }
             break;
         case SDL_MOUSEMOTION:
@@ -154,6 +154,13 @@ void SdlInput::handleEvent(const SDL_Event& e) {
                 mouseDown_ = false;
                 director->handleTouchEnded(0, p.x, p.y);
             }
+            break;
+
+        // The wheel, and a touchpad's two-finger scroll (in fractions of a notch).
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.preciseY == 0) break;
+            director->handleScroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY
+                                                                               : e.wheel.preciseY);
             break;
 
         // Fingers: normalised coordinates, each finger a touch of its own.

@@ -81,13 +81,12 @@ EM_JS(uint8_t*, zorm_js_render_text,
 
 // Sounds: Web Audio buffers decoded from the files, each play a source.
 EM_JS(void, zorm_js_audio_init, (), {
-    const A = Module.zormAudio = {buffers : {}, plays : {}, nextPlay : 1, music : null, musicPath : "",
-                                 effects : 1, musicVolume : 1, paused : false};
+    const A = Module.zormAudio = {buffers : {}, plays : {}, nextPlay : 1, music : null, effects : 1, musicVolume : 1};
     const Ctx = window.AudioContext || window.webkitAudioContext;
     if (!Ctx) return;
     A.ctx = new Ctx();
     // Browsers start sound only after the player touched the page.
-    const wake = () => { if (A.ctx.state === "suspended" && !A.paused) A.ctx.resume(); };
+    const wake = () => { if (A.ctx.state === "suspended") A.ctx.resume(); };
     for (const e of ["pointerdown", "touchend", "keydown"]) window.addEventListener(e, wake, true);
     A.decode = (path, done) => {
         let bytes;
@@ -121,7 +120,7 @@ EM_JS(int, zorm_js_play_sound, (int handle, int loop, float volume), {
     gain.gain.value = volume * A.effects;
     source.connect(gain).connect(A.ctx.destination);
     const id = A.nextPlay++;
-    A.plays[id] = {source, gain, volume, handle};
+    A.plays[id] = {source, gain, volume, handle, startedAt : A.ctx.currentTime, paused : false, offset : 0};
     source.onended = () => { delete A.plays[id]; };
     source.start();
     return id;
@@ -143,41 +142,90 @@ EM_JS(void, zorm_js_effects_volume, (float volume), {
     A.effects = volume;
     for (const id in A.plays) A.plays[id].gain.gain.value = A.plays[id].volume * volume;
 });
-// Pausing stops the whole audio clock: effects and music wait where they are.
-EM_JS(void, zorm_js_audio_pause, (int pause), {
+// Pausing the effects: each play waits where it was (they are short; a paused
+// play starts again from its beginning part where it stopped).
+EM_JS(void, zorm_js_pause_effects, (int pause), {
     const A = Module.zormAudio;
-    A.paused = !!pause;
     if (!A.ctx) return;
-    if (pause) A.ctx.suspend(); else A.ctx.resume();
+    for (const id in A.plays) {
+        const p = A.plays[id];
+        if (pause && !p.paused) {
+            p.paused = true;
+            p.offset = (A.ctx.currentTime - p.startedAt) % p.source.buffer.duration;
+            p.source.onended = null;
+            try { p.source.stop(); } catch (e) {}
+        } else if (!pause && p.paused) {
+            p.paused = false;
+            const buffer = p.source.buffer, loop = p.source.loop;
+            p.source = A.ctx.createBufferSource();
+            p.source.buffer = buffer;
+            p.source.loop = loop;
+            p.source.connect(p.gain);
+            p.source.onended = () => { delete A.plays[id]; };
+            p.startedAt = A.ctx.currentTime - p.offset;
+            p.source.start(0, p.offset);
+        }
+    }
 });
+
+// Music: one buffer source at a time; pausing it keeps where it was, resuming
+// starts a new source there.
 EM_JS(int, zorm_js_play_music, (const char* path, int loop, float volume), {
     const A = Module.zormAudio;
-    if (A.music) { try { A.music.source.stop(); } catch (e) {} A.music = null; }
+    if (A.music) A.stopMusic();
     const p = UTF8ToString(path);
     A.musicVolume = volume;
     if (!A.ctx) { try { FS.stat(p); return 1; } catch (e) { return 0; } }
-    const music = {source : null, gain : A.ctx.createGain(), stopped : false};
+    const music = {source : null, buffer : null, gain : A.ctx.createGain(), loop : !!loop, stopped : false,
+                   paused : false, offset : 0, startedAt : 0};
     music.gain.gain.value = volume;
     music.gain.connect(A.ctx.destination);
     A.music = music;
+    A.startMusic = (m) => {
+        m.source = A.ctx.createBufferSource();
+        m.source.buffer = m.buffer;
+        m.source.loop = m.loop;
+        m.source.connect(m.gain);
+        m.source.onended = () => { if (A.music === m && !m.paused && !m.loop) A.music = null; };
+        m.startedAt = A.ctx.currentTime - m.offset;
+        m.source.start(0, m.offset);
+    };
+    A.stopMusic = () => {
+        const m = A.music;
+        m.stopped = true;
+        if (m.source) { m.source.onended = null; try { m.source.stop(); } catch (e) {} }
+        A.music = null;
+    };
     return A.decode(p, b => {
         if (music.stopped || A.music !== music) return;
-        music.source = A.ctx.createBufferSource();
-        music.source.buffer = b;
-        music.source.loop = !!loop;
-        music.source.connect(music.gain);
-        music.source.onended = () => { if (A.music === music) A.music = null; };
-        music.source.start();
+        music.buffer = b;
+        if (!music.paused) A.startMusic(music);
     }) ? 1 : 0;
 });
 EM_JS(void, zorm_js_stop_music, (), {
     const A = Module.zormAudio;
-    if (!A.music) return;
-    A.music.stopped = true;
-    if (A.music.source) { try { A.music.source.stop(); } catch (e) {} }
-    A.music = null;
+    if (A.music) A.stopMusic();
 });
-EM_JS(int, zorm_js_music_playing, (), { return Module.zormAudio.music ? 1 : 0; });
+EM_JS(void, zorm_js_pause_music, (int pause), {
+    const A = Module.zormAudio;
+    const m = A.music;
+    if (!m || m.paused === !!pause) return;
+    m.paused = !!pause;
+    if (!m.buffer) return;  // still decoding: it starts (or not) once decoded
+    if (pause) {
+        const played = A.ctx.currentTime - m.startedAt;
+        m.offset = m.loop ? played % m.buffer.duration : Math.min(played, m.buffer.duration);
+        m.source.onended = null;
+        try { m.source.stop(); } catch (e) {}
+        m.source = null;
+    } else {
+        A.startMusic(m);
+    }
+});
+EM_JS(int, zorm_js_music_playing, (), {
+    const m = Module.zormAudio.music;
+    return m && !m.paused ? 1 : 0;
+});
 EM_JS(void, zorm_js_music_volume, (float volume), {
     const A = Module.zormAudio;
     A.musicVolume = volume;
@@ -447,6 +495,11 @@ bool WebBackend::readFrame(Image* out) {
     return width_ > 0 && height_ > 0;
 }
 
+void WebBackend::finishDrawing() {
+    uint8_t pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
 bool WebBackend::saveFramePng(const std::string& path) {
     Image frame;
     if (!readFrame(&frame)) return false;
@@ -468,16 +521,16 @@ void WebBackend::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
     zorm_js_effects_volume(volume);
 }
-void WebBackend::pauseAllChannels() { zorm_js_audio_pause(1); }
-void WebBackend::resumeAllChannels() { zorm_js_audio_pause(0); }
+void WebBackend::pauseAllChannels() { zorm_js_pause_effects(1); }
+void WebBackend::resumeAllChannels() { zorm_js_pause_effects(0); }
 void WebBackend::stopAllChannels() { zorm_js_stop_all(); }
 bool WebBackend::playMusic(const std::string& fullPath, bool loop, float volume) {
     musicVolume_ = volume;
     return zorm_js_play_music(fullPath.c_str(), loop, volume) != 0;
 }
 void WebBackend::stopMusic() { zorm_js_stop_music(); }
-void WebBackend::pauseMusic() { zorm_js_audio_pause(1); }
-void WebBackend::resumeMusic() { zorm_js_audio_pause(0); }
+void WebBackend::pauseMusic() { zorm_js_pause_music(1); }
+void WebBackend::resumeMusic() { zorm_js_pause_music(0); }
 bool WebBackend::isMusicPlaying() const { return zorm_js_music_playing() != 0; }
 void WebBackend::setMusicVolume(float volume) {
     musicVolume_ = volume;

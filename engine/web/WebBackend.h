@@ -53,6 +53,8 @@ class WebBackend : public Backend {
     // times the device pixel ratio). Returns whether the frame size changed.
     bool fitCanvasToPage();
     bool isTextInputActive() const { return textInput_; }
+    // Waits until the frame drawn so far is rasterised (the benchmark's frame time).
+    void finishDrawing();
     size_t textureCount() const { return textures_.size(); }
 
   private:

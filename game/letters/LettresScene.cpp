@@ -173,7 +173,7 @@ engine::Vec2 LettresScene::slotPosition(int k) {
 }
 
 engine::Rect LettresScene::dropRect(int i) {
-    return engine::Rect(14.0f + 94.0f * i, 94, 90, 90);
+    return engine::Rect(14.0f + 94.0f * i, kAnswerRowY - 46, 90, 90);
 }
 
 bool LettresScene::isDuo() const {
@@ -719,11 +719,6 @@ std::string LettresScene::answerLetters() const {
     return word;
 }
 
-engine::Vec2 LettresScene::touchPoint(const engine::Touch* touch) const {
-    // The finger in the reference frame the round is laid out in.
-    return playLayer->convertToNodeSpace(touch->getLocation());
-}
-
 void LettresScene::placeInSlot(LetterElement* tile, int k) {
     answerRow[static_cast<std::size_t>(k)] = tile;
     tile->setTargetPos(k);
@@ -772,8 +767,9 @@ bool LettresScene::touchBegan(engine::Touch* touch) {
 
 void LettresScene::touchMoved(engine::Touch* touch) {
     if (!dragging || touch->getID() != dragTouchId) return;
-    const engine::Vec2 p = touchPoint(touch);
     LetterElement* T = tiles[static_cast<std::size_t>(dragIndex)];
+    // Judged where the player sees the tile: where this move puts it.
+    const engine::Vec2 p = T->positionAfterMove(touch);
 
     if (T->getIsUsed()) {
         const int t = T->getTargetPos();
@@ -817,11 +813,11 @@ void LettresScene::touchEnded(engine::Touch* touch) {
     dragging = false;
     engine::Audio* audio = engine::Audio::getInstance();
     audio->stopEffect(dragSoundId);
-    const engine::Vec2 p = touchPoint(touch);
     LetterElement* T = tiles[static_cast<std::size_t>(dragIndex)];
+    // Dropped where it is drawn: under the mouse pointer, or above the finger.
+    const engine::Vec2 p = T->positionAfterMove(touch);
 
-    const engine::Vec2 moved = T->getPosition() - T->getStartMovePos();
-    const bool tap = std::abs(static_cast<int>(moved.x)) < 10 && std::abs(static_cast<int>(moved.y)) < 100;
+    const bool tap = !T->hasFollowed() && p == T->getStartMovePos();
     const bool tapOnPlaced = tap && T->getIsUsed();
     bool overFreeSlot = false;
     for (int i = answerCount; i < kLetterCount; ++i)

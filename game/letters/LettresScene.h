@@ -161,8 +161,9 @@ class LettresScene : public engine::Layer {
     // The home place of tile i and the place of answer slot k, in the reference frame.
     static engine::Vec2 homePosition(int i);
     static engine::Vec2 slotPosition(int k);
-    // The drop rectangle of answer slot i: the finger's box while the tile it
-    // carries, 90 points higher, stands on the slot.
+    // The drop rectangle of answer slot i: the slot's own square. A carried tile
+    // drawn with its centre in it is over the slot, whether it follows the mouse
+    // pointer or stands 90 points above a finger.
     static engine::Rect dropRect(int i);
 
     std::string describe() const override { return "LettresScene"; }
@@ -189,7 +190,6 @@ class LettresScene : public engine::Layer {
 
     bool takesKeys() const;
     bool typeLetter(char letter);
-    engine::Vec2 touchPoint(const engine::Touch* touch) const;
     void placeInSlot(LetterElement* tile, int k);
     void sendHome(LetterElement* tile);
     void takeOutOfRow(LetterElement* tile);

@@ -55,8 +55,8 @@ constexpr Vec2 kTrainingGoalAt{480, 282};
 constexpr Vec2 kTrainingBestAt{480, 230};
 constexpr Vec2 kTrainingSolutionAt{480, 252};
 constexpr Vec2 kTrainingDetailsAt{848, 256};
-constexpr Vec2 kTrainingAvatarAt{234, 458};
-constexpr Vec2 kTrainingNameAt{234, 374};
+constexpr Vec2 kTrainingAvatarAt{200, 458};  // clear of the evaluation text
+constexpr Vec2 kTrainingNameAt{200, 374};
 constexpr Vec2 kTrainingAnswerAt{480, 470};
 constexpr Vec2 kEvaluationAt{480, 394};
 constexpr engine::Size kEvaluationBox{400, 200};

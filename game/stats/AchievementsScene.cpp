@@ -24,7 +24,7 @@ constexpr float kLineStep = 100;
 constexpr float kPictureX = 220;
 constexpr float kTextX = 276;  // the texts, from their left edge
 constexpr float kTitleRise = 18, kStateDrop = 22;
-constexpr float kTitleSize = 24, kStateSize = 22;
+constexpr float kTitleSize = 22, kStateSize = 20;
 constexpr engine::Size kTextBox{540, 36};
 constexpr engine::Color3B kUnlockedColor{70, 130, 70};
 

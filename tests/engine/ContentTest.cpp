@@ -195,3 +195,9 @@ TEST_F(ContentTest, TextFieldCountsCharactersAndAsksItsDelegate) {
     Driver::type("x");  // not attached: nothing reaches it
     EXPECT_EQ(field->getText(), "Héloïse");
 }
+
+TEST_F(ContentTest, ASoundsMp3ComesBeforeItsWave) {
+    // The web build ships its sounds as MP3 beside no wave; a folder with both takes the MP3.
+    enginetest::writeFile(dir_ / "Sounds/click.mp3", "ID3");
+    EXPECT_EQ(FileUtils::getInstance()->fullPathForSound("Sounds/click.m4v"), (dir_ / "Sounds/click.mp3").string());
+}

@@ -92,8 +92,11 @@ TEST_F(AchievementWalk, ATrainingRoundUnlocksAchievementsThatOutliveARestart) {
     EXPECT_EQ(achievementsScreen()->getTitleLabel(lineOf("ZORM_CLA_GAGNE_EN_2M_ADV1"))->getString(),
               "Léon battu en deux manches");
     screenshot("hosts/achievements.png");
-    // Scrolled to its end, the list shows its last line.
-    for (int i = 0; i < 12; ++i) engine::Driver::tap(880, 80);
+    // Scrolled down, the unlocked lines; at its end, the list shows its last line.
+    for (int i = 0; i < 2; ++i) engine::Driver::tap(880, 80);
+    EXPECT_TRUE(onScreen(achievementsScreen()->getStateLabel(lineOf("ZORM_CLA_CHIFFRES_LCEB_EN_25"))));
+    screenshot("hosts/achievements-unlocked.png");
+    for (int i = 0; i < 10; ++i) engine::Driver::tap(880, 80);
     EXPECT_TRUE(onScreen(achievementsScreen()->getTitleLabel(achievementsScreen()->lineCount() - 1)));
     screenshot("hosts/achievements-end.png");
     tapButton(button("GFX/COMMON/bt_menu"));

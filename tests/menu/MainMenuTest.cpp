@@ -4,6 +4,7 @@
 #include "MenuFixture.h"
 #include "core/WordDictionary.h"
 #include "engine/Audio.h"
+#include "engine/Script.h"
 #include "engine/SpriteFrame.h"
 #include "shell/MainMenuScene.h"
 
@@ -82,6 +83,25 @@ TEST_F(MainMenuTest, BackKeyTogglesTheExitPanel) {
     engine::Driver::back();
     tapButton(button("GFX/COMMON/bt_oui"));
     EXPECT_TRUE(engine::Director::getInstance()->isEnded());
+}
+
+TEST_F(MainMenuTest, AScriptThatGoesOnAfterTheExitPanelFailsAndNamesTheStepNotReached) {
+    showScene(MainMenuScene::scene());
+    engine::Driver::wait(1.5f);
+    engine::Driver::back();
+    const engine::Vec2 oui = engine::Driver::centerOf(button("GFX/COMMON/bt_oui")->getButtonItem());
+    engine::Driver::back();
+
+    engine::Script script;
+    std::string error;
+    ASSERT_TRUE(script.parse("back\nwait 0.5\ntap " + std::to_string(oui.x) + " " + std::to_string(oui.y) +
+                                 "\n\nscreenshot never.png\n",
+                             &error))
+        << error;
+    EXPECT_FALSE(script.play(&error));
+    EXPECT_EQ(error, "line 5: not reached, the game ended at line 3");
+    EXPECT_TRUE(engine::Director::getInstance()->isEnded());
+    EXPECT_FALSE(std::filesystem::exists("never.png"));
 }
 
 TEST_F(MainMenuTest, MusicAlreadyPlayingIsNotRestarted) {

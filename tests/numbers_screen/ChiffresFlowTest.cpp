@@ -298,7 +298,8 @@ TEST_F(ChiffresFlowTest, StrongestCPUAnswersWithTheSimpleConstruction) {
     EXPECT_EQ(engine::Audio::getInstance()->getBackgroundMusic(), "Sounds/tapis_45s_2.m4v");
     play("t0 x t1");
     std::vector<std::string> result;  // the game's result: its points and the game counted
-    for (const char* k : {"currentSoloMyScore", "currentSoloP2Score", "solo_total_points_won", "currentSoloGame"})
+    for (const char* k :
+         {"currentSoloMyScore", "currentSoloP2Score", "solo_total_points_won", "currentSoloGame"})
         result.push_back(NumbersOutcome::profileKey(k, slot()));
     gametest::FlushLog writes(result);
     tapValidate();

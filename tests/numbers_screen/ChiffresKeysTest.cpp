@@ -70,7 +70,7 @@ TEST_F(ChiffresKeysTest, ATrainingRoundByKeysEndsAsItsTaps) {
     const Outcome tapped = playRound(kGameModeTraining, kPlayModeTrainingNumbers, tiles, 522, [&] {
         untilInterface();
         play("t1 x t2 r0 - t4");
-        EXPECT_EQ(boardLine(1), "525 − 3 = 522");
+        EXPECT_EQ(boardLine(1), "525 \u2212 3 = 522");
         tapValidate();
         fastWait(0.3f, 0.05f);
     });
@@ -84,8 +84,8 @@ TEST_F(ChiffresKeysTest, ATrainingRoundByKeysEndsAsItsTaps) {
             "# the 5, or the 525 of the first line\n"
             "type 5\n"
             "type 25-3\n");
-        EXPECT_EQ(boardLine(0), "75 × 7 = 525");
-        EXPECT_EQ(boardLine(1), "525 − 3 = 522");
+        EXPECT_EQ(boardLine(0), "75 \u00D7 7 = 525");
+        EXPECT_EQ(boardLine(1), "525 \u2212 3 = 522");
         EXPECT_EQ(usedTiles(), "124");
         script("key Return\nwait 0.3\n");
     });
@@ -126,7 +126,7 @@ TEST_F(ChiffresKeysTest, ALocalDuoRoundByKeysEndsAsItsTaps) {
         script(
             "key Return   # player 1 comes to the board\n"
             "type 100x7\n");
-        EXPECT_EQ(boardLine(0), "100 × 7 = 700");
+        EXPECT_EQ(boardLine(0), "100 \u00D7 7 = 700");
         script(
             "key Return\n"
             "wait 0.3\n");
@@ -154,17 +154,22 @@ TEST_F(ChiffresKeysTest, KeysTheBoardRefusesSoundTheirRefusalAndChangeNothing) {
     ASSERT_NE(openTraining(-1, {8, 3, 75, 7, 2, 1}, 500), nullptr);
     untilInterface();
     takeSounds();
+    // 8 / 3 does not fall right, no 9 was drawn, "a" is no key of the board, 1 - 75 is below 0.
     const struct {
         const char* steps;
         int line;
         const char* shows;  // that line afterwards
         int refusals;
     } cases[] = {
-        {"type 8/", 0, "8 ÷ _ = _", 0},    {"type 3", 0, "8 ÷ _ = _", 1},  // 8 / 3 does not fall right
-        {"type 9", 0, "8 ÷ _ = _", 1},                                     // no 9 drawn
-        {"type a", 0, "8 ÷ _ = _", 1},     {"type 2", 0, "8 ÷ 2 = 4", 0},
-        {"type 1-", 1, "1 − _ = _", 0},    {"type 75", 1, "1 − _ = _", 1},  // 1 - 75 is below 0
-        {"key Delete", 0, "_ _ _ = _", 0}, {"type 7\nwait 1\ntype 3\nkey Ctrl+BackSpace", 0, "_ _ _ = _", 0},
+        {"type 8/", 0, "8 \u00F7 _ = _", 0},
+        {"type 3", 0, "8 \u00F7 _ = _", 1},
+        {"type 9", 0, "8 \u00F7 _ = _", 1},
+        {"type a", 0, "8 \u00F7 _ = _", 1},
+        {"type 2", 0, "8 \u00F7 2 = 4", 0},
+        {"type 1-", 1, "1 \u2212 _ = _", 0},
+        {"type 75", 1, "1 \u2212 _ = _", 1},
+        {"key Delete", 0, "_ _ _ = _", 0},
+        {"type 7\nwait 1\ntype 3\nkey Ctrl+BackSpace", 0, "_ _ _ = _", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steps);
@@ -218,7 +223,7 @@ TEST_F(ChiffresKeysTest, KeysDoNothingWhereTapsDoNothing) {
     EXPECT_FALSE(r->isQuitShown());
     EXPECT_EQ(boardLine(0), "10 _ _ = _");
     script("type x5");
-    EXPECT_EQ(boardLine(0), "10 × 5 = 50");
+    EXPECT_EQ(boardLine(0), "10 \u00D7 5 = 50");
 }
 
 }  // namespace

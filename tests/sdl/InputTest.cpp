@@ -17,6 +17,7 @@ struct Seen {
     char phase;  // b(egan) m(oved) e(nded) c(ancelled)
     int id;
     Vec2 at;  // design points
+    bool mouse;
 };
 
 class Recorder : public engine::Layer {
@@ -32,12 +33,16 @@ class Recorder : public engine::Layer {
     void touchEnded(engine::Touch* t) override { record('e', t); }
     void touchCancelled(engine::Touch* t) override { record('c', t); }
     void keyBackClicked() override { ++backs; }
+    bool scrolled(float notches) override { return scrolls.push_back(notches), true; }
 
     std::vector<Seen> seen;
+    std::vector<float> scrolls;
     int backs = 0;
 
   private:
-    void record(char phase, engine::Touch* t) { seen.push_back({phase, t->getID(), t->getLocation()}); }
+    void record(char phase, engine::Touch* t) {
+        seen.push_back({phase, t->getID(), t->getLocation(), t->isMouse()});
+    }
 };
 
 class Hooks : public engine::Application {
@@ -149,6 +154,28 @@ TEST_F(InputTest, MouseAndFingersTogether) {
     mouse(SDL_MOUSEBUTTONUP, 100, 100);
     finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
     EXPECT_EQ(phases(), "b0 b1 e0 e1 ");
+    // Nothing hides what is under the mouse pointer: the scene may tell the two apart.
+    EXPECT_TRUE(recorder_->seen[0].mouse);
+    EXPECT_FALSE(recorder_->seen[1].mouse);
+}
+
+TEST_F(InputTest, TheWheelAndATouchpadScrollInNotches) {
+    auto wheel = [this](float y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseY = y;
+        e.wheel.y = static_cast<Sint32>(y);
+        e.wheel.direction = direction;
+        e.wheel.which = which;
+        input_->handleEvent(e);
+    };
+    wheel(1);
+    wheel(-2);
+    wheel(0.25f);                                        // a touchpad
+    wheel(1, SDL_MOUSEWHEEL_FLIPPED);                    // "natural" scrolling: the same turn of the fingers
+    wheel(0);                                            // a sideways scroll only
+    wheel(1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID);  // made up from a touch
+    EXPECT_EQ(recorder_->scrolls, (std::vector<float>{1, -2, 0.25f, -1}));
 }
 
 TEST_F(InputTest, EscapeAndTheAndroidBackKeyGoBack) {

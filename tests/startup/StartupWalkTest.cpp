@@ -238,8 +238,8 @@ TEST_F(StartupWalk, ATipWithoutPlusFillsOnlyTheUpperLabel) {
     store()->setIntegerForKey("tips1length", 9);
     store()->setStringForKey("tips1word", "ordinateur");
     showScene(TipsScene::scene());
-    engine::Label* upper = labelAt(536, 328);
-    engine::Label* lower = labelAt(536, 274);
+    engine::Label* upper = labelAt(536, 336);
+    engine::Label* lower = labelAt(536, 266);
     ASSERT_NE(upper, nullptr);
     ASSERT_NE(lower, nullptr);
     EXPECT_EQ(upper->getString(), "ordinateur");

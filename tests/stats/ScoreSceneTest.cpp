@@ -115,6 +115,22 @@ TEST_F(ScoreSceneTest, ADragFollowsTheFingerAndStopsExactlyAtEitherEnd) {
     EXPECT_TRUE(enabled(button(kDown)));
 }
 
+TEST_F(ScoreSceneTest, TheWheelScrollsWithinTheLimitsOfADrag) {
+    showScene(ScoreScene::scene());
+    engine::Driver::scroll(-1);  // towards the player: further down the list
+    EXPECT_FLOAT_EQ(firstY(), 560);
+    EXPECT_TRUE(enabled(button(kUp)));
+    engine::Driver::scroll(0.5f);  // a touchpad, back half a notch
+    EXPECT_FLOAT_EQ(firstY(), 530);
+    engine::Driver::scroll(3);
+    EXPECT_FLOAT_EQ(firstY(), 500);
+    EXPECT_FALSE(enabled(button(kUp)));
+    engine::Driver::scroll(-100);
+    EXPECT_FLOAT_EQ(lastY(), 80);
+    EXPECT_FALSE(enabled(button(kDown)));
+    EXPECT_TRUE(enabled(button(kUp)));
+}
+
 TEST_F(ScoreSceneTest, TheMenuButtonAndTheBackKeyLeadToTheMainMenu) {
     showScene(ScoreScene::scene());
     tapButton(button("GFX/COMMON/bt_menu"));

@@ -355,9 +355,9 @@ const std::vector<Fit> kFits = {
     {"Rewards(TrainLettres|TrainChiffres|Solo|SoloChallenge)Title", 29, 1, false},
     {"SoloLevelTitle.*", 23, 1, false},
     {"SoloSceneLVL.*", 28, 1, false},
-    // The achievements screen's lines (boxes 540 wide at 24 and 22), its title, the banner's heading.
-    {"AchievementTitle_.*", 42, 1, true},
-    {"AchievementUnlockedOn|AchievementLocked", 46, 1, true},
+    // The achievements screen's lines (boxes 540 wide at 22 and 20), its title, the banner's heading.
+    {"AchievementTitle_.*", 46, 1, true},
+    {"AchievementUnlockedOn|AchievementLocked", 51, 1, true},
     {"AchievementsSceneTitle", 37, 1, false},
     {"AchievementUnlockedBanner", 53, 1, true},
     // The message over a screen whose page the desktop could not open.

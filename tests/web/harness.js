@@ -35,7 +35,7 @@ async function open(env, {width = 1136, height = 720, query = "", context = null
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   page.on("console", (m) => {
-    if (/^missing: /.test(m.text())) errors.push(m.text());
+    if (/^missing: |^cannot decode the sound /.test(m.text())) errors.push(m.text());
   });
   await page.setViewport({width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch});
   await page.goto(env.url + (query ? "?" + query : ""), {waitUntil: "load"});

@@ -64,12 +64,14 @@ struct Walk {
 
 TEST_F(FrameRefitTest, EveryScreenRefitsAsIfStartedAtTheNewSize) {
     const Walk walks[] = {
-        {"main menu while its buttons come in", [this] {
+        {"main menu while its buttons come in",
+         [this] {
              showScene(MainMenuScene::scene());
              Driver::wait(0.5f);
          },
          [] { Driver::wait(2.5f); }},
-        {"numbers round, the quit question over the board", [this] {
+        {"numbers round, the quit question over the board",
+         [this] {
              openTraining(45, {25, 50, 75, 100, 3, 6}, 379);
              untilInterface();
              tapTile(0);

@@ -6,7 +6,9 @@ reference frame (1 point = 1 pixel). Full-screen pictures are centred on the
 frame's centre and cover the whole 1136 x 720 design area around it (the
 frame sits at (88, 40) inside it) and more: on screens wider than 2 : 1 the
 frame is drawn smaller and further left, and the 1776-point width still
-reaches both visible edges (up to about 2.4 : 1).
+reaches both visible edges (up to about 2.4 : 1); on screens narrower than
+4 : 3 (5 : 4) the frame is drawn smaller and the 768-point height reaches
+the top and bottom edges.
 """
 
 import math
@@ -19,7 +21,7 @@ from PIL import Image
 import art
 from draw import P, Canvas, fit_size, hourglass, icon, mix, person, shade, star, vgradient, wrap
 
-FULL = (1776, 720)
+FULL = (1776, 768)
 
 
 def ref(x, y, w=FULL[0], h=FULL[1], cx=480, cy=320):

@@ -8,7 +8,6 @@
   if (query.has("fixed-time")) args.push("--fixed-time", query.get("fixed-time"));
   if (query.has("driven")) args.push("--driven");
   const FONTS = ["Thonburi", "Thonburi-Bold"];  // fonts/NAME.ttf, the game's two faces
-  const started = performance.now();
 
   const loading = document.getElementById("loading");
   const fill = loading.querySelector(".fill");
@@ -81,7 +80,7 @@
     },
     zormFirstFrame: () => {
       loading.style.display = "none";
-      firstFrame(performance.now() - started);
+      firstFrame(performance.now());  // since the page's navigation started
     },
     zormFullscreen: () => {
       if (document.fullscreenElement) document.exitFullscreen();
@@ -90,7 +89,7 @@
   };
 
   window.zorm = {
-    // Resolves with the milliseconds from the page's start to the first screen drawn.
+    // Resolves with the milliseconds from the page's navigation to the first screen drawn.
     ready,
     // Plays a script of steps (as `zorm --script`); resolves with "" or the error, and
     // the screenshots it took as PNG bytes by file name.

@@ -39,6 +39,8 @@ bool Opener::start(const std::string& address, int tag) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    // The game's own files and connections stay with the game.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     std::string program = program_, argument = address;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;

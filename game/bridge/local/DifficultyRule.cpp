@@ -81,7 +81,7 @@ int currentSlot(const engine::UserDefault& store) {
 }
 }  // namespace
 
-void LocalDifficulty::stageStarted(engine::UserDefault& store, const std::string& tag) {
+void LocalDifficulty::stageStarted(engine::UserDefault&, const std::string& tag) {
     pending_ = soloKindOf(tag);
 }
 

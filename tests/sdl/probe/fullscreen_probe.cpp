@@ -9,8 +9,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <stdlib.h>
-// Xlib names its return type with a macro; the engine's own Status follows.
-#undef Status
 
 #include <cstdio>
 #include <filesystem>
@@ -123,9 +121,10 @@ int main() {
         }
         // A click at the button's drawn centre, in window coordinates.
         const engine::Rect box = item->worldBoundingBox();
-        const engine::Vec2 at =
-            d->convertToFrame(engine::Vec2(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2));
-        const int x = static_cast<int>(at.x * sw / frame.width), y = static_cast<int>(at.y * sh / frame.height);
+        const engine::Vec2 at = d->convertToFrame(
+            engine::Vec2(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2));
+        const int x = static_cast<int>(at.x * sw / frame.width),
+                  y = static_cast<int>(at.y * sh / frame.height);
         const int before = clicks;
         SDL_Event e{};
         e.button.windowID = windowId;
