@@ -20,6 +20,7 @@
 #include "engine/UserDefault.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlInput.h"
+#include "lan/LanLink.h"
 
 namespace {
 
@@ -101,6 +102,24 @@ int main(int argc, char** argv) {
     fs::create_directories(data, ec);
     if (!fs::is_directory(data, ec)) return fail("cannot make the data folder " + data, 2);
 
+    // The connected duo's link on the local network.
+    lan::LanConfig duo;
+    if (options.duoPort != 0) {
+        duo.port = options.duoPort;
+        duo.portRequired = true;
+    }
+    duo.peerHost = options.duoPeerHost;
+    duo.peerPort = options.duoPeerPort;
+    // An address given by hand replaces the broadcast, a port given by hand too
+    // (the other game then names this one with --duo-peer).
+    duo.discovery = options.duoPort == 0 && options.duoPeerHost.empty();
+    auto lanLink = std::make_unique<lan::LanLink>(duo);
+    if (!lanLink->open(&error)) {
+        if (duo.portRequired) return fail(error, 2);
+        std::fprintf(stderr, "zorm: no connected duo: %s\n", error.c_str());
+        lanLink.reset();
+    }
+
     engine::SdlBackendOptions backendOptions;
     backendOptions.offscreen = options.offscreen;
     backendOptions.width = options.width;
@@ -117,6 +136,7 @@ int main(int argc, char** argv) {
 
     // The desktop's own host serves the bridge for the whole run.
     bridge::DesktopHost host;
+    host.peerLink().setLink(lanLink.get());
     bridge::installHost(&host);
 
     int status = 0;
@@ -146,6 +166,8 @@ int main(int argc, char** argv) {
     engine::UserDefault::destroyInstance();
     engine::Random::setTimeSource({});
     bridge::installHost(nullptr);
+    host.peerLink().setLink(nullptr);
+    lanLink.reset();  // the partner hears that this game went away
     backend.reset();
     return status;
 }

@@ -26,6 +26,7 @@
 #include "letters/LettersDuo.h"
 #include "letters/LettersOpponent.h"
 #include "letters/WordSearch.h"
+#include "duo/PartnerWatch.h"
 
 namespace {
 
@@ -258,6 +259,7 @@ bool LettresScene::init() {
     context->setLastScene(kSceneLettres);
     engine::Audio* audio = engine::Audio::getInstance();
     for (const char* sound : {kSoundBack, kSoundDrag, kSoundAppear}) audio->preloadEffect(sound);
+    if (context->getGameMode() == kGameModeDuo) duo::PartnerWatch::watch(this);
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "match/FeedbackRules.h"
 #include "match/MatchRules.h"
 #include "numbers/NumberDraw.h"
+#include "duo/PartnerWatch.h"
 
 using engine::Vec2;
 using feedback::formatText;
@@ -217,6 +218,7 @@ bool GameHandlerScene::init() {
         addButton(root_, kMenuButton, engine::menuSelector(&GameHandlerScene::goToMainMenu), kMenuAt);
     backButton_ =
         addButton(root_, kBackButton, engine::menuSelector(&GameHandlerScene::goToPreviousScene), kBackAt, 2);
+    if (mode == kGameModeDuo && !matchOver) duo::PartnerWatch::watch(this);
     return true;
 }
 

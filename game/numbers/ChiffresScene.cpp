@@ -24,6 +24,7 @@
 #include "numbers/NumberDraw.h"
 #include "numbers/NumberElement.h"
 #include "numbers/NumbersOpponent.h"
+#include "duo/PartnerWatch.h"
 
 using engine::Vec2;
 
@@ -223,6 +224,7 @@ bool ChiffresScene::init() {
     audio()->preloadEffect(kShowSound);
     audio()->preloadEffect(kRollSound);
     audio()->preloadEffect(kBackSound);
+    if (connected) duo::PartnerWatch::watch(this);
     return true;
 }
 

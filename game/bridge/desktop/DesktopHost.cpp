@@ -58,7 +58,7 @@ void DesktopHost::showAddress(const std::string& address) {
                              feedback::formatText(gLocalizedString("HostNoBrowserText"), {address}));
 }
 
-void DesktopHost::serviceFrame(float) {
+void DesktopHost::serviceFrame(float dt) {
     for (const Opener::Answer& answer : opener_.poll()) {
         if (answer.succeeded) continue;
         if (answer.tag == kMail)
@@ -66,6 +66,7 @@ void DesktopHost::serviceFrame(float) {
         else
             showAddress(answer.address);
     }
+    WithPeerLink<LocalServicesHost>::serviceFrame(dt);
 }
 
 // ---- analytics ----
