@@ -42,7 +42,9 @@ class Backend {
     virtual TextureHandle renderText(const TextRequest& request, int* width, int* height) = 0;
     virtual void releaseTexture(TextureHandle texture) = 0;
 
-    // One frame: clear, draw textured quads, present.
+    // One frame: clear, draw textured quads, present. The director draws only the
+    // frames that differ from the last one: in between, the last frame stays shown
+    // (and readFrame gives it).
     virtual void beginFrame(Color4B clear) = 0;
     // Draws the part `source` (pixels, origin top-left) of a texture onto the
     // quad whose corners are given in frame pixels (origin top-left) in the
