@@ -160,7 +160,7 @@ void Director::drawScene() {
         runningScene_->visit(ctx, AffineTransform::identity(), 255, Color3B::white());
     }
     const unsigned long textures = Texture2D::generation();
-    if (!needsRedraw_ && draws_ == lastDraws_ && frame == lastDrawnSize_ && clearColor_ == lastClear_ &&
+    if (!needsRedraw_ && backend_->keepsLastFrame() && draws_ == lastDraws_ && frame == lastDrawnSize_ && clearColor_ == lastClear_ &&
         textures == lastTextureGeneration_)
         return;
     backend_->beginFrame(clearColor_);
@@ -207,16 +207,41 @@ void Director::handleScroll(float notches) {
     touchDispatcher_->scroll(notches);
 }
 
+void Director::handleKeyDown(const KeyEvent& event) {
+    if (event.code == KeyCode::Escape) {
+        if (!event.repeat) handleBackKey();
+        return;
+    }
+    if (attachedField_) {
+        if (event.code == KeyCode::BackSpace)
+            attachedField_->deleteBackward();
+        else if (event.code == KeyCode::Return && !event.repeat)
+            attachedField_->insertText("\n");
+        return;
+    }
+    if (touchDispatcher_->keyPressed(event)) return;
+    if (keyboardFallback_) keyboardFallback_->keyPressed(event);
+}
+
 void Director::handleTextInput(const std::string& utf8) {
-    if (attachedField_) attachedField_->insertText(utf8);
+    if (attachedField_) {
+        attachedField_->insertText(utf8);
+        return;
+    }
+    if (utf8.empty() || touchDispatcher_->textTyped(utf8)) return;
+    if (keyboardFallback_) keyboardFallback_->textTyped(utf8);
 }
 
 void Director::handleDeleteBackward() {
-    if (attachedField_) attachedField_->deleteBackward();
+    KeyEvent key;
+    key.code = KeyCode::BackSpace;
+    handleKeyDown(key);
 }
 
 void Director::handleReturnKey() {
-    if (attachedField_) attachedField_->insertText("\n");
+    KeyEvent key;
+    key.code = KeyCode::Return;
+    handleKeyDown(key);
 }
 
 void Director::setAttachedTextField(TextField* field) {

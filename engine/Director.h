@@ -6,6 +6,7 @@
 
 #include "engine/Backend.h"
 #include "engine/Geometry.h"
+#include "engine/Keyboard.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Touch.h"
@@ -31,6 +32,8 @@ class Director {
 
     void setBackend(Backend* backend);  // not owned
     Backend* getBackend() const { return backend_; }
+    // Whether the player points with a mouse rather than a finger (see Backend::pointerInput).
+    bool pointerInput() const { return backend_ && backend_->pointerInput(); }
 
     // Frame size in pixels (from the backend), design resolution and the no-border fit.
     Size getFrameSize() const;
@@ -76,9 +79,10 @@ class Director {
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
 
-    // One frame of `dt` seconds. Returns false once the director has ended. A frame
-    // whose draws are those of the frame last drawn (same quads, textures, frame
-    // size and clear colour) is not drawn again: a still screen costs no drawing.
+    // One frame of `dt` seconds. Returns false once the director has ended. On a
+    // backend that keeps its last frame, a frame whose draws are those of the frame
+    // last drawn (same quads, textures, frame size and clear colour) is not drawn
+    // again: a still screen costs no drawing.
     bool mainLoop(float dt);
     unsigned long frameCount() const { return frames_; }
     // Frames actually drawn (and presented) so far.
@@ -97,12 +101,19 @@ class Director {
     void handleTouchEnded(int id, float x, float y);
     void handleTouchCancelled(int id, float x, float y);
     void handleBackKey();
+    // The keyboard (engine/Keyboard.h). An attached text field takes the typed
+    // text, BackSpace (delete backward) and Return (closes the keyboard); else
+    // the keyboard delegates get them, then the fallback. Escape is the back key.
+    void handleKeyDown(const KeyEvent& event);
     // The mouse wheel or a touchpad's two-finger scroll (see TouchDelegate::scrolled).
     void handleScroll(float notches);
-    // Text typed while a text field is attached; delete-backward; return (closes the keyboard).
+    // Text typed while a text field is attached.
     void handleTextInput(const std::string& utf8);
+    // BackSpace and Return.
     void handleDeleteBackward();
     void handleReturnKey();
+    // Asked last, for the keys no screen used (not owned; null: none).
+    void setKeyboardFallback(KeyboardDelegate* fallback) { keyboardFallback_ = fallback; }
 
     // The text field that has the keyboard, if any (set by TextField).
     void setAttachedTextField(TextField* field);
@@ -141,6 +152,7 @@ class Director {
     ActionManager* actionManager_;
     TouchDispatcher* touchDispatcher_;
     TextField* attachedField_ = nullptr;
+    KeyboardDelegate* keyboardFallback_ = nullptr;
     Color4B clearColor_{0, 0, 0, 255};
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Director.h"
+#include "engine/Keyboard.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -104,14 +105,12 @@ void Driver::type(const std::string& utf8) {
 }
 
 bool Driver::key(const std::string& name) {
-    if (name == "Return")
-        director()->handleReturnKey();
-    else if (name == "BackSpace")
-        director()->handleDeleteBackward();
-    else if (name == "Escape")
-        director()->handleBackKey();
-    else
-        return false;
+    KeyEvent event;
+    std::string typed;
+    if (!parseKeyName(name, &event, &typed)) return false;
+    // As a keyboard gives it: the key, then what it writes.
+    director()->handleKeyDown(event);
+    if (!typed.empty()) director()->handleTextInput(typed);
     frames(1);
     return true;
 }

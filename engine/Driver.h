@@ -35,7 +35,8 @@ class Driver {
     // Turns the mouse wheel by `notches` (positive: away from the player), then runs a frame.
     static void scroll(float notches);
     static void type(const std::string& utf8);
-    // "Return", "BackSpace" or "Escape"; false for any other name.
+    // Presses a key named as engine::parseKeyName reads it ("Return", "a",
+    // "Ctrl+BackSpace"): the key, then the text it writes; false for any other name.
     static bool key(const std::string& name);
     static bool screenshot(const std::string& pngPath);
 

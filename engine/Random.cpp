@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/PortableRand.h"
+
 namespace engine {
 namespace {
 std::deque<int>& scripted() {
@@ -14,6 +16,15 @@ std::function<std::time_t()>& timeSource() {
 }
 unsigned long gDraws = 0;
 unsigned gLastSeed = 0;
+#if defined(__EMSCRIPTEN__)
+// The browser's C library draws other numbers than the desktop's for a seed.
+PortableRand gPortable;
+int libraryRand() { return gPortable.next(); }
+void librarySrand(unsigned seed) { gPortable.seed(seed); }
+#else
+int libraryRand() { return std::rand(); }
+void librarySrand(unsigned seed) { std::srand(seed); }
+#endif
 }  // namespace
 
 int Random::rand() {
@@ -24,12 +35,12 @@ int Random::rand() {
         values.pop_front();
         return v;
     }
-    return std::rand();
+    return libraryRand();
 }
 
 void Random::srand(unsigned seed) {
     gLastSeed = seed;
-    std::srand(seed);
+    librarySrand(seed);
 }
 
 std::time_t Random::time() {

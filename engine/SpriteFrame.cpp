@@ -1,13 +1,13 @@
 #include "engine/SpriteFrame.h"
 
-#include <tinyxml2.h>
-
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
+#include "engine/Xml.h"
 
 namespace engine {
 
@@ -34,51 +34,71 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
 }
 
 namespace {
-// "{{x,y},{w,h}}" or "{w,h}"
+// "{{x,y},{w,h}}", with finite numbers and a size that is not negative.
 bool parseRect(const char* text, Rect* out) {
     float x, y, w, h;
-    if (text && std::sscanf(text, " {{%f,%f},{%f,%f}}", &x, &y, &w, &h) == 4) {
+    if (text && std::sscanf(text, " {{%f,%f},{%f,%f}}", &x, &y, &w, &h) == 4 && std::isfinite(x) &&
+        std::isfinite(y) && std::isfinite(w) && std::isfinite(h) && w >= 0 && h >= 0) {
         *out = Rect(x, y, w, h);
         return true;
     }
     return false;
 }
 
-const tinyxml2::XMLElement* valueFor(const tinyxml2::XMLElement* dict, const char* key) {
-    for (auto* k = dict ? dict->FirstChildElement("key") : nullptr; k; k = k->NextSiblingElement("key"))
-        if (k->GetText() && std::string(k->GetText()) == key) return k->NextSiblingElement();
+// The element after <key>KEY</key> among a dictionary's children.
+const XmlElement* valueFor(const XmlElement* dict, const char* key) {
+    if (!dict) return nullptr;
+    const auto& c = dict->children;
+    for (size_t i = 0; i + 1 < c.size(); ++i)
+        if (c[i].name == "key" && c[i].text == key) return &c[i + 1];
     return nullptr;
 }
 }  // namespace
+
+bool parseSpriteSheet(const std::string& xml, SpriteSheetData* out) {
+    *out = SpriteSheetData();
+    XmlElement root;
+    if (!parseXml(xml, &root, nullptr) || root.name != "plist") return false;
+    const XmlElement* top = nullptr;
+    for (const XmlElement& c : root.children)
+        if (c.name == "dict") {
+            top = &c;
+            break;
+        }
+    auto* frames = valueFor(top, "frames");
+    auto* meta = valueFor(top, "metadata");
+    auto* texName = valueFor(meta, "textureFileName");
+    if (!frames || !texName || texName->text.empty()) return false;
+    out->textureFileName = texName->text;
+    const auto& entries = frames->children;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].name != "key") continue;
+        const std::string& name = entries[i].text;
+        const XmlElement* dict = nullptr;
+        for (size_t j = i + 1; j < entries.size() && !dict; ++j)
+            if (entries[j].name == "dict") dict = &entries[j];
+        Rect rect;
+        auto* frame = valueFor(dict, "frame");
+        if (name.empty() || !frame || !parseRect(frame->text.c_str(), &rect)) continue;
+        out->frames.emplace_back(name, rect);
+    }
+    return true;
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     FileUtils* files = FileUtils::getInstance();
     bool ok = false;
     std::string xml = files->getFileData(plist, &ok);
-    tinyxml2::XMLDocument doc;
-    if (!ok || doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
-        reportMissing("sheet", plist);
-        return false;
-    }
-    auto* root = doc.FirstChildElement("plist");
-    auto* top = root ? root->FirstChildElement("dict") : nullptr;
-    auto* frames = valueFor(top, "frames");
-    auto* meta = valueFor(top, "metadata");
-    auto* texName = valueFor(meta, "textureFileName");
-    if (!frames || !texName || !texName->GetText()) {
+    SpriteSheetData sheet;
+    if (!ok || !parseSpriteSheet(xml, &sheet)) {
         reportMissing("sheet", plist);
         return false;
     }
     std::string folder = std::filesystem::path(plist).parent_path().string();
-    std::string texturePath = folder.empty() ? texName->GetText() : folder + "/" + texName->GetText();
+    std::string texturePath = folder.empty() ? sheet.textureFileName : folder + "/" + sheet.textureFileName;
     Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
     if (!texture) return false;
-    for (auto* k = frames->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
-        const char* name = k->GetText();
-        auto* dict = k->NextSiblingElement("dict");
-        Rect rect;
-        auto* frame = valueFor(dict, "frame");
-        if (!name || !frame || !parseRect(frame->GetText(), &rect)) continue;
+    for (const auto& [name, rect] : sheet.frames) {
         SpriteFrame* sf = new SpriteFrame();
         sf->init(texture, rect, name);
         auto old = frames_.find(name);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/Keyboard.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -68,6 +69,9 @@ class TouchDispatcher {
 
     void addKeypadDelegate(KeypadDelegate* delegate);
     void removeKeypadDelegate(KeypadDelegate* delegate);
+    // Keyboard delegates: the one added last is asked first.
+    void addKeyboardDelegate(KeyboardDelegate* delegate);
+    void removeKeyboardDelegate(KeyboardDelegate* delegate);
 
     void touchBegan(int id, Vec2 location, TouchKind kind = TouchKind::Finger);
     void touchMoved(int id, Vec2 location);
@@ -78,6 +82,9 @@ class TouchDispatcher {
     // Cancels every touch in progress (the scene is replaced).
     void cancelAll();
     void backKey();
+    // True when a keyboard delegate used the key or the text.
+    bool keyPressed(const KeyEvent& event);
+    bool textTyped(const std::string& utf8);
 
     ~TouchDispatcher();
 
@@ -102,6 +109,7 @@ class TouchDispatcher {
     };
     std::map<int, Active> active_;
     std::vector<KeypadDelegate*> keypad_;
+    std::vector<KeyboardDelegate*> keyboard_;
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // The user-defaults store.
 //
 // File format: "UserDefault.xml" in the storage folder, an XML document written
-// and read with tinyxml2:
+// and read through the engine's XML door (engine/Xml.h):
 //
 //   <?xml version="1.0"?>
 //   <UserDefault version="1" entries="3" checksum="5f1c0a8e93d2b7a4">
@@ -31,7 +31,6 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <tinyxml2.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,10 +42,14 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/NumberText.h"
+#include "engine/Xml.h"
 
 namespace engine {
 namespace {
@@ -175,16 +178,18 @@ bool unescapeText(const char* text, std::string& out) {
 }
 
 std::string floatText(float f) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, res.ptr);
+    return floatToText(f);
 }
 
 template <typename T>
 bool parseWhole(const std::string& s, T& out) {
-    if (s.empty()) return false;
-    auto res = std::from_chars(s.data(), s.data() + s.size(), out);
-    return res.ec == std::errc() && res.ptr == s.data() + s.size();
+    if constexpr (std::is_same_v<T, float>) {
+        return parseFloatText(s, &out);
+    } else {
+        if (s.empty()) return false;
+        auto res = std::from_chars(s.data(), s.data() + s.size(), out);
+        return res.ec == std::errc() && res.ptr == s.data() + s.size();
+    }
 }
 
 // The text of a value as written in the file ("value" attribute).
@@ -266,41 +271,25 @@ struct ReadResult {
 
 ReadResult readStoreFile(const std::string& path) {
     ReadResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        int err = errno;
-        result.status = err == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
-        result.reason = errnoText(err);
-        return result;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        result.status = ReadStatus::Unreadable;
-        result.reason = "not a regular file";
-        return result;
-    }
-    std::string data;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result.status = ReadStatus::Unreadable;
-            result.reason = errnoText(errno);
-            ::close(fd);
+    FileRead file = readRegularFile(path, kMaxFileSize);
+    switch (file.status) {
+        case FileRead::Outcome::Ok:
+            break;
+        case FileRead::Outcome::Missing:
+            result.status = ReadStatus::Missing;
+            result.reason = file.reason;
             return result;
-        }
-        if (n == 0) break;
-        data.append(buf, static_cast<size_t>(n));
-        if (data.size() > kMaxFileSize) {
-            ::close(fd);
+        case FileRead::Outcome::TooLarge:
             result.status = ReadStatus::Damaged;
             result.reason = "file too large";
             return result;
-        }
+        case FileRead::Outcome::NotRegular:
+        case FileRead::Outcome::Unreadable:
+            result.status = ReadStatus::Unreadable;
+            result.reason = file.reason;
+            return result;
     }
-    ::close(fd);
+    const std::string& data = file.data;
 
     auto damaged = [&](std::string reason) {
         result.status = ReadStatus::Damaged;
@@ -311,35 +300,39 @@ ReadResult readStoreFile(const std::string& path) {
     if (data.empty()) return damaged("empty file");
     if (std::memchr(data.data(), 0, data.size())) return damaged("NUL byte in the file");
 
-    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (doc.Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS)
-        return damaged(std::string("not well-formed: ") + doc.ErrorStr());
-    const tinyxml2::XMLElement* root = doc.RootElement();
-    if (!root || std::strcmp(root->Name(), kRootName) != 0) return damaged("no UserDefault element");
-    if (root->IntAttribute("version", -1) != kVersion) return damaged("unknown version");
-    const char* expectedSum = root->Attribute("checksum");
-    int expectedCount = root->IntAttribute("entries", -1);
+    XmlElement root;
+    std::string why;
+    if (!parseXml(data, &root, &why)) return damaged("not well-formed: " + why);
+    if (root.name != kRootName) return damaged("no UserDefault element");
+    auto intAttribute = [&root](const char* name) {
+        const std::string* text = root.attribute(name);
+        int n = -1;
+        return text && parseWhole(*text, n) ? n : -1;
+    };
+    if (intAttribute("version") != kVersion) return damaged("unknown version");
+    const std::string* expectedSum = root.attribute("checksum");
+    int expectedCount = intAttribute("entries");
     if (!expectedSum || expectedCount < 0) return damaged("no checksum");
 
     Checksum sum;
     std::unordered_map<std::string, size_t> seen;
-    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    for (const XmlElement& e : root.children) {
         size_t type = 0;
-        while (type < 4 && std::strcmp(e->Name(), kTypeNames[type]) != 0) ++type;
-        const char* key = e->Attribute("key");
-        const char* value = e->Attribute("value");
-        if (type == 4 || !key || !value) return damaged(std::string("bad entry <") + e->Name() + ">");
+        while (type < 4 && e.name != kTypeNames[type]) ++type;
+        const std::string* key = e.attribute("key");
+        const std::string* value = e.attribute("value");
+        if (type == 4 || !key || !value) return damaged("bad entry <" + e.name + ">");
         Entry entry;
-        if (!unescapeText(key, entry.key)) return damaged("bad key");
-        if (!parseValue(type, value, entry.value)) return damaged("bad value for key " + entry.key);
+        if (!unescapeText(key->c_str(), entry.key)) return damaged("bad key");
+        if (!parseValue(type, value->c_str(), entry.value)) return damaged("bad value for key " + entry.key);
         if (!seen.emplace(entry.key, 0).second) return damaged("key twice: " + entry.key);
         sum.add(kTypeNames[type]);
-        sum.add(key);
-        sum.add(value);
+        sum.add(*key);
+        sum.add(*value);
         result.entries.push_back(std::move(entry));
     }
     if (static_cast<int>(result.entries.size()) != expectedCount) return damaged("entry count mismatch");
-    if (sum.hex() != expectedSum) return damaged("checksum mismatch");
+    if (sum.hex() != *expectedSum) return damaged("checksum mismatch");
     result.status = ReadStatus::Ok;
     return result;
 }
@@ -462,20 +455,17 @@ struct UserDefault::Impl {
             sum.add(keys.back());
             sum.add(values.back());
         }
-        tinyxml2::XMLPrinter printer;
-        printer.PushHeader(false, true);
-        printer.OpenElement(kRootName);
-        printer.PushAttribute("version", kVersion);
-        printer.PushAttribute("entries", static_cast<int>(entries.size()));
-        printer.PushAttribute("checksum", sum.hex().c_str());
+        XmlElement root;
+        root.name = kRootName;
+        root.attributes = {{"version", std::to_string(kVersion)},
+                           {"entries", std::to_string(entries.size())},
+                           {"checksum", sum.hex()}};
+        root.children.resize(entries.size());
         for (size_t i = 0; i < entries.size(); ++i) {
-            printer.OpenElement(kTypeNames[entries[i].value.index()]);
-            printer.PushAttribute("key", keys[i].c_str());
-            printer.PushAttribute("value", values[i].c_str());
-            printer.CloseElement();
+            root.children[i].name = kTypeNames[entries[i].value.index()];
+            root.children[i].attributes = {{"key", keys[i]}, {"value", values[i]}};
         }
-        printer.CloseElement();
-        return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
+        return writeXml(root);
     }
 
     bool flush() {
@@ -486,7 +476,10 @@ struct UserDefault::Impl {
         }
         if (!ensureDirectory(dir)) return false;
 
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // Whatever stands at the temporary name (a file left by a kill, a FIFO
+        // that would block the open) is replaced by a new file.
+        ::unlink(tempPath.c_str());
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0644);
         if (fd < 0) {
             log("UserDefault: cannot write %s: %s", tempPath.c_str(), errnoText(errno).c_str());
             return false;
@@ -664,20 +657,29 @@ void UserDefault::clear() {
 }
 
 namespace {
+std::function<void(const std::string&)>& flushHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
 std::function<void(const UserDefault&)>& flushObserver() {
     static std::function<void(const UserDefault&)> observer;
     return observer;
 }
 }  // namespace
 
+void UserDefault::setFlushHook(std::function<void(const std::string& dir)> hook) {
+    flushHook() = std::move(hook);
+}
+
 bool UserDefault::flush() {
     if (impl_->openGroups > 0) {
         impl_->flushWaiting = true;
         return true;
     }
-    const bool ok = impl_->flush();
-    if (ok && flushObserver()) flushObserver()(*this);
-    return ok;
+    if (!impl_->flush()) return false;
+    if (flushHook()) flushHook()(std::filesystem::path(impl_->path).parent_path().string());
+    if (flushObserver()) flushObserver()(*this);
+    return true;
 }
 
 void UserDefault::setFlushObserver(std::function<void(const UserDefault&)> observer) {

@@ -56,6 +56,9 @@ class UserDefault {
     // Writes the store durably and atomically. Returns false (and logs) on failure.
     // Inside a FlushGroup it only asks for the group's write (and returns true).
     bool flush();
+    // Runs after every flush that succeeded, with the folder written (the
+    // browser copies that folder to its IndexedDB). Empty to remove it.
+    static void setFlushHook(std::function<void(const std::string& dir)> hook);
 
     // One step that changes several keys belonging together (a game's result, the
     // move to the next adversary, a set's end) reaches the disk in one write: while

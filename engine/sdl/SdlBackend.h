@@ -32,6 +32,8 @@ struct SdlBackendOptions {
     std::string iconPath;  // window mode: a PNG file shown as the window's icon ("" = none)
     bool vsync = true;     // window mode: present on the display's refresh
     bool audio = true;     // false: never open an audio device (every sound call is a no-op)
+    bool touchScreen = false;  // true: the player's finger on a touch screen rather than a mouse
+    bool keyboard = true;  // the player has a hardware keyboard (Backend::hasKeyboard); false: as on a phone
 };
 
 class SdlBackend : public Backend {
@@ -46,6 +48,7 @@ class SdlBackend : public Backend {
 
     // engine::Backend
     Size frameSize() const override;
+    bool pointerInput() const override { return !touchScreen_; }
     TextureHandle loadImage(const std::string& fullPath, int* width, int* height) override;
     TextureHandle renderText(const TextRequest& request, int* width, int* height) override;
     void releaseTexture(TextureHandle texture) override;
@@ -53,6 +56,7 @@ class SdlBackend : public Backend {
     void drawTexture(TextureHandle texture, const Rect& source, const Vec2 corners[4],
                      Color4B color) override;
     void endFrame() override;
+    bool keepsLastFrame() const override { return true; }  // the frame's render target
     bool readFrame(Image* out) override;
     bool saveFramePng(const std::string& path) override;
     SoundHandle loadSound(const std::string& fullPath) override;
@@ -70,6 +74,7 @@ class SdlBackend : public Backend {
     bool isMusicPlaying() const override;
     void setMusicVolume(float volume) override;
     void setTextInputActive(bool active) override;
+    void setClipboardText(const std::string& text) override;
 
     // Beyond the engine's interface: what the desktop program and the tests use.
     bool isOffscreen() const { return offscreen_; }
@@ -121,6 +126,7 @@ class SdlBackend : public Backend {
     SDL_Texture* tintedCopy(TextureEntry& t, Color4B color);
 
     bool offscreen_ = false;
+    bool touchScreen_ = false;
     bool softwareRenderer_ = false;
     bool sdlStarted_ = false, imgStarted_ = false, ttfStarted_ = false;
     bool audioOpen_ = false;

@@ -7,6 +7,46 @@
 
 namespace engine {
 
+KeyEvent SdlInput::keyEvent(int sym, unsigned mod, bool repeat) {
+    KeyEvent key;
+    key.repeat = repeat;
+    if (mod & KMOD_SHIFT) key.modifiers |= kModShift;
+    if (mod & KMOD_CTRL) key.modifiers |= kModCtrl;
+    if (mod & KMOD_ALT) key.modifiers |= kModAlt;
+    if (mod & KMOD_GUI) key.modifiers |= kModMeta;
+    switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER:
+            key.code = KeyCode::Return;
+            break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            key.code = KeyCode::Escape;
+            break;
+        case SDLK_BACKSPACE:
+            key.code = KeyCode::BackSpace;
+            break;
+        case SDLK_DELETE:
+            key.code = KeyCode::Delete;
+            break;
+        case SDLK_TAB:
+            key.code = KeyCode::Tab;
+            break;
+        case SDLK_SPACE:
+            key.code = KeyCode::Space;
+            break;
+        default:
+            // Keys that write: SDL names them by their character (a Unicode code point).
+            if (sym > SDLK_SPACE && !(sym & SDLK_SCANCODE_MASK) && sym != SDLK_DELETE) {
+                key.code = KeyCode::Character;
+                key.character = static_cast<char32_t>(sym);
+            }
+            break;
+    }
+    return key;
+}
+
 void SdlInput::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
@@ -153,28 +193,17 @@ void SdlInput::handleEvent(const SDL_Event& e) {
         }
 
         case SDL_KEYDOWN:
-            switch (e.key.keysym.sym) {
-                case SDLK_ESCAPE:
-                case SDLK_AC_BACK:
-                    if (!e.key.repeat) director->handleBackKey();
-                    break;
-                case SDLK_BACKSPACE:
-                    director->handleDeleteBackward();
-                    break;
-                case SDLK_RETURN:
-                case SDLK_RETURN2:
-                case SDLK_KP_ENTER:
-                    if (!e.key.repeat) director->handleReturnKey();
-                    break;
-                case SDLK_F11:
-                    if (!e.key.repeat) backend_->toggleFullscreen();
-                    break;
-                default:
-                    break;
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (!e.key.repeat) backend_->toggleFullscreen();
+                break;
             }
+            if (KeyEvent key = keyEvent(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
+                key.code != KeyCode::Unknown)
+                director->handleKeyDown(key);
             break;
         case SDL_TEXTINPUT:
-            if (backend_->isTextInputActive()) director->handleTextInput(e.text.text);
+            if (backend_->isTextInputActive() || backend_->hasKeyboard())
+                director->handleTextInput(e.text.text);
             break;
         default:
             break;

@@ -4,12 +4,16 @@
 
 #include "bridge/AchievementInterface.h"
 #include "bridge/AnalyticsInterface.h"
+#include "bridge/Host.h"
+#include "core/KeyShortcuts.h"
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Driver.h"
+#include "engine/Node.h"
+#include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
 
 namespace {
@@ -28,6 +32,14 @@ int AppDelegate::deviceClassForFrame(const engine::Size& frame) {
     return 3;
 }
 
+void AppDelegate::scheduleHostFrames() {
+    auto* hostFrame = new engine::Ref();
+    hostFrame->autorelease();
+    engine::Director::getInstance()->getScheduler()->schedule(
+        hostFrame, nullptr, "hostFrame", [](float dt) { bridge::host().serviceFrame(dt); }, 0,
+        engine::kRepeatForever, 0, false);
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     AchievementInterface::sharedAchievements()->initAchievement();
 
@@ -37,6 +49,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+    scheduleHostFrames();
+    KeyShortcuts::install();
 
     Singleton* context = Singleton::getInstance();
     context->setDeviceID(deviceClassForFrame(frame));

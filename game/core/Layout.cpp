@@ -67,6 +67,15 @@ engine::Label* addLabel(engine::Node* parent, const std::string& text, float siz
     return label;
 }
 
+std::string gestureText(const std::string& key) {
+    if (engine::Director::getInstance()->pointerInput()) {
+        const LocalizedStringMap* texts = Singleton::getInstance()->getLocalizedstring();
+        const std::string click = key + "Click";
+        if (texts && texts->count(click)) return gLocalizedString(click);
+    }
+    return gLocalizedString(key);
+}
+
 engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, const engine::Vec2& at, int z) {
     engine::Sprite* sprite = engine::Sprite::create(picture);
     sprite->setPosition(at);

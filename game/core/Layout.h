@@ -48,6 +48,11 @@ engine::Label* addLabel(engine::Node* parent, const std::string& text, float siz
 engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, const engine::Vec2& at,
                           int z = 0);
 
+// The text of a key that names the gesture: the key's own text on a touch
+// screen ("Touchez..."), the text of key + "Click" when the player points
+// with a mouse ("Cliquez..."), if the texts file has one.
+std::string gestureText(const std::string& key);
+
 // Parks a node at (-4000, -4000); whether it is parked there.
 void park(engine::Node* node);
 bool isParked(const engine::Node* node);

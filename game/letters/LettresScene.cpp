@@ -7,6 +7,7 @@
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "bridge/askbluai_Interface.h"
 #include "core/Button.h"
+#include "core/KeyShortcuts.h"
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
@@ -21,6 +22,7 @@
 #include "engine/UserDefault.h"
 #include "letters/LetterDraw.h"
 #include "letters/LetterElement.h"
+#include "letters/LetterTyping.h"
 #include "letters/LettersDuo.h"
 #include "letters/LettersOpponent.h"
 #include "letters/WordSearch.h"
@@ -212,6 +214,7 @@ bool LettresScene::init() {
     if (!engine::Layer::init()) return false;
     setName("LettresScene");
     setKeypadEnabled(true);
+    setKeyboardEnabled(true);
     // The scene sees every touch before the tiles do, and lets them through.
     setTouchPriority(0);
     setTouchSwallows(false);
@@ -834,6 +837,54 @@ void LettresScene::touchEnded(engine::Touch* touch) {
         audio->playEffect(kSoundBack);
     }
     playLayer->reorderChild(T, kTileZ);
+}
+
+// ---- the keyboard ----
+
+// Keys work on the tiles where taps do: the entry shown, no drag, no question
+// over it, no hand-over, no validation under way.
+bool LettresScene::takesKeys() const {
+    return interfaceShown && !choosingPhase && !quitShown && !validating && !leaving && !dragging &&
+           !layout::isParked(playLayer);
+}
+
+bool LettresScene::typeLetter(char letter) {
+    for (LetterElement* tile : tiles) {
+        if (!tile || tile->getIsUsed() || !tile->getIsActive() || tile->getChar() != letter) continue;
+        appendToRow(tile);
+        return true;
+    }
+    return false;
+}
+
+bool LettresScene::textTyped(const std::string& utf8) {
+    const std::vector<std::string> typed = engine::utf8Characters(utf8);
+    if (choosingPhase) {
+        bool pressed = false;
+        for (const std::string& c : typed) {
+            Button* button = nullptr;
+            if (c == "c" || c == "C") button = consonneBT;
+            if (c == "v" || c == "V") button = voyelleBT;
+            if (c == " ") button = randomBT;
+            if (button && button->press()) pressed = true;
+        }
+        return pressed;
+    }
+    if (!takesKeys()) return false;
+    for (const std::string& c : typed) {
+        const char letter = LetterTyping::plainLetter(c);
+        if (!letter || !typeLetter(letter)) KeyShortcuts::playRefused();
+    }
+    return true;
+}
+
+bool LettresScene::keyPressed(const engine::KeyEvent& event) {
+    if (!takesKeys()) return false;
+    if (event.code == engine::KeyCode::Delete ||
+        (event.code == engine::KeyCode::BackSpace && event.has(engine::kModCtrl)))
+        return cancelAllBT->press();
+    if (event.code == engine::KeyCode::BackSpace) return cancelBT->press();
+    return false;
 }
 
 void LettresScene::pressCancelBT(engine::Ref* /*sender*/) {

@@ -147,7 +147,11 @@ void ScrollingListScene::goToMainMenu(engine::Ref*) {
     if (leaving_) return;
     disableButtons();
     leaving_ = true;
-    engine::Director::getInstance()->replaceScene(newMainMenuScene());
+    engine::Director::getInstance()->replaceScene(sceneToLeaveFor());
+}
+
+engine::Scene* ScrollingListScene::sceneToLeaveFor() {
+    return newMainMenuScene();
 }
 
 void ScrollingListScene::keyBackClicked() {

@@ -40,6 +40,8 @@ class ScrollingListScene : public engine::Layer {
     void setListEnds(engine::Node* first, engine::Node* last);
     // Before leaving; a screen with more buttons disables them too.
     virtual void disableButtons();
+    // The screen the menu button and the back key lead to: the main menu.
+    virtual engine::Scene* sceneToLeaveFor();
 
     static constexpr int kListZ = 0, kMaskZ = 2, kTopZ = 3;
 

@@ -80,10 +80,11 @@ class InputTest : public sdltest::SceneTest {
         e.tfinger.touchId = device, e.tfinger.fingerId = id, e.tfinger.x = x, e.tfinger.y = y;
         input_->handleEvent(e);
     }
-    void key(SDL_Keycode sym, bool repeat = false) {
+    void key(SDL_Keycode sym, bool repeat = false, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
         e.key.repeat = repeat;
         input_->handleEvent(e);
     }
@@ -202,6 +203,45 @@ TEST_F(InputTest, TypedTextReachesTheAttachedField) {
     EXPECT_FALSE(backend_->isTextInputActive());
     text("!");
     EXPECT_EQ(field->getText(), "Zo");
+}
+
+TEST_F(InputTest, KeysBecomeTheEnginesKeysAndTheirTextReachesTheScreens) {
+    struct Heard : engine::KeyboardDelegate {
+        bool keyPressed(const engine::KeyEvent& e) override {
+            std::string k = e.code == engine::KeyCode::Character ? "char " + std::to_string(e.character)
+                                                                 : "code " + std::to_string(int(e.code));
+            if (e.has(engine::kModCtrl)) k += " ctrl";
+            if (e.has(engine::kModShift)) k += " shift";
+            if (e.repeat) k += " repeat";
+            seen.push_back(k);
+            return true;
+        }
+        bool textTyped(const std::string& t) override { return seen.push_back("text " + t), true; }
+        std::vector<std::string> seen;
+    } heard;
+    engine::Director::getInstance()->setKeyboardFallback(&heard);
+    const auto code = [](engine::KeyCode c) { return "code " + std::to_string(int(c)); };
+
+    key(SDLK_RETURN);
+    key(SDLK_KP_ENTER, /*repeat=*/true);
+    key(SDLK_BACKSPACE, false, KMOD_LCTRL);
+    key(SDLK_DELETE);
+    key(SDLK_SPACE, false, KMOD_RSHIFT);
+    key(SDLK_a);
+    key(SDLK_7, false, KMOD_LSHIFT);
+    key(0xE9);          // the "é" key of a French keyboard
+    key(SDLK_KP_PLUS);  // the keypad writes its text; the key itself means nothing to the game
+    key(SDLK_LSHIFT);
+    key(SDLK_F11);
+    text("7");
+    text("\xC3\xA9");
+    EXPECT_EQ(heard.seen, (std::vector<std::string>{
+                              code(engine::KeyCode::Return), code(engine::KeyCode::Return) + " repeat",
+                              code(engine::KeyCode::BackSpace) + " ctrl", code(engine::KeyCode::Delete),
+                              code(engine::KeyCode::Space) + " shift", "char 97", "char 55 shift", "char 233",
+                              "text 7", "text \xC3\xA9"}));
+    EXPECT_EQ(recorder_->backs, 0);
+    engine::Director::getInstance()->setKeyboardFallback(nullptr);
 }
 
 TEST_F(InputTest, LosingTheFocusPausesAndCancelsTouchesRegainingItResumes) {

@@ -116,10 +116,10 @@ TEST_F(FrameRefitTest, TapsLandOnTheRefittedBoard) {
     ASSERT_NE(validate, nullptr);
     EXPECT_TRUE(onScreen(validate));
     play("t1 x t3");
-    EXPECT_EQ(boardLine(0), "50 x 100 = 5000");
+    EXPECT_EQ(boardLine(0), "50 × 100 = 5000");
     resize({800, 600});
     play("u");
-    EXPECT_EQ(boardLine(0), "50 x _ = _");
+    EXPECT_EQ(boardLine(0), "50 × _ = _");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <stdlib.h>
+// Xlib names its return type with a macro; the engine's own Status follows.
+#undef Status
 
 #include <cstdio>
 #include <filesystem>

@@ -1,0 +1,160 @@
+// The game in a web page: the browser backend on the page's canvas, the saved
+// game in IndexedDB (mounted at /data by the page before this runs), the
+// assets at /assets, one frame per animation frame of the browser.
+//
+// Arguments (the page passes its address's query): --fixed-time EPOCH fixes
+// the clock as on the desktop; --driven leaves the clock still until a script
+// of steps (zorm_run_script) moves it, for the browser tests.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/AppDelegate.h"
+#include "engine/Director.h"
+#include "engine/Driver.h"
+#include "engine/FileUtils.h"
+#include "engine/Random.h"
+#include "engine/Script.h"
+#include "engine/UserDefault.h"
+#include "engine/web/WebBackend.h"
+#include "engine/web/WebInput.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr double kMaxFrameTime = 0.25;
+
+struct WebGame {
+    std::unique_ptr<engine::WebBackend> backend;
+    std::unique_ptr<AppDelegate> app;
+    std::unique_ptr<engine::WebInput> input;
+    double lastFrame = 0;
+    bool driven = false;
+    bool firstFrameShown = false;
+};
+WebGame* gGame = nullptr;
+
+// The store's folder goes to IndexedDB after each flush; the page counts the
+// copies asked and done, so that a flush is reported done once the browser has it.
+EM_JS(void, zorm_js_persist, (const char* dir), {
+    if (Module.zormPersist) Module.zormPersist(UTF8ToString(dir));
+});
+EM_JS(void, zorm_js_first_frame, (), {
+    if (Module.zormFirstFrame) Module.zormFirstFrame();
+});
+
+void frame() {
+    WebGame& g = *gGame;
+    engine::Director* director = engine::Director::getInstance();
+    g.backend->fitCanvasToPage();
+    if (!director->isAnimating()) return;
+    double now = emscripten_get_now() / 1000.0;
+    double dt = g.lastFrame > 0 ? now - g.lastFrame : director->getAnimationInterval();
+    g.lastFrame = now;
+    if (dt > kMaxFrameTime) dt = kMaxFrameTime;
+    director->mainLoop(static_cast<float>(dt));
+    if (!g.firstFrameShown) {
+        g.firstFrameShown = true;
+        zorm_js_first_frame();
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+// Plays a script of steps (the desktop's --script format) at once, on the
+// game's manual clock. Returns "" or the reason it stopped (the caller frees it).
+EMSCRIPTEN_KEEPALIVE char* zorm_run_script(const char* text) {
+    std::string error;
+    engine::Script script;
+    if (!gGame) {
+        error = "the game is not running";
+    } else if (script.parse(text, &error)) {
+        gGame->backend->fitCanvasToPage();
+        script.play(&error);
+    }
+    char* out = static_cast<char*>(std::malloc(error.size() + 1));
+    std::memcpy(out, error.c_str(), error.size() + 1);
+    return out;
+}
+
+// Where a point of the 960 x 640 reference frame is on the canvas, in frame pixels.
+EMSCRIPTEN_KEEPALIVE void zorm_reference_to_frame(float x, float y, float* out) {
+    engine::Vec2 p =
+        engine::Director::getInstance()->convertToFrame(engine::Driver::referenceToDesign(engine::Vec2(x, y)));
+    out[0] = p.x;
+    out[1] = p.y;
+}
+
+// The text of a value of the saved game ("" when it has none); the caller frees it.
+EMSCRIPTEN_KEEPALIVE char* zorm_store_text(const char* key) {
+    std::string text = engine::UserDefault::getInstance()->hasKey(key)
+                           ? engine::UserDefault::getInstance()->getStringForKey(key)
+                           : "";
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return out;
+}
+
+// The frame time, for the benchmark: runs `count` frames of 1/60 s of game
+// time, each drawn to the end, and returns the milliseconds they took in all.
+EMSCRIPTEN_KEEPALIVE double zorm_time_frames(int count) {
+    if (!gGame) return -1;
+    engine::Director* director = engine::Director::getInstance();
+    double start = emscripten_get_now();
+    for (int i = 0; i < count; ++i) {
+        director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+        gGame->backend->finishDrawing();
+    }
+    return emscripten_get_now() - start;
+}
+}
+
+int main(int argc, char** argv) {
+    static WebGame game;
+    gGame = &game;
+    std::time_t epoch = 0;
+    bool fixedTime = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--fixed-time") == 0 && i + 1 < argc) {
+            fixedTime = true;
+            epoch = static_cast<std::time_t>(std::strtoll(argv[++i], nullptr, 10));
+        } else if (std::strcmp(argv[i], "--driven") == 0) {
+            game.driven = true;
+        }
+    }
+
+    std::string error;
+    game.backend = engine::WebBackend::create(kCanvas, &error);
+    if (!game.backend) {
+        std::fprintf(stderr, "zorm: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    director->setBackend(game.backend.get());
+    engine::FileUtils::getInstance()->addSearchPath("/assets");
+    engine::UserDefault::setStorageDirectory("/data");
+    engine::UserDefault::setFlushHook([](const std::string& dir) { zorm_js_persist(dir.c_str()); });
+    if (fixedTime)
+        engine::Random::setTimeSource(
+            [epoch] { return epoch + static_cast<std::time_t>(engine::Director::getInstance()->totalTime()); });
+
+    game.app = std::make_unique<AppDelegate>();
+    game.input = std::make_unique<engine::WebInput>(game.backend.get(), game.app.get(), kCanvas);
+    if (!game.app->applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "zorm: the game did not start\n");
+        return 1;
+    }
+    if (game.driven) {
+        // The tests move the clock; one frame shows the first screen.
+        director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+        zorm_js_first_frame();
+        return 0;
+    }
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}

@@ -1,0 +1,43 @@
+# The web build (em++, from scripts/web): the game library and the engine on
+# the browser backend, linked into build-web/zorm.js + zorm.wasm, with the
+# assets of the desktop build packed beside them (zorm.data) and the page.
+# No JNI host and no tinyxml2 here: the browser's own XML parser stands in.
+set(ZORM_WEB_ASSETS "${CMAKE_SOURCE_DIR}/build-web-assets" CACHE PATH "The assets laid out for the browser (tools/web_assets.py)")
+set(ZORM_WEB_FONTS "${CMAKE_SOURCE_DIR}/build/assets/fonts" CACHE PATH "The game's fonts, served beside the page")
+if(NOT EXISTS "${ZORM_WEB_ASSETS}/BIN")
+  message(FATAL_ERROR "no assets in ${ZORM_WEB_ASSETS} (scripts/web lays them out from the desktop build's)")
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+file(GLOB WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/engine/web/*.cpp)
+list(REMOVE_ITEM WEB_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/Xml.cpp)
+file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
+list(REMOVE_ITEM WEB_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/game/bridge/JniHelper.cpp
+  ${CMAKE_SOURCE_DIR}/game/bridge/NativeEntryPoints.cpp)
+file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
+
+add_executable(zorm_web ${WEB_APP_SOURCES} ${WEB_GAME_SOURCES} ${WEB_ENGINE_SOURCES})
+set_target_properties(zorm_web PROPERTIES OUTPUT_NAME zorm SUFFIX ".js")
+target_include_directories(zorm_web PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/game /usr/include/stb)
+set(ZORM_WEB_LINK
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB
+  -sFORCE_FILESYSTEM=1
+  -sEXIT_RUNTIME=0
+  -sMIN_WEBGL_VERSION=1
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,stringToUTF8,lengthBytesUTF8
+  -lidbfs.js
+  "--preload-file=${ZORM_WEB_ASSETS}@/assets")
+target_link_options(zorm_web PRIVATE ${ZORM_WEB_LINK})
+set_property(TARGET zorm_web APPEND PROPERTY LINK_DEPENDS "${ZORM_WEB_ASSETS}.stamp")
+
+# The page, its manifest and service worker, beside the module (laid out at every build).
+add_custom_target(zorm_web_page ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/app/web/page ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZORM_WEB_FONTS} ${CMAKE_BINARY_DIR}/fonts
+  DEPENDS zorm_web
+  COMMENT "Laying out the page")

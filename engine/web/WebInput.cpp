@@ -1,0 +1,231 @@
+#include "engine/web/WebInput.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/web/WebBackend.h"
+
+namespace {
+engine::WebInput* gInput = nullptr;
+}
+
+// The page's event handlers. Touch and mouse handlers call the game at once,
+// inside the event, so that focusing the text field's input element counts as
+// the player's gesture (a phone then raises its keyboard).
+EM_JS(void, zorm_js_wire_input, (const char* selector), {
+    const canvas = document.querySelector(UTF8ToString(selector));
+    const at = (e) => {
+        const r = canvas.getBoundingClientRect();
+        return [ e.clientX - r.left, e.clientY - r.top ];
+    };
+    const phases = {touchstart : 0, touchmove : 1, touchend : 2, touchcancel : 3};
+    const onTouch = (e) => {
+        e.preventDefault();  // no mouse events made up from the touch, no scrolling
+        for (const t of e.changedTouches) {
+            const [x, y] = at(t);
+            _zorm_touch(phases[e.type], t.identifier, x, y);
+        }
+    };
+    for (const type in phases) canvas.addEventListener(type, onTouch, {passive : false});
+    let mouseDown = false;
+    canvas.addEventListener("mousedown", (e) => {
+        if (e.button !== 0) return;
+        mouseDown = true;
+        const [x, y] = at(e);
+        _zorm_mouse(0, x, y);
+    });
+    window.addEventListener("mousemove", (e) => {
+        if (!mouseDown) return;
+        const [x, y] = at(e);
+        _zorm_mouse(1, x, y);
+    });
+    window.addEventListener("mouseup", (e) => {
+        if (e.button !== 0 || !mouseDown) return;
+        mouseDown = false;
+        const [x, y] = at(e);
+        _zorm_mouse(2, x, y);
+    });
+    window.addEventListener("keydown", (e) => {
+        if (e.key === "Escape") {
+            e.preventDefault();
+            if (!e.repeat) _zorm_back();
+        } else if (e.key === "F11") {
+            e.preventDefault();
+            if (!e.repeat && Module.zormFullscreen) Module.zormFullscreen();
+        }
+    });
+    // The back gesture (or the browser's back button) steps back through one
+    // history entry of our own, which is put back each time.
+    history.replaceState({zorm : "base"}, "");
+    history.pushState({zorm : "game"}, "");
+    window.addEventListener("popstate", () => {
+        history.pushState({zorm : "game"}, "");
+        _zorm_back();
+    });
+    document.addEventListener("visibilitychange", () => { _zorm_visibility(document.hidden ? 1 : 0); });
+
+    // The text field: typed text and deletions, read from how the input's value changed.
+    const input = Module.zormInputElement || document.getElementById("zorm-text");
+    if (!input) return;
+    let value = "";
+    const codePoints = (s) => Array.from(s);
+    input.addEventListener("input", () => {
+        const before = codePoints(value), after = codePoints(input.value);
+        let same = 0;
+        while (same < before.length && same < after.length && before[same] === after[same]) ++same;
+        for (let i = same; i < before.length; ++i) _zorm_delete_backward();
+        const added = after.slice(same).join("");
+        if (added) {
+            const n = lengthBytesUTF8(added) + 1;
+            const p = _malloc(n);
+            stringToUTF8(added, p, n);
+            _zorm_text_input(p);
+            _free(p);
+        }
+        value = input.value;
+    });
+    input.addEventListener("keydown", (e) => {
+        if (e.key === "Enter") {
+            e.preventDefault();
+            _zorm_return_key();
+        } else if (e.key === "Backspace" && input.value === "") {
+            _zorm_delete_backward();  // nothing left in the element: the field may still hold its text
+        }
+    });
+    Module.zormTextInput = (active) => {
+        input.value = "";
+        value = "";
+        if (active) {
+            input.focus({preventScroll : true});
+        } else {
+            input.blur();
+        }
+    };
+});
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void zorm_touch(int phase, long identifier, float x, float y) {
+    if (gInput) gInput->touch(phase, identifier, x, y);
+}
+EMSCRIPTEN_KEEPALIVE void zorm_mouse(int phase, float x, float y) {
+    if (gInput) gInput->mouse(phase, x, y);
+}
+EMSCRIPTEN_KEEPALIVE void zorm_back() {
+    if (gInput) engine::Director::getInstance()->handleBackKey();
+}
+EMSCRIPTEN_KEEPALIVE void zorm_visibility(int hidden) {
+    if (gInput) gInput->visibility(hidden != 0);
+}
+EMSCRIPTEN_KEEPALIVE void zorm_text_input(const char* utf8) {
+    if (gInput && gInput->current()) engine::Director::getInstance()->handleTextInput(utf8);
+}
+EMSCRIPTEN_KEEPALIVE void zorm_delete_backward() {
+    if (gInput) engine::Director::getInstance()->handleDeleteBackward();
+}
+EMSCRIPTEN_KEEPALIVE void zorm_return_key() {
+    if (gInput) engine::Director::getInstance()->handleReturnKey();
+}
+}
+
+namespace engine {
+
+WebInput::WebInput(WebBackend* backend, Application* app, const char* canvasSelector)
+    : backend_(backend), app_(app), canvas_(canvasSelector) {
+    gInput = this;
+    zorm_js_wire_input(canvasSelector);
+}
+
+WebInput::~WebInput() {
+    if (gInput == this) gInput = nullptr;
+}
+
+WebInput* WebInput::current() { return gInput; }
+
+Vec2 WebInput::toFrame(float cssX, float cssY) const {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(canvas_, &cssW, &cssH);
+    Size frame = backend_->frameSize();
+    float sx = cssW > 0 ? frame.width / static_cast<float>(cssW) : 1;
+    float sy = cssH > 0 ? frame.height / static_cast<float>(cssH) : 1;
+    return Vec2(cssX * sx, cssY * sy);
+}
+
+int WebInput::fingerTouchId(long identifier, bool allocate) {
+    auto it = fingers_.find(identifier);
+    if (it != fingers_.end()) return it->second;
+    if (!allocate) return -1;
+    int id = 1;  // touch 0 is the mouse; a finger takes the lowest free id
+    while (fingerAt_.count(id)) ++id;
+    fingers_[identifier] = id;
+    return id;
+}
+
+void WebInput::touch(int phase, long identifier, float cssX, float cssY) {
+    Director* director = Director::getInstance();
+    Vec2 p = toFrame(cssX, cssY);
+    if (phase == 0) {
+        if (fingerTouchId(identifier, false) >= 0) return;
+        int id = fingerTouchId(identifier, true);
+        fingerAt_[id] = p;
+        director->handleTouchBegan(id, p.x, p.y);
+        return;
+    }
+    int id = fingerTouchId(identifier, false);
+    if (id < 0) return;
+    if (phase == 1) {
+        fingerAt_[id] = p;
+        director->handleTouchMoved(id, p.x, p.y);
+        return;
+    }
+    fingers_.erase(identifier);
+    fingerAt_.erase(id);
+    if (phase == 2)
+        director->handleTouchEnded(id, p.x, p.y);
+    else
+        director->handleTouchCancelled(id, p.x, p.y);
+}
+
+void WebInput::mouse(int phase, float cssX, float cssY) {
+    Director* director = Director::getInstance();
+    Vec2 p = toFrame(cssX, cssY);
+    if (phase == 0) {
+        if (mouseDown_) return;
+        mouseDown_ = true;
+        mouseAt_ = p;
+        director->handleTouchBegan(0, p.x, p.y);
+    } else if (mouseDown_) {
+        mouseAt_ = p;
+        if (phase == 1) {
+            director->handleTouchMoved(0, p.x, p.y);
+        } else {
+            mouseDown_ = false;
+            director->handleTouchEnded(0, p.x, p.y);
+        }
+    }
+}
+
+void WebInput::cancelTouches() {
+    Director* director = Director::getInstance();
+    if (mouseDown_) director->handleTouchCancelled(0, mouseAt_.x, mouseAt_.y);
+    mouseDown_ = false;
+    for (auto& [id, at] : fingerAt_) director->handleTouchCancelled(id, at.x, at.y);
+    fingers_.clear();
+    fingerAt_.clear();
+}
+
+void WebInput::visibility(bool hidden) {
+    if (hidden) {
+        cancelTouches();
+        if (background_) return;
+        background_ = true;
+        if (app_) app_->applicationDidEnterBackground();
+    } else {
+        if (!background_) return;
+        background_ = false;
+        if (app_) app_->applicationWillEnterForeground();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// A static web server for build-web/ on the loopback address, as any plain
+// web server would serve the page (no code of ours runs on the server).
+"use strict";
+const http = require("http");
+const fs = require("fs");
+const path = require("path");
+
+const TYPES = {
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".data": "application/octet-stream", ".webmanifest": "application/manifest+json", ".png": "image/png",
+  ".ttf": "font/ttf", ".txt": "text/plain",
+};
+
+// Resolves with {server, url}. `root` is the folder served.
+function serve(root, port = 0) {
+  const base = path.resolve(root);
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, "http://127.0.0.1");
+    let file = path.join(base, decodeURIComponent(url.pathname));
+    if (!file.startsWith(base + path.sep) && file !== base) {
+      res.writeHead(403).end();
+      return;
+    }
+    if (file.endsWith(path.sep)) file = path.join(file, "index.html");
+    fs.readFile(file, (err, data) => {
+      if (err) {
+        res.writeHead(404).end();
+        return;
+      }
+      res.writeHead(200, {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+                          "Cache-Control": "no-cache"});
+      res.end(data);
+    });
+  });
+  return new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(port, "127.0.0.1", () => resolve({server, url: `http://127.0.0.1:${server.address().port}/`}));
+  });
+}
+
+module.exports = {serve};

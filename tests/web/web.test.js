@@ -1,0 +1,193 @@
+// The game in headless chromium: the walk (first start to the main menu, a
+// numbers and a letters training round) played through each way a player's
+// input reaches the page, every screen compared with the desktop's offscreen
+// screenshot of the same steps; a reload keeping the profile; a phone's screen.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const {execFileSync} = require("child_process");
+const {ROOT, WEB, EPOCH, start, open, play, walk, serve} = require("./harness");
+
+const SHOTS = ["splash.png", "profile.png", "menu.png", "numbers.png", "numbers-line.png", "numbers-result.png",
+               "letters.png", "letters-word.png", "letters-result.png"];
+const DRIVEN = `driven&no-offline&fixed-time=${EPOCH}`;
+
+let env, desktopDir, keepShots = false;
+test.before(async () => {
+  env = await start();
+  // The desktop's screens of the walk, offscreen, from the release build.
+  desktopDir = fs.mkdtempSync(path.join(os.tmpdir(), "zorm-walk-"));
+  const scriptFile = path.join(desktopDir, "walk.txt");
+  fs.writeFileSync(scriptFile, walk(desktopDir));
+  execFileSync(path.join(ROOT, "build/zorm"), ["--offscreen", "--fixed-time", EPOCH, "--data-dir",
+    path.join(desktopDir, "data"), "--script", scriptFile], {stdio: "inherit", timeout: 120000});
+});
+test.after(async () => {
+  if (env) await env.close();
+  if (desktopDir && !keepShots) fs.rmSync(desktopDir, {recursive: true, force: true});
+});
+
+// How two PNG frames differ, measured in the page: the mean difference per
+// channel (0..255) and the share of pixels off by more than 48 in a channel.
+async function difference(page, a, b) {
+  return page.evaluate(async (pa, pb) => {
+    const pixels = async (bytes) => {
+      const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], {type: "image/png"}));
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const g = c.getContext("2d");
+      g.drawImage(bitmap, 0, 0);
+      return g.getImageData(0, 0, bitmap.width, bitmap.height);
+    };
+    const [x, y] = [await pixels(pa), await pixels(pb)];
+    if (x.width !== y.width || x.height !== y.height)
+      return {size: `${x.width}x${x.height} vs ${y.width}x${y.height}`};
+    let sum = 0, off = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      let worst = 0;
+      for (let k = 0; k < 3; ++k) {
+        const d = Math.abs(x.data[i + k] - y.data[i + k]);
+        sum += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst > 48) ++off;
+    }
+    const n = x.width * x.height;
+    return {mean: sum / (3 * n), off: off / n};
+  }, Array.from(a), Array.from(b));
+}
+
+// Plays the walk with its taps and typing done by `tap(page, x, y)` and
+// `type(page, text)` (null: as script steps); the other steps go to the page's
+// script hook. Resolves with the screenshots by file name.
+async function playWalk(page, tap, type) {
+  const shots = {};
+  let pending = [];
+  const flush = async () => {
+    if (pending.length) Object.assign(shots, await play(page, pending.join("\n") + "\n"));
+    pending = [];
+  };
+  for (const line of walk("/shots").split("\n")) {
+    const step = line.replace(/#.*/, "").trim().split(/\s+/);
+    if (step[0] === "tap" && tap) {
+      await flush();
+      await tap(page, Number(step[1]), Number(step[2]));
+    } else if (step[0] === "type" && type) {
+      await flush();
+      await type(page, line.replace(/^\s*type\s/, ""));
+    } else if (step[0]) {
+      pending.push(line);
+    }
+  }
+  await flush();
+  return shots;
+}
+
+const pageAt = (page, x, y) => page.evaluate((x, y) => zorm.pageAt(x, y), x, y);
+const WAYS = [
+  {name: "script steps", touch: false, tap: null, type: null},
+  {name: "touches and the input element's keyboard", touch: true,
+   tap: async (page, x, y) => {
+     const [px, py] = await pageAt(page, x, y);
+     await page.touchscreen.tap(px, py);
+   },
+   type: (page, text) => page.keyboard.type(text)},
+  {name: "the mouse and the keyboard", touch: false,
+   tap: async (page, x, y) => {
+     const [px, py] = await pageAt(page, x, y);
+     await page.mouse.click(px, py);
+   },
+   type: (page, text) => page.keyboard.type(text)},
+];
+
+for (const way of WAYS) {
+  test(`the walk through ${way.name} shows the desktop's screens`, async () => {
+    const {page, context, errors} = await open(env, {query: DRIVEN, touch: way.touch});
+    const shots = await playWalk(page, way.tap, way.type);
+    assert.deepStrictEqual(Object.keys(shots).map((p) => path.basename(p)), SHOTS);
+    const failures = [];
+    for (const name of SHOTS) {
+      const web = shots["/shots/" + name];
+      fs.writeFileSync(path.join(desktopDir, `web-${way.touch ? "touch" : way.tap ? "mouse" : "script"}-${name}`), web);
+      const d = await difference(page, web, fs.readFileSync(path.join(desktopDir, name)));
+      // Texts come from another rasteriser: slight shifts along the glyphs' edges, nothing moved or missing.
+      if (d.size || d.mean > 3 || d.off > 0.025) failures.push(`${name}: ${JSON.stringify(d)}`);
+    }
+    keepShots ||= failures.length > 0;
+    assert.deepStrictEqual(errors, []);
+    assert.deepStrictEqual(failures, [], `screens differ (both sets are in ${desktopDir})`);
+    await context.close();
+  });
+}
+
+test("a reload keeps the profile once the flush is saved", async () => {
+  const first = await open(env, {query: DRIVEN});
+  await play(first.page, walk("/shots").split(/^screenshot \/shots\/menu.png$/m)[0]);
+  assert.strictEqual(await first.page.evaluate(() => zorm.storeText("userName_p1")), "Zoé");
+  await first.page.evaluate(() => zorm.whenSaved());
+  await first.page.close();
+
+  // The same browser profile: the saved game comes back from IndexedDB.
+  const again = await open(env, {query: DRIVEN, context: first.context});
+  const store = await again.page.evaluate(() => [zorm.storeText("userName_p1"), zorm.storeText("profileCreated_p1"),
+                                                 zorm.storeText("firstBootSeen_p1")]);
+  assert.deepStrictEqual(store, ["Zoé", "true", "true"]);
+  // Another browser profile starts anew, with the default name.
+  const other = await open(env, {query: DRIVEN});
+  assert.strictEqual(await other.page.evaluate(() => zorm.storeText("userName_p1")), "Joueur");
+  assert.deepStrictEqual([...first.errors, ...again.errors, ...other.errors], []);
+  await first.context.close();
+  await other.context.close();
+});
+
+test("a phone held sideways shows the whole game; held upright, it is asked to turn", async () => {
+  const {page, context, errors} = await open(env, {query: DRIVEN, width: 844, height: 390, touch: true, scale: 3});
+  const shots = await play(page, "wait 0.5\nscreenshot /shots/phone.png\n");
+  const frame = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  assert.deepStrictEqual(frame, [2532, 1170]);  // the canvas covers the screen, in device pixels
+  const veils = () => page.evaluate(() => ["loading", "rotate"].map(
+    (id) => getComputedStyle(document.getElementById(id)).display));
+  assert.deepStrictEqual(await veils(), ["none", "none"]);
+  // The game's frame reaches every edge: the reference frame's corners are on the page.
+  const corners = await page.evaluate(() => [zorm.pageAt(0, 0), zorm.pageAt(960, 640)]);
+  for (const [x, y] of corners) {
+    assert.ok(x >= -1 && x <= 845 && y >= -1 && y <= 391, `corner ${x},${y} off the screen`);
+  }
+  assert.ok(shots["/shots/phone.png"].length > 10000);
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+  assert.deepStrictEqual(await veils(), ["none", "flex"]);
+  assert.deepStrictEqual(errors, []);
+  await page.close();
+});
+
+test("the page installs to the home screen and plays again with its server gone", async () => {
+  // A server of its own, stopped halfway.
+  const own = await serve(WEB);
+  // The browser's own profile: a separate context counts as private browsing, where nothing installs.
+  const page = await env.browser.defaultBrowserContext().newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.setViewport({width: 1136, height: 720});
+  await page.goto(own.url + "?" + `fixed-time=${EPOCH}`, {waitUntil: "load"});
+  await page.evaluate(() => zorm.ready);
+  // Installable: a manifest with its icons, a service worker that answers offline.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const cdp = await page.createCDPSession();
+  const {installabilityErrors} = await cdp.send("Page.getInstallabilityErrors");
+  assert.deepStrictEqual(installabilityErrors, []);
+  const manifest = await cdp.send("Page.getAppManifest");
+  assert.deepStrictEqual(manifest.errors, []);
+
+  const closed = new Promise((resolve) => own.server.close(resolve));
+  own.server.closeAllConnections();
+  await closed;
+  await page.reload({waitUntil: "load"});
+  const ms = await page.evaluate(() => zorm.ready);
+  assert.ok(ms > 0);
+  const played = await play(page, "wait 0.5\ntap 908 52\nwait 0.3\nscreenshot /shots/offline.png\n");
+  assert.ok(played["/shots/offline.png"].length > 10000);
+  assert.deepStrictEqual(errors, []);
+  await page.close();
+});
