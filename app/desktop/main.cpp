@@ -20,42 +20,14 @@
 #include "engine/UserDefault.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlLoop.h"
 #include "lan/LanLink.h"
 
 namespace {
 
-constexpr double kMaxFrameTime = 0.25;  // a longer pause (a blocking search, a dragged window) counts as this
-
 int fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "zorm: %s\n", message.c_str());
     return code;
-}
-
-// The game on real time: events, one frame, then wait for the next frame's turn.
-void runWindow(engine::SdlInput& input) {
-    engine::Director* director = engine::Director::getInstance();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    bool first = true;
-    for (;;) {
-        input.pollEvents();
-        if (director->isEnded()) break;
-        if (!director->isAnimating()) {  // in the background: sleep until something happens
-            input.waitEvents(100);
-            last = SDL_GetPerformanceCounter();
-            first = true;
-            continue;
-        }
-        Uint64 start = SDL_GetPerformanceCounter();
-        double dt = first ? director->getAnimationInterval() : (start - last) / frequency;
-        first = false;
-        last = start;
-        if (dt > kMaxFrameTime) dt = kMaxFrameTime;
-        if (!director->mainLoop(static_cast<float>(dt))) break;
-        double spent = (SDL_GetPerformanceCounter() - start) / frequency;
-        double left = director->getAnimationInterval() - spent;
-        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
-    }
 }
 
 // The game on the manual clock, as fast as it goes.
@@ -157,7 +129,7 @@ int main(int argc, char** argv) {
     } else if (options.offscreen) {
         runOffscreen(input);
     } else {
-        runWindow(input);
+        engine::runWindowLoop(input);
     }
 
     engine::Director::purge();
