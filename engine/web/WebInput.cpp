@@ -66,17 +66,25 @@ EM_JS(void, zorm_js_wire_input, (const char* selector), {
     });
     document.addEventListener("visibilitychange", () => { _zorm_visibility(document.hidden ? 1 : 0); });
 
-    // The text field: typed text and deletions, read from how the input's value changed.
+    // The text field: typed text and deletions, read from how the input's value
+    // changed (phone keyboards compose words and send no key events). The value
+    // holds an invisible mark first, so that a backspace always has something
+    // to delete; it is laid back after each change outside a composition.
     const input = Module.zormInputElement || document.getElementById("zorm-text");
     if (!input) return;
-    let value = "";
-    const codePoints = (s) => Array.from(s);
-    input.addEventListener("input", () => {
-        const before = codePoints(value), after = codePoints(input.value);
+    const MARK = String.fromCharCode(0x2063);
+    let value = MARK;
+    const reset = () => {
+        input.value = MARK;
+        value = MARK;
+        input.setSelectionRange(1, 1);
+    };
+    input.addEventListener("input", (e) => {
+        const before = Array.from(value), after = Array.from(input.value);
         let same = 0;
         while (same < before.length && same < after.length && before[same] === after[same]) ++same;
         for (let i = same; i < before.length; ++i) _zorm_delete_backward();
-        const added = after.slice(same).join("");
+        const added = after.slice(same).filter((c) => c !== MARK).join("");
         if (added) {
             const n = lengthBytesUTF8(added) + 1;
             const p = _malloc(n);
@@ -85,18 +93,17 @@ EM_JS(void, zorm_js_wire_input, (const char* selector), {
             _free(p);
         }
         value = input.value;
+        if (!e.isComposing) reset();
     });
+    input.addEventListener("compositionend", () => setTimeout(reset, 0));
     input.addEventListener("keydown", (e) => {
         if (e.key === "Enter") {
             e.preventDefault();
             _zorm_return_key();
-        } else if (e.key === "Backspace" && input.value === "") {
-            _zorm_delete_backward();  // nothing left in the element: the field may still hold its text
         }
     });
     Module.zormTextInput = (active) => {
-        input.value = "";
-        value = "";
+        reset();
         if (active) {
             input.focus({preventScroll : true});
         } else {
@@ -119,7 +126,7 @@ EMSCRIPTEN_KEEPALIVE void zorm_visibility(int hidden) {
     if (gInput) gInput->visibility(hidden != 0);
 }
 EMSCRIPTEN_KEEPALIVE void zorm_text_input(const char* utf8) {
-    if (gInput && gInput->current()) engine::Director::getInstance()->handleTextInput(utf8);
+    if (gInput) engine::Director::getInstance()->handleTextInput(utf8);
 }
 EMSCRIPTEN_KEEPALIVE void zorm_delete_backward() {
     if (gInput) engine::Director::getInstance()->handleDeleteBackward();
