@@ -36,6 +36,12 @@ class Backend {
     // Size of the window or offscreen surface in pixels.
     virtual Size frameSize() const = 0;
 
+    // How the player points: true with a mouse (or a touchpad) moving a pointer,
+    // false with a finger on a touch screen, the game's phones and tablets. The
+    // texts that name the gesture follow it ("Cliquez" / "Touchez"). A browser
+    // backend answers for the device it runs on.
+    virtual bool pointerInput() const { return false; }
+
     // Loads a picture file; sets its size in pixels. Returns 0 when it cannot.
     virtual TextureHandle loadImage(const std::string& fullPath, int* width, int* height) = 0;
     // Renders text in white (the draw tints it). Returns 0 for empty text or a bad font.
@@ -75,6 +81,18 @@ class Backend {
 
     // The on-screen keyboard (desktop: SDL text input) is shown while a text field is attached.
     virtual void setTextInputActive(bool active) = 0;
+
+    // The system clipboard (desktop: SDL's); a backend without one keeps nothing.
+    virtual void setClipboardText(const std::string& text) {}
+
+    // Whether the player has a hardware keyboard (a desktop), as the backend
+    // sets it: the game then names its keys in its help. Key presses and typed
+    // text reach the director whatever it says (engine/Keyboard.h).
+    bool hasKeyboard() const { return keyboard_; }
+    void setHasKeyboard(bool keyboard) { keyboard_ = keyboard; }
+
+  private:
+    bool keyboard_ = false;
 };
 
 }  // namespace engine

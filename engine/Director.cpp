@@ -62,6 +62,7 @@ Director* Director::existing() {
 
 void Director::setBackend(Backend* backend) {
     backend_ = backend;
+    fittedFrame_ = getFrameSize();
 }
 
 Size Director::getFrameSize() const {
@@ -71,6 +72,14 @@ Size Director::getFrameSize() const {
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     designSize_ = Size(width, height);
     policy_ = policy;
+    fittedFrame_ = getFrameSize();
+}
+
+void Director::frameSizeChanged() {
+    const Size frame = getFrameSize();
+    if (frame == fittedFrame_) return;
+    fittedFrame_ = frame;
+    if (frameSizeListener_) frameSizeListener_();
 }
 
 float Director::getContentScale() const {
@@ -155,6 +164,7 @@ bool Director::mainLoop(float dt) {
     if (!animating_) return true;
     ++frames_;
     totalTime_ += dt;
+    frameSizeChanged();
     if (nextScene_) setNextScene();
     scheduler_->update(dt);
     if (nextScene_ && !runningScene_) setNextScene();
@@ -163,8 +173,8 @@ bool Director::mainLoop(float dt) {
     return !ended_;
 }
 
-void Director::handleTouchBegan(int id, float x, float y) {
-    touchDispatcher_->touchBegan(id, convertToGL({x, y}));
+void Director::handleTouchBegan(int id, float x, float y, TouchKind kind) {
+    touchDispatcher_->touchBegan(id, convertToGL({x, y}), kind);
 }
 void Director::handleTouchMoved(int id, float x, float y) {
     touchDispatcher_->touchMoved(id, convertToGL({x, y}));
@@ -178,17 +188,45 @@ void Director::handleTouchCancelled(int id, float x, float y) {
 void Director::handleBackKey() {
     touchDispatcher_->backKey();
 }
+void Director::handleScroll(float notches) {
+    touchDispatcher_->scroll(notches);
+}
+
+void Director::handleKeyDown(const KeyEvent& event) {
+    if (event.code == KeyCode::Escape) {
+        if (!event.repeat) handleBackKey();
+        return;
+    }
+    if (attachedField_) {
+        if (event.code == KeyCode::BackSpace)
+            attachedField_->deleteBackward();
+        else if (event.code == KeyCode::Return && !event.repeat)
+            attachedField_->insertText("\n");
+        return;
+    }
+    if (touchDispatcher_->keyPressed(event)) return;
+    if (keyboardFallback_) keyboardFallback_->keyPressed(event);
+}
 
 void Director::handleTextInput(const std::string& utf8) {
-    if (attachedField_) attachedField_->insertText(utf8);
+    if (attachedField_) {
+        attachedField_->insertText(utf8);
+        return;
+    }
+    if (utf8.empty() || touchDispatcher_->textTyped(utf8)) return;
+    if (keyboardFallback_) keyboardFallback_->textTyped(utf8);
 }
 
 void Director::handleDeleteBackward() {
-    if (attachedField_) attachedField_->deleteBackward();
+    KeyEvent key;
+    key.code = KeyCode::BackSpace;
+    handleKeyDown(key);
 }
 
 void Director::handleReturnKey() {
-    if (attachedField_) attachedField_->insertText("\n");
+    KeyEvent key;
+    key.code = KeyCode::Return;
+    handleKeyDown(key);
 }
 
 void Director::setAttachedTextField(TextField* field) {

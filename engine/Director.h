@@ -6,7 +6,9 @@
 
 #include "engine/Backend.h"
 #include "engine/Geometry.h"
+#include "engine/Keyboard.h"
 #include "engine/Ref.h"
+#include "engine/Touch.h"
 
 namespace engine {
 
@@ -29,6 +31,8 @@ class Director {
 
     void setBackend(Backend* backend);  // not owned
     Backend* getBackend() const { return backend_; }
+    // Whether the player points with a mouse rather than a finger (see Backend::pointerInput).
+    bool pointerInput() const { return backend_ && backend_->pointerInput(); }
 
     // Frame size in pixels (from the backend), design resolution and the no-border fit.
     Size getFrameSize() const;
@@ -42,6 +46,18 @@ class Director {
     Vec2 convertToGL(const Vec2& framePixel) const;
     Vec2 convertToFrame(const Vec2& designPoint) const;
 
+    // The frame changed size (a window resized or made fullscreen, a page's canvas
+    // resized). The platform's host calls this as soon as it learns of the new size;
+    // the frame loop also calls it on its own when the backend's frameSize() is no
+    // longer the size last fitted, so a backend that only reports its size is enough.
+    // The design area follows the frame at once (the no-border fit is computed from
+    // the backend's size); then the frame-size listener runs, which is where the
+    // game lays its screens out again, as if it had started at the new size.
+    // Nothing happens while the size is the one last fitted.
+    void frameSizeChanged();
+    // The one listener (the game); an empty function removes it.
+    void setFrameSizeListener(std::function<void()> listener) { frameSizeListener_ = std::move(listener); }
+
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
@@ -51,6 +67,8 @@ class Director {
     // The new scene takes over at the start of the next frame.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_.get(); }
+    // The scene that takes over at the start of the next frame, if any.
+    Scene* getNextScene() const { return nextScene_.get(); }
     // Asks the program to stop after this frame.
     void end();
     bool isEnded() const { return ended_; }
@@ -70,15 +88,24 @@ class Director {
     TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_; }
 
     // Input from the host program (frame pixels, origin top-left).
-    void handleTouchBegan(int id, float x, float y);
+    void handleTouchBegan(int id, float x, float y, TouchKind kind = TouchKind::Finger);
     void handleTouchMoved(int id, float x, float y);
     void handleTouchEnded(int id, float x, float y);
     void handleTouchCancelled(int id, float x, float y);
     void handleBackKey();
-    // Text typed while a text field is attached; delete-backward; return (closes the keyboard).
+    // The keyboard (engine/Keyboard.h). An attached text field takes the typed
+    // text, BackSpace (delete backward) and Return (closes the keyboard); else
+    // the keyboard delegates get them, then the fallback. Escape is the back key.
+    void handleKeyDown(const KeyEvent& event);
+    // The mouse wheel or a touchpad's two-finger scroll (see TouchDelegate::scrolled).
+    void handleScroll(float notches);
+    // Text typed while a text field is attached.
     void handleTextInput(const std::string& utf8);
+    // BackSpace and Return.
     void handleDeleteBackward();
     void handleReturnKey();
+    // Asked last, for the keys no screen used (not owned; null: none).
+    void setKeyboardFallback(KeyboardDelegate* fallback) { keyboardFallback_ = fallback; }
 
     // The text field that has the keyboard, if any (set by TextField).
     void setAttachedTextField(TextField* field);
@@ -95,6 +122,8 @@ class Director {
 
     Backend* backend_ = nullptr;
     Size designSize_{1136, 720};
+    Size fittedFrame_;  // the frame size the listener last laid the screens out for
+    std::function<void()> frameSizeListener_;
     ResolutionPolicy policy_ = ResolutionPolicy::NoBorder;
     double animationInterval_ = 1.0 / 60;
     bool displayStats_ = false;
@@ -108,6 +137,7 @@ class Director {
     ActionManager* actionManager_;
     TouchDispatcher* touchDispatcher_;
     TextField* attachedField_ = nullptr;
+    KeyboardDelegate* keyboardFallback_ = nullptr;
     Color4B clearColor_{0, 0, 0, 255};
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Director.h"
+#include "engine/Keyboard.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -52,9 +53,9 @@ void Driver::wait(float seconds) {
     frames(count);
 }
 
-void Driver::touchDown(int id, float x, float y) {
+void Driver::touchDown(int id, float x, float y, TouchKind kind) {
     Vec2 p = toFrame(x, y);
-    director()->handleTouchBegan(id, p.x, p.y);
+    director()->handleTouchBegan(id, p.x, p.y, kind);
 }
 
 void Driver::touchMove(int id, float x, float y) {
@@ -88,6 +89,11 @@ void Driver::drag(float x1, float y1, float x2, float y2, float seconds) {
     frames(1);
 }
 
+void Driver::scroll(float notches) {
+    director()->handleScroll(notches);
+    frames(1);
+}
+
 void Driver::back() {
     director()->handleBackKey();
     frames(1);
@@ -99,14 +105,12 @@ void Driver::type(const std::string& utf8) {
 }
 
 bool Driver::key(const std::string& name) {
-    if (name == "Return")
-        director()->handleReturnKey();
-    else if (name == "BackSpace")
-        director()->handleDeleteBackward();
-    else if (name == "Escape")
-        director()->handleBackKey();
-    else
-        return false;
+    KeyEvent event;
+    std::string typed;
+    if (!parseKeyName(name, &event, &typed)) return false;
+    // As a keyboard gives it: the key, then what it writes.
+    director()->handleKeyDown(event);
+    if (!typed.empty()) director()->handleTextInput(typed);
     frames(1);
     return true;
 }

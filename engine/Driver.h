@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/Touch.h"
 
 namespace engine {
 
@@ -26,12 +27,16 @@ class Driver {
     static void tap(float x, float y);
     // Presses at (x1, y1), moves to (x2, y2) over `seconds`, releases there.
     static void drag(float x1, float y1, float x2, float y2, float seconds = 0.25f);
-    static void touchDown(int id, float x, float y);
+    // A finger unless told (the mouse pointer, seen where it is: nothing hides it).
+    static void touchDown(int id, float x, float y, TouchKind kind = TouchKind::Finger);
     static void touchMove(int id, float x, float y);
     static void touchUp(int id, float x, float y);
     static void back();
+    // Turns the mouse wheel by `notches` (positive: away from the player), then runs a frame.
+    static void scroll(float notches);
     static void type(const std::string& utf8);
-    // "Return", "BackSpace" or "Escape"; false for any other name.
+    // Presses a key named as engine::parseKeyName reads it ("Return", "a",
+    // "Ctrl+BackSpace"): the key, then the text it writes; false for any other name.
     static bool key(const std::string& name);
     static bool screenshot(const std::string& pngPath);
 

@@ -1,13 +1,74 @@
 #include "engine/FileUtils.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/Log.h"
 #include "engine/UserDefault.h"
 
 namespace engine {
 namespace fs = std::filesystem;
+
+FileRead readRegularFile(const std::string& path, std::size_t maxBytes) {
+    FileRead result;
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        result.status = err == ENOENT || err == ENOTDIR ? FileRead::Outcome::Missing : FileRead::Outcome::Unreadable;
+        result.reason = std::strerror(err);
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.status = FileRead::Outcome::NotRegular;
+        result.reason = "not a regular file";
+        return result;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        result.status = FileRead::Outcome::TooLarge;
+        result.reason = "larger than " + std::to_string(maxBytes) + " bytes";
+        return result;
+    }
+    result.data.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.status = FileRead::Outcome::Unreadable;
+            result.reason = std::strerror(errno);
+            result.data.clear();
+            ::close(fd);
+            return result;
+        }
+        if (n == 0) break;
+        // The file may grow while it is read: the bound holds all the same.
+        if (result.data.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ::close(fd);
+            result.status = FileRead::Outcome::TooLarge;
+            result.reason = "larger than " + std::to_string(maxBytes) + " bytes";
+            result.data.clear();
+            return result;
+        }
+        result.data.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    result.status = FileRead::Outcome::Ok;
+    return result;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
 
 FileUtils* FileUtils::getInstance() {
     static FileUtils instance;
@@ -40,15 +101,25 @@ bool FileUtils::isFileExist(const std::string& name) const {
 }
 
 std::string FileUtils::getFileData(const std::string& name, bool* ok) const {
-    std::ifstream in(fullPathForFilename(name), std::ios::binary);
-    if (!in) {
-        if (ok) *ok = false;
-        return {};
+    std::string path = fullPathForFilename(name);
+    FileRead read = readRegularFile(path, kMaxFileData);
+    if (read.status == FileRead::Outcome::Missing && !name.empty() && name[0] != '/') {
+        // The search skipped what is not a regular file: say so for the first one met.
+        std::error_code ec;
+        for (const std::string& dir : searchPaths_) {
+            fs::path p = fs::path(dir) / name;
+            if (fs::exists(p, ec)) {
+                path = p.string();
+                read.status = FileRead::Outcome::NotRegular;
+                read.reason = "not a regular file";
+                break;
+            }
+        }
     }
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (ok) *ok = true;
-    return out.str();
+    if (read.status == FileRead::Outcome::NotRegular || read.status == FileRead::Outcome::TooLarge)
+        log("%s: %s; taken as missing", path.c_str(), read.reason.c_str());
+    if (ok) *ok = read.ok();
+    return std::move(read.data);
 }
 
 std::string FileUtils::getWritablePath() const {

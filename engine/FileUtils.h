@@ -1,9 +1,24 @@
 #pragma once
 // Files the game reads: found along search paths, read whole.
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// A whole file read with a size bound. Only a regular file is read: a FIFO, a
+// device or a folder is opened without blocking, found out and refused, never
+// waited on.
+struct FileRead {
+    enum class Outcome { Ok, Missing, NotRegular, TooLarge, Unreadable };
+    Outcome status = Outcome::Missing;
+    std::string data;    // the bytes, when Ok
+    std::string reason;  // what went wrong, for a log line
+    bool ok() const { return status == Outcome::Ok; }
+};
+FileRead readRegularFile(const std::string& path, std::size_t maxBytes);
+// True when `path` names a regular file (following links).
+bool isRegularFile(const std::string& path);
 
 class FileUtils {
   public:
@@ -17,7 +32,10 @@ class FileUtils {
     // name is taken as it is); the name itself when none exists.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
-    // The whole file, or empty (and ok false) when it cannot be read.
+    // The whole file, or empty (and ok false) when it cannot be read. What is
+    // not a regular file, or is larger than kMaxFileData, counts as missing and
+    // is logged.
+    static constexpr std::size_t kMaxFileData = std::size_t{64} << 20;
     std::string getFileData(const std::string& name, bool* ok = nullptr) const;
     // Folder the game may write to (the user-defaults folder).
     std::string getWritablePath() const;

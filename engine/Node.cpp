@@ -336,6 +336,7 @@ void Layer::registerTouches() {
     auto* dispatcher = Director::getInstance()->getTouchDispatcher();
     if (touchEnabled_) dispatcher->addTargetedDelegate(this, touchPriority_, touchSwallows_);
     if (keypadEnabled_) dispatcher->addKeypadDelegate(this);
+    if (keyboardEnabled_) dispatcher->addKeyboardDelegate(this);
     registered_ = true;
 }
 
@@ -343,6 +344,7 @@ void Layer::unregisterTouches() {
     auto* dispatcher = Director::getInstance()->getTouchDispatcher();
     dispatcher->removeDelegate(this);
     dispatcher->removeKeypadDelegate(this);
+    dispatcher->removeKeyboardDelegate(this);
     registered_ = false;
 }
 
@@ -366,6 +368,17 @@ void Layer::setKeypadEnabled(bool enabled) {
         dispatcher->addKeypadDelegate(this);
     else
         dispatcher->removeKeypadDelegate(this);
+}
+
+void Layer::setKeyboardEnabled(bool enabled) {
+    if (keyboardEnabled_ == enabled) return;
+    keyboardEnabled_ = enabled;
+    if (!running_) return;
+    auto* dispatcher = Director::getInstance()->getTouchDispatcher();
+    if (enabled)
+        dispatcher->addKeyboardDelegate(this);
+    else
+        dispatcher->removeKeyboardDelegate(this);
 }
 
 void Layer::onEnter() {

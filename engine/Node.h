@@ -185,8 +185,8 @@ class Scene : public Node {
     std::string describe() const override { return "Scene"; }
 };
 
-// A full-screen node that can take touches and the back key.
-class Layer : public Node, public TouchDelegate, public KeypadDelegate {
+// A full-screen node that can take touches, the back key and the keyboard.
+class Layer : public Node, public TouchDelegate, public KeypadDelegate, public KeyboardDelegate {
   public:
     static Layer* create();
     bool init() override;
@@ -207,6 +207,11 @@ class Layer : public Node, public TouchDelegate, public KeypadDelegate {
     bool isKeypadEnabled() const { return keypadEnabled_; }
     void keyBackClicked() override {}
 
+    // The keys and typed text no text field takes reach the running layers that
+    // enable them, the layer entered last first (engine/Keyboard.h).
+    void setKeyboardEnabled(bool enabled);
+    bool isKeyboardEnabled() const { return keyboardEnabled_; }
+
     void onEnter() override;
     void onExit() override;
     std::string describe() const override { return "Layer"; }
@@ -216,6 +221,7 @@ class Layer : public Node, public TouchDelegate, public KeypadDelegate {
     void unregisterTouches();
     bool touchEnabled_ = false;
     bool keypadEnabled_ = false;
+    bool keyboardEnabled_ = false;
     int touchPriority_ = 0;
     bool touchSwallows_ = true;
     bool registered_ = false;

@@ -2,11 +2,13 @@
 
 #include <fstream>
 
+#include "engine/FileUtils.h"
 #include "engine/TextField.h"
 
 namespace engine {
 
 TextureHandle NullBackend::loadImage(const std::string& fullPath, int* width, int* height) {
+    if (!isRegularFile(fullPath)) return 0;  // never a FIFO that would block
     std::ifstream in(fullPath, std::ios::binary);
     unsigned char header[24];
     if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return 0;

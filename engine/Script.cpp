@@ -2,15 +2,22 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/Director.h"
 #include "engine/Driver.h"
+#include "engine/FileUtils.h"
+#include "engine/Keyboard.h"
 #include "engine/NumberText.h"
 
 namespace engine {
 namespace {
+
+// A wait or a drag lasts at most this long: a longer one is a typing slip,
+// never a session anybody means to play.
+constexpr float kMaxSeconds = 3600;
+// A script is a page of steps; a file beyond this is not one.
+constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -80,8 +87,10 @@ bool parseLine(const std::string& line, ScriptStep* step, std::string* error) {
     std::vector<std::string> args = words(rest);
 
     if (name == "key") {
-        if (args.size() != 1 || (args[0] != "Return" && args[0] != "BackSpace" && args[0] != "Escape")) {
-            *error = "key takes one of Return, BackSpace, Escape";
+        if (args.size() != 1 || !parseKeyName(args[0], nullptr, nullptr)) {
+            *error =
+                "key takes Return, BackSpace, Escape, Delete, Space, Tab or a character, "
+                "after any of Ctrl+, Shift+, Alt+";
             return false;
         }
         step->kind = ScriptStep::Kind::Key;
@@ -124,6 +133,11 @@ bool parseLine(const std::string& line, ScriptStep* step, std::string* error) {
                 return false;
             }
         }
+        if ((shape.kind == ScriptStep::Kind::Wait || shape.kind == ScriptStep::Kind::Drag) &&
+            step->values.back() > kMaxSeconds) {
+            *error = std::string(shape.name) + " lasts at most 3600 seconds (one hour)";
+            return false;
+        }
         return true;
     }
     *error = "unknown step '" + name + "' (wait, tap, drag, back, type, key, screenshot, quit)";
@@ -155,15 +169,15 @@ bool Script::parse(const std::string& text, std::string* error) {
 }
 
 bool Script::load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot read the script";
+    // Only a regular file is a script: a folder, a FIFO or a device (/dev/zero)
+    // is refused like a missing file, never waited on or read without end.
+    FileRead file = readRegularFile(path, kMaxScriptBytes);
+    if (!file.ok()) {
+        if (error) *error = path + ": cannot read the script (" + file.reason + ")";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string problem;
-    if (!parse(text.str(), &problem)) {
+    if (!parse(file.data, &problem)) {
         if (error) *error = path + ": " + problem;
         return false;
     }
@@ -204,11 +218,19 @@ bool Script::playStep(const ScriptStep& s, std::string* error) {
 }
 
 bool Script::play(std::string* error, const std::function<bool()>& afterStep) const {
-    for (const ScriptStep& step : steps_) {
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        const ScriptStep& step = steps_[i];
         if (step.kind == ScriptStep::Kind::Quit) return true;
         if (!playStep(step, error)) return false;
-        // The game may end itself (its exit panel): the rest of the script has nothing to drive.
-        if (Director::getInstance()->isEnded()) return true;
+        // The game may end itself (its exit panel): the steps after that one
+        // were never played, which fails the run unless the next one was to quit.
+        if (Director::getInstance()->isEnded()) {
+            if (i + 1 == steps_.size() || steps_[i + 1].kind == ScriptStep::Kind::Quit) return true;
+            if (error)
+                *error = "line " + std::to_string(steps_[i + 1].line) + ": not reached, the game ended at line " +
+                         std::to_string(step.line);
+            return false;
+        }
         if (afterStep && !afterStep()) return true;
     }
     return true;

@@ -2,12 +2,12 @@
 // Scripts of player steps, one a line, played through the driver:
 //
 //   # a comment (also after a step, except in `type`, which takes the whole rest of the line)
-//   wait SECONDS
+//   wait SECONDS                  (at most an hour)
 //   tap X Y
-//   drag X1 Y1 X2 Y2 [SECONDS]
+//   drag X1 Y1 X2 Y2 [SECONDS]    (at most an hour)
 //   back
 //   type TEXT
-//   key Return|BackSpace|Escape
+//   key KEY    (Return, BackSpace, Delete, Escape, Space, Tab or a character, after any of Ctrl+ Shift+ Alt+)
 //   screenshot FILE.png
 //   quit
 //
@@ -30,14 +30,17 @@ class Script {
   public:
     // Reads a script. On a malformed step returns false with "line N: problem" in *error.
     bool parse(const std::string& text, std::string* error);
-    // Reads the file; the error then names it: "FILE: line N: problem" (or that it cannot be read).
+    // Reads the file (a regular file only); the error then names it:
+    // "FILE: line N: problem" (or that it cannot be read, and why).
     bool load(const std::string& path, std::string* error);
 
     const std::vector<ScriptStep>& steps() const { return steps_; }
 
     // Plays the steps in order until the last one or `quit`. `afterStep` (may be
     // empty) runs after each step; it returns false to stop early. Returns false
-    // with the reason in *error when a step fails (a screenshot cannot be written).
+    // with the reason in *error when a step fails (a screenshot cannot be
+    // written), or when the game ended itself before a step other than `quit`
+    // ("line N: not reached, the game ended at line M").
     bool play(std::string* error, const std::function<bool()>& afterStep = {}) const;
     // Plays one step. Returns false with *error when it fails.
     static bool playStep(const ScriptStep& step, std::string* error);

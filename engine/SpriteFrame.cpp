@@ -1,5 +1,6 @@
 #include "engine/SpriteFrame.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -33,10 +34,11 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
 }
 
 namespace {
-// "{{x,y},{w,h}}" or "{w,h}"
+// "{{x,y},{w,h}}", with finite numbers and a size that is not negative.
 bool parseRect(const char* text, Rect* out) {
     float x, y, w, h;
-    if (text && std::sscanf(text, " {{%f,%f},{%f,%f}}", &x, &y, &w, &h) == 4) {
+    if (text && std::sscanf(text, " {{%f,%f},{%f,%f}}", &x, &y, &w, &h) == 4 && std::isfinite(x) &&
+        std::isfinite(y) && std::isfinite(w) && std::isfinite(h) && w >= 0 && h >= 0) {
         *out = Rect(x, y, w, h);
         return true;
     }
@@ -53,15 +55,10 @@ const XmlElement* valueFor(const XmlElement* dict, const char* key) {
 }
 }  // namespace
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
-    FileUtils* files = FileUtils::getInstance();
-    bool ok = false;
-    std::string xml = files->getFileData(plist, &ok);
+bool parseSpriteSheet(const std::string& xml, SpriteSheetData* out) {
+    *out = SpriteSheetData();
     XmlElement root;
-    if (!ok || !parseXml(xml, &root, nullptr) || root.name != "plist") {
-        reportMissing("sheet", plist);
-        return false;
-    }
+    if (!parseXml(xml, &root, nullptr) || root.name != "plist") return false;
     const XmlElement* top = nullptr;
     for (const XmlElement& c : root.children)
         if (c.name == "dict") {
@@ -71,14 +68,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     auto* frames = valueFor(top, "frames");
     auto* meta = valueFor(top, "metadata");
     auto* texName = valueFor(meta, "textureFileName");
-    if (!frames || !texName || texName->text.empty()) {
-        reportMissing("sheet", plist);
-        return false;
-    }
-    std::string folder = std::filesystem::path(plist).parent_path().string();
-    std::string texturePath = folder.empty() ? texName->text : folder + "/" + texName->text;
-    Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
-    if (!texture) return false;
+    if (!frames || !texName || texName->text.empty()) return false;
+    out->textureFileName = texName->text;
     const auto& entries = frames->children;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].name != "key") continue;
@@ -89,6 +80,25 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         Rect rect;
         auto* frame = valueFor(dict, "frame");
         if (name.empty() || !frame || !parseRect(frame->text.c_str(), &rect)) continue;
+        out->frames.emplace_back(name, rect);
+    }
+    return true;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    FileUtils* files = FileUtils::getInstance();
+    bool ok = false;
+    std::string xml = files->getFileData(plist, &ok);
+    SpriteSheetData sheet;
+    if (!ok || !parseSpriteSheet(xml, &sheet)) {
+        reportMissing("sheet", plist);
+        return false;
+    }
+    std::string folder = std::filesystem::path(plist).parent_path().string();
+    std::string texturePath = folder.empty() ? sheet.textureFileName : folder + "/" + sheet.textureFileName;
+    Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
+    if (!texture) return false;
+    for (const auto& [name, rect] : sheet.frames) {
         SpriteFrame* sf = new SpriteFrame();
         sf->init(texture, rect, name);
         auto old = frames_.find(name);

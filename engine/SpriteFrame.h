@@ -3,6 +3,8 @@
 // files that name the frames of one texture.
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
@@ -26,6 +28,16 @@ class SpriteFrame : public Ref {
     Rect rect_;
     std::string name_;
 };
+
+// What a sheet's property list (format 2) says: the texture file beside it
+// and each frame's name and rectangle, in file order.
+struct SpriteSheetData {
+    std::string textureFileName;
+    std::vector<std::pair<std::string, Rect>> frames;
+};
+// Reads a sheet's property list; false when it is not one. A frame without a
+// name or a readable rectangle is left out.
+bool parseSpriteSheet(const std::string& xml, SpriteSheetData* out);
 
 class SpriteFrameCache {
   public:

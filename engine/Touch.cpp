@@ -49,10 +49,20 @@ void TouchDispatcher::removeKeypadDelegate(KeypadDelegate* delegate) {
     keypad_.erase(std::remove(keypad_.begin(), keypad_.end(), delegate), keypad_.end());
 }
 
-void TouchDispatcher::touchBegan(int id, Vec2 location) {
+void TouchDispatcher::addKeyboardDelegate(KeyboardDelegate* delegate) {
+    if (std::find(keyboard_.begin(), keyboard_.end(), delegate) == keyboard_.end())
+        keyboard_.push_back(delegate);
+}
+
+void TouchDispatcher::removeKeyboardDelegate(KeyboardDelegate* delegate) {
+    keyboard_.erase(std::remove(keyboard_.begin(), keyboard_.end(), delegate), keyboard_.end());
+}
+
+void TouchDispatcher::touchBegan(int id, Vec2 location, TouchKind kind) {
     if (active_.count(id)) touchCancelled(id, location);
     Touch* touch = new Touch();
     touch->setTouchInfo(id, location);
+    touch->setKind(kind);
     active_[id] = Active{touch, {}};
     ++dispatching_;
     // Delegates added while dispatching are not asked about this touch.
@@ -122,10 +132,36 @@ void TouchDispatcher::cancelAll() {
     for (auto& [id, loc] : ids) touchCancelled(id, loc);
 }
 
+void TouchDispatcher::scroll(float notches) {
+    ++dispatching_;
+    std::vector<Entry> snapshot = entries_;
+    for (const Entry& e : snapshot)
+        if (hasDelegate(e.delegate) && e.delegate->scrolled(notches)) break;
+    --dispatching_;
+    compact();
+}
+
 void TouchDispatcher::backKey() {
     std::vector<KeypadDelegate*> snapshot = keypad_;
     for (KeypadDelegate* d : snapshot)
         if (std::find(keypad_.begin(), keypad_.end(), d) != keypad_.end()) d->keyBackClicked();
+}
+
+template <class Ask>
+static bool askKeyboard(const std::vector<KeyboardDelegate*>& delegates, Ask ask) {
+    // A delegate may leave (its screen replaced) while another is asked.
+    std::vector<KeyboardDelegate*> snapshot = delegates;
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
+        if (std::find(delegates.begin(), delegates.end(), *it) != delegates.end() && ask(*it)) return true;
+    return false;
+}
+
+bool TouchDispatcher::keyPressed(const KeyEvent& event) {
+    return askKeyboard(keyboard_, [&](KeyboardDelegate* d) { return d->keyPressed(event); });
+}
+
+bool TouchDispatcher::textTyped(const std::string& utf8) {
+    return askKeyboard(keyboard_, [&](KeyboardDelegate* d) { return d->textTyped(utf8); });
 }
 
 }  // namespace engine

@@ -4,13 +4,20 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/Keyboard.h"
 #include "engine/Ref.h"
 
 namespace engine {
 
+// What a touch comes from: a finger (which hides what is under it) or a mouse pointer.
+enum class TouchKind { Finger, Mouse };
+
 class Touch : public Ref {
   public:
     int getID() const { return id_; }
+    TouchKind getKind() const { return kind_; }
+    bool isMouse() const { return kind_ == TouchKind::Mouse; }
+    void setKind(TouchKind kind) { kind_ = kind; }
     // In design points (origin bottom-left).
     Vec2 getLocation() const { return location_; }
     Vec2 getPreviousLocation() const { return previous_; }
@@ -26,6 +33,7 @@ class Touch : public Ref {
 
   private:
     int id_ = 0;
+    TouchKind kind_ = TouchKind::Finger;
     bool started_ = false;
     Vec2 location_, previous_, start_;
 };
@@ -38,6 +46,10 @@ class TouchDelegate {
     virtual void touchMoved(Touch* touch) {}
     virtual void touchEnded(Touch* touch) {}
     virtual void touchCancelled(Touch* touch) {}
+    // The mouse wheel or a two-finger scroll on a touchpad: `notches` of the wheel,
+    // positive away from the player (towards the top of what is shown), fractions
+    // from a touchpad. Return true to take it: the delegates after it do not see it.
+    virtual bool scrolled(float notches) { return false; }
 };
 
 class KeypadDelegate {
@@ -57,14 +69,22 @@ class TouchDispatcher {
 
     void addKeypadDelegate(KeypadDelegate* delegate);
     void removeKeypadDelegate(KeypadDelegate* delegate);
+    // Keyboard delegates: the one added last is asked first.
+    void addKeyboardDelegate(KeyboardDelegate* delegate);
+    void removeKeyboardDelegate(KeyboardDelegate* delegate);
 
-    void touchBegan(int id, Vec2 location);
+    void touchBegan(int id, Vec2 location, TouchKind kind = TouchKind::Finger);
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id, Vec2 location);
+    // Offers a scroll to the delegates in their order until one takes it.
+    void scroll(float notches);
     // Cancels every touch in progress (the scene is replaced).
     void cancelAll();
     void backKey();
+    // True when a keyboard delegate used the key or the text.
+    bool keyPressed(const KeyEvent& event);
+    bool textTyped(const std::string& utf8);
 
     ~TouchDispatcher();
 
@@ -89,6 +109,7 @@ class TouchDispatcher {
     };
     std::map<int, Active> active_;
     std::vector<KeypadDelegate*> keypad_;
+    std::vector<KeyboardDelegate*> keyboard_;
 };
 
 }  // namespace engine

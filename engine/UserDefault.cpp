@@ -46,6 +46,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
 #include "engine/Xml.h"
@@ -270,41 +271,25 @@ struct ReadResult {
 
 ReadResult readStoreFile(const std::string& path) {
     ReadResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        int err = errno;
-        result.status = err == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
-        result.reason = errnoText(err);
-        return result;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        result.status = ReadStatus::Unreadable;
-        result.reason = "not a regular file";
-        return result;
-    }
-    std::string data;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result.status = ReadStatus::Unreadable;
-            result.reason = errnoText(errno);
-            ::close(fd);
+    FileRead file = readRegularFile(path, kMaxFileSize);
+    switch (file.status) {
+        case FileRead::Outcome::Ok:
+            break;
+        case FileRead::Outcome::Missing:
+            result.status = ReadStatus::Missing;
+            result.reason = file.reason;
             return result;
-        }
-        if (n == 0) break;
-        data.append(buf, static_cast<size_t>(n));
-        if (data.size() > kMaxFileSize) {
-            ::close(fd);
+        case FileRead::Outcome::TooLarge:
             result.status = ReadStatus::Damaged;
             result.reason = "file too large";
             return result;
-        }
+        case FileRead::Outcome::NotRegular:
+        case FileRead::Outcome::Unreadable:
+            result.status = ReadStatus::Unreadable;
+            result.reason = file.reason;
+            return result;
     }
-    ::close(fd);
+    const std::string& data = file.data;
 
     auto damaged = [&](std::string reason) {
         result.status = ReadStatus::Damaged;
@@ -411,6 +396,8 @@ struct UserDefault::Impl {
     // The file at `path` is a good store (read or written good), so the next
     // flush keeps it as the last good copy.
     bool storeIsGood = false;
+    int openGroups = 0;         // FlushGroups open on the store
+    bool flushWaiting = false;  // a flush asked for inside them
 
     const Value* find(const std::string& key) const {
         auto it = index.find(key);
@@ -489,7 +476,10 @@ struct UserDefault::Impl {
         }
         if (!ensureDirectory(dir)) return false;
 
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // Whatever stands at the temporary name (a file left by a kill, a FIFO
+        // that would block the open) is replaced by a new file.
+        ::unlink(tempPath.c_str());
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0644);
         if (fd < 0) {
             log("UserDefault: cannot write %s: %s", tempPath.c_str(), errnoText(errno).c_str());
             return false;
@@ -671,6 +661,10 @@ std::function<void(const std::string&)>& flushHook() {
     static std::function<void(const std::string&)> hook;
     return hook;
 }
+std::function<void(const UserDefault&)>& flushObserver() {
+    static std::function<void(const UserDefault&)> observer;
+    return observer;
+}
 }  // namespace
 
 void UserDefault::setFlushHook(std::function<void(const std::string& dir)> hook) {
@@ -678,9 +672,29 @@ void UserDefault::setFlushHook(std::function<void(const std::string& dir)> hook)
 }
 
 bool UserDefault::flush() {
+    if (impl_->openGroups > 0) {
+        impl_->flushWaiting = true;
+        return true;
+    }
     if (!impl_->flush()) return false;
     if (flushHook()) flushHook()(std::filesystem::path(impl_->path).parent_path().string());
+    if (flushObserver()) flushObserver()(*this);
     return true;
+}
+
+void UserDefault::setFlushObserver(std::function<void(const UserDefault&)> observer) {
+    flushObserver() = std::move(observer);
+}
+
+UserDefault::FlushGroup::FlushGroup(UserDefault& store) : store_(store) {
+    ++store_.impl_->openGroups;
+}
+
+UserDefault::FlushGroup::~FlushGroup() {
+    Impl& impl = *store_.impl_;
+    if (--impl.openGroups > 0 || !impl.flushWaiting) return;
+    impl.flushWaiting = false;
+    store_.flush();
 }
 
 const std::string& UserDefault::filePath() const {

@@ -54,10 +54,29 @@ class UserDefault {
     void clear();
 
     // Writes the store durably and atomically. Returns false (and logs) on failure.
+    // Inside a FlushGroup it only asks for the group's write (and returns true).
     bool flush();
     // Runs after every flush that succeeded, with the folder written (the
     // browser copies that folder to its IndexedDB). Empty to remove it.
     static void setFlushHook(std::function<void(const std::string& dir)> hook);
+
+    // One step that changes several keys belonging together (a game's result, the
+    // move to the next adversary, a set's end) reaches the disk in one write: while
+    // a group is open on the store, flushes wait, and the end of the outermost group
+    // writes once if any was asked for. A kill can then never leave half of the step.
+    class FlushGroup {
+      public:
+        explicit FlushGroup(UserDefault& store);
+        ~FlushGroup();
+        FlushGroup(const FlushGroup&) = delete;
+        FlushGroup& operator=(const FlushGroup&) = delete;
+
+      private:
+        UserDefault& store_;
+    };
+
+    // Tests: called after each write that reached the disk, with the store written.
+    static void setFlushObserver(std::function<void(const UserDefault&)> observer);
 
     const std::string& filePath() const;
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "../common/ArgumentText.h"
 #include "engine/Director.h"
 
 namespace desktop {
@@ -37,28 +38,36 @@ std::string usage() {
            "  --data-dir DIR      folder of the saved game (profiles, progress);\n"
            "                      default $XDG_DATA_HOME/zorm or ~/.local/share/zorm\n"
            "  --assets DIR        folder of the game's pictures, sounds, fonts and texts;\n"
-           "                      default the assets folder next to the program\n"
+           "                      default the assets folder next to the program, else\n"
+           "                      the installed one (share/zorm beside the program's bin)\n"
            "  --frame-size WxH    pixel size of the window or offscreen frame, as a device\n"
            "                      would have it (e.g. 2048x1536, 2340x1080); default 1136x720\n"
            "  --offscreen         run without a display or sound device, on a clock of\n"
            "                      1/60 s per frame, as fast as possible\n"
-           "  --script FILE       play the steps of FILE, then exit (0 when every step ran);\n"
-           "                      one step a line, '#' starts a comment:\n"
-           "                        wait SECONDS\n"
-           "                        tap X Y\n"
-           "                        drag X1 Y1 X2 Y2 [SECONDS]\n"
-           "                        back\n"
-           "                        type TEXT\n"
-           "                        key Return|BackSpace|Escape\n"
-           "                        screenshot FILE.png\n"
-           "                        quit\n"
-           "                      points are in the 960x640 reference frame, origin bottom-left;\n"
-           "                      in a window the steps run as fast as offscreen\n"
+           "  --script FILE       play the steps of FILE (below), then exit (0 when every\n"
+           "                      step ran); in a window too, as fast as offscreen\n"
            "  --fixed-time EPOCH  the clock the game reads starts at EPOCH (seconds since\n"
            "                      1970) and follows the game's time, so draws repeat\n"
            "  --help              show this help\n"
+           "  --version           show the version\n"
            "\n"
-           "In the window: the mouse touches, Escape goes back, F11 toggles fullscreen.\n";
+           "A script has one step a line ('#' starts a comment); points are in the\n"
+           "960x640 reference frame, origin bottom-left:\n"
+           "  wait SECONDS        let the game run for SECONDS\n"
+           "  tap X Y             touch the screen at X Y and lift the finger\n"
+           "  drag X1 Y1 X2 Y2 [SECONDS]\n"
+           "                      slide a finger from X1 Y1 to X2 Y2 (0.25 s by default)\n"
+           "  back                press the back key\n"
+           "  type TEXT           type TEXT (the rest of the line), into the text field\n"
+           "                      if one is open, else into the screen\n"
+           "  key KEY             press KEY: Return, BackSpace, Delete, Escape, Space, Tab\n"
+           "                      or a character, after any of Ctrl+ Shift+ Alt+\n"
+           "  screenshot FILE.png\n"
+           "                      save what the screen shows\n"
+           "  quit                stop here\n"
+           "\n"
+           "In the window: the mouse touches, Escape goes back, F11 toggles fullscreen;\n"
+           "the keyboard plays the rounds (numbers and + - x /, letters), Enter validates.\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, Options* out, std::string* error) {
@@ -93,6 +102,9 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
         if (arg == "--help" || arg == "-h") {
             if (!noValue()) return false;
             o.help = true;
+        } else if (arg == "--version") {
+            if (!noValue()) return false;
+            o.version = true;
         } else if (arg == "--offscreen") {
             if (!noValue()) return false;
             o.offscreen = true;
@@ -108,7 +120,7 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
             if (!takesValue("a size WxH")) return false;
             if (!parseFrameSize(value, &o.width, &o.height)) {
                 *error = "--frame-size takes WIDTHxHEIGHT in pixels, each from 1 to " +
-                         std::to_string(kMaxFrameSide) + " (e.g. 2048x1536), not '" + value + "'";
+                         std::to_string(kMaxFrameSide) + " (e.g. 2048x1536), not " + cli::quoted(value);
                 return false;
             }
         } else if (arg == "--script") {
@@ -119,13 +131,13 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
             if (!takesValue("a number of seconds")) return false;
             long long epoch = 0;
             if (!parseInt(value, &epoch) || epoch < 0) {
-                *error = "--fixed-time takes a whole number of seconds since 1970, not '" + value + "'";
+                *error = "--fixed-time takes a whole number of seconds since 1970, not " + cli::quoted(value);
                 return false;
             }
             o.fixedTime = true;
             o.epoch = static_cast<std::time_t>(epoch);
         } else {
-            *error = "unknown option '" + std::string(argv[i]) + "'";
+            *error = "unknown option " + cli::quoted(argv[i]);
             return false;
         }
     }
@@ -138,13 +150,6 @@ std::string defaultDataDir() {
     if (xdg && *xdg == '/') return std::string(xdg) + "/zorm";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.local/share/zorm";
-}
-
-std::string defaultAssetsDir() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "assets";
-    return (exe.parent_path() / "assets").string();
 }
 
 std::function<std::time_t()> fixedClock(std::time_t epoch) {

@@ -8,13 +8,14 @@ namespace desktop {
 
 struct Options {
     std::string dataDir;    // empty: $XDG_DATA_HOME/zorm or ~/.local/share/zorm
-    std::string assetsDir;  // empty: the assets folder next to the program
+    std::string assetsDir;  // empty: the assets folder next to the program, else the installed one
     int width = 1136, height = 720;
     bool offscreen = false;
     std::string scriptPath;
     bool fixedTime = false;
     std::time_t epoch = 0;
     bool help = false;
+    bool version = false;
 };
 
 // Reads the arguments. Returns false with a message in *error for an unknown
@@ -23,8 +24,7 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
 std::string usage();
 
 // The defaults that depend on the machine.
-std::string defaultDataDir();    // $XDG_DATA_HOME/zorm, else $HOME/.local/share/zorm
-std::string defaultAssetsDir();  // <folder of the running program>/assets
+std::string defaultDataDir();  // $XDG_DATA_HOME/zorm, else $HOME/.local/share/zorm
 
 // The clock of --fixed-time: `epoch` plus the game time the director has run.
 std::function<std::time_t()> fixedClock(std::time_t epoch);

@@ -5,8 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Options.h"
+#include "app/common/AppPaths.h"
+#include "bridge/Host.h"
+#include "bridge/desktop/DesktopHost.h"
 #include "core/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -72,13 +77,24 @@ int main(int argc, char** argv) {
         std::fputs(desktop::usage().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("zorm (ZORM) %s\n", app::version());
+        return 0;
+    }
 
     engine::Script script;
     if (!options.scriptPath.empty() && !script.load(options.scriptPath, &error)) return fail(error, 2);
 
     namespace fs = std::filesystem;
     std::error_code ec;
-    std::string assets = options.assetsDir.empty() ? desktop::defaultAssetsDir() : options.assetsDir;
+    std::string assets = options.assetsDir;
+    if (assets.empty()) {
+        assets = app::findAssetsDir(app::programDir());
+        if (assets.empty()) {
+            std::vector<std::string> tried = app::assetsCandidates(app::programDir());
+            return fail("no assets folder at " + tried[0] + " or " + tried[1] + " (give one with --assets DIR)", 2);
+        }
+    }
     if (!fs::is_directory(assets, ec))
         return fail("no assets folder at " + assets + " (give one with --assets DIR)", 2);
     std::string data = options.dataDir.empty() ? desktop::defaultDataDir() : options.dataDir;
@@ -98,6 +114,10 @@ int main(int argc, char** argv) {
     engine::FileUtils::getInstance()->addSearchPath(assets);
     engine::UserDefault::setStorageDirectory(data);
     if (options.fixedTime) engine::Random::setTimeSource(desktop::fixedClock(options.epoch));
+
+    // The desktop's own host serves the bridge for the whole run.
+    bridge::DesktopHost host;
+    bridge::installHost(&host);
 
     int status = 0;
     auto app = std::make_unique<AppDelegate>();
@@ -125,6 +145,7 @@ int main(int argc, char** argv) {
     engine::Director::purge();  // in case the game's context, going away, reached for the director again
     engine::UserDefault::destroyInstance();
     engine::Random::setTimeSource({});
+    bridge::installHost(nullptr);
     backend.reset();
     return status;
 }

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/common/AppPaths.h"
+#include "../common/ArgumentText.h"
 #include "numbers/NumberDraw.h"
 #include "numbers/NumbersSolver.h"
 
@@ -18,8 +20,8 @@ constexpr int kBadInput = 2;
 
 const char* const kUsage =
     "Usage: zorm-solve TARGET N1 N2 N3 N4 N5 N6\n"
-    "       zorm-solve --batch\n"
-    "       zorm-solve --help\n"
+    "   or: zorm-solve --batch\n"
+    "   or: zorm-solve --help | --version\n"
     "\n"
     "Finds the best result of a numbers round: the target itself when it can be\n"
     "reached, otherwise the nearest value, with the fewest lines and then the\n"
@@ -33,7 +35,7 @@ const char* const kUsage =
     "\n"
     "--batch reads lines \"TARGET N1 N2 N3 N4 N5 N6\" from standard input and writes\n"
     "one line for each: the best value, a tab, then the steps joined by \";\"\n"
-    "(nothing after the tab when there is no step).\n"
+    "(nothing after the tab when there is no step). Blank lines are skipped.\n"
     "\n"
     "Bad input is reported on standard error (with its line number in --batch\n"
     "mode) and the exit status is 2; lines before it have been answered.\n";
@@ -54,8 +56,8 @@ std::string parseDraw(const std::vector<std::string>& tokens, Draw& draw) {
         const char* begin = token.data();
         const char* end = begin + token.size();
         const auto [stop, error] = std::from_chars(begin, end, numbers[k]);
-        if (error == std::errc::result_out_of_range) return "'" + token + "' is out of range";
-        if (error != std::errc() || stop != end || token.empty()) return "'" + token + "' is not a number";
+        if (error == std::errc::result_out_of_range) return cli::quoted(token) + " is out of range";
+        if (error != std::errc() || stop != end || token.empty()) return cli::quoted(token) + " is not a number";
     }
     draw.target = numbers[0];
     for (int k = 0; k < NumberDraw::kTileCount; ++k) draw.tiles[k] = numbers[k + 1];
@@ -92,6 +94,7 @@ int solveBatch() {
     int lineNumber = 0;
     while (std::getline(std::cin, line)) {
         ++lineNumber;
+        if (cli::isBlankLine(line)) continue;
         Draw draw;
         const std::string problem = parseDraw(splitWords(line), draw);
         if (!problem.empty()) {
@@ -119,13 +122,17 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "zorm-solve (ZORM) " << app::version() << "\n";
+        return 0;
+    }
     if (args.size() == 1 && args[0] == "--batch") return solveBatch();
     for (const std::string& arg : args) {
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            if (arg == "--batch" || arg == "--help")
+            if (arg == "--batch" || arg == "--help" || arg == "--version")
                 std::cerr << "zorm-solve: " << arg << " takes no other argument\n";
             else
-                std::cerr << "zorm-solve: unknown option '" << arg << "'\n";
+                std::cerr << "zorm-solve: unknown option " << cli::quoted(arg) << "\n";
             std::cerr << "Try 'zorm-solve --help'.\n";
             return kBadInput;
         }

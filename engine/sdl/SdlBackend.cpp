@@ -3,12 +3,25 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
+#include <SDL_syswm.h>
 #include <SDL_ttf.h>
+#ifdef ZORM_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+// Xlib names its return type with a macro; the engine's own Status follows.
+#undef Status
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
+#include <string>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -33,8 +46,61 @@ int mixVolume(float v) {
     return static_cast<int>(std::lround(clamp01(v) * MIX_MAX_VOLUME));
 }
 
+// A regular file that may be read; anything else (a FIFO, a device) is never
+// opened, so that it cannot block the game.
 bool readable(const std::string& path) {
-    return std::ifstream(path, std::ios::binary).good();
+    return isRegularFile(path) && ::access(path.c_str(), R_OK) == 0;
+}
+
+// An SDL stream that appends what is written to a string (a PNG encoded in memory).
+SDL_RWops* stringWriter(std::string* out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = out;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+// Writes the bytes to the file, every failure (a full disk) reported.
+bool writeFile(const std::string& path, const std::string& data, std::string* problem) {
+    // O_NONBLOCK: a FIFO without a reader is refused at once instead of waited on.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return *problem = std::strerror(errno), false;
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *problem = n < 0 ? std::strerror(errno) : "nothing written";
+            ::close(fd);
+            if (isRegularFile(path)) ::unlink(path.c_str());  // no half picture left behind
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        *problem = std::strerror(errno);
+        if (isRegularFile(path)) ::unlink(path.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -56,6 +122,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
 
 bool SdlBackend::init(const SdlBackendOptions& options, std::string* error) {
     offscreen_ = options.offscreen;
+    touchScreen_ = options.touchScreen;
     if (options.width <= 0 || options.height <= 0) {
         *error = "the frame size must be positive";
         return false;
@@ -82,8 +149,10 @@ bool SdlBackend::init(const SdlBackendOptions& options, std::string* error) {
     ttfStarted_ = true;
 
     if (offscreen_) {
-        surface_ =
-            SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        // The software renderer needs a surface of its own; the frame is drawn into a
+        // render target of the frame's size, which setFrameSize can change.
+        frameW_ = options.width, frameH_ = options.height;
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface_) {
             *error = std::string("no offscreen surface: ") + SDL_GetError();
             return false;
@@ -110,7 +179,7 @@ bool SdlBackend::init(const SdlBackendOptions& options, std::string* error) {
             return false;
         }
         if (!options.iconPath.empty()) {
-            if (SDL_Surface* icon = IMG_Load(options.iconPath.c_str())) {
+            if (SDL_Surface* icon = readable(options.iconPath) ? IMG_Load(options.iconPath.c_str()) : nullptr) {
                 SDL_SetWindowIcon(window_, icon);
                 SDL_FreeSurface(icon);
             } else {
@@ -120,8 +189,10 @@ bool SdlBackend::init(const SdlBackendOptions& options, std::string* error) {
     }
     SDL_RendererInfo info;
     softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    // SDL turns text input on by default; it is on only while a text field is attached.
-    SDL_StopTextInput();
+    // SDL turns text input on by default. With a keyboard it stays on: the game
+    // reads typed text too; without one it is on only while a text field is attached.
+    setHasKeyboard(options.keyboard);
+    setTextInputActive(false);
 
     if (options.audio) openAudio();
     return true;
@@ -179,7 +250,7 @@ SdlBackend::~SdlBackend() {
 Size SdlBackend::frameSize() const {
     int w = 0, h = 0;
     if (offscreen_) {
-        w = surface_->w, h = surface_->h;
+        w = frameW_, h = frameH_;
     } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
         SDL_GetWindowSize(window_, &w, &h);
     }
@@ -187,11 +258,19 @@ Size SdlBackend::frameSize() const {
     return Size(static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1)));
 }
 
+void SdlBackend::setFrameSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (window_)
+        SDL_SetWindowSize(window_, width, height);
+    else
+        frameW_ = width, frameH_ = height;
+}
+
 bool SdlBackend::ensureTarget() {
-    if (offscreen_ || !SDL_RenderTargetSupported(renderer_)) return false;
+    if (!SDL_RenderTargetSupported(renderer_)) return false;
     SDL_SetRenderTarget(renderer_, nullptr);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    int w = frameW_, h = frameH_;
+    if (!offscreen_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w <= 0 || h <= 0) return false;
     if (!target_ || w != targetW_ || h != targetH_) {
         if (target_) SDL_DestroyTexture(target_);
@@ -205,7 +284,7 @@ bool SdlBackend::ensureTarget() {
 
 void SdlBackend::beginFrame(Color4B clear) {
     // A minimised window has no pixels: that frame is drawn nowhere that lasts.
-    frameInTarget_ = !offscreen_ && ensureTarget();
+    frameInTarget_ = ensureTarget();
     if (frameInTarget_) SDL_SetRenderTarget(renderer_, target_);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
@@ -326,7 +405,7 @@ void SdlBackend::drawTexture(TextureHandle texture, const Rect& source, const Ve
 void SdlBackend::endFrame() {
     if (frameInTarget_) {
         SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+        if (!offscreen_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     } else if (!offscreen_ && !SDL_RenderTargetSupported(renderer_)) {
         // No render targets: keep a copy of the frame before it is presented.
         readRenderer(&lastFrame_);
@@ -358,7 +437,6 @@ bool SdlBackend::readRenderer(Image* out) {
 }
 
 bool SdlBackend::readFrame(Image* out) {
-    if (offscreen_) return readRenderer(out);
     if (!target_) {
         if (lastFrame_.rgba.empty()) return false;
         *out = lastFrame_;
@@ -377,10 +455,22 @@ bool SdlBackend::saveFramePng(const std::string& path) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
                                                         frame.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) log("cannot write %s: %s", path.c_str(), IMG_GetError());
+    // Encoded in memory, then written with every error checked: the image
+    // library does not report a write that fails on the way (a full disk).
+    std::string png;
+    SDL_RWops* out = stringWriter(&png);
+    bool encoded = out && IMG_SavePNG_RW(s, out, 1) == 0 && !png.empty();
     SDL_FreeSurface(s);
-    return ok;
+    if (!encoded) {
+        log("cannot write %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    std::string problem;
+    if (!writeFile(path, png, &problem)) {
+        log("cannot write %s: %s", path.c_str(), problem.c_str());
+        return false;
+    }
+    return true;
 }
 
 // ---- Textures ----
@@ -424,6 +514,7 @@ TextureHandle SdlBackend::addTexture(SDL_Surface* surface, bool mayBeOpaque, int
 }
 
 TextureHandle SdlBackend::loadImage(const std::string& fullPath, int* width, int* height) {
+    if (!readable(fullPath)) return 0;
     SDL_Surface* surface = IMG_Load(fullPath.c_str());
     if (!surface) return 0;
     return addTexture(surface, true, width, height);
@@ -433,7 +524,7 @@ TTF_Font* SdlBackend::font(const std::string& path, int size) {
     auto key = std::make_pair(path, size);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    TTF_Font* f = readable(path) ? TTF_OpenFont(path.c_str(), size) : nullptr;
     if (!f) return nullptr;  // not cached: the engine reports the missing font
     fonts_[key] = f;
     return f;
@@ -468,6 +559,7 @@ void SdlBackend::releaseTexture(TextureHandle texture) {
 SoundHandle SdlBackend::loadSound(const std::string& fullPath) {
     Mix_Chunk* chunk = nullptr;
     if (audioOpen_) {
+        if (!readable(fullPath)) return 0;
         // The file is opened and closed here: the mixer leaks it on some malformed sounds.
         SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
         chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
@@ -551,7 +643,8 @@ void SdlBackend::stopAllChannels() {
 bool SdlBackend::playMusic(const std::string& fullPath, bool loop, float volume) {
     stopMusic();
     musicVolume_ = clamp01(volume);
-    if (!audioOpen_) return readable(fullPath);
+    if (!readable(fullPath)) return false;
+    if (!audioOpen_) return true;
     music_ = Mix_LoadMUS(fullPath.c_str());
     if (!music_) {
         log("cannot read the music %s: %s", fullPath.c_str(), Mix_GetError());
@@ -594,21 +687,75 @@ void SdlBackend::setMusicVolume(float volume) {
 
 // ---- Keyboard and window ----
 
+void SdlBackend::setClipboardText(const std::string& text) {
+    if (offscreen_) return;  // no display, no clipboard
+    if (SDL_SetClipboardText(text.c_str()) != 0) engine::log("sdl: the clipboard refused the text: %s", SDL_GetError());
+}
+
 void SdlBackend::setTextInputActive(bool active) {
     textInput_ = active;
-    if (active)
+    if (active || hasKeyboard())
         SDL_StartTextInput();
     else
         SDL_StopTextInput();
 }
 
+bool SdlBackend::hasWindowManager() const {
+#ifdef ZORM_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window_ || !SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    // A window manager that follows the desktop conventions names its check window on the root.
+    Display* display = info.info.x11.display;
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                    &format, &count, &after, &data) == Success &&
+                 type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return found;
+#else
+    return true;
+#endif
+}
+
 void SdlBackend::toggleFullscreen() {
     if (!window_) return;
-    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (coversDisplay_) {  // back to the window it was
+        coversDisplay_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowedBox_.w, windowedBox_.h);
+        SDL_SetWindowPosition(window_, windowedBox_.x, windowedBox_.y);
+        return;
+    }
+    if (isFullscreen()) {
+        SDL_SetWindowFullscreen(window_, 0);
+        return;
+    }
+    if (hasWindowManager()) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // Without a window manager nobody would carry out SDL's fullscreen request, while SDL
+    // would take the window for the display's size: the drawing would no longer match the
+    // window, nor the clicks what is drawn. The window covers its display itself instead.
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+    SDL_GetWindowPosition(window_, &windowedBox_.x, &windowedBox_.y);
+    SDL_GetWindowSize(window_, &windowedBox_.w, &windowedBox_.h);
+    coversDisplay_ = true;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
 }
 
 bool SdlBackend::isFullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP));
+    return window_ && (coversDisplay_ || (SDL_GetWindowFlags(window_) &
+                                          (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)));
 }
 
 Vec2 SdlBackend::windowToFrame(float x, float y) const {

@@ -5,7 +5,8 @@
 // Window mode draws every frame into a render target of the window's pixel size
 // and copies it to the window, so the last frame can always be read back.
 // Offscreen mode needs no display and no sound device: SDL's dummy video and
-// audio drivers, and a software renderer drawing into an SDL_Surface.
+// audio drivers, and a software renderer drawing into a render target of the
+// frame's size.
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ struct SdlBackendOptions {
     std::string iconPath;  // window mode: a PNG file shown as the window's icon ("" = none)
     bool vsync = true;     // window mode: present on the display's refresh
     bool audio = true;     // false: never open an audio device (every sound call is a no-op)
+    bool touchScreen = false;  // true: the player's finger on a touch screen rather than a mouse
+    bool keyboard = true;  // the player has a hardware keyboard (Backend::hasKeyboard); false: as on a phone
 };
 
 class SdlBackend : public Backend {
@@ -45,6 +48,7 @@ class SdlBackend : public Backend {
 
     // engine::Backend
     Size frameSize() const override;
+    bool pointerInput() const override { return !touchScreen_; }
     TextureHandle loadImage(const std::string& fullPath, int* width, int* height) override;
     TextureHandle renderText(const TextRequest& request, int* width, int* height) override;
     void releaseTexture(TextureHandle texture) override;
@@ -69,14 +73,21 @@ class SdlBackend : public Backend {
     bool isMusicPlaying() const override;
     void setMusicVolume(float volume) override;
     void setTextInputActive(bool active) override;
+    void setClipboardText(const std::string& text) override;
 
     // Beyond the engine's interface: what the desktop program and the tests use.
     bool isOffscreen() const { return offscreen_; }
     bool hasAudio() const { return audioOpen_; }
     bool isTextInputActive() const { return textInput_; }
     SDL_Window* window() const { return window_; }  // nullptr offscreen
-    void toggleFullscreen();                        // window mode; offscreen: nothing
+    // Window mode: F11. With a window manager, the desktop's fullscreen; without one
+    // (a bare X server), the window itself made borderless and as large as its display.
+    void toggleFullscreen();  // offscreen: nothing
     bool isFullscreen() const;
+    // Asks for a new frame size in pixels: the window is resized (the window manager
+    // may refuse), the offscreen frame takes it from the next frame on. The director
+    // learns of it through Director::frameSizeChanged.
+    void setFrameSize(int width, int height);
     // A point in window coordinates (mouse events) in frame pixels (they differ on high-DPI screens).
     Vec2 windowToFrame(float x, float y) const;
     // Shows the last frame again (the window was exposed while the game is paused).
@@ -95,6 +106,7 @@ class SdlBackend : public Backend {
   private:
     SdlBackend() = default;
     bool init(const SdlBackendOptions& options, std::string* error);
+    bool hasWindowManager() const;
     void openAudio();
     bool ensureTarget();
     bool readRenderer(Image* out);
@@ -113,6 +125,7 @@ class SdlBackend : public Backend {
     SDL_Texture* tintedCopy(TextureEntry& t, Color4B color);
 
     bool offscreen_ = false;
+    bool touchScreen_ = false;
     bool softwareRenderer_ = false;
     bool sdlStarted_ = false, imgStarted_ = false, ttfStarted_ = false;
     bool audioOpen_ = false;
@@ -122,6 +135,11 @@ class SdlBackend : public Backend {
     SDL_Surface* surface_ = nullptr;  // offscreen: the frame
     SDL_Texture* target_ = nullptr;   // window: the frame
     int targetW_ = 0, targetH_ = 0;
+    int frameW_ = 0, frameH_ = 0;  // offscreen: the frame's size
+    bool coversDisplay_ = false;   // fullscreen without a window manager
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowedBox_;               // where the window was before it covered its display
     bool frameInTarget_ = false;  // the frame being drawn goes to target_
     Image lastFrame_;             // window without render targets: the frame kept before presenting
 

@@ -7,6 +7,46 @@
 
 namespace engine {
 
+KeyEvent SdlInput::keyEvent(int sym, unsigned mod, bool repeat) {
+    KeyEvent key;
+    key.repeat = repeat;
+    if (mod & KMOD_SHIFT) key.modifiers |= kModShift;
+    if (mod & KMOD_CTRL) key.modifiers |= kModCtrl;
+    if (mod & KMOD_ALT) key.modifiers |= kModAlt;
+    if (mod & KMOD_GUI) key.modifiers |= kModMeta;
+    switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER:
+            key.code = KeyCode::Return;
+            break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            key.code = KeyCode::Escape;
+            break;
+        case SDLK_BACKSPACE:
+            key.code = KeyCode::BackSpace;
+            break;
+        case SDLK_DELETE:
+            key.code = KeyCode::Delete;
+            break;
+        case SDLK_TAB:
+            key.code = KeyCode::Tab;
+            break;
+        case SDLK_SPACE:
+            key.code = KeyCode::Space;
+            break;
+        default:
+            // Keys that write: SDL names them by their character (a Unicode code point).
+            if (sym > SDLK_SPACE && !(sym & SDLK_SCANCODE_MASK) && sym != SDLK_DELETE) {
+                key.code = KeyCode::Character;
+                key.character = static_cast<char32_t>(sym);
+            }
+            break;
+    }
+    return key;
+}
+
 void SdlInput::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
@@ -72,6 +112,9 @@ void SdlInput::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     focusGained();
                     break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:  // resized, maximised, fullscreen on or off
+                    director->frameSizeChanged();
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     if (!director->isAnimating()) backend_->presentLastFrame();
                     break;
@@ -90,7 +133,7 @@ void SdlInput::handleEvent(const SDL_Event& e) {
                     backend_->windowToFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 mouseDown_ = true;
                 mouseX_ = p.x, mouseY_ = p.y;
-                director->handleTouchBegan(0, p.x, p.y);
+                director->handleTouchBegan(0, p.x, p.y, TouchKind::Mouse);
             }
             break;
         case SDL_MOUSEMOTION:
@@ -111,6 +154,13 @@ void SdlInput::handleEvent(const SDL_Event& e) {
                 mouseDown_ = false;
                 director->handleTouchEnded(0, p.x, p.y);
             }
+            break;
+
+        // The wheel, and a touchpad's two-finger scroll (in fractions of a notch).
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.preciseY == 0) break;
+            director->handleScroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY
+                                                                               : e.wheel.preciseY);
             break;
 
         // Fingers: normalised coordinates, each finger a touch of its own.
@@ -142,28 +192,17 @@ void SdlInput::handleEvent(const SDL_Event& e) {
         }
 
         case SDL_KEYDOWN:
-            switch (e.key.keysym.sym) {
-                case SDLK_ESCAPE:
-                case SDLK_AC_BACK:
-                    if (!e.key.repeat) director->handleBackKey();
-                    break;
-                case SDLK_BACKSPACE:
-                    director->handleDeleteBackward();
-                    break;
-                case SDLK_RETURN:
-                case SDLK_RETURN2:
-                case SDLK_KP_ENTER:
-                    if (!e.key.repeat) director->handleReturnKey();
-                    break;
-                case SDLK_F11:
-                    if (!e.key.repeat) backend_->toggleFullscreen();
-                    break;
-                default:
-                    break;
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (!e.key.repeat) backend_->toggleFullscreen();
+                break;
             }
+            if (KeyEvent key = keyEvent(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
+                key.code != KeyCode::Unknown)
+                director->handleKeyDown(key);
             break;
         case SDL_TEXTINPUT:
-            if (backend_->isTextInputActive()) director->handleTextInput(e.text.text);
+            if (backend_->isTextInputActive() || backend_->hasKeyboard())
+                director->handleTextInput(e.text.text);
             break;
         default:
             break;

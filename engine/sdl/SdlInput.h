@@ -1,10 +1,12 @@
 #pragma once
 // Turns SDL's events into the director's input: the mouse is touch 0, each
-// finger a touch of its own, Escape and the Android back key are the back key,
-// text input goes to the attached text field, focus changes pause and resume
-// the game, closing the window ends the director.
+// finger a touch of its own, keys become the engine's key events (Escape and
+// the Android back key are the back key, F11 toggles fullscreen), typed text
+// goes to the director, focus changes pause and resume the game, a new window
+// size reaches the director, closing the window ends it.
 #include <map>
 
+#include "engine/Keyboard.h"
 #include "engine/sdl/SdlBackend.h"
 
 union SDL_Event;
@@ -28,6 +30,9 @@ class SdlInput {
     bool isMouseDown() const { return mouseDown_; }
     size_t fingersDown() const { return fingers_.size(); }
     bool inBackground() const { return background_; }
+
+    // The engine's key for an SDL key code and modifiers (KeyCode::Unknown: a key the game has no use for).
+    static KeyEvent keyEvent(int sym, unsigned mod, bool repeat);
 
   private:
     void focusLost();

@@ -1,16 +1,18 @@
 #pragma once
-// The achievement service: there is none on this platform, so every operation
-// does nothing and screens that ask hide their achievements button.
+// The achievement service of the platform's host (bridge/Host.h). Screens that
+// find it unavailable hide their achievements button.
 #include <string>
 
 class AchievementInterface {
   public:
     static AchievementInterface* sharedAchievements();
-    void initAchievement() {}
-    void openAchievement() {}
-    void submitAchievement(const std::string& id) {}
-    bool achievementsAvailable() const { return false; }
-    void end() {}
+    void initAchievement();
+    // Shows the list of achievements.
+    void openAchievement();
+    // An achievement won, under its identifier (core/Achievements.h).
+    void submitAchievement(const std::string& id);
+    bool achievementsAvailable() const;
+    void end();
 
   private:
     AchievementInterface() = default;

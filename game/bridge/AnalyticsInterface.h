@@ -1,5 +1,6 @@
 #pragma once
-// Analytics and audience measurement of the Java host.
+// Analytics and audience measurement, services of the platform's host
+// (bridge/Host.h); the method names and signatures below are the phone's Java host's.
 #include <string>
 
 class AnalyticsInterface {

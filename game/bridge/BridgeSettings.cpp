@@ -1,11 +1,11 @@
 #include "bridge/BridgeSettings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 
@@ -44,12 +44,13 @@ std::string lookup(const char* name, const std::function<const char*(const char*
     return it == file.end() ? std::string() : it->second;
 }
 
+// The settings file: a few lines. What is not a regular file of a bounded
+// size (a FIFO, a device) is taken as missing, never waited on.
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    engine::FileRead read = engine::readRegularFile(path, std::size_t{64} << 10);
+    if (read.status == engine::FileRead::Outcome::NotRegular || read.status == engine::FileRead::Outcome::TooLarge)
+        engine::log("settings: %s: %s; taken as missing", path.c_str(), read.reason.c_str());
+    return read.ok() ? read.data : std::string();
 }
 
 std::unique_ptr<BridgeSettings>& current() {
@@ -94,6 +95,37 @@ bool BridgeSettings::isAcceptableHost(const std::string& host) {
     return true;
 }
 
+bool BridgeSettings::isAcceptableWebAddress(const std::string& address) {
+    std::string rest = address;
+    for (const char* scheme : {"https://", "http://"})
+        if (rest.rfind(scheme, 0) == 0) rest = rest.substr(std::string(scheme).size());
+    const std::size_t slash = rest.find('/');
+    const std::string host = rest.substr(0, slash);
+    if (!isAcceptableHost(host)) return false;
+    if (slash == std::string::npos) return true;
+    for (char c : rest.substr(slash))
+        if (c <= ' ' || c > '~' || c == '"' || c == '\'' || c == '<' || c == '>' || c == '\\') return false;
+    return true;
+}
+
+bool BridgeSettings::isAcceptableMailAddress(const std::string& address) {
+    const std::size_t at = address.find('@');
+    if (at == std::string::npos || at == 0 || at > 64) return false;
+    for (char c : address.substr(0, at)) {
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum && c != '.' && c != '_' && c != '+' && c != '-') return false;
+    }
+    const std::string host = address.substr(at + 1);
+    return host.find(':') == std::string::npos && isAcceptableHost(host);
+}
+
+bool BridgeSettings::isAcceptableName(const std::string& name) {
+    if (name.empty() || name.size() > 40) return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < ' ' || c == 0x7F) return false;
+    return true;
+}
+
 BridgeSettings BridgeSettings::read(const std::function<const char*(const char*)>& getenv,
                                     const std::string& fileText) {
     BridgeSettings settings;
@@ -118,6 +150,32 @@ BridgeSettings BridgeSettings::read(const std::function<const char*(const char*)
         else
             engine::log("bridge settings: %s is not a host name; the placeholder host is used",
                         kAudienceHostName);
+    }
+
+    settings.analyticsLog = lookup(kAnalyticsLogName, getenv, file);
+
+    // The maker's addresses and name: taken when acceptable, else the fictional default, not shown.
+    struct Shown {
+        const char* name;
+        bool (*acceptable)(const std::string&);
+        std::string* value;
+        bool* set;
+    };
+    const Shown shown[] = {
+        {kWebAddressName, &isAcceptableWebAddress, &settings.webAddress, &settings.webAddressSet},
+        {kNewsletterAddressName, &isAcceptableMailAddress, &settings.newsletterAddress,
+         &settings.newsletterAddressSet},
+        {kTeamNameName, &isAcceptableName, &settings.teamName, &settings.teamNameSet},
+    };
+    for (const Shown& s : shown) {
+        const std::string value = lookup(s.name, getenv, file);
+        if (value.empty()) continue;
+        if (s.acceptable(value)) {
+            *s.value = value;
+            *s.set = true;
+        } else {
+            engine::log("bridge settings: %s is not acceptable; it is not shown", s.name);
+        }
     }
     return settings;
 }

@@ -8,6 +8,14 @@
 //
 //   ZORM_BLU_API_KEY     the 40-character key passed to the service's initWithKey
 //   ZORM_AUDIENCE_HOST   host name (optionally ":port") of the audience-measurement service
+//   ZORM_ANALYTICS_LOG   a file where the desktop counts the analytics events (none by default)
+//   ZORM_WEB_ADDRESS     the maker's web site, opened by the share screen and named in the credits
+//   ZORM_NEWSLETTER_ADDRESS  the mail address the newsletter subscription is sent to
+//   ZORM_TEAM_NAME       the team named in the credits
+//
+// The last three are shown to the player only when they are set: without them
+// the share screen offers no web site or newsletter and the credits name no
+// team or address (their defaults are plainly fictional and never shown).
 //
 // The file holds lines "NAME=VALUE" with the same names; blank lines and lines
 // starting with '#' are skipped. A value that is not acceptable (a key that is
@@ -23,12 +31,25 @@ struct BridgeSettings {
     static constexpr const char* kPlaceholderAudienceHost = "audience.example.invalid";
     static constexpr const char* kApiKeyName = "ZORM_BLU_API_KEY";
     static constexpr const char* kAudienceHostName = "ZORM_AUDIENCE_HOST";
+    static constexpr const char* kAnalyticsLogName = "ZORM_ANALYTICS_LOG";
+    static constexpr const char* kPlaceholderWebAddress = "www.zorm.example.invalid";
+    static constexpr const char* kPlaceholderNewsletterAddress = "lettre@zorm.example.invalid";
+    static constexpr const char* kPlaceholderTeamName = "ZORM";
+    static constexpr const char* kWebAddressName = "ZORM_WEB_ADDRESS";
+    static constexpr const char* kNewsletterAddressName = "ZORM_NEWSLETTER_ADDRESS";
+    static constexpr const char* kTeamNameName = "ZORM_TEAM_NAME";
     static constexpr const char* kFileName = "settings.conf";
     static constexpr int kApiKeyLength = 40;
 
     std::string bluApiKey = kPlaceholderApiKey;
     std::string audienceHost = kPlaceholderAudienceHost;
     bool apiKeyIsPlaceholder = true;
+    std::string analyticsLog;  // empty: no event is written anywhere
+    // The maker's addresses and name; each flag says whether it was set (and is shown).
+    std::string webAddress = kPlaceholderWebAddress;
+    std::string newsletterAddress = kPlaceholderNewsletterAddress;
+    std::string teamName = kPlaceholderTeamName;
+    bool webAddressSet = false, newsletterAddressSet = false, teamNameSet = false;
 
     // The address the audience-measurement call passes to the host.
     std::string mediaURL() const;
@@ -40,6 +61,13 @@ struct BridgeSettings {
 
     static bool isAcceptableApiKey(const std::string& key);
     static bool isAcceptableHost(const std::string& host);
+    // A web address: a host name, optionally after "http://" or "https://" and before a path of
+    // printable characters without spaces or quotes.
+    static bool isAcceptableWebAddress(const std::string& address);
+    // A mail address: a local part of letters, digits and . _ + -, an "@" and a host name.
+    static bool isAcceptableMailAddress(const std::string& address);
+    // A name to show: 1 to 40 bytes, no control character, no line break.
+    static bool isAcceptableName(const std::string& name);
 };
 
 // The settings of this run: read on first use from the process environment and

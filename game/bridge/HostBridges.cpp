@@ -1,18 +1,18 @@
-// The bridge classes that reach the Java host, and their single instances.
+// The bridge classes and their single instances: each operation goes to the
+// host the program installed (bridge/Host.h).
 #include "bridge/AchievementInterface.h"
 #include "bridge/AnalyticsInterface.h"
 #include "bridge/BridgeSettings.h"
 #include "bridge/ChartBoostInterface.h"
-#include "bridge/JniHelper.h"
+#include "bridge/Host.h"
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "bridge/ShareInterface.h"
 #include "bridge/askbluai_Interface.h"
 #include "core/Singleton.h"
 
-namespace {
-constexpr const char* kStringArg = "(Ljava/lang/String;)V";
-constexpr const char* kThreeStringArgs = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+using bridge::host;
 
+namespace {
 askbluai_Interface* gAskbluai = nullptr;
 AnalyticsInterface* gAnalytics = nullptr;
 }  // namespace
@@ -30,7 +30,7 @@ void askbluai_Interface::end() {
 }
 
 void askbluai_Interface::initWithKey(const std::string& key, bool newPlayer) {
-    jni::callStaticVoidMethod(jni::kHostClass, "initWithKey", "(Ljava/lang/String;Z)V", {key, newPlayer});
+    host().initWithKey(key, newPlayer);
 }
 
 void askbluai_Interface::initWithKey(bool newPlayer) {
@@ -38,36 +38,122 @@ void askbluai_Interface::initWithKey(bool newPlayer) {
 }
 
 void askbluai_Interface::stageStarted(const std::string& tag) {
-    jni::callStaticVoidMethod(jni::kHostClass, "stageStarted", kStringArg, {tag});
+    host().stageStarted(tag);
 }
 
 void askbluai_Interface::askBLUDiff(const std::string& tag) {
-    jni::callStaticVoidMethod(jni::kHostClass, "askBLUDiff", kStringArg, {tag});
+    host().askBLUDiff(tag);
 }
 
 int askbluai_Interface::getBLUDiff() {
-    return jni::callStaticIntMethod(jni::kHostClass, "getBLUDiff", "()I").value_or(0);
+    return host().getBLUDiff();
 }
 
 void askbluai_Interface::stageEnded(int result, int how, int helped) {
-    jni::callStaticVoidMethod(jni::kHostClass, "stageEnded", "(III)V", {result, how, helped});
+    host().stageEnded(result, how, helped);
 }
 
-// ---- ChartBoostInterface, AchievementInterface, MultipeerConnectivityInterface ----
+// ---- ChartBoostInterface ----
 
 ChartBoostInterface* ChartBoostInterface::sharedChartBoostInterface() {
     static ChartBoostInterface instance;
     return &instance;
 }
 
+// ---- AchievementInterface ----
+
 AchievementInterface* AchievementInterface::sharedAchievements() {
     static AchievementInterface instance;
     return &instance;
 }
 
+void AchievementInterface::initAchievement() {
+    host().initAchievement();
+}
+
+void AchievementInterface::openAchievement() {
+    host().openAchievement();
+}
+
+void AchievementInterface::submitAchievement(const std::string& id) {
+    host().submitAchievement(id);
+}
+
+bool AchievementInterface::achievementsAvailable() const {
+    return host().achievementsAvailable();
+}
+
+void AchievementInterface::end() {
+    host().endAchievements();
+}
+
+// ---- MultipeerConnectivityInterface ----
+
 MultipeerConnectivityInterface* MultipeerConnectivityInterface::sharedMultipeerConnectivity() {
     static MultipeerConnectivityInterface instance;
     return &instance;
+}
+
+void MultipeerConnectivityInterface::initNewSession() {
+    host().initNewSession();
+}
+
+void MultipeerConnectivityInterface::connectToDevice() {
+    host().connectToDevice();
+}
+
+void MultipeerConnectivityInterface::disconnectDevice() {
+    host().disconnectDevice();
+}
+
+void MultipeerConnectivityInterface::end() {
+    host().endSession();
+}
+
+bool MultipeerConnectivityInterface::isConnected() const {
+    return host().isConnected();
+}
+
+void MultipeerConnectivityInterface::sendUserInfo(const std::string& name, int avatar) {
+    host().sendUserInfo(name, avatar);
+}
+
+void MultipeerConnectivityInterface::sendGameInfo(int roundLength, int round, int game, int myScore,
+                                                  int myRoundsWon, int p2Score, int p2RoundsWon) {
+    const int values[7] = {roundLength, round, game, myScore, myRoundsWon, p2Score, p2RoundsWon};
+    host().sendGameInfo(values);
+}
+
+void MultipeerConnectivityInterface::sendRoundLength(int length, bool final) {
+    host().sendRoundLength(length, final);
+}
+
+void MultipeerConnectivityInterface::readyGoNext() {
+    host().readyGoNext();
+}
+
+void MultipeerConnectivityInterface::sendChiffresData(int hundreds, int tens, int units, const int numbers[6]) {
+    host().sendChiffresData(hundreds, tens, units, numbers);
+}
+
+void MultipeerConnectivityInterface::sendChiffresBestResult(int value, const std::string& calculation) {
+    host().sendChiffresBestResult(value, calculation);
+}
+
+void MultipeerConnectivityInterface::sendChiffresUserResult(int value) {
+    host().sendChiffresUserResult(value);
+}
+
+void MultipeerConnectivityInterface::sendLetter(const std::string& letter, int kind) {
+    host().sendLetter(letter, kind);
+}
+
+void MultipeerConnectivityInterface::sendLongestWord(const std::string& word) {
+    host().sendLongestWord(word);
+}
+
+void MultipeerConnectivityInterface::sendUserWord(const std::string& word, bool valid) {
+    host().sendUserWord(word, valid);
 }
 
 // ---- AnalyticsInterface ----
@@ -83,13 +169,12 @@ void AnalyticsInterface::end() {
 }
 
 void AnalyticsInterface::logAnalyticEvent(const std::string& name) {
-    if (!jni::callStaticVoidMethod(jni::kHostClass, "flurryLogEvent", kStringArg, {name})) return;
-    jni::callStaticVoidMethod(jni::kHostClass, "xitiLogEvent", kStringArg, {name});
+    if (!host().flurryLogEvent(name)) return;
+    host().xitiLogEvent(name);
 }
 
 void AnalyticsInterface::callMediaURL() {
-    jni::callStaticVoidMethod(jni::kHostClass, "callMediaURL", kStringArg,
-                              {bridge::bridgeSettings().mediaURL()});
+    host().callMediaURL(bridge::bridgeSettings().mediaURL());
 }
 
 // ---- ShareInterface ----
@@ -100,20 +185,22 @@ ShareInterface* ShareInterface::sharedShare() {
 }
 
 void ShareInterface::openURL(const std::string& url) {
-    jni::callStaticVoidMethod(jni::kHostClass, "openURL", kStringArg, {url});
+    host().openURL(url);
 }
 
 void ShareInterface::openEmail(const std::string& to, const std::string& subject, const std::string& body) {
-    jni::callStaticVoidMethod(jni::kHostClass, "openEmail", kThreeStringArgs, {to, subject, body});
+    host().openEmail(to, subject, body);
+}
+
+bool ShareInterface::canSendEmail() const {
+    return host().canSendEmail();
 }
 
 void ShareInterface::noEmailNSAlert() {
-    jni::callStaticVoidMethod(
-        jni::kHostClass, "noEmailNSAlert", kThreeStringArgs,
-        {gLocalizedString("ShareSceneNoMailTitle"), gLocalizedString("ShareSceneNoMailText"),
-         gLocalizedString("ShareSceneNoMailOK")});
+    host().noEmailNSAlert(gLocalizedString("ShareSceneNoMailTitle"), gLocalizedString("ShareSceneNoMailText"),
+                          gLocalizedString("ShareSceneNoMailOK"));
 }
 
 void ShareInterface::end() {
-    jni::callStaticVoidMethod(jni::kHostClass, "end", "()V");
+    host().endShare();
 }

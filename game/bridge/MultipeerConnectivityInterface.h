@@ -1,31 +1,33 @@
 #pragma once
-// The peer-to-peer link of the connected duo. This platform has none: the
-// link never connects and sends nothing, so every connected branch of the game
-// stays idle. It keeps the record of what the peer sent, which screens read
-// and clear; with no peer every field keeps its value of creation.
+// The peer-to-peer link of the connected duo, a service of the platform's host
+// (bridge/Host.h): each operation goes to the host. A host without a link
+// never connects and sends nothing, so every connected branch of the game
+// stays idle. This class keeps the record of what the peer sent, which the
+// host fills and screens read and clear; with no peer every field keeps its
+// value of creation.
 #include <string>
 
 class MultipeerConnectivityInterface {
   public:
     static MultipeerConnectivityInterface* sharedMultipeerConnectivity();
 
-    void initNewSession() {}
-    void connectToDevice() {}
-    void disconnectDevice() {}
-    void end() {}
-    bool isConnected() const { return false; }
+    void initNewSession();
+    void connectToDevice();
+    void disconnectDevice();
+    void end();
+    bool isConnected() const;
 
-    void sendUserInfo(const std::string& name, int avatar) {}
+    void sendUserInfo(const std::string& name, int avatar);
     void sendGameInfo(int roundLength, int round, int game, int myScore, int myRoundsWon, int p2Score,
-                      int p2RoundsWon) {}
-    void sendRoundLength(int length, bool final) {}
-    void readyGoNext() {}
-    void sendChiffresData(int hundreds, int tens, int units, const int numbers[6]) {}
-    void sendChiffresBestResult(int value, const std::string& calculation) {}
-    void sendChiffresUserResult(int value) {}
-    void sendLetter(const std::string& letter, int kind) {}
-    void sendLongestWord(const std::string& word) {}
-    void sendUserWord(const std::string& word, bool valid) {}
+                      int p2RoundsWon);
+    void sendRoundLength(int length, bool final);
+    void readyGoNext();
+    void sendChiffresData(int hundreds, int tens, int units, const int numbers[6]);
+    void sendChiffresBestResult(int value, const std::string& calculation);
+    void sendChiffresUserResult(int value);
+    void sendLetter(const std::string& letter, int kind);
+    void sendLongestWord(const std::string& word);
+    void sendUserWord(const std::string& word, bool valid);
 
     // What the peer sent (and what the host's own screens leave for the other device).
     bool isHost = false;

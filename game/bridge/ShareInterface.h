@@ -1,5 +1,5 @@
 #pragma once
-// Web pages and mail, opened by the Java host.
+// Web pages and mail, opened by the platform's host (bridge/Host.h).
 #include <string>
 
 class ShareInterface {
@@ -10,9 +10,9 @@ class ShareInterface {
     // Host "openEmail" (Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V:
     // recipient (may be empty), subject, body.
     void openEmail(const std::string& to, const std::string& subject, const std::string& body);
-    // The host always has a mail composer.
-    bool canSendEmail() const { return true; }
-    // Host "noEmailNSAlert" with the texts "ShareSceneNoMailTitle",
+    // Whether the host can compose a mail (the phone's host always can).
+    bool canSendEmail() const;
+    // The host's no-mail message ("noEmailNSAlert"), with the texts "ShareSceneNoMailTitle",
     // "ShareSceneNoMailText" and "ShareSceneNoMailOK".
     void noEmailNSAlert();
     // Host "end" ()V.

@@ -1,5 +1,6 @@
 #pragma once
-// The adaptive-difficulty service of the Java host: the game tells it when a
+// The adaptive-difficulty service of the platform's host (bridge/Host.h; the
+// methods named below are the phone's Java host's): the game tells it when a
 // round starts and ends, and asks it how hard the computer opponent should play.
 #include <string>
 

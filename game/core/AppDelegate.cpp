@@ -4,11 +4,16 @@
 
 #include "bridge/AchievementInterface.h"
 #include "bridge/AnalyticsInterface.h"
+#include "bridge/Host.h"
+#include "core/KeyShortcuts.h"
+#include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Driver.h"
+#include "engine/Node.h"
+#include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
 
 namespace {
@@ -27,6 +32,14 @@ int AppDelegate::deviceClassForFrame(const engine::Size& frame) {
     return 3;
 }
 
+void AppDelegate::scheduleHostFrames() {
+    auto* hostFrame = new engine::Ref();
+    hostFrame->autorelease();
+    engine::Director::getInstance()->getScheduler()->schedule(
+        hostFrame, nullptr, "hostFrame", [](float dt) { bridge::host().serviceFrame(dt); }, 0,
+        engine::kRepeatForever, 0, false);
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     AchievementInterface::sharedAchievements()->initAchievement();
 
@@ -36,6 +49,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+    scheduleHostFrames();
+    KeyShortcuts::install();
 
     Singleton* context = Singleton::getInstance();
     context->setDeviceID(deviceClassForFrame(frame));
@@ -52,6 +67,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     context->initDeviceResolutionSettings();
     // Scripts and screen tests tap in the reference frame.
     engine::Driver::setReferenceFrame(context->getRefOriginPos(), context->getRefOriginScale());
+    // A window resized, maximised or made fullscreen: every screen follows at once.
+    director->setFrameSizeListener(layout::refitScreens);
 
     director->runWithScene(startsOnTips(firstBootSeen, tips1length) ? newTipsScene() : newSplash2Scene());
     return true;

@@ -11,7 +11,7 @@ class AppDelegate : public engine::Application {
     ~AppDelegate() override;
 
     // The start sequence: bridges, design resolution 1136 x 720 with no
-    // border, 1/60 s frames, the game context, the device class, the session
+    // border, 1/60 s frames, the keys every screen shares, the game context, the device class, the session
     // event, the reference frame, and the first screen (TipsScene when the
     // current profile has seen the introduction and tips were prepared at an
     // earlier run, else Splash2Scene).
@@ -23,6 +23,9 @@ class AppDelegate : public engine::Application {
     // The device class of a frame size: 1 for the four tablet sizes
     // 1024 x 768, 2048 x 1536, 2732 x 2048 and 2224 x 1668 (landscape), else 3.
     static int deviceClassForFrame(const engine::Size& frame);
+    // The host finishes once a frame what it started (an opener's answer, the
+    // link's messages): a timer of the director's scheduler, made at start.
+    static void scheduleHostFrames();
     // Whether the start opens TipsScene (else Splash2Scene).
     static bool startsOnTips(bool firstBootSeen, int tips1length) {
         return firstBootSeen && tips1length >= 1;

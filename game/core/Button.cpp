@@ -2,6 +2,7 @@
 
 #include "core/Singleton.h"
 #include "engine/Audio.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -124,6 +125,25 @@ void Button::setIsVisible(bool visible) {
 
 void Button::setOpacity(uint8_t opacity) {
     if (menu) menu->setOpacity(opacity);
+}
+
+bool Button::takesTaps() const {
+    if (!buttonItem || !menu || !isRunning() || !buttonItem->isEnabled() || !menu->isEnabled()) return false;
+    for (const engine::Node* n = buttonItem; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    const engine::Rect box = buttonItem->worldBoundingBox();
+    if (box.size.width <= 0 || box.size.height <= 0) return false;
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 o = director->getVisibleOrigin();
+    const engine::Size s = director->getVisibleSize();
+    return box.maxX() > o.x && box.minX() < o.x + s.width && box.maxY() > o.y && box.minY() < o.y + s.height;
+}
+
+bool Button::press() {
+    if (!takesTaps()) return false;
+    engine::RefPtr<ButtonItem> item(buttonItem);  // the callback may leave the screen
+    item->activate();
+    return true;
 }
 
 std::string Button::describe() const {

@@ -70,6 +70,13 @@ class Button : public engine::Node {
     void setIsVisible(bool visible);
     // The menu's opacity, which it passes to its item.
     void setOpacity(uint8_t opacity) override;
+    // Whether a tap could press it now: its screen running, its item and menu
+    // enabled, the node and every parent visible, the item with a size and
+    // inside the visible area (a parked overlay is not).
+    bool takesTaps() const;
+    // A key standing for a tap on it: when it takes taps, "Sounds/touch_down.m4v"
+    // and the callback, as at the end of a tap. False when it does not take taps.
+    bool press();
     using engine::Node::setPosition;
 
     std::string describe() const override;

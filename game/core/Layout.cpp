@@ -2,22 +2,60 @@
 
 #include "core/Singleton.h"
 #include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/Driver.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 
 namespace layout {
+namespace {
+
+// The root sprites and panels, told apart from the nodes they hold when the frame is refitted.
+class FrameRoot : public engine::Sprite {};
+
+void refit(engine::Node* node, const engine::Vec2& oldOrigin, float oldScale) {
+    if (!node) return;
+    if (dynamic_cast<FrameRoot*>(node)) {
+        // Roots stand on the frame's origin at its scale, or are parked: they take the
+        // new values exactly, so that the screen is drawn to the pixel as if started so.
+        const Singleton* context = Singleton::getInstance();
+        const float scale = context->getRefOriginScale();
+        auto follow = [&](float value) { return value == oldScale ? scale : value * scale / oldScale; };
+        node->setScale(follow(node->getScaleX()), follow(node->getScaleY()));
+        if (isParked(node)) return;
+        const engine::Vec2 p = node->getPosition();
+        node->setPosition(p == oldOrigin ? context->getRefOriginPos()
+                                         : context->getRefOriginPos() + (p - oldOrigin) * (scale / oldScale));
+        return;  // the nodes it holds follow it
+    }
+    for (engine::Node* child : node->getChildren()) refit(child, oldOrigin, oldScale);
+}
+
+}  // namespace
 
 engine::Sprite* createRootSprite() {
-    engine::Sprite* root = engine::Sprite::create();
+    engine::Sprite* root = engine::createAutoreleased<FrameRoot>();
     Singleton::getInstance()->updateRefSprite(root);
     return root;
 }
 
 engine::Sprite* createOverlay() {
-    engine::Sprite* overlay = engine::Sprite::create();
+    engine::Sprite* overlay = engine::createAutoreleased<FrameRoot>();
     overlay->setScale(Singleton::getInstance()->getRefOriginScale());
     park(overlay);
     return overlay;
+}
+
+void refitScreens() {
+    Singleton* context = Singleton::getInstance();
+    const engine::Vec2 oldOrigin = context->getRefOriginPos();
+    const float oldScale = context->getRefOriginScale();
+    context->initDeviceResolutionSettings();
+    engine::Driver::setReferenceFrame(context->getRefOriginPos(), context->getRefOriginScale());
+    if (!(oldScale > 0)) return;
+    engine::Director* director = engine::Director::getInstance();
+    refit(director->getRunningScene(), oldOrigin, oldScale);
+    refit(director->getNextScene(), oldOrigin, oldScale);
 }
 
 engine::Label* addLabel(engine::Node* parent, const std::string& text, float size,
@@ -27,6 +65,15 @@ engine::Label* addLabel(engine::Node* parent, const std::string& text, float siz
     label->setPosition(at);
     parent->addChild(label, z);
     return label;
+}
+
+std::string gestureText(const std::string& key) {
+    if (engine::Director::getInstance()->pointerInput()) {
+        const LocalizedStringMap* texts = Singleton::getInstance()->getLocalizedstring();
+        const std::string click = key + "Click";
+        if (texts && texts->count(click)) return gLocalizedString(click);
+    }
+    return gLocalizedString(key);
 }
 
 engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, const engine::Vec2& at, int z) {

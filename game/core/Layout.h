@@ -34,12 +34,24 @@ engine::Sprite* createRootSprite();
 // A panel's root sprite: scaled like the frame, parked until shown.
 engine::Sprite* createOverlay();
 
+// The frame changed size: computes the reference frame again for it, then moves
+// and scales every root sprite and panel of the running screen (and of the one
+// about to replace it) onto the new frame, parked ones staying parked. Every
+// screen hangs its nodes from these roots, so it then looks and answers taps as
+// if the game had started at this size, whatever state it is in.
+void refitScreens();
+
 // A label in the game's font, of that size and colour, at `at` in `parent`.
 engine::Label* addLabel(engine::Node* parent, const std::string& text, float size,
                         const engine::Color3B& color, const engine::Vec2& at, int z = 0);
 // A sprite of `picture` at `at` in `parent`.
 engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, const engine::Vec2& at,
                           int z = 0);
+
+// The text of a key that names the gesture: the key's own text on a touch
+// screen ("Touchez..."), the text of key + "Click" when the player points
+// with a mouse ("Cliquez..."), if the texts file has one.
+std::string gestureText(const std::string& key);
 
 // Parks a node at (-4000, -4000); whether it is parked there.
 void park(engine::Node* node);

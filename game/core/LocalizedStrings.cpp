@@ -24,6 +24,16 @@ std::string withLineBreaks(std::string part) {
     return part;
 }
 
+// The text within the bound: cut before the character that would cross it.
+std::string bounded(std::string text, const std::string& key) {
+    if (text.size() <= kMaxTextBytes) return text;
+    std::size_t end = kMaxTextBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    engine::log("texts: the text of %.60s is %zu bytes, cut to %zu", key.c_str(), text.size(), end);
+    text.resize(end);
+    return text;
+}
+
 }  // namespace
 
 LocalizedStringMap parseLocalizedStrings(const std::string& content) {
@@ -50,8 +60,11 @@ LocalizedStringMap parseLocalizedStrings(const std::string& content) {
                                          ? line.substr(firstEqual + 1)
                                          : line.substr(firstEqual + 1, secondEqual - firstEqual - 1);
 
-        // emplace keeps the text already stored: the first line with a key wins.
-        texts.emplace(withLineBreaks(unquote(keyPart)), withLineBreaks(unquote(textPart)));
+        // The first line with a key wins.
+        std::string key = withLineBreaks(unquote(keyPart));
+        if (texts.count(key)) continue;
+        std::string text = bounded(withLineBreaks(unquote(textPart)), key);
+        texts.emplace(std::move(key), std::move(text));
     }
     return texts;
 }

@@ -7,6 +7,7 @@
 // delegates here: initLocalizedString() passes the file's bytes to
 // parseLocalizedStrings(), gLocalizedString(key) calls lookupLocalizedString()
 // and Singleton::Replace calls Replace().
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -23,8 +24,11 @@ using LocalizedStringMap = std::map<std::string, std::string>;
 // - each part keeps what lies between its first and its last double quote; with
 //   a single quote, what follows it; with none, the whole part, spaces included;
 // - "_RC_" becomes a line feed in both parts;
-// - the first line with a given key wins.
+// - the first line with a given key wins;
+// - a text longer than kMaxTextBytes is cut there (between whole UTF-8
+//   characters) and the cut is logged: no screen shows more than a few lines.
 // Bytes are passed on unchanged (the file is UTF-8).
+inline constexpr std::size_t kMaxTextBytes = 2000;
 LocalizedStringMap parseLocalizedStrings(const std::string& content);
 
 // The text of key, or the key itself when the map has none; a missing key is

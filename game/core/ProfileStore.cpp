@@ -1,6 +1,13 @@
 #include "core/ProfileStore.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
+
+#include "core/LetterPool.h"
+#include "engine/Log.h"
+#include "match/CampaignRules.h"
+#include "profiles/CreateProfileRules.h"
 
 namespace {
 
@@ -111,6 +118,11 @@ constexpr Default kUserProfile[] = {
     Int("medal_LVL%i_p%i", 0, {0, 12}),
     Int("medal_ADV%i_p%i", 0, {0, 9}),
     Int("cup_ch%i_p%i", 0, {1, 3}),
+    // kept on the device by the desktop and web hosts: the achievements with
+    // their days, the adaptive difficulty's rounds
+    String("achievements_p%i", ""),
+    String("difficulty_numbers_p%i", ""),
+    String("difficulty_letters_p%i", ""),
 };
 
 // The solo match in progress.
@@ -226,4 +238,142 @@ void ProfileStore::resetCurrentGameData(int slot, bool full) {
 void ProfileStore::resetDuoGameData(int slot) {
     write(kDuoMatch, slot);
     store_.flush();
+}
+
+// ---- values read from the store ------------------------------------------
+
+namespace {
+
+// What an int key may hold: a range, with the value that stands in for one
+// outside it (a counter saturates instead), or one of a few values.
+struct IntRule {
+    const char* key;  // a pattern as in the tables above
+    int low, high;
+    enum class Outside { Saturate, Fallback } outside;
+    int fallback = 0;
+    std::vector<int> allowed = {};  // when not empty: only these, else the fallback
+    Default::Range outer = {}, inner = {};
+};
+
+IntRule counter(const char* key) {
+    return {key, 0, ProfileStore::kMaxCount, IntRule::Outside::Saturate};
+}
+IntRule within(const char* key, int low, int high, int fallback, Default::Range outer = {},
+               Default::Range inner = {}) {
+    return {key, low, high, IntRule::Outside::Fallback, fallback, {}, outer, inner};
+}
+IntRule oneOf(const char* key, std::vector<int> allowed, int fallback) {
+    return {key, 0, 0, IntRule::Outside::Fallback, fallback, std::move(allowed)};
+}
+
+const std::vector<IntRule>& globalRules() {
+    static const std::vector<IntRule> rules = {
+        within(kCurrentPlayer, 1, 3, 1),
+    };
+    return rules;
+}
+
+const std::vector<IntRule>& slotRules() {
+    using namespace campaign;
+    static const std::vector<IntRule> rules = [] {
+        std::vector<IntRule> r = {
+            within("userAvatar_p%i", 0, profiles::kAvatarCount, 0),
+            within("guestAvatar_p%i", 0, profiles::kAvatarCount, 0),
+            oneOf("userRoundLenght_p%i", {4, 8, 12}, 12),
+            oneOf("currentDuoRoundLength_p%i", {4, 8, 12}, 12),
+            within("unlockedLevel_p%i", 0, kLastLevel, 0),
+            within("currentSoloLevel_p%i", -1, kLastLevel, -1),
+            within("currentAdversaire_p%i", -1, kAdversaryCount, -1),
+            within("currentSoloChallenge_p%i", 0, kChallengeCount, 0),
+            within("currentSoloChallengePos_p%i", 0, kRosterSize - 1, 0),
+            within("medal_LVL%i_p%i", 0, 2, 0, {0, kLastLevel}),
+            within("medal_ADV%i_p%i", 0, 2, 0, {0, kAdversaryCount - 1}),
+            within("medal_ch%i_LVL%i_p%i", 0, 2, 0, {1, kChallengeCount}, {0, kRosterSize - 1}),
+            within("cup_ch%i_p%i", 0, kRosterSize, 0, {1, kChallengeCount}),
+        };
+        for (const char* key :
+             {"lettre_quick_play_count_p%i", "lettre_quick_mlpl8_count_p%i", "lettre_quick_mlpl9_count_p%i",
+              "lettre_quick_mlpl10_count_p%i", "chiffre_quick_play_count_p%i", "chiffre_quick_lceb_count_p%i",
+              "chiffre_quick_lppp_count_p%i", "solo_play_count_p%i", "solo_win_in_2_rounds_count_p%i",
+              "solo_win_in_3_rounds_count_p%i", "solo_loose_count_p%i", "solo_total_points_won_p%i",
+              "solo_ch_play_count_p%i", "solo_ch_win_count_p%i", "duo_play_count_p%i", "duo_win_count_p%i",
+              "currentSoloRound_p%i", "currentSoloGame_p%i", "currentSoloMyScore_p%i",
+              "currentSoloMyRoundWon_p%i", "currentSoloP2Score_p%i", "currentSoloP2RoundWon_p%i",
+              "currentDuoRound_p%i", "currentDuoGame_p%i", "currentDuoMyScore_p%i", "currentDuoMyRoundWon_p%i",
+              "currentDuoP2Score_p%i", "currentDuoP2RoundWon_p%i"})
+            r.push_back(counter(key));
+        return r;
+    }();
+    return rules;
+}
+
+// The first `limit` characters of a UTF-8 text (whole characters: a character
+// is its first byte and the continuation bytes after it).
+std::string firstCharacters(const std::string& text, std::size_t limit) {
+    std::size_t end = 0;
+    for (std::size_t count = 0; end < text.size() && count < limit; ++count) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    return text.substr(0, end);
+}
+
+}  // namespace
+
+int ProfileStore::bringStoredValuesIntoRange() {
+    int changed = 0;
+    auto fix = [&](const IntRule& rule, const std::string& key) {
+        if (!store_.hasKey(key)) return;
+        const int value = store_.getIntegerForKey(key);
+        int wanted = value;
+        if (!rule.allowed.empty()) {
+            if (std::find(rule.allowed.begin(), rule.allowed.end(), value) == rule.allowed.end())
+                wanted = rule.fallback;
+        } else if (value < rule.low || value > rule.high) {
+            wanted = rule.outside == IntRule::Outside::Saturate ? std::clamp(value, rule.low, rule.high)
+                                                                : rule.fallback;
+        }
+        if (wanted == value) return;
+        engine::log("profile store: %s held %d, now %d", key.c_str(), value, wanted);
+        store_.setIntegerForKey(key, wanted);
+        ++changed;
+    };
+    auto forEachKey = [](const IntRule& rule, int slot, const auto& apply) {
+        if (rule.outer.first > rule.outer.last) return apply(formatKey(rule.key, {slot}));
+        for (int i = rule.outer.first; i <= rule.outer.last; ++i) {
+            if (rule.inner.first > rule.inner.last) {
+                apply(formatKey(rule.key, {i, slot}));
+                continue;
+            }
+            for (int j = rule.inner.first; j <= rule.inner.last; ++j) apply(formatKey(rule.key, {i, j, slot}));
+        }
+    };
+
+    for (const IntRule& rule : globalRules()) fix(rule, rule.key);
+    for (int slot = 1; slot <= 3; ++slot) {
+        for (const IntRule& rule : slotRules())
+            forEachKey(rule, slot, [&](const std::string& key) { fix(rule, key); });
+
+        // The letter bags: a count or a total never beyond a full bag, either way.
+        const IntRule bag = {"", -LetterPool::kFullTotal, LetterPool::kFullTotal, IntRule::Outside::Saturate};
+        for (int mode = 0; mode <= 2; ++mode) {
+            for (char letter : LetterPool::kVowels) fix(bag, LetterPool::vowelCountKey(letter, mode, slot));
+            for (char letter : LetterPool::kConsonants) fix(bag, LetterPool::consonantCountKey(letter, mode, slot));
+            fix(bag, LetterPool::vowelTotalKey(mode, slot));
+            fix(bag, LetterPool::consonantTotalKey(mode, slot));
+        }
+
+        for (const char* pattern : {"userName_p%i", "guestName_p%i"}) {
+            const std::string key = formatKey(pattern, {slot});
+            if (!store_.hasKey(key)) continue;
+            const std::string name = store_.getStringForKey(key);
+            const std::string cut = firstCharacters(name, profiles::kMaxNameCharacters);
+            if (cut == name) continue;
+            engine::log("profile store: %s held %zu bytes, cut to %zu characters", key.c_str(), name.size(),
+                        profiles::kMaxNameCharacters);
+            store_.setStringForKey(key, cut);
+            ++changed;
+        }
+    }
+    return changed;
 }

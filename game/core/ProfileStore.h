@@ -30,6 +30,17 @@ class ProfileStore {
     // Forgets the duo match in progress and resets the guest.
     void resetDuoGameData(int slot);
 
+    // Brings every value read from the store into the range the game can use,
+    // once, when the game starts on a store that may be foreign or hand-edited:
+    // counters saturate at kMaxCount (so that adding a round's points or two
+    // counters never overflows), slots, avatars, levels, set lengths and medals
+    // fall back to a valid value, names are cut to the eight characters the
+    // name field allows. Keys never written stay absent; values in range are
+    // left as they are. Changes stay in memory until the game's next flush.
+    // Returns the number of values changed.
+    static constexpr int kMaxCount = 1'000'000'000;
+    int bringStoredValuesIntoRange();
+
   private:
     template <typename Table>
     void write(const Table& table, int slot);

@@ -95,6 +95,8 @@ void Singleton::initInstance() {
 
     // The texts first: the profile defaults below are texts.
     initLocalizedString();
+    // Whatever the store holds (a foreign or hand-edited file), the game reads it in range.
+    profileStore().bringStoredValuesIntoRange();
     letterPool = std::make_unique<LetterPool>(*store());
 
     engine::UserDefault* s = store();
@@ -244,7 +246,12 @@ void Singleton::resetDuoGameData(int slot) {
 
 bool Singleton::loadGameDictionary(int length) {
     const std::string name = WordDictionary::dictionaryFileName(length);
-    return wordTables.loadGameDictionary(length, engine::FileUtils::getInstance()->fullPathForFilename(name));
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    // A missing file is looked for, and reported, in the assets folder.
+    std::string path = files->fullPathForFilename(name);
+    if (!files->isFileExist(name) && !files->getSearchPaths().empty())
+        path = WordDictionary::dictionaryPath(files->getSearchPaths().front(), length);
+    return wordTables.loadGameDictionary(length, path);
 }
 
 void Singleton::wordsForLetters(const std::string& letters) {

@@ -1,38 +1,34 @@
 #include "core/WordDictionary.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 
 namespace {
 
-// The whole file, or nothing when it cannot be read.
+// The whole file, or nothing when it cannot be read. Only a regular file of a
+// bounded size is read (a FIFO in its place is never waited on).
 std::optional<std::vector<char>> readWholeFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::vector<char> data;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        data.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        data.insert(data.end(), buffer, buffer + n);
+    engine::FileRead read = engine::readRegularFile(path, engine::FileUtils::kMaxFileData);
+    if (!read.ok()) {
+        if (read.status != engine::FileRead::Outcome::Missing)
+            engine::log("dictionary: %s: %s", path.c_str(), read.reason.c_str());
+        return std::nullopt;
     }
-    ::close(fd);
-    return data;
+    return std::vector<char>(read.data.begin(), read.data.end());
+}
+
+// The path as the messages name it: absolute and without "." or "..", whether
+// the file is there or not.
+std::string fullPathText(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
 }
 
 // A random index in [0, n), n > 0.
@@ -145,7 +141,7 @@ bool WordDictionary::loadGameDictionary(int length, const std::string& path) {
     }
     std::optional<std::vector<char>> data = readWholeFile(path);
     if (!data || data->empty()) {
-        std::fprintf(stderr, "Erreur d'ouverture du dictionnaire %s.\n", path.c_str());
+        std::fprintf(stderr, "Erreur d'ouverture du dictionnaire %s.\n", fullPathText(path).c_str());
         return false;
     }
     table = WordTable::fromFileData(std::move(*data));
@@ -219,18 +215,20 @@ std::string WordDictionary::getAnagrammeFromDictionary(int length) const {
     }
     if (!found) return {};
 
+    // The words as the dictionary spells them (accents included), chosen by their folded letters.
     const WordTable::WordList words = *found;
-    const std::string first = convertWord(words[randomIndex(words.size())]);
+    const std::string_view first = words[randomIndex(words.size())];
+    const std::string firstFolded = convertWord(first);
     // From a random word on, wrapping round, the first that folds differently;
     // when none does, the word the walk started from.
     const std::size_t from = randomIndex(words.size());
-    std::string second = convertWord(words[from]);
+    std::string_view second = words[from];
     for (std::size_t step = 0; step < words.size(); ++step) {
-        std::string folded = convertWord(words[(from + step) % words.size()]);
-        if (folded != first) {
-            second = std::move(folded);
+        const std::string_view word = words[(from + step) % words.size()];
+        if (convertWord(word) != firstFolded) {
+            second = word;
             break;
         }
     }
-    return first + "+" + second;
+    return std::string(first) + "+" + std::string(second);
 }

@@ -107,9 +107,10 @@ class WordDictionary {
     // a..z to A..Z; any other byte unchanged.
     static char min_to_MAJ(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-    // Two different words of the same letters, folded, joined by "+"
-    // ("niche+chien"); the empty string when the table of that length holds
-    // no entry with two words that fold differently.
+    // Two different words of the same letters, spelled as in the dictionary
+    // (accents kept) and joined by "+" ("niche+chien", "abreuvée+ébavurée"):
+    // they differ once folded. The empty string when the table of that length
+    // holds no entry with two words that fold differently.
     std::string getAnagrammeFromDictionary(int length) const;
 
     std::vector<std::string>& longestWordList() { return longestWordList_; }

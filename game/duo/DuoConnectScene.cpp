@@ -81,7 +81,7 @@ bool DuoConnectScene::init() {
     title->setColor(engine::Color3B::white());
     title->setPosition(kTitleAt);
     rootSprite->addChild(title);
-    statusLabel = engine::Label::create(gLocalizedString("DuoConnectText"), layout::kFont, 31.5f, kStatusBox,
+    statusLabel = engine::Label::create(layout::gestureText("DuoConnectText"), layout::kFont, 31.5f, kStatusBox,
                                         engine::TextHAlign::Left);
     statusLabel->setColor(layout::kGrey);
     statusLabel->setPosition(kStatusAt);

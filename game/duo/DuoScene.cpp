@@ -288,6 +288,7 @@ void DuoScene::checkConnection(float) {
 void DuoScene::startNewGame(engine::Ref*) {
     if (leaving) return;
     disableButtons();
+    engine::UserDefault::FlushGroup oneWrite(*store());  // the match set up whole, or not at all
     const int current = slot();
     const bool overLink = link()->isConnected();
     store()->setStringForKey(slotKey("guestName", current),

@@ -82,15 +82,34 @@ bool LetterElement::touchBegan(engine::Touch* touch) {
     runAction(pulse);
     startMovePos = getPosition();
     ready = false;
+    followed = false;
     return true;
 }
 
-void LetterElement::touchMoved(engine::Touch* touch) {
-    // The finger in the space the tile is placed in (the round's reference frame).
+float LetterElement::raiseFor(const engine::Touch* touch) {
+    return touch->isMouse() ? 0 : kRaise;
+}
+
+engine::Vec2 LetterElement::carriedPosition(const engine::Touch* touch) const {
+    // The touch in the space the tile is placed in (the round's reference frame).
+    const engine::Vec2 p =
+        getParent() ? getParent()->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
+    return engine::Vec2(p.x, p.y + raiseFor(touch));
+}
+
+engine::Vec2 LetterElement::positionAfterMove(const engine::Touch* touch) const {
     const engine::Vec2 p =
         getParent() ? getParent()->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
     const float dx = p.x - startMovePos.x, dy = p.y - startMovePos.y;
-    if (std::sqrt(dx * dx + dy * dy) > kFollowDistance) setPosition(engine::Vec2(p.x, p.y + kRaise));
+    if (followed || std::sqrt(dx * dx + dy * dy) > kFollowDistance) return carriedPosition(touch);
+    return getPosition();
+}
+
+void LetterElement::touchMoved(engine::Touch* touch) {
+    const engine::Vec2 at = positionAfterMove(touch);
+    if (at == getPosition()) return;
+    followed = true;
+    setPosition(at);
 }
 
 void LetterElement::touchEnded(engine::Touch* /*touch*/) {

@@ -4,7 +4,9 @@
 // the slots of the answer row. While it is on screen it takes touches at
 // priority 1 and swallows those it claims; the scene (priority 0, before it)
 // decides where a drag ends. Touched, the tile pulses; moved more than 10
-// points from where it stood, it follows the finger 90 points above it.
+// points from where it stood, it follows: under the mouse pointer itself, or
+// 90 points above a finger, which would hide it. Wherever it is drawn is where
+// it is dropped.
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 
@@ -14,6 +16,13 @@ class LetterElement : public engine::Sprite, public engine::TouchDelegate {
     // How far the finger must go before the tile follows, and how high above the finger it is drawn.
     static constexpr float kFollowDistance = 10;
     static constexpr float kRaise = 90;
+    // How far above the touch the carried tile is drawn: kRaise for a finger, 0 for the mouse.
+    static float raiseFor(const engine::Touch* touch);
+    // Where the tile carried by this touch is drawn, in the tile's parent's space.
+    engine::Vec2 carriedPosition(const engine::Touch* touch) const;
+    // Where the tile stands once it has taken this move of its touch: carried, or
+    // still in its place while the touch is within kFollowDistance of it.
+    engine::Vec2 positionAfterMove(const engine::Touch* touch) const;
 
     // A tile of the letter (lower case), inactive, not in the answer row.
     static LetterElement* LetterElementWithChar(char letter);
@@ -33,6 +42,8 @@ class LetterElement : public engine::Sprite, public engine::TouchDelegate {
     virtual bool getIsActive() const { return isActive; }
     virtual void setIsActive(bool active) { isActive = active; }
     bool isReady() const { return ready; }
+    // It has left its place under the touch since the touch began (a drag, not a tap).
+    bool hasFollowed() const { return followed; }
 
     // The picture's rectangle centred on the anchor point.
     engine::Rect rect() const;
@@ -56,6 +67,7 @@ class LetterElement : public engine::Sprite, public engine::TouchDelegate {
     int indexPos = 0;
     engine::Vec2 startMovePos;
     bool isActive = false;
+    bool followed = false;
 
   private:
     void unregisterTouches();

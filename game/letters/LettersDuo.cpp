@@ -1,5 +1,7 @@
 #include "letters/LettersDuo.h"
 
+#include "core/FrenchText.h"
+
 LettersDuo::Step LettersDuo::validateStep(int phase) {
     switch (phase) {
         case kThinking:
@@ -15,8 +17,9 @@ std::string LettersDuo::answerCaption(std::string format, const std::string& nam
     const std::string marker = "%s";
     const std::size_t at = format.find(marker);
     if (at == std::string::npos) return format;
-    format.replace(at, marker.size(), name);
-    return format;
+    std::string caption = format.substr(0, at);
+    french::appendName(caption, name);
+    return caption + format.substr(at + marker.size());
 }
 
 void LettersDuo::sendAnswers(MultipeerConnectivityInterface& link, const std::string& word, bool valid,

@@ -7,6 +7,7 @@
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "bridge/askbluai_Interface.h"
 #include "core/Button.h"
+#include "core/KeyShortcuts.h"
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
@@ -21,6 +22,7 @@
 #include "engine/UserDefault.h"
 #include "letters/LetterDraw.h"
 #include "letters/LetterElement.h"
+#include "letters/LetterTyping.h"
 #include "letters/LettersDuo.h"
 #include "letters/LettersOpponent.h"
 #include "letters/WordSearch.h"
@@ -170,7 +172,7 @@ engine::Vec2 LettresScene::slotPosition(int k) {
 }
 
 engine::Rect LettresScene::dropRect(int i) {
-    return engine::Rect(14.0f + 94.0f * i, 94, 90, 90);
+    return engine::Rect(14.0f + 94.0f * i, kAnswerRowY - 46, 90, 90);
 }
 
 bool LettresScene::isDuo() const {
@@ -212,6 +214,7 @@ bool LettresScene::init() {
     if (!engine::Layer::init()) return false;
     setName("LettresScene");
     setKeypadEnabled(true);
+    setKeyboardEnabled(true);
     // The scene sees every touch before the tiles do, and lets them through.
     setTouchPriority(0);
     setTouchSwallows(false);
@@ -714,11 +717,6 @@ std::string LettresScene::answerLetters() const {
     return word;
 }
 
-engine::Vec2 LettresScene::touchPoint(const engine::Touch* touch) const {
-    // The finger in the reference frame the round is laid out in.
-    return playLayer->convertToNodeSpace(touch->getLocation());
-}
-
 void LettresScene::placeInSlot(LetterElement* tile, int k) {
     answerRow[static_cast<std::size_t>(k)] = tile;
     tile->setTargetPos(k);
@@ -767,8 +765,9 @@ bool LettresScene::touchBegan(engine::Touch* touch) {
 
 void LettresScene::touchMoved(engine::Touch* touch) {
     if (!dragging || touch->getID() != dragTouchId) return;
-    const engine::Vec2 p = touchPoint(touch);
     LetterElement* T = tiles[static_cast<std::size_t>(dragIndex)];
+    // Judged where the player sees the tile: where this move puts it.
+    const engine::Vec2 p = T->positionAfterMove(touch);
 
     if (T->getIsUsed()) {
         const int t = T->getTargetPos();
@@ -812,11 +811,11 @@ void LettresScene::touchEnded(engine::Touch* touch) {
     dragging = false;
     engine::Audio* audio = engine::Audio::getInstance();
     audio->stopEffect(dragSoundId);
-    const engine::Vec2 p = touchPoint(touch);
     LetterElement* T = tiles[static_cast<std::size_t>(dragIndex)];
+    // Dropped where it is drawn: under the mouse pointer, or above the finger.
+    const engine::Vec2 p = T->positionAfterMove(touch);
 
-    const engine::Vec2 moved = T->getPosition() - T->getStartMovePos();
-    const bool tap = std::abs(static_cast<int>(moved.x)) < 10 && std::abs(static_cast<int>(moved.y)) < 100;
+    const bool tap = !T->hasFollowed() && p == T->getStartMovePos();
     const bool tapOnPlaced = tap && T->getIsUsed();
     bool overFreeSlot = false;
     for (int i = answerCount; i < kLetterCount; ++i)
@@ -838,6 +837,54 @@ void LettresScene::touchEnded(engine::Touch* touch) {
         audio->playEffect(kSoundBack);
     }
     playLayer->reorderChild(T, kTileZ);
+}
+
+// ---- the keyboard ----
+
+// Keys work on the tiles where taps do: the entry shown, no drag, no question
+// over it, no hand-over, no validation under way.
+bool LettresScene::takesKeys() const {
+    return interfaceShown && !choosingPhase && !quitShown && !validating && !leaving && !dragging &&
+           !layout::isParked(playLayer);
+}
+
+bool LettresScene::typeLetter(char letter) {
+    for (LetterElement* tile : tiles) {
+        if (!tile || tile->getIsUsed() || !tile->getIsActive() || tile->getChar() != letter) continue;
+        appendToRow(tile);
+        return true;
+    }
+    return false;
+}
+
+bool LettresScene::textTyped(const std::string& utf8) {
+    const std::vector<std::string> typed = engine::utf8Characters(utf8);
+    if (choosingPhase) {
+        bool pressed = false;
+        for (const std::string& c : typed) {
+            Button* button = nullptr;
+            if (c == "c" || c == "C") button = consonneBT;
+            if (c == "v" || c == "V") button = voyelleBT;
+            if (c == " ") button = randomBT;
+            if (button && button->press()) pressed = true;
+        }
+        return pressed;
+    }
+    if (!takesKeys()) return false;
+    for (const std::string& c : typed) {
+        const char letter = LetterTyping::plainLetter(c);
+        if (!letter || !typeLetter(letter)) KeyShortcuts::playRefused();
+    }
+    return true;
+}
+
+bool LettresScene::keyPressed(const engine::KeyEvent& event) {
+    if (!takesKeys()) return false;
+    if (event.code == engine::KeyCode::Delete ||
+        (event.code == engine::KeyCode::BackSpace && event.has(engine::kModCtrl)))
+        return cancelAllBT->press();
+    if (event.code == engine::KeyCode::BackSpace) return cancelBT->press();
+    return false;
 }
 
 void LettresScene::pressCancelBT(engine::Ref* /*sender*/) {
@@ -1071,7 +1118,7 @@ void LettresScene::applyOutcome(LettersOutcome::Kind kind) {
     if (e.myScore) addToStore(duo ? "currentDuoMyScore" : "currentSoloMyScore", e.myScore);
     if (e.p2Score) addToStore(duo ? "currentDuoP2Score" : "currentSoloP2Score", e.p2Score);
     if (e.total && !duo) addToStore("solo_total_points_won", e.total);
-    engine::UserDefault::getInstance()->flush();
+    // Not flushed here: the points reach the disk with the game counted, in one write.
     Singleton* context = Singleton::getInstance();
     context->setPlayP1Result(e.p1Result);
     context->setPlayP2Result(e.p2Result);
@@ -1111,6 +1158,8 @@ void LettresScene::goToFeedback() {
     context->setGamePassedTime(elapsed);
     engine::Audio::getInstance()->stopBackgroundMusic();
     if (!isTraining()) {
+        // The game's result (its points, the bag, the game counted) in one write.
+        engine::UserDefault::FlushGroup oneWrite(*engine::UserDefault::getInstance());
         const bool duo = isDuo();
         context->savePool(duo ? 2 : 1);
         addToStore(duo ? "currentDuoGame" : "currentSoloGame", 1);
@@ -1133,9 +1182,9 @@ void LettresScene::createQuitScreen() {
     addSprite(quitLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
     addSprite(quitLayer, "GFX/COMMON/ct_overlay2.png", engine::Vec2(480, 286))->setOpacity(255);
     addLabel(quitLayer, gLocalizedString("LettresSceneQuitTitle"), 56, engine::Vec2(480, 444), layout::kGrey);
-    engine::Label* text = engine::Label::create(gLocalizedString("LettresSceneQuitText"), layout::kFont, 42,
-                                                engine::Size(880, 200), engine::TextHAlign::Center,
-                                                engine::TextVAlign::Center);
+    engine::Label* text =
+        engine::Label::create(gLocalizedString("LettresSceneQuitText"), layout::kFont, 42,
+                              engine::Size(880, 200), engine::TextHAlign::Center, engine::TextVAlign::Center);
     text->setColor(layout::kGrey);
     text->setPosition(engine::Vec2(480, 210));
     quitLayer->addChild(text);

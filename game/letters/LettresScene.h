@@ -69,6 +69,14 @@ class LettresScene : public engine::Layer {
     void touchMoved(engine::Touch* touch) override;
     void touchEnded(engine::Touch* touch) override;
     void touchCancelled(engine::Touch* touch) override { touchEnded(touch); }
+    // The keyboard, where taps would be taken. On the choice screen "C" is the
+    // consonant button, "V" the vowel button and the space bar the random
+    // button. In the entry a typed letter places the first free tile of that
+    // letter (LetterTyping), a letter with none is refused with a sound;
+    // BackSpace is the cancel button, Delete and Ctrl+BackSpace the cancel-all
+    // button; Enter is the shared one, the validate button (core/KeyShortcuts).
+    bool keyPressed(const engine::KeyEvent& event) override;
+    bool textTyped(const std::string& utf8) override;
 
     // ---- the best word and the computer ----
     void selectLongestWord();
@@ -153,8 +161,9 @@ class LettresScene : public engine::Layer {
     // The home place of tile i and the place of answer slot k, in the reference frame.
     static engine::Vec2 homePosition(int i);
     static engine::Vec2 slotPosition(int k);
-    // The drop rectangle of answer slot i: the finger's box while the tile it
-    // carries, 90 points higher, stands on the slot.
+    // The drop rectangle of answer slot i: the slot's own square. A carried tile
+    // drawn with its centre in it is over the slot, whether it follows the mouse
+    // pointer or stands 90 points above a finger.
     static engine::Rect dropRect(int i);
 
     std::string describe() const override { return "LettresScene"; }
@@ -179,7 +188,8 @@ class LettresScene : public engine::Layer {
     void afterPlayer1Pick(int kind, char letter);
     void placeHalo(int kind);
 
-    engine::Vec2 touchPoint(const engine::Touch* touch) const;
+    bool takesKeys() const;
+    bool typeLetter(char letter);
     void placeInSlot(LetterElement* tile, int k);
     void sendHome(LetterElement* tile);
     void takeOutOfRow(LetterElement* tile);

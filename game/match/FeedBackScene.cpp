@@ -54,8 +54,8 @@ constexpr Vec2 kTrainingGoalAt{480, 282};
 constexpr Vec2 kTrainingBestAt{480, 230};
 constexpr Vec2 kTrainingSolutionAt{480, 252};
 constexpr Vec2 kTrainingDetailsAt{848, 256};
-constexpr Vec2 kTrainingAvatarAt{234, 458};
-constexpr Vec2 kTrainingNameAt{234, 374};
+constexpr Vec2 kTrainingAvatarAt{200, 458};  // clear of the evaluation text
+constexpr Vec2 kTrainingNameAt{200, 374};
 constexpr Vec2 kTrainingAnswerAt{480, 470};
 constexpr Vec2 kEvaluationAt{480, 394};
 constexpr engine::Size kEvaluationBox{400, 200};
@@ -64,10 +64,12 @@ constexpr Vec2 kMenuAt{52, 586};
 constexpr Vec2 kOtherKindAt{320, 104};
 constexpr Vec2 kReplayAt{640, 104};
 constexpr Vec2 kOffScreen{-4000, -4000};
+constexpr Vec2 kCaptionOffset{0, -56};  // a details button's caption, under it
 
 // Match layouts.
 constexpr Vec2 kMatchTitleAt{480, 592};
-constexpr Vec2 kPointsAt{476, 436};
+constexpr Vec2 kPointsAt{476, 446};
+constexpr Vec2 kScorerAt{476, 404};  // between the two names
 constexpr Vec2 kMatchGoalAt{480, 230};
 constexpr Vec2 kMatchBestAt{480, 182};
 constexpr Vec2 kMatchSolutionAt{480, 204};
@@ -211,7 +213,7 @@ bool FeedBackScene::init() {
     } else if (pointsLabel_) {
         // Back from the details screen: everything at once, without sound.
         pointsCounter_ = g->getPointsWon();
-        pointsLabel_->setString(text("FeedBackScenePoints", {pointsCounter_}));
+        pointsLabel_->setString(pointsText(pointsCounter_));
     }
     return true;
 }
@@ -270,6 +272,7 @@ void FeedBackScene::buildTrainingFrame(bool numbers) {
                                         : engine::menuSelector(&FeedBackScene::goToBestLTDetails),
                                 false, kTrainingDetailsAt);
     root_->addChild(detailsButton_);
+    addCaption(detailsButton_, numbers ? "FeedBackSceneSolutionButton" : "FeedBackSceneWordsButton");
     addSprite(root_, avatarPicture(store()->getIntegerForKey(slotKey("userAvatar_p%i"))), kTrainingAvatarAt);
     addLabel(root_, store()->getStringForKey(slotKey("userName_p%i")), 35, kGrey, kTrainingNameAt);
 }
@@ -364,7 +367,7 @@ void FeedBackScene::buildMatchFrame(bool numbers) {
              gLocalizedString(feedback::titleKey(kind, g->getPlayMode(), g->getGameMode(), isConnected())),
              42, kWhite, kMatchTitleAt);
     pointsCounter_ = 0;
-    pointsLabel_ = addLabel(root_, text("FeedBackScenePoints", {0}), 45.5f, kGrey, kPointsAt);
+    pointsLabel_ = addLabel(root_, "", 45.5f, kGrey, kPointsAt);
 
     if (numbers) {
         const int target = g->getPlayWantedCHValue();
@@ -383,7 +386,10 @@ void FeedBackScene::buildMatchFrame(bool numbers) {
                                 false, kMatchDetailsAt);
     root_->addChild(detailsButton_);
 
+    addCaption(detailsButton_, numbers ? "FeedBackSceneSolutionButton" : "FeedBackSceneWordsButton");
     addPlayerColumns(numbers);
+    pointsLabel_->setString(pointsText(0));
+    addLabel(root_, scorerText(), 26, kGrey, kScorerAt);
 
     continueButton_ = Button::buttonWithImage(
         kNextButton, this, engine::menuSelector(&FeedBackScene::continueGame), false, kContinueAt);
@@ -427,11 +433,15 @@ void FeedBackScene::addPlayerColumns(bool numbers) {
         engine::Sprite* frame = addSprite(root_, numbers ? kNumbersFrame : kWordFrame, Vec2(c.x, kAnswerY));
         frame->setScale(numbers ? 0.9f : 0.65f);
         addLabel(root_, c.name, 31.5f, kGrey, Vec2(c.x, kNameY));  // over the frame's edge
-        addLabel(root_, numbers ? std::to_string(c.value) : c.word, 38.5f, kDarkGrey, Vec2(c.x, kAnswerY));
-        std::string outcome = gLocalizedString(feedback::outcomeKey(kind, c.result));
-        if (!numbers && c.result == 2) outcome = formatText(outcome, {wordLength(c.word)});
+        // A word without letters (the computer's blunder, an empty entry) reads as no word given.
+        const bool noWord = !numbers && feedback::isNoWord(c.word);
+        addLabel(root_, numbers ? std::to_string(c.value) : noWord ? gLocalizedString("FeedBackSceneLT_NoWord") : c.word,
+                 38.5f, kDarkGrey, Vec2(c.x, kAnswerY));
+        std::string outcome = gLocalizedString(noWord ? "FeedBackSceneLT_NoValidWord" : feedback::outcomeKey(kind, c.result));
+        if (!numbers && !noWord && c.result == 2) outcome = formatText(outcome, {wordLength(c.word)});
         addLabel(root_, outcome, 38.5f, kGrey, Vec2(c.x, kOutcomeY));
         const bool scored = feedback::outcomeScored(kind, c.result);
+        if (scored) scorerName_ = c.name;
         if (i == 0) {
             playerAvatar_ = avatar;
             playerScored_ = scored;
@@ -446,6 +456,7 @@ void FeedBackScene::addPlayerColumns(bool numbers) {
                                                        engine::menuSelector(&FeedBackScene::goToP2CHDetails),
                                                        false, kSecondDetailsAt);
         root_->addChild(secondDetailsButton_);
+        addCaption(secondDetailsButton_, "FeedBackSceneDetailsButton");
     }
 
     const int p1 = g->getPlayP1Result();
@@ -464,6 +475,24 @@ void FeedBackScene::createChiffresSoloFB() {
 
 void FeedBackScene::createLettresSoloFB() {
     buildMatchFrame(false);
+}
+
+// The points counted, or none when nobody scores.
+std::string FeedBackScene::pointsText(int points) const {
+    if (!playerScored_ && !opponentScored_) return gLocalizedString("FeedBackScenePointsNone");
+    return text("FeedBackScenePoints", {points});
+}
+
+// Under the points, who scores them: one player by name, or each of the two.
+std::string FeedBackScene::scorerText() const {
+    if (!playerScored_ && !opponentScored_) return {};
+    if (playerScored_ && opponentScored_) return gLocalizedString("FeedBackScenePointsEach");
+    return text("FeedBackScenePointsFor", {scorerName_});
+}
+
+// A caption under a round button, part of the button.
+void FeedBackScene::addCaption(Button* button, const std::string& key) {
+    addLabel(button, gLocalizedString(key), 22, kDarkGrey, kCaptionOffset);
 }
 
 // ---- entrance and point count ----
@@ -488,7 +517,7 @@ void FeedBackScene::showButtons() {
 void FeedBackScene::addPoints(float) {
     engine::Audio::getInstance()->playEffect(kPointSound);
     ++pointsCounter_;
-    if (pointsLabel_) pointsLabel_->setString(text("FeedBackScenePoints", {pointsCounter_}));
+    if (pointsLabel_) pointsLabel_->setString(pointsText(pointsCounter_));
     if (playerScored_) pulse(playerAvatar_);
     if (opponentScored_) pulse(opponentAvatar_);
     if (pointsCounter_ >= game()->getPointsWon())

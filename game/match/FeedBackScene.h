@@ -57,6 +57,9 @@ class FeedBackScene : public engine::Layer {
     std::string describe() const override { return "FeedBackScene"; }
 
   private:
+    std::string pointsText(int points) const;
+    std::string scorerText() const;
+    void addCaption(Button* button, const std::string& key);
     bool isMatchLayout() const;
     bool isNumbersLayout() const;
     void buildTrainingFrame(bool numbers);
@@ -81,6 +84,7 @@ class FeedBackScene : public engine::Layer {
     engine::Label* evaluationLabel_ = nullptr;
     engine::Label* pointsLabel_ = nullptr;
     int pointsCounter_ = 0;
+    std::string scorerName_;  // the one player who scores, when only one does
     engine::Sprite* playerAvatar_ = nullptr;
     bool playerScored_ = false;
     engine::Sprite* opponentAvatar_ = nullptr;

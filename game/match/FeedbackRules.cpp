@@ -1,5 +1,7 @@
 #include "match/FeedbackRules.h"
 
+#include "core/FrenchText.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -37,8 +39,19 @@ std::string printOne(const std::string& spec, char conversion, const TextArg& ar
 std::string formatText(const std::string& format, std::initializer_list<TextArg> args) {
     std::string out;
     auto arg = args.begin();
+    // The number the next "{singular|plural}" agrees with: the last one written, else the next one to come.
+    auto countAt = [&args](std::initializer_list<TextArg>::iterator from, int last, bool written) {
+        if (written) return last;
+        for (auto a = from; a != args.end(); ++a)
+            if (!a->isText()) return a->number();
+        return last;
+    };
+    int lastNumber = 0;
+    bool numberWritten = false;
     size_t i = 0;
     while (i < format.size()) {
+        if (format[i] == '{' && french::takePluralGroup(format, i, countAt(arg, lastNumber, numberWritten), out))
+            continue;
         if (format[i] != '%') {
             out += format[i++];
             continue;
@@ -62,7 +75,15 @@ std::string formatText(const std::string& format, std::initializer_list<TextArg>
             out += format[i++];  // the '%' as written; the rest follows as plain text
             continue;
         }
-        out += printOne(format.substr(i, j - i + 1), conversion, *arg++);
+        const std::string printed = printOne(format.substr(i, j - i + 1), conversion, *arg);
+        if (conversion == 's') {
+            french::appendName(out, printed);
+        } else {
+            out += printed;
+            lastNumber = arg->isText() ? std::atoi(arg->text().c_str()) : arg->number();
+            numberWritten = true;
+        }
+        ++arg;
         i = j + 1;
     }
     return out;
@@ -210,6 +231,10 @@ std::string outcomeKey(RoundKind kind, int code) {
                                             "FeedBackSceneLT_PasMieux", "FeedBackSceneLT_Bad"};
     if (code < 1 || code > 4) return {};
     return kind == RoundKind::Numbers ? kNumbers[code - 1] : kLetters[code - 1];
+}
+
+bool isNoWord(const std::string& word) {
+    return word.find_first_not_of('.') == std::string::npos;
 }
 
 bool outcomeScored(RoundKind kind, int code) {

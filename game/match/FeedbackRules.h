@@ -34,6 +34,10 @@ class TextArg {
 // kind is written as it stands (a number in decimal, a string whole or, for a
 // number conversion, its leading number), and a conversion left without an
 // argument stays as written. Nothing is ever read past the arguments given.
+// French on top: a name written after "de", "le", "la" or "que" elides it
+// ("Le calcul d'Octave"), and "{lettre|lettres}" writes the singular or the
+// plural form for the last number written before it (the next one when none
+// was written yet).
 std::string formatText(const std::string& format, std::initializer_list<TextArg> args = {});
 
 // ---- training speed medals ----
@@ -83,6 +87,8 @@ enum class RoundKind { Numbers, Letters };
 
 // The label under a player's answer for an outcome code 1..4 (empty for another code).
 std::string outcomeKey(RoundKind kind, int code);
+// Whether a letters answer holds no letter: empty, or the computer's blunder (full stops only).
+bool isNoWord(const std::string& word);
 // Whether that outcome scored: numbers 1..3, letters 1..2.
 bool outcomeScored(RoundKind kind, int code);
 

@@ -1,5 +1,6 @@
 #include "match/GameHandlerScene.h"
 
+#include <optional>
 #include <string>
 
 #include "bridge/AchievementInterface.h"
@@ -159,6 +160,9 @@ bool GameHandlerScene::init() {
     adversary_ = storedInt("currentAdversaire_p%i");
     challenge_ = storedInt("currentSoloChallenge_p%i");
 
+    // The evaluation of the game played (a set's end, a match's end and what it counts)
+    // reaches the disk in one write, at the end of this block.
+    std::optional<engine::UserDefault::FlushGroup> oneWrite(std::in_place, *store());
     const int mode = game()->getGameMode();
     const bool matchOver = mode == kGameModeDuo ? displayGameMessageDuo() : displayGameMessage();
 
@@ -207,6 +211,7 @@ bool GameHandlerScene::init() {
             break;
     }
     store()->flush();
+    oneWrite.reset();
 
     menuButton_ =
         addButton(root_, kMenuButton, engine::menuSelector(&GameHandlerScene::goToMainMenu), kMenuAt);

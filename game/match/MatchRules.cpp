@@ -112,6 +112,7 @@ LevelDecision levelDecision(int gameLevel, int unlocked) {
 
 SoloEnd endSoloMatch(engine::UserDefault& store, int slot, int challenge, int adversary, int gameLevel) {
     using namespace campaign;
+    engine::UserDefault::FlushGroup oneWrite(store);
     auto key = [slot](const char* pattern) { return slotKey(pattern, slot); };
     SoloEnd end;
     const bool won = store.getIntegerForKey(key("currentSoloMyRoundWon_p%i")) == 2;
@@ -186,6 +187,7 @@ SoloEnd endSoloMatch(engine::UserDefault& store, int slot, int challenge, int ad
 }
 
 void goToNextAdversary(engine::UserDefault& store, int slot, int challenge) {
+    engine::UserDefault::FlushGroup oneWrite(store);  // never the reset without the new adversary
     const std::string positionKey = slotKey("currentSoloChallengePos_p%i", slot);
     const int position = store.getIntegerForKey(positionKey);
     resetSoloMatch(store, slot, false);

@@ -6,6 +6,7 @@
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "bridge/askbluai_Interface.h"
 #include "core/Button.h"
+#include "core/KeyShortcuts.h"
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
@@ -19,6 +20,7 @@
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
 #include "engine/UserDefault.h"
+#include "match/FeedbackRules.h"
 #include "numbers/NumberDraw.h"
 #include "numbers/NumberElement.h"
 #include "numbers/NumbersOpponent.h"
@@ -45,8 +47,10 @@ constexpr std::array<Vec2, 4> kOperatorButtonPos = {Vec2{62, 398}, Vec2{62, 284}
                                                     Vec2{62, 54}};
 constexpr std::array<const char*, 4> kOperatorButtons = {"bt_chiffres_plus", "bt_chiffres_soustract",
                                                          "bt_chiffres_multiply", "bt_chiffres_divide"};
-constexpr std::array<const char*, 4> kOperatorSigns = {"+", "-", "x", "/"};
+// The signs a player reads on the board: plus, minus (U+2212), times and divided by.
+constexpr std::array<const char*, 4> kOperatorSigns = {"+", "\u2212", "\u00D7", "\u00F7"};
 constexpr Vec2 kCancelPos{408, 32}, kCancelAllPos{108, 32}, kValidatePos{704, 32};
+constexpr uint8_t kTypedOpacity = 120;
 
 // Timer layer.
 constexpr Vec2 kGaugeBackgroundPos{474, 604};
@@ -54,6 +58,13 @@ constexpr Vec2 kGaugePos{290, 604};
 constexpr engine::Color3B kGaugeGreen{142, 188, 62};
 constexpr engine::Color3B kGaugeYellow{255, 227, 0};
 constexpr engine::Color3B kGaugeOrange{236, 112, 46};
+
+// The local duo's thinking note.
+constexpr const char* kDuoWaitPanel = "GFX/COMMON/ct_overlay2.png";
+constexpr Vec2 kDuoWaitPanelPos{414, 264};
+constexpr float kDuoWaitPanelScale = 0.86f;
+constexpr Vec2 kDuoWaitTextPos{270, 272};
+constexpr Vec2 kDuoWaitNotebookPos{600, 272};
 
 // Wait layer.
 constexpr engine::Color3B kWaitTextColor{102, 102, 102};
@@ -120,9 +131,7 @@ std::string avatarPicture(int avatar) {
 }
 
 std::string withName(const std::string& key, const std::string& name) {
-    std::string text = gLocalizedString(key);
-    Singleton::Replace(text, "%s", name);
-    return text;
+    return feedback::formatText(gLocalizedString(key), {name});
 }
 
 engine::UserDefault* store() {
@@ -153,8 +162,9 @@ bool ChiffresScene::init() {
     connected = context->getGameMode() == kGameModeDuo &&
                 MultipeerConnectivityInterface::sharedMultipeerConnectivity()->isConnected();
 
-    // 1-3. The back key, the stage tag and the adaptive-difficulty service.
+    // 1-3. The back key (and the keyboard), the stage tag and the adaptive-difficulty service.
     setKeypadEnabled(true);
+    setKeyboardEnabled(true);
     helpedArg = howArg = resultArg = 0;
     if (isTraining()) {
         stageTag = "Numbers_Train";
@@ -300,6 +310,13 @@ void ChiffresScene::createInterface() {
         b->setIsVisible(false);
         playLayer->addChild(b, 2);
     }
+
+    // The digits typed that may still become a longer number, faded.
+    typedLabel = engine::Label::create("", layout::kFont, NumberElement::kFontSize);
+    typedLabel->setColor(NumberElement::kTextColor);
+    typedLabel->setOpacity(kTypedOpacity);
+    typedLabel->setVisible(false);
+    playLayer->addChild(typedLabel, 3);
 }
 
 void ChiffresScene::createOperators() {
@@ -565,18 +582,20 @@ void ChiffresScene::pressResult4(engine::Ref*) {
 // No line follows the fifth: its result cannot be used.
 void ChiffresScene::pressResult5(engine::Ref*) {}
 
-void ChiffresScene::pressTile(int index) {
+bool ChiffresScene::pressTile(int index) {
     NumberElement* tile = tiles[static_cast<size_t>(index)];
-    if (!tile || !setNumber(tile->getValue())) return;
+    if (!tile || !setNumber(tile->getValue())) return false;
     tile->setUsed();
     usedTiles.emplace_back(tile);
+    return true;
 }
 
-void ChiffresScene::pressResult(int line) {
+bool ChiffresScene::pressResult(int line) {
     NumberElement* tile = resultTiles[static_cast<size_t>(line)];
-    if (!tile || !setNumber(tile->getValue())) return;
+    if (!tile || !setNumber(tile->getValue())) return false;
     tile->setUsed();
     usedTiles.emplace_back(tile);
+    return true;
 }
 
 bool ChiffresScene::setNumber(int n) {
@@ -795,6 +814,111 @@ int ChiffresScene::lastLineResult() const {
     return tile ? tile->getValue() : 0;
 }
 
+// ---- the keyboard ----
+
+// Keys work where taps do: on the board, shown, with no question over it and no validation under way.
+bool ChiffresScene::takesKeys() const {
+    return interfaceShown && !quitShown && !validating && !layout::isParked(playLayer);
+}
+
+std::vector<int> ChiffresScene::freeValues() const {
+    std::vector<int> values;
+    auto add = [&values](const NumberElement* tile) {
+        const bool free = tile && tile->getButton() && tile->getButton()->takesTaps();
+        values.push_back(free ? tile->getValue() : -1);
+    };
+    for (const NumberElement* tile : tiles) add(tile);
+    // The fifth line's result cannot be used.
+    for (int line = 0; line < kLines - 1; ++line) add(resultTiles[static_cast<size_t>(line)]);
+    return values;
+}
+
+bool ChiffresScene::pick(int tile) {
+    return tile < kTiles ? pressTile(tile) : pressResult(tile - kTiles);
+}
+
+void ChiffresScene::refuse() {
+    KeyShortcuts::playRefused();
+}
+
+void ChiffresScene::typeOperator(int op) {
+    typing.finish(*this);
+    Button* button = operatorButtons[static_cast<size_t>(op - 1)];
+    const int line = currentLine;
+    if (!button->takesTaps() || line > kLines - 1) {
+        refuse();
+        return;
+    }
+    setOpertator(op);
+    if (!operatorPlates[static_cast<size_t>(line)]) refuse();
+}
+
+bool ChiffresScene::textTyped(const std::string& utf8) {
+    if (!takesKeys()) return false;
+    for (const std::string& c : engine::utf8Characters(utf8)) {
+        if (!takesKeys()) break;
+        if (c.size() == 1 && c[0] >= '0' && c[0] <= '9')
+            typing.digit(c[0], *this);
+        else if (const int op = NumberTyping::operatorFor(c))
+            typeOperator(op);
+        else
+            refuse();
+    }
+    afterTyping();
+    return true;
+}
+
+// The digits waiting show, faded, where their number will go, until the pause ends them.
+void ChiffresScene::afterTyping() {
+    unschedule("typingPause");
+    const bool shown = typing.isWaiting() && currentLine < kLines && entryState != 3;
+    typedLabel->setVisible(shown);
+    if (shown) {
+        typedLabel->setString(typing.typed());
+        typedLabel->setPosition(
+            Vec2(entryState == 1 ? kLeftX : kRightX, kRowY[static_cast<size_t>(currentLine)]));
+    }
+    if (!typing.isWaiting()) return;
+    scheduleOnce(
+        [this](float) {
+            // Validated or left meanwhile: the digits are dropped.
+            if (takesKeys())
+                typing.finish(*this);
+            else
+                typing.clear();
+            typedLabel->setVisible(false);
+        },
+        NumberTyping::kPause, "typingPause");
+}
+
+bool ChiffresScene::keyPressed(const engine::KeyEvent& event) {
+    if (!takesKeys()) return false;
+    const bool wholeBoard = event.code == engine::KeyCode::Delete ||
+                            (event.code == engine::KeyCode::BackSpace && event.has(engine::kModCtrl));
+    if (event.code == engine::KeyCode::Return) {
+        // The number typed goes on the board first; the validate button is the shared Enter.
+        typing.finish(*this);
+        afterTyping();
+        return false;
+    }
+    if (wholeBoard) {
+        typing.clear();
+        afterTyping();
+        cancelAllButton->press();
+        return true;
+    }
+    if (event.code == engine::KeyCode::BackSpace) {
+        // Digits still waiting are taken back first: nothing of them is on the board.
+        if (typing.isWaiting())
+            typing.clear();
+        else
+            cancelButton->press();
+        afterTyping();
+        return true;
+    }
+    return false;
+}
+
 // ---- round flow ----
 
 void ChiffresScene::startTimer() {
@@ -809,10 +933,13 @@ void ChiffresScene::startTimer() {
         audio()->playBackgroundMusic(music, true);
     }
     if (isLocalDuo()) {
-        duoWaitLabel =
-            textLabel(gLocalizedString("ChiffresSceneDuoWait"), 38.5f, layout::kGrey, Vec2(234, 272));
+        // The note and its notebook on a white panel over the empty board, as in the letters duo.
+        duoWaitPanel = picture(kDuoWaitPanel, kDuoWaitPanelPos);
+        duoWaitPanel->setScale(kDuoWaitPanelScale);
+        playLayer->addChild(duoWaitPanel, 3);
+        duoWaitLabel = textLabel(gLocalizedString("ChiffresSceneDuoWait"), 38.5f, layout::kGrey, kDuoWaitTextPos);
         playLayer->addChild(duoWaitLabel, 3);
-        duoWaitNotebook = picture("GFX/COMMON/ct_carnet_wait.png", Vec2(594, 272));
+        duoWaitNotebook = picture("GFX/COMMON/ct_carnet_wait.png", kDuoWaitNotebookPos);
         playLayer->addChild(duoWaitNotebook, 3);
         validateButton->setIsVisible(true);
     }
@@ -867,7 +994,7 @@ void ChiffresScene::pressValidateBT(engine::Ref*) {
         audio()->stopBackgroundMusic();
         audio()->playBackgroundMusic(kWaitMusic, true);
         hidePlayLayer();
-        layout::showOverlay(waitLayer);
+        bringUp(waitLayer);
         scheduleOnce([this, sequence](float) { (this->*sequence)(); }, kSolveDelay, "solve");
     };
 
@@ -919,14 +1046,11 @@ void ChiffresScene::endDuoWait() {
     audio()->stopBackgroundMusic();
     duoPhase = 1;
     hidePlayLayer();
-    if (quitShown) {
-        // The time ran out under the quit question: the announcement waits behind it.
-        quitCoversDuoLayer = true;
-    } else {
-        layout::showOverlay(duoLayer);
-    }
+    bringUp(duoLayer);  // the time may run out under the quit question
     duoAnswerLabel->setVisible(true);
     duoSmallAvatar->setVisible(true);
+    if (duoWaitPanel) playLayer->removeChild(duoWaitPanel, true);
+    duoWaitPanel = nullptr;
     if (duoWaitLabel) playLayer->removeChild(duoWaitLabel, true);
     if (duoWaitNotebook) playLayer->removeChild(duoWaitNotebook, true);
     duoWaitLabel = nullptr;
@@ -947,8 +1071,8 @@ void ChiffresScene::solutionDuoSequence() {
     duoPhase = 2;
     displayP2turn();
     audio()->stopBackgroundMusic();
-    layout::hideOverlay(waitLayer);
-    layout::showOverlay(duoLayer);
+    layout::park(waitLayer);
+    bringUp(duoLayer);  // the back key may have opened the quit question over the wait
     duoAnswerLabel->setVisible(true);
     duoSmallAvatar->setVisible(true);
     validating = false;
@@ -1006,16 +1130,23 @@ void ChiffresScene::showQuitDuoScreen(engine::Ref*) {
     openQuitLayer();
 }
 
-// The quit layer takes the place of the layer on screen: the play layer, or
-// the duo layer while a player is being announced.
+// The quit layer takes the place of the layer on screen: the play layer, the
+// duo layer while a player is being announced, or the wait screen. Nothing
+// stays live under it.
 void ChiffresScene::openQuitLayer() {
-    quitCoversDuoLayer = duoLayer && !layout::isParked(duoLayer);
-    if (quitCoversDuoLayer)
-        layout::park(duoLayer);
-    else
-        hidePlayLayer();
-    layout::showOverlay(quitLayer);
+    if (quitShown) return;
+    quitCovers = playLayer;
+    for (engine::Node* layer : {static_cast<engine::Node*>(duoLayer), static_cast<engine::Node*>(waitLayer)})
+        if (layer && !layout::isParked(layer)) quitCovers = layer;
+    layout::showOverlay(quitLayer, quitCovers);
     quitShown = true;
+}
+
+void ChiffresScene::bringUp(engine::Node* layer) {
+    if (quitShown)
+        quitCovers = layer;
+    else
+        layout::showOverlay(layer);
 }
 
 void ChiffresScene::showQuitButtons() {
@@ -1033,11 +1164,7 @@ void ChiffresScene::showQuitButtons() {
 }
 
 void ChiffresScene::cancelQuit(engine::Ref*) {
-    if (quitCoversDuoLayer)
-        layout::showOverlay(duoLayer);
-    else
-        showPlayLayer();
-    layout::hideOverlay(quitLayer);
+    layout::hideOverlay(quitLayer, quitCovers ? quitCovers : playLayer);
     quitShown = false;
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/Node.h"
 #include "engine/Ref.h"
+#include "numbers/NumberTyping.h"
 #include "numbers/NumbersOutcome.h"
 #include "numbers/NumbersSolver.h"
 
@@ -24,7 +25,7 @@ class Label;
 class Sprite;
 }  // namespace engine
 
-class ChiffresScene : public engine::Layer {
+class ChiffresScene : public engine::Layer, private NumberTyping::Board {
   public:
     static constexpr int kLines = 5;
     static constexpr int kTiles = 6;
@@ -36,6 +37,12 @@ class ChiffresScene : public engine::Layer {
     ~ChiffresScene() override;
     void onExit() override;
     void keyBackClicked() override;
+    // The keyboard, while the board takes taps: digits pick tiles (NumberTyping),
+    // + - * x / pick the operator, BackSpace is the undo button, Delete and
+    // Ctrl+BackSpace the clear-board button; Enter ends the number typed and
+    // goes on to the validate button (core/KeyShortcuts).
+    bool keyPressed(const engine::KeyEvent& event) override;
+    bool textTyped(const std::string& utf8) override;
 
     // ---- building ----
     void createPlayScreen();
@@ -149,12 +156,22 @@ class ChiffresScene : public engine::Layer {
     bool isLocalDuo() const { return isDuo() && !connected; }
     int profileSlot() const;
     int lastLineResult() const;
-    void pressTile(int index);
-    void pressResult(int line);
+    bool pressTile(int index);
+    bool pressResult(int line);
+    bool takesKeys() const;
+    void typeOperator(int op);
+    void afterTyping();
+    // NumberTyping::Board: the six drawn tiles, then the results of lines 1 to 4.
+    std::vector<int> freeValues() const override;
+    bool pick(int tile) override;
+    void refuse() override;
     void setDigit(int index);
     void showPlayLayer();
     void openQuitLayer();
     void hidePlayLayer();
+    // Shows a layer in the place of the one on screen; behind the quit question it
+    // waits for the question to close.
+    void bringUp(engine::Node* layer);
     void removeFromBoard(engine::Node*& node);
     void applyOutcome(NumbersOutcomeCase outcome);
     void showDuoPlayer(const std::string& name, int avatar);
@@ -168,7 +185,9 @@ class ChiffresScene : public engine::Layer {
     engine::Sprite* quitLayer = nullptr;
     engine::Sprite* duoLayer = nullptr;
     engine::Sprite* waitLayer = nullptr;
-    bool quitCoversDuoLayer = false;  // the quit layer was opened over a duo announcement
+    // The layer the quit question stands in for (the board, a duo announcement or the wait
+    // screen): it comes back when the question closes.
+    engine::Node* quitCovers = nullptr;
 
     // Draw and reveal.
     std::array<NumberElement*, kTiles> tiles{};
@@ -204,12 +223,14 @@ class ChiffresScene : public engine::Layer {
     Button* duoContinueButton = nullptr;
     engine::Sprite* gaugeBackground = nullptr;
     engine::Sprite* gauge = nullptr;
+    engine::Sprite* duoWaitPanel = nullptr;
     engine::Label* duoWaitLabel = nullptr;
     engine::Sprite* duoWaitNotebook = nullptr;
     engine::Sprite* duoAvatar = nullptr;       // on the duo layer
     engine::Label* duoNameLabel = nullptr;     // on the duo layer
     engine::Sprite* duoSmallAvatar = nullptr;  // on the play layer
     engine::Label* duoAnswerLabel = nullptr;   // on the play layer
+    engine::Label* typedLabel = nullptr;       // on the play layer: digits typed, waiting
 
     // Round state.
     std::string stageTag;
@@ -224,4 +245,5 @@ class ChiffresScene : public engine::Layer {
     int duoPhase = 0;
     bool restarting = false;
     bool solved = false;
+    NumberTyping typing;
 };

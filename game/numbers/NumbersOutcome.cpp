@@ -74,7 +74,6 @@ void NumbersOutcome::addPoints(engine::UserDefault& store, int slot, NumbersOutc
     }
     if (a.opponentScores)
         addTo(store, profileKey(duo ? "currentDuoP2Score" : "currentSoloP2Score", slot), a.points);
-    store.flush();
 }
 
 void NumbersOutcome::countTrainingRound(engine::UserDefault& store, int slot, int playerValue, int bestValue,

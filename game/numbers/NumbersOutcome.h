@@ -49,13 +49,15 @@ class NumbersOutcome {
 
     // Adds the points of the case to the profile `slot`: the lifetime total
     // "solo_total_points_won_p%i" (not in duo) and the match scores
-    // ("currentSolo..." or, in duo, "currentDuo...MyScore_p%i" / "P2Score_p%i"); flushes.
+    // ("currentSolo..." or, in duo, "currentDuo...MyScore_p%i" / "P2Score_p%i"). Not
+    // flushed: they reach the disk with the game counted (countMatchGame), in one write.
     static void addPoints(engine::UserDefault& store, int slot, NumbersOutcomeCase outcome, bool duo);
     // A training round's statistics: one more round played, and one more exact
     // result or best possible result when the player's value is the best value.
     static void countTrainingRound(engine::UserDefault& store, int slot, int playerValue, int bestValue,
                                    int target);
-    // One more game in the match in progress ("currentSoloGame_p%i", or "currentDuoGame_p%i" in duo).
+    // One more game in the match in progress ("currentSoloGame_p%i", or "currentDuoGame_p%i" in
+    // duo); flushes, with the game's points.
     static void countMatchGame(engine::UserDefault& store, int slot, bool duo);
 
     // "name_p" followed by the slot: the key of a profile.

@@ -23,6 +23,7 @@
 //   avatar "GFX/AVATARS/ct_avatar_%02d.png"                              (480, 288)
 //   arrows "GFX/PROFILS/bt_fleche_gauche" / "_droite"                    (338, 288), (622, 288)
 //   continue "GFX/COMMON/bt_continue"                                    (908, 52)
+//   back "GFX/COMMON/bt_retour", opened from the profile selection only   (52, 52)
 //   "CreateProfileSceneGameCount", Thonburi 38.5, grey                   (400, 120)
 //   the set-length button shown ("GFX/AIDE/bt_12m", "_8m", "_4m")        (200, 120)
 // Confirmation panel:
@@ -37,6 +38,7 @@ namespace {
 constexpr engine::Vec2 kNamePosition{480, 438};
 constexpr engine::Vec2 kAvatarPosition{480, 288};
 constexpr engine::Vec2 kSetLengthPosition{200, 120};
+constexpr engine::Vec2 kBackAt{52, 52};
 // The subtitle stands on the light panel, where white would not show: it takes the panel's darker grey.
 constexpr engine::Color3B kSubtitleColour{102, 102, 102};
 
@@ -56,6 +58,23 @@ engine::Scene* CreateProfileScene::scene() {
     return scene;
 }
 
+engine::Scene* CreateProfileScene::sceneFromProfiles(int entrySlot) {
+    engine::Scene* scene = engine::Scene::create();
+    if (auto* layer = engine::createAutoreleased<CreateProfileScene>()) {
+        layer->allowCancel(entrySlot);
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+void CreateProfileScene::allowCancel(int entrySlot) {
+    cancelSlot = entrySlot;
+    setKeypadEnabled(true);
+    backButton = Button::buttonWithImage("GFX/COMMON/bt_retour", this,
+                                         engine::menuSelector(&CreateProfileScene::goCancel), false, kBackAt);
+    rootSprite->addChild(backButton);
+}
+
 int CreateProfileScene::slot() const {
     return store()->getIntegerForKey("currentPlayer");
 }
@@ -69,8 +88,7 @@ bool CreateProfileScene::init() {
     const int lastScene = context->getLastScene();
     const int current = slot();
 
-    rootSprite = engine::Sprite::create();
-    context->updateRefSprite(rootSprite);
+    rootSprite = layout::createRootSprite();
     addChild(rootSprite);
     addSprite(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
     addSprite(rootSprite, "GFX/COMMON/ct_overlay_options.png", layout::kReferenceCenter)->setOpacity(255);
@@ -218,8 +236,7 @@ void CreateProfileScene::validateProfile(engine::Ref*) {
     const int stored = store()->getIntegerForKey(slotKey("userRoundLenght", current));
     const bool created = store()->getBoolForKey(slotKey("profileCreated", current));
     if (pendingSetLength == stored || !created) {
-        for (Button* button : {continueButton, yesButton, noButton})
-            if (button) button->setIsEnabled(false);
+        disableButtons();
         if (!created) {
             store()->setIntegerForKey(slotKey("userRoundLenght", current), pendingSetLength);
             Singleton::getInstance()->setSoloNbGames(pendingSetLength);
@@ -229,17 +246,18 @@ void CreateProfileScene::validateProfile(engine::Ref*) {
         return;
     }
     layout::showOverlay(confirmLayer, rootSprite);
+    confirmShown = true;
 }
 
 void CreateProfileScene::hideConfirmScreen(engine::Ref*) {
     layout::hideOverlay(confirmLayer, rootSprite);
+    confirmShown = false;
     pendingSetLength = store()->getIntegerForKey(slotKey("userRoundLenght", slot()));
     showSetLengthButton(pendingSetLength);
 }
 
 void CreateProfileScene::resetGamesNGo(engine::Ref*) {
-    for (Button* button : {continueButton, yesButton, noButton})
-        if (button) button->setIsEnabled(false);
+    disableButtons();
     const int current = slot();
     store()->setIntegerForKey(slotKey("userRoundLenght", current), pendingSetLength);
     Singleton* context = Singleton::getInstance();
@@ -271,4 +289,26 @@ void CreateProfileScene::goNextScene() {
         engine::Director::getInstance()->replaceScene(WelcomeScene::scene());
     else if (lastScene == kSceneSelectProfile)
         engine::Director::getInstance()->replaceScene(newSelectProfileScene());
+}
+
+void CreateProfileScene::goCancel(engine::Ref*) {
+    if (!cancelSlot) return;
+    disableButtons();
+    textField->detachWithIME();
+    store()->setIntegerForKey("currentPlayer", cancelSlot);
+    store()->flush();
+    cancelSlot = 0;
+    engine::Director::getInstance()->replaceScene(newSelectProfileScene());
+}
+
+void CreateProfileScene::keyBackClicked() {
+    if (confirmShown)
+        hideConfirmScreen();
+    else
+        goCancel();
+}
+
+void CreateProfileScene::disableButtons() {
+    for (Button* button : {continueButton, backButton, yesButton, noButton})
+        if (button) button->setIsEnabled(false);
 }

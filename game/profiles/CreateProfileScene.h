@@ -4,7 +4,9 @@
 // and the length of its solo sets (12, 8 or 4 games). Opened at the first
 // start (from the introduction or the tips screen) and from the profile
 // selection; changing the set length of an existing profile deletes its solo
-// match in progress, once the player confirms.
+// match in progress, once the player confirms. Opened from the selection, it
+// can be left without a change (its back button or the back key): the slot
+// current when the selection opened is current again.
 #include <string>
 
 #include "engine/Node.h"
@@ -18,6 +20,8 @@ class Sprite;
 class CreateProfileScene : public engine::Layer, public profiles::NameFieldDelegate {
   public:
     static engine::Scene* scene();
+    // From the profile selection, which `entrySlot` was current on entry to.
+    static engine::Scene* sceneFromProfiles(int entrySlot);
     bool init() override;
     std::string describe() const override { return "CreateProfileScene"; }
 
@@ -40,6 +44,9 @@ class CreateProfileScene : public engine::Layer, public profiles::NameFieldDeleg
     void resetGamesNGo(engine::Ref* sender = nullptr);
     // Stores the name and the avatar, then opens the screen that comes next.
     void goNextScene();
+    // Back to the selection, nothing stored, the entry slot current again.
+    void goCancel(engine::Ref* sender = nullptr);
+    void keyBackClicked() override;
 
     // The keyboard on the name field.
     bool onTextFieldAttachWithIME(engine::TextField* sender) override;
@@ -55,6 +62,8 @@ class CreateProfileScene : public engine::Layer, public profiles::NameFieldDeleg
     // The set-length button of `length` at its place, the two others parked.
     void showSetLengthButton(int length);
     int slot() const;
+    void allowCancel(int entrySlot);
+    void disableButtons();
 
     int avatar = 1;
     engine::Sprite* avatarSprite = nullptr;
@@ -63,6 +72,9 @@ class CreateProfileScene : public engine::Layer, public profiles::NameFieldDeleg
     Button* pencilButton = nullptr;
     Button* nameButton = nullptr;
     Button* continueButton = nullptr;
+    Button* backButton = nullptr;  // opened from the selection
+    int cancelSlot = 0;            // the slot the selection had on entry; 0: no way back
+    bool confirmShown = false;
     Button* yesButton = nullptr;
     Button* noButton = nullptr;
     engine::Sprite* rootSprite = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "profiles/CreateProfileScene.h"
 #include "profiles/ProfileWidgets.h"
 #include "profiles/SelectProfileRules.h"
 
@@ -84,7 +85,11 @@ engine::Scene* SelectProfileScene::scene() {
 }
 
 int SelectProfileScene::currentSlot() const {
-    return store()->getIntegerForKey("currentPlayer");
+    return selectedSlot;
+}
+
+void SelectProfileScene::makeSelectedSlotCurrent() {
+    store()->setIntegerForKey("currentPlayer", selectedSlot);
 }
 
 // ---- build ----
@@ -102,7 +107,8 @@ bool SelectProfileScene::init() {
     flare = addSprite(rootSprite, "GFX/PROFILS/ct_flare.png", layout::kParkedPosition);
     arrow = addSprite(rootSprite, "GFX/PROFILS/ct_fleche.png", layout::kParkedPosition);
 
-    entrySlot = currentSlot();
+    entrySlot = store()->getIntegerForKey("currentPlayer");
+    selectedSlot = entrySlot;
     resetShown = false;
 
     const engine::SEL_MenuHandler selects[profiles::kSlotCount] = {
@@ -225,8 +231,8 @@ void SelectProfileScene::selectPlayer(int slot) {
             chooseProfile();
             break;
         case profiles::SlotTap::Select:
-            store()->setIntegerForKey("currentPlayer", slot);
-            store()->flush();
+            // Only marked: the slot becomes current when it is chosen or a profile is made in it.
+            selectedSlot = slot;
             updateButtons();
             break;
     }
@@ -236,6 +242,8 @@ void SelectProfileScene::selectPlayer(int slot) {
 
 void SelectProfileScene::chooseProfile(engine::Ref*) {
     if (leaving) return;
+    makeSelectedSlotCurrent();
+    store()->flush();
     Singleton* context = Singleton::getInstance();
     context->loadPool(1);
     context->loadPool(2);
@@ -252,15 +260,16 @@ void SelectProfileScene::goToEditProfile(engine::Ref*) {
 void SelectProfileScene::goToCreateProfile(engine::Ref*) {
     if (leaving) return;
     disableButtons();
+    // The slot is made ready before it becomes current, both in one write.
     Singleton::getInstance()->initUserProfile(currentSlot());
+    makeSelectedSlotCurrent();
+    store()->flush();
     openProfileCreation();
 }
 
 void SelectProfileScene::goCancel(engine::Ref*) {
     if (leaving) return;
-    store()->setIntegerForKey("currentPlayer", entrySlot);
-    store()->flush();
-    goToMainMenu();
+    goToMainMenu();  // the entry slot stays current
 }
 
 void SelectProfileScene::goToMainMenu() {
@@ -273,7 +282,7 @@ void SelectProfileScene::goToMainMenu() {
 void SelectProfileScene::openProfileCreation() {
     Singleton::getInstance()->setLastScene(kSceneSelectProfile);
     leaving = true;
-    engine::Director::getInstance()->replaceScene(newCreateProfileScene());
+    engine::Director::getInstance()->replaceScene(CreateProfileScene::sceneFromProfiles(entrySlot));
 }
 
 void SelectProfileScene::disableButtons() {

@@ -1,11 +1,12 @@
 #pragma once
 // The three profile slots: each one's avatar and name, the selected one
 // marked, with three lines on where it stands (training, solo, duo). A first
-// tap on a slot selects it (and makes it current at once); a second one, or
-// its button, chooses it, edits it (the profile current on entry), or creates
-// a profile in an empty slot. The profile current on entry may also be reset:
-// everything it won and played is cleared, its name and avatar stay. Leaving
-// by the menu button or the back key puts the entry slot back.
+// tap on a slot selects it; a second one, or its button, chooses it, edits it
+// (the profile current on entry), or creates a profile in an empty slot. The
+// profile current on entry may also be reset: everything it won and played is
+// cleared, its name and avatar stay. The selected slot becomes current only
+// when it is chosen or a profile is created in it: leaving in any other way
+// (the menu button, the back key, closing the game) keeps the entry slot.
 #include "engine/Node.h"
 
 class Button;
@@ -46,11 +47,13 @@ class SelectProfileScene : public engine::Layer {
   private:
     void selectPlayer(int slot);
     void openProfileCreation();
-    int currentSlot() const;
+    int currentSlot() const;  // the slot selected
+    void makeSelectedSlotCurrent();
 
     engine::Sprite* rootSprite = nullptr;
     engine::Sprite* resetLayer = nullptr;
     int entrySlot = 1;
+    int selectedSlot = 1;
     Button* chooseButton = nullptr;
     Button* createButton = nullptr;
     Button* editButton = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Achievements.h"
+#include "core/KeyShortcuts.h"
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
@@ -17,10 +18,19 @@ namespace {
 struct Tutorial {
     const char* pictures;  // page n from 1
     int pages;
+    const char* keys;  // with a keyboard, the line under every page that names the keys (null: none)
 };
-constexpr Tutorial kNumbers{"GFX/FIRSTBOOT/ct_fb_ch_0%i.png", 3};
-constexpr Tutorial kLetters{"GFX/FIRSTBOOT/ct_fb_lt_0%i.png", 4};
-constexpr Tutorial kDuo{"GFX/FIRSTBOOT/ct_fb_duo_0%i.png", 5};
+constexpr Tutorial kNumbers{"GFX/FIRSTBOOT/ct_fb_ch_0%i.png", 3, "FirstPlaySceneClavierChiffres"};
+constexpr Tutorial kLetters{"GFX/FIRSTBOOT/ct_fb_lt_0%i.png", 4, "FirstPlaySceneClavierLettres"};
+constexpr Tutorial kDuo{"GFX/FIRSTBOOT/ct_fb_duo_0%i.png", 5, nullptr};
+
+// The keys line: under the page's card, white on the page's dark ground.
+constexpr engine::Vec2 kKeysAt{480, 28};
+constexpr float kKeysSize = 22;
+
+// The footer at the foot of the page's card, in the card's dark grey.
+constexpr engine::Vec2 kFooterAt{480, 90};
+constexpr engine::Color3B kFooterColour{96, 104, 112};
 
 enum class Next { Numbers, Letters, Help, DuoConnect, MainMenu };
 
@@ -82,12 +92,17 @@ engine::Scene* FirstPlayScene::scene() {
 bool FirstPlayScene::init() {
     if (!engine::Layer::init()) return false;
     setTouchEnabled(true);
+    setKeyboardEnabled(true);
     root_ = layout::createRootSprite();
     addChild(root_);
     page_ = 1;
     picture_ = engine::Sprite::create(pagePicture(page_));
     picture_->setPosition(layout::kReferenceCenter);
     root_->addChild(picture_);
+    // The footer names the gesture of the device: "Touchez" on a touch screen, "Cliquez" with a mouse.
+    layout::addLabel(root_, layout::gestureText("FirstPlaySceneContinue"), 21, kFooterColour, kFooterAt, 1);
+    if (const char* keys = currentRoute().tutorial->keys; keys && hasKeyboard())
+        layout::addLabel(root_, gLocalizedString(keys), kKeysSize, engine::Color3B::white(), kKeysAt, 1);
     return true;
 }
 
@@ -102,6 +117,14 @@ bool FirstPlayScene::touchBegan(engine::Touch*) {
 
 void FirstPlayScene::touchEnded(engine::Touch*) {
     goNextPage();
+}
+
+// Enter and the space bar turn the page too.
+bool FirstPlayScene::keyPressed(const engine::KeyEvent& event) {
+    if (event.repeat || (event.code != engine::KeyCode::Return && event.code != engine::KeyCode::Space))
+        return false;
+    goNextPage();
+    return true;
 }
 
 void FirstPlayScene::goNextPage() {

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "bridge/BridgeSettings.h"
 #include "core/Achievements.h"
 #include "core/Button.h"
+#include "core/KeyShortcuts.h"
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
@@ -13,6 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/UserDefault.h"
+#include "match/FeedbackRules.h"
 
 using engine::Vec2;
 
@@ -59,13 +62,14 @@ struct SectionInfo {
     int pages;
     engine::SEL_MenuHandler back;
     engine::SEL_MenuHandler tutorial;  // null: no tutorial button
+    const char* keysPage = nullptr;    // with a keyboard, one page more at the end: the keys
 };
 
 const SectionInfo kSections[HelpScene::kSectionCount] = {
     {"HelpChiffresTitle", "HelpChiffresTextesP%i", 4, engine::menuSelector(&HelpScene::helpChiffresBack),
-     engine::menuSelector(&HelpScene::showFirstPlayChiffres)},
+     engine::menuSelector(&HelpScene::showFirstPlayChiffres), "HelpChiffresTextesClavier"},
     {"HelpLettresTitle", "HelpLettresTextesP%i", 4, engine::menuSelector(&HelpScene::helpLettresBack),
-     engine::menuSelector(&HelpScene::showFirstPlayLettres)},
+     engine::menuSelector(&HelpScene::showFirstPlayLettres), "HelpLettresTextesClavier"},
     {"HelpSoloTitle", "HelpSoloTextesP%i", 5, engine::menuSelector(&HelpScene::helpSoloBack), nullptr},
     {"HelpDuoTitle", "HelpDuoTextesP%i", 4, engine::menuSelector(&HelpScene::helpDuoBack), nullptr},
     {"HelpCreditTitle", "HelpCreditTextesP%i", 1, engine::menuSelector(&HelpScene::helpCreditsBack), nullptr},
@@ -76,8 +80,23 @@ const engine::SEL_MenuHandler kOpenSection[HelpScene::kSectionCount] = {
     engine::menuSelector(&HelpScene::helpSolo), engine::menuSelector(&HelpScene::helpDuo),
     engine::menuSelector(&HelpScene::helpCredits)};
 
+int pageCount(int section) {
+    const SectionInfo& info = kSections[section];
+    return info.pages + (info.keysPage && hasKeyboard() ? 1 : 0);
+}
+
 std::string pageText(int section, int page) {
-    return gLocalizedString(achievements::fillKey(kSections[section].textKeys, {page}));
+    const SectionInfo& info = kSections[section];
+    if (page > info.pages) return gLocalizedString(info.keysPage);
+    std::string text = layout::gestureText(achievements::fillKey(info.textKeys, {page}));
+    if (section == HelpScene::kCredits) {
+        // The team and the web site, where the deployment names them.
+        const bridge::BridgeSettings& settings = bridge::bridgeSettings();
+        if (settings.teamNameSet)
+            text += "\n\n" + feedback::formatText(gLocalizedString("HelpCreditTeam"), {settings.teamName});
+        if (settings.webAddressSet) text += "\n\n" + settings.webAddress;
+    }
+    return text;
 }
 
 Vec2 dotAt(int page) {
@@ -196,8 +215,8 @@ void HelpScene::buildSection(int section) {
         nodes.root->addChild(nodes.tutorialButton);
     }
 
-    if (info.pages > 1) {
-        for (int page = 1; page <= info.pages; ++page) {
+    if (pageCount(section) > 1) {
+        for (int page = 1; page <= pageCount(section); ++page) {
             engine::Sprite* dot = engine::Sprite::create(kGreyDot);
             dot->setPosition(dotAt(page));
             nodes.root->addChild(dot);
@@ -270,7 +289,7 @@ void HelpScene::showPage(int section) {
 void HelpScene::setArrows(int section) {
     const int page = pages_[section];
     leftArrow_->setIsVisible(page > 1);
-    rightArrow_->setIsVisible(page < kSections[section].pages);
+    rightArrow_->setIsVisible(page < pageCount(section));
 }
 
 void HelpScene::hideArrows() {
@@ -280,7 +299,7 @@ void HelpScene::hideArrows() {
 
 void HelpScene::goRightHelp(engine::Ref*) {
     const int s = openSection_;
-    if (leaving_ || s == kMainPage || pages_[s] >= kSections[s].pages) return;
+    if (leaving_ || s == kMainPage || pages_[s] >= pageCount(s)) return;
     ++pages_[s];
     showPage(s);
     setArrows(s);

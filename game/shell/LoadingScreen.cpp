@@ -14,8 +14,7 @@ constexpr float kATenth = 0.1f;
 
 bool LoadingScreen::initLoadingScreen() {
     if (!engine::Layer::init()) return false;
-    root = engine::Sprite::create();
-    Singleton::getInstance()->updateRefSprite(root);
+    root = layout::createRootSprite();
     addChild(root);
 
     hourglass = engine::Sprite::create(kHourglassPicture);

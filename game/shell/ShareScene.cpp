@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bridge/BridgeSettings.h"
 #include "bridge/ShareInterface.h"
 #include "core/Button.h"
 #include "core/Layout.h"
@@ -25,7 +26,7 @@ constexpr Vec2 kMenuAt{52, 586};
 // Mail to a friend, web site, newsletter: a card and its button below it.
 struct Way {
     const char* card;
-    float x;
+    bool offered;
     engine::SEL_MenuHandler handler;
 };
 constexpr float kCardY = 280, kButtonY = 90;
@@ -55,18 +56,27 @@ bool ShareScene::init() {
     title->setPosition(kTitleAt);
     root_->addChild(title);
 
+    // The web site and the newsletter are offered only where the deployment names them.
+    const bridge::BridgeSettings& settings = bridge::bridgeSettings();
     const Way ways[3] = {
-        {"GFX/PARTAGE/ct_mail.png", 160, engine::menuSelector(&ShareScene::shareMail)},
-        {"GFX/PARTAGE/ct_qvk_site.png", 480, engine::menuSelector(&ShareScene::shareWeb)},
-        {"GFX/PARTAGE/ct_newsletter.png", 800, engine::menuSelector(&ShareScene::shareNewsLetter)},
+        {"GFX/PARTAGE/ct_mail.png", true, engine::menuSelector(&ShareScene::shareMail)},
+        {"GFX/PARTAGE/ct_qvk_site.png", settings.webAddressSet, engine::menuSelector(&ShareScene::shareWeb)},
+        {"GFX/PARTAGE/ct_newsletter.png", settings.newsletterAddressSet,
+         engine::menuSelector(&ShareScene::shareNewsLetter)},
     };
+    int offered = 0;
+    for (const Way& way : ways) offered += way.offered ? 1 : 0;
+    // The cards offered share the width: 160, 480, 800 for three, 320 and 640 for two, 480 alone.
+    const float step = 960.0f / static_cast<float>(offered);
+    float x = step / 2;
     for (int i = 0; i < 3; ++i) {
+        if (!ways[i].offered) continue;
         engine::Sprite* card = engine::Sprite::create(ways[i].card);
-        card->setPosition(Vec2(ways[i].x, kCardY));
+        card->setPosition(Vec2(x, kCardY));
         root_->addChild(card);
-        shareButtons_[i] =
-            Button::buttonWithImage(kButton, this, ways[i].handler, false, Vec2(ways[i].x, kButtonY));
+        shareButtons_[i] = Button::buttonWithImage(kButton, this, ways[i].handler, false, Vec2(x, kButtonY));
         root_->addChild(shareButtons_[i]);
+        x += step;
     }
     menuButton_ = Button::buttonWithImage("GFX/COMMON/bt_menu", this,
                                           engine::menuSelector(&ShareScene::goToMainMenu), false, kMenuAt);
@@ -82,12 +92,14 @@ void ShareScene::shareMail(engine::Ref*) {
         share->noEmailNSAlert();
         return;
     }
-    share->openEmail("", gLocalizedString("ShareSceneMailFriendSubject"),
-                     gLocalizedString("ShareSceneMailFriendBody"));
+    std::string body = gLocalizedString("ShareSceneMailFriendBody");
+    if (bridge::bridgeSettings().webAddressSet) body += "\n" + bridge::bridgeSettings().webAddress;
+    share->openEmail("", gLocalizedString("ShareSceneMailFriendSubject"), body);
 }
 
 void ShareScene::shareWeb(engine::Ref*) {
-    ShareInterface::sharedShare()->openURL(gLocalizedString("ShareSceneQVKURL"));
+    if (!bridge::bridgeSettings().webAddressSet) return;
+    ShareInterface::sharedShare()->openURL(bridge::bridgeSettings().webAddress);
 }
 
 void ShareScene::shareNewsLetter(engine::Ref*) {
@@ -96,7 +108,8 @@ void ShareScene::shareNewsLetter(engine::Ref*) {
         share->noEmailNSAlert();
         return;
     }
-    share->openEmail(gLocalizedString("ShareSceneMailNewsDest"),
+    if (!bridge::bridgeSettings().newsletterAddressSet) return;
+    share->openEmail(bridge::bridgeSettings().newsletterAddress,
                      gLocalizedString("ShareSceneMailNewsSubject"),
                      gLocalizedString("ShareSceneMailNewsBody"));
 }
@@ -106,7 +119,8 @@ void ShareScene::shareNewsLetter(engine::Ref*) {
 void ShareScene::goToMainMenu(engine::Ref*) {
     if (leaving_) return;
     menuButton_->setIsEnabled(false);
-    for (Button* b : shareButtons_) b->setIsEnabled(false);
+    for (Button* b : shareButtons_)
+        if (b) b->setIsEnabled(false);
     leaving_ = true;
     engine::Director::getInstance()->replaceScene(newMainMenuScene());
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/FrenchText.h"
+
 namespace startup {
 
 std::string fillFormat(const std::string& format, const std::string& value) {
@@ -15,7 +17,10 @@ std::string fillFormat(const std::string& format, const std::string& value) {
             out += '%';
             ++i;
         } else if (c == '%' && !filled && (next == 's' || next == 'i' || next == 'd')) {
-            out += value;
+            if (next == 's')
+                french::appendName(out, value);
+            else
+                out += value;
             filled = true;
             ++i;
         } else {
@@ -26,7 +31,7 @@ std::string fillFormat(const std::string& format, const std::string& value) {
 }
 
 std::string fillFormat(const std::string& format, int value) {
-    return fillFormat(format, std::to_string(value));
+    return fillFormat(french::agreeWith(format, value), std::to_string(value));
 }
 
 bool tipAdversaryNeedsRandom(int length) {

@@ -10,7 +10,8 @@ namespace startup {
 // The format with its first placeholder ("%s", "%i" or "%d") replaced by
 // `value`, taken literally: a value holding "%" or "%s" is shown as it is and
 // is never read as a format. "%%" stands for "%". A format without a
-// placeholder comes back unchanged.
+// placeholder comes back unchanged. A name after "de" elides it ("d'Octave");
+// a number chooses the forms of "{singular|plural}".
 std::string fillFormat(const std::string& format, const std::string& value);
 std::string fillFormat(const std::string& format, int value);
 

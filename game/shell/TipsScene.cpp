@@ -18,7 +18,7 @@
 //   "GFX/COMMON/ct_bg_common.png", "GFX/COMMON/ct_overlay.png"   (480, 320)
 //   title "TipsSceneTitle", Thonburi 49, (102, 102, 102)          (480, 540)
 //   text "TipsSceneTexte" with the adversary's name, Thonburi 38.5 (480, 436)
-//   the tip's two words, Thonburi 56                              (536, 328), (536, 274)
+//   the tip's two words, Thonburi 56, 70 apart so that their letters never cross (536, 336), (536, 266)
 //   the adversary "GFX/SOLO/ct_avatar%02d.png"                    (306, 300)
 //   hourglass, then next button                                   (908, 52)
 namespace {
@@ -63,11 +63,11 @@ bool TipsScene::init() {
 
     upperWordLabel = engine::Label::create("", layout::kFont, 56);
     upperWordLabel->setColor(kWordColour);
-    upperWordLabel->setPosition(536, 328);
+    upperWordLabel->setPosition(536, 336);
     root->addChild(upperWordLabel);
     lowerWordLabel = engine::Label::create("", layout::kFont, 56);
     lowerWordLabel->setColor(kWordColour);
-    lowerWordLabel->setPosition(536, 274);
+    lowerWordLabel->setPosition(536, 266);
     root->addChild(lowerWordLabel);
 
     engine::UserDefault* store = engine::UserDefault::getInstance();

@@ -373,6 +373,7 @@ void SoloScene::playMatch(engine::Ref*) {
         return;
     }
     disableButtons();
+    engine::UserDefault::FlushGroup oneWrite(*s);  // the match set up whole, or not at all
     s->setIntegerForKey(key("currentSoloLevel_p%i"), level_);
     if (s->getBoolForKey(key("currentSoloNewGame_p%i"))) {
         if (challenge_ != 0) {
@@ -432,6 +433,7 @@ void SoloScene::hideConfirmNew(engine::Ref*) {
 
 void SoloScene::newGameDeletProgress(engine::Ref*) {
     if (leaving_) return;
+    engine::UserDefault::FlushGroup oneWrite(*store());  // the old match goes as the new one starts
     game()->resetCurrentGameData(slot(), true);
     playMatch();
 }

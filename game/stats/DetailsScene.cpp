@@ -5,6 +5,7 @@
 
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "core/Achievements.h"
+#include "core/FrenchText.h"
 #include "core/Button.h"
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
@@ -118,7 +119,7 @@ void DetailsScene::buildBestCalculation() {
     } else {
         second->setString(formatText(gLocalizedString("FeedBackSceneCH_BestResu"), {best}));
     }
-    addLabel(root_, g->getPlayBestCHCalc(), 38.5f, kGrey, kCalculationAt)
+    addLabel(root_, french::displayCalculation(g->getPlayBestCHCalc()), 38.5f, kGrey, kCalculationAt)
         ->setHorizontalAlignment(engine::TextHAlign::Center);
 }
 
@@ -135,7 +136,7 @@ void DetailsScene::buildAdversaryCalculation() {
     addLabel(root_, formatText(gLocalizedString("DetailsSceneAdvCHTitle"), {name}), 42, kGrey, kHeadingAt);
     addLabel(root_, formatText(gLocalizedString("FeedBackSceneCH_Goal"), {g->getPlayWantedCHValue()}), 38.5f,
              kDarkGrey, kAdversaryGoalAt);
-    addLabel(root_, g->getPlayCPUCHCalc(), 38.5f, kGrey, kCalculationAt)
+    addLabel(root_, french::displayCalculation(g->getPlayCPUCHCalc()), 38.5f, kGrey, kCalculationAt)
         ->setHorizontalAlignment(engine::TextHAlign::Center);
 }
 

@@ -27,6 +27,8 @@ constexpr engine::Color3B kTitleColor{102, 102, 102};
 constexpr Vec2 kMenuAt{52, 586};
 constexpr Vec2 kUpAt{880, 486};
 constexpr Vec2 kDownAt{880, 80};
+// How far one notch of the mouse wheel moves the list (a touchpad gives fractions of it).
+constexpr float kWheelNotch = 60;
 
 }  // namespace
 
@@ -120,12 +122,23 @@ bool ScrollingListScene::touchBegan(engine::Touch* touch) {
 void ScrollingListScene::touchMoved(engine::Touch* touch) {
     if (leaving_) return;
     const Vec2 point = root_->convertTouchToNodeSpace(touch);
-    const scrolling::Drag d =
-        scrolling::drag(limits_, first_->getPosition().y, last_->getPosition().y, point.y - touchPoint_.y);
+    dragList(point.y - touchPoint_.y);
+    touchPoint_ = point;
+}
+
+// A notch of the wheel turned away from the player brings the top of the list
+// nearer, as a finger drawing the list down would.
+bool ScrollingListScene::scrolled(float notches) {
+    if (leaving_) return false;
+    dragList(-notches * kWheelNotch);
+    return true;
+}
+
+void ScrollingListScene::dragList(float dy) {
+    const scrolling::Drag d = scrolling::drag(limits_, first_->getPosition().y, last_->getPosition().y, dy);
     upButton_->setIsEnabled(!d.atTop);
     downButton_->setIsEnabled(!d.atEnd);
     moveList(d.dy);
-    touchPoint_ = point;
 }
 
 // ---- leaving ----
@@ -134,7 +147,11 @@ void ScrollingListScene::goToMainMenu(engine::Ref*) {
     if (leaving_) return;
     disableButtons();
     leaving_ = true;
-    engine::Director::getInstance()->replaceScene(newMainMenuScene());
+    engine::Director::getInstance()->replaceScene(sceneToLeaveFor());
+}
+
+engine::Scene* ScrollingListScene::sceneToLeaveFor() {
+    return newMainMenuScene();
 }
 
 void ScrollingListScene::keyBackClicked() {

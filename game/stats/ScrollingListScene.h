@@ -21,9 +21,10 @@ class ScrollingListScene : public engine::Layer {
     void goToMainMenu(engine::Ref* sender = nullptr);
     void keyBackClicked() override;
 
-    // Dragging scrolls the list.
+    // Dragging scrolls the list, and so do the mouse wheel and a touchpad, within the same limits.
     bool touchBegan(engine::Touch* touch) override;
     void touchMoved(engine::Touch* touch) override;
+    bool scrolled(float notches) override;
 
     void onExit() override;
 
@@ -39,6 +40,8 @@ class ScrollingListScene : public engine::Layer {
     void setListEnds(engine::Node* first, engine::Node* last);
     // Before leaving; a screen with more buttons disables them too.
     virtual void disableButtons();
+    // The screen the menu button and the back key lead to: the main menu.
+    virtual engine::Scene* sceneToLeaveFor();
 
     static constexpr int kListZ = 0, kMaskZ = 2, kTopZ = 3;
 
@@ -49,6 +52,8 @@ class ScrollingListScene : public engine::Layer {
 
   private:
     void moveList(float dy);
+    // Moves the list as a drag of dy would, cut at the limits, and sets the arrows.
+    void dragList(float dy);
 
     scrolling::Limits limits_{};
     std::vector<engine::Node*> listNodes_;

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 // The host bridge where there is no Java host (the desktop), and its settings.
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 #include "bridge/AchievementInterface.h"
 #include "bridge/AnalyticsInterface.h"
 #include "bridge/BridgeSettings.h"
-#include "bridge/JniHelper.h"
+#include "bridge/jni/JniHelper.h"
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "bridge/ShareInterface.h"
 #include "bridge/askbluai_Interface.h"
@@ -128,6 +129,48 @@ TEST(BridgeSettingsTest, EnvironmentThenFileThenPlaceholder) {
     EXPECT_EQ(std::string(BridgeSettings::kPlaceholderApiKey).size(), 40u);
 }
 
+TEST(BridgeSettingsTest, TheMakersAddressesAndNameAreShownOnlyWhenSetAndAcceptable) {
+    struct Case {
+        const char* name;
+        std::string value;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"ZORM_WEB_ADDRESS", "www.zorm.fr", true},
+        {"ZORM_WEB_ADDRESS", "https://jeux.example.fr/zorm?from=app", true},
+        {"ZORM_WEB_ADDRESS", "javascript:alert(1)", false},
+        {"ZORM_WEB_ADDRESS", "https://example.fr/a b", false},
+        {"ZORM_WEB_ADDRESS", "https://example.fr/\"onload", false},
+        {"ZORM_NEWSLETTER_ADDRESS", "lettre@zorm.fr", true},
+        {"ZORM_NEWSLETTER_ADDRESS", "first.last+zorm@mail.example.org", true},
+        {"ZORM_NEWSLETTER_ADDRESS", "lettre@zorm.fr?cc=x@y.fr", false},
+        {"ZORM_NEWSLETTER_ADDRESS", "@zorm.fr", false},
+        {"ZORM_NEWSLETTER_ADDRESS", "lettre", false},
+        {"ZORM_TEAM_NAME", "l'équipe ZORM", true},
+        {"ZORM_TEAM_NAME", "deux\nlignes", false},
+        {"ZORM_TEAM_NAME", std::string(41, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+        testing::internal::CaptureStderr();
+        auto getenv = [&c](const char* name) { return std::string(name) == c.name ? c.value.c_str() : nullptr; };
+        const BridgeSettings s = BridgeSettings::read(getenv, "");
+        testing::internal::GetCapturedStderr();
+        const std::string name = c.name;
+        const bool web = name == "ZORM_WEB_ADDRESS", mail = name == "ZORM_NEWSLETTER_ADDRESS";
+        const bool set = web ? s.webAddressSet : mail ? s.newsletterAddressSet : s.teamNameSet;
+        const std::string value = web ? s.webAddress : mail ? s.newsletterAddress : s.teamName;
+        EXPECT_EQ(set, c.taken);
+        EXPECT_EQ(value, c.taken ? c.value
+                                 : web  ? BridgeSettings::kPlaceholderWebAddress
+                                 : mail ? BridgeSettings::kPlaceholderNewsletterAddress
+                                        : BridgeSettings::kPlaceholderTeamName);
+    }
+    // Nothing set: nothing shown, the fictional defaults stay behind.
+    const BridgeSettings none = BridgeSettings::read(nullptr, "");
+    EXPECT_FALSE(none.webAddressSet || none.newsletterAddressSet || none.teamNameSet);
+}
+
 TEST(BridgeSettingsTest, ReadFromTheDataFolderOfTheRun) {
     std::string pattern = (std::filesystem::temp_directory_path() / "zorm-settings-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -136,6 +179,11 @@ TEST(BridgeSettingsTest, ReadFromTheDataFolderOfTheRun) {
     unsetenv("ZORM_AUDIENCE_HOST");
     bridge::reloadBridgeSettings();
     EXPECT_EQ(bridge::bridgeSettings().mediaURL(), "https://mesure.example.fr/mediametrie/ZORM/android");
+    // A FIFO in place of the file is taken as no file, at once.
+    std::filesystem::remove(pattern + "/settings.conf");
+    ASSERT_EQ(::mkfifo((pattern + "/settings.conf").c_str(), 0600), 0);
+    bridge::reloadBridgeSettings();
+    EXPECT_EQ(bridge::bridgeSettings().audienceHost, BridgeSettings::kPlaceholderAudienceHost);
     std::filesystem::remove_all(pattern);
     bridge::reloadBridgeSettings();
     EXPECT_EQ(bridge::bridgeSettings().audienceHost, BridgeSettings::kPlaceholderAudienceHost);

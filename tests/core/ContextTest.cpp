@@ -1,6 +1,8 @@
 // What the game context forwards to the rules it owns, seen from the screens:
 // the texts read from the game's texts file, the word tables and word lists,
 // the letter bags and the profile defaults of one slot.
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -71,6 +73,23 @@ TEST_F(ContextTest, ReplaceEndsForAnyArguments) {
         std::string text = c.text;
         Singleton::Replace(text, c.from, c.to);
         EXPECT_EQ(text, c.result) << c.text << " " << c.from << " -> " << c.to;
+    }
+}
+
+TEST_F(ContextTest, ADictionaryThatCannotBeReadIsNamedByItsFullPathInTheAssetsFolder) {
+    // Missing, empty or a FIFO (never waited on): the message names the same
+    // full path each time, the one in the first assets folder.
+    coretest::writeFile(contentDir() / dictionary::dictionaryFileName(7), "");
+    ASSERT_EQ(::mkfifo((contentDir() / dictionary::dictionaryFileName(8)).c_str(), 0600), 0);
+    Singleton* context = start();
+    for (int length : {6, 7, 8}) {
+        SCOPED_TRACE(length);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(context->loadGameDictionary(length));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string full = (contentDir() / dictionary::dictionaryFileName(length)).lexically_normal().string();
+        EXPECT_NE(errors.find("Erreur d'ouverture du dictionnaire " + full + ".\n"), std::string::npos) << errors;
+        EXPECT_TRUE(context->getWordDictionary().wordTable(length).empty());
     }
 }
 

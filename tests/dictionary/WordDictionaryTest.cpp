@@ -210,6 +210,13 @@ TEST_F(FixtureDictionary, AnagramTipWalksForwardToAnEntryWithTwoDifferentWords) 
     // Large random numbers are taken modulo the counts.
     engine::Random::script({4 * 1000 + 1, 3 * 7 + 2, 3 * 9 + 2});
     EXPECT_EQ(dict.getAnagrammeFromDictionary(5), "chine+chien");
+    // The words come as the dictionary spells them, accents kept; they differ once folded.
+    fixture::writeTable(dir.path(), 4, {"aemr:âmer,rame"});
+    ASSERT_TRUE(dict.loadGameDictionary(4, path(4)));
+    engine::Random::script({0, 0, 0});
+    EXPECT_EQ(dict.getAnagrammeFromDictionary(4), "âmer+rame");
+    engine::Random::script({0, 1, 1});
+    EXPECT_EQ(dict.getAnagrammeFromDictionary(4), "rame+âmer");
 }
 
 TEST_F(FixtureDictionary, AnagramTipIsEmptyWhenNoEntryQualifies) {

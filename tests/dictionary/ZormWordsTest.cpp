@@ -48,8 +48,27 @@ TEST_F(ZormWords, BatchWritesLengthTabWords) {
     EXPECT_EQ(r.out, "5\tchien,niche\n0\t\n2\tae,eu\n");
 }
 
+TEST_F(ZormWords, TakesCapitalsAndAccentedLettersAsPlainLetters) {
+    const struct {
+        const char* letters;
+        const char* words;
+    } cases[] = {
+        {"NICHEEQQQQ", "chien\nniche\n"},
+        {"'nîchéèqqqq'", "chien\nniche\n"},
+        {"'RÔCÜÉQQQQQ'", "cœur\n"},
+        {"'ŒURCQQQQQ'", "cœur\n"},  // the ligature is two letters
+        {"'ÀË'", "ae\n"},
+    };
+    for (const auto& c : cases) {
+        const fixture::RunResult r = words(c.letters);
+        EXPECT_EQ(r.status, 0) << c.letters << ": " << r.err;
+        EXPECT_EQ(r.out, c.words) << c.letters;
+    }
+    EXPECT_EQ(words("--batch", "Ae\n").out, "2\tae\n");
+}
+
 TEST_F(ZormWords, RefusesBadLetters) {
-    for (const char* bad : {"a", "abcdefghijk", "ABC", "ab1", "'été'", "'ab cd'", "''"}) {
+    for (const char* bad : {"a", "abcdefghijk", "ab1", "'é1'", "'ab cd'", "'a-b'", "''", "'ÀËÉ×'"}) {
         const fixture::RunResult r = words(bad);
         EXPECT_EQ(r.status, 1) << bad;
         EXPECT_NE(r.err.find("2 to 10 letters a-z"), std::string::npos) << bad << ": " << r.err;
@@ -62,7 +81,30 @@ TEST_F(ZormWords, BatchNamesTheBadLineAndStopsThere) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "5\tchien,niche\n");
-    EXPECT_EQ(words("--batch", "\n").status, 1);  // an empty line is no draw
+}
+
+TEST_F(ZormWords, BatchSkipsBlankLines) {
+    const fixture::RunResult r = words("--batch", "\nnicheeqqqq\n\n  \t\r\neauq\n\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "5\tchien,niche\n2\tae,eu\n");
+    EXPECT_EQ(words("--batch", "\n").out, "");
+}
+
+TEST_F(ZormWords, ErrorsQuoteAShortPrefixWithControlBytesEscaped) {
+    const struct {
+        std::string args, input, quoted;
+    } cases[] = {
+        {std::string(5000, 'a'), "", "'" + std::string(40, 'a') + "…'"},
+        {"\"$(printf 'ab\\033[2J')\"", "", "'ab\\x1b[2J'"},
+        {"--batch", std::string("ab\0cd\n", 6), "line 1: 'ab\\0cd'"},
+        {"--" + std::string(300, 'x'), "", "unknown option '--" + std::string(38, 'x') + "…'"},
+    };
+    for (const auto& c : cases) {
+        const fixture::RunResult r = words(c.args, c.input);
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.err.find(c.quoted), std::string::npos) << r.err;
+        EXPECT_LT(r.err.size(), 200u) << r.err;
+    }
 }
 
 TEST_F(ZormWords, ArgumentErrors) {
@@ -87,7 +129,7 @@ TEST_F(ZormWords, ArgumentErrors) {
 TEST_F(ZormWords, Help) {
     const fixture::RunResult r = fixture::run(kProgram + " --help");
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("usage: zorm-words"), std::string::npos);
+    EXPECT_NE(r.out.find("Usage: zorm-words"), std::string::npos);
     EXPECT_NE(r.out.find("--batch"), std::string::npos);
     EXPECT_NE(r.out.find("--assets"), std::string::npos);
 }

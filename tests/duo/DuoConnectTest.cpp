@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ScreenFixture.h"
+#include "core/Layout.h"
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "duo/DuoConnectScene.h"
 #include "engine/Label.h"
@@ -28,7 +29,7 @@ TEST_F(DuoConnectTest, ALinkThatCannotConnectGivesTheScreenBackAsItWas) {
     open();
     EXPECT_TRUE(showsText("DuoConnectTitle"));
     const engine::Label* status = pairing()->getStatusLabel();
-    EXPECT_EQ(status->getString(), gLocalizedString("DuoConnectText"));
+    EXPECT_EQ(status->getString(), layout::gestureText("DuoConnectText"));
     EXPECT_TRUE(status->fitsBox());
     EXPECT_TRUE(onScreen(const_cast<engine::Label*>(status)));
     EXPECT_TRUE(screenshot("duo/connect.png"));
@@ -43,7 +44,7 @@ TEST_F(DuoConnectTest, ALinkThatCannotConnectGivesTheScreenBackAsItWas) {
     EXPECT_FALSE(pairing()->isPolling());
     for (const char* b : {"GFX/COMMON/bt_play", "GFX/COMMON/bt_retour", "GFX/AIDE/bt_aide_bf"})
         EXPECT_TRUE(offered(b)) << b;
-    EXPECT_EQ(status->getString(), gLocalizedString("DuoConnectText"));
+    EXPECT_EQ(status->getString(), layout::gestureText("DuoConnectText"));
     EXPECT_FALSE(store()->getBoolForKey("currentDuoGameConnected_p1"));
     const auto keys = store()->keys();
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "startsInDuoConnect_p1"), 0);  // nobody to pair with

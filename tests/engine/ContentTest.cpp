@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <vector>
 
 #include "EngineFixture.h"
@@ -103,6 +105,33 @@ TEST_F(ContentTest, FilesAreFoundAlongTheSearchPaths) {
     EXPECT_EQ(files->getFileData("none.txt", &ok), "");
     EXPECT_FALSE(ok);
     EXPECT_FALSE(files->isFileExist("none.txt"));
+}
+
+TEST_F(ContentTest, OnlyRegularFilesAreReadAndWhatIsNotCountsAsMissing) {
+    // A FIFO nobody writes to, a folder and an endless device: none is waited
+    // on or read without end, each is logged and counts as missing.
+    ASSERT_EQ(::mkfifo((dir_ / "GFX/fifo.png").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir_ / "GFX/folder.png");
+    FileUtils* files = FileUtils::getInstance();
+    for (const std::string name : {"GFX/fifo.png", "GFX/folder.png", "/dev/zero"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(files->isFileExist(name));
+        bool ok = true;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(files->getFileData(name, &ok), "");
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("not a regular file"), std::string::npos);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(readRegularFile(name[0] == '/' ? name : (dir_ / name).string(), 100).status,
+                  FileRead::Outcome::NotRegular);
+    }
+    EXPECT_EQ(Sprite::create("GFX/fifo.png")->getContentSize(), Size(0, 0));
+    EXPECT_EQ(missingContent(), std::vector<std::string>{"picture GFX/fifo.png"});
+
+    // The size bound: at the bound the file is read, one byte beyond it is refused.
+    enginetest::writeFile(dir_ / "ten.txt", "0123456789");
+    EXPECT_EQ(readRegularFile((dir_ / "ten.txt").string(), 10).data, "0123456789");
+    EXPECT_EQ(readRegularFile((dir_ / "ten.txt").string(), 9).status, FileRead::Outcome::TooLarge);
+    EXPECT_EQ(readRegularFile((dir_ / "none.txt").string(), 9).status, FileRead::Outcome::Missing);
 }
 
 TEST_F(ContentTest, ArraysHoldTheirObjects) {

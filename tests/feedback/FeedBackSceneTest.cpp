@@ -174,7 +174,7 @@ TEST_F(FeedbackTest, MatchWithoutPointsNeverCounts) {
     lettersMatch("ABCDE", 4, "ABCD", 4, 0);
     showScene(FeedBackScene::scene());
     engine::Driver::wait(2);
-    EXPECT_NE(findLabel(text("FeedBackScenePoints", {0})), nullptr);
+    EXPECT_NE(findText("FeedBackScenePointsNone"), nullptr);
     EXPECT_EQ(countOf(takeSounds(), "Sounds/score-ding8.m4v"), 0);
     EXPECT_NE(findText("FeedBackSceneDraw"), nullptr);
     EXPECT_EQ(shown<FeedBackScene>()->getPointsCounter(), 0);
@@ -203,6 +203,7 @@ TEST_F(FeedbackTest, OpponentWinsNumbersGameAndOnlyTheOpponentPulses) {
     EXPECT_FLOAT_EQ(playerMax, 1.0f);
     EXPECT_GT(opponentMax, 1.05f);
     EXPECT_NE(findLabel(text("FeedBackScenePoints", {7})), nullptr);
+    EXPECT_NE(findLabel(text("FeedBackScenePointsFor", {adversary})), nullptr);
     EXPECT_EQ(countOf(takeSounds(), "Sounds/score-ding8.m4v"), 7);
     // The computer's calculation is one tap away.
     EXPECT_NE(engine::Driver::findAll([](engine::Node* n) {
@@ -238,6 +239,22 @@ TEST_F(FeedbackTest, PointsCountUpInAboutOneSecondWithOneSoundEach) {
     EXPECT_NE(findLabel(text("FeedBackSceneLT_LongCount", {8})), nullptr);
     EXPECT_NE(findText("FeedBackSceneLT_PasMieux"), nullptr);
     screenshot("feedback_match_letters.png");
+}
+
+TEST_F(FeedbackTest, TheComputersBlunderReadsAsNoWordAndTheDetailsButtonsSayWhatTheyShow) {
+    lettersMatch("ECRITURE", 1, ".......", 4, 8);
+    showScene(FeedBackScene::scene());
+    engine::Driver::wait(2);
+    EXPECT_NE(findText("FeedBackSceneLT_NoWord"), nullptr);
+    EXPECT_NE(findText("FeedBackSceneLT_NoValidWord"), nullptr);
+    EXPECT_EQ(findLabel("......."), nullptr);
+    EXPECT_EQ(findText("FeedBackSceneLT_Bad"), nullptr);
+    EXPECT_NE(findText("FeedBackSceneWordsButton"), nullptr);
+
+    numbersMatch(480, 4, 500, 3, 7);
+    showScene(FeedBackScene::scene());
+    EXPECT_NE(findText("FeedBackSceneSolutionButton"), nullptr);
+    EXPECT_NE(findText("FeedBackSceneDetailsButton"), nullptr);
 }
 
 TEST_F(FeedbackTest, DuoTitleNamesTheGuest) {

@@ -2,6 +2,7 @@
 // and dots, the tutorials opened from it and the way back to their section,
 // the sound switch, and the back key.
 #include "../menu/MenuFixture.h"
+#include "core/Layout.h"
 #include "engine/Audio.h"
 #include "engine/Label.h"
 #include "shell/FirstPlayScene.h"
@@ -19,14 +20,17 @@ struct SectionCase {
     const char* button;
     const char* title;
     const char* texts;  // page n from 1
-    int pages;
+    int pages;          // with the keyboard the screen tests have
+    const char* keys;   // the last of those pages, shown only with a keyboard (null: none)
 };
 const SectionCase kSections[] = {
-    {HelpScene::kNumbers, "GFX/AIDE/bt_aide_ch", "HelpChiffresTitle", "HelpChiffresTextesP%i", 4},
-    {HelpScene::kLetters, "GFX/AIDE/bt_aide_lt", "HelpLettresTitle", "HelpLettresTextesP%i", 4},
-    {HelpScene::kSolo, "GFX/AIDE/bt_aide_defi", "HelpSoloTitle", "HelpSoloTextesP%i", 5},
-    {HelpScene::kDuo, "GFX/AIDE/bt_aide_duo", "HelpDuoTitle", "HelpDuoTextesP%i", 4},
-    {HelpScene::kCredits, "GFX/AIDE/bt_aide_credits", "HelpCreditTitle", "HelpCreditTextesP%i", 1},
+    {HelpScene::kNumbers, "GFX/AIDE/bt_aide_ch", "HelpChiffresTitle", "HelpChiffresTextesP%i", 5,
+     "HelpChiffresTextesClavier"},
+    {HelpScene::kLetters, "GFX/AIDE/bt_aide_lt", "HelpLettresTitle", "HelpLettresTextesP%i", 5,
+     "HelpLettresTextesClavier"},
+    {HelpScene::kSolo, "GFX/AIDE/bt_aide_defi", "HelpSoloTitle", "HelpSoloTextesP%i", 5, nullptr},
+    {HelpScene::kDuo, "GFX/AIDE/bt_aide_duo", "HelpDuoTitle", "HelpDuoTextesP%i", 4, nullptr},
+    {HelpScene::kCredits, "GFX/AIDE/bt_aide_credits", "HelpCreditTitle", "HelpCreditTextesP%i", 1, nullptr},
 };
 
 class HelpSceneTest : public MenuTest {
@@ -40,7 +44,8 @@ class HelpSceneTest : public MenuTest {
     HelpScene* help() { return shown<HelpScene>(); }
 
     static std::string pageText(const SectionCase& s, int page) {
-        return gLocalizedString(achievements::fillKey(s.texts, {page}));
+        if (s.keys && page == s.pages) return gLocalizedString(s.keys);
+        return layout::gestureText(achievements::fillKey(s.texts, {page}));
     }
     // The page text showing, if any.
     static engine::Label* shownText(const SectionCase& s, int page) {
@@ -143,6 +148,21 @@ TEST_F(HelpSceneTest, EachSectionTurnsItsPagesWithItsArrowsAndDots) {
         EXPECT_FALSE(onScreen(findText(s.title)));
         EXPECT_FALSE(onScreen(button(kLeft)));
         EXPECT_FALSE(onScreen(button(kRight)));
+    }
+}
+
+TEST_F(HelpSceneTest, WithoutAKeyboardTheRoundsHaveNoKeysPage) {
+    backend_->setHasKeyboard(false);
+    showScene(HelpScene::scene());
+    for (const SectionCase& s : {kSections[0], kSections[1]}) {
+        SCOPED_TRACE(s.title);
+        tapButton(button(s.button));
+        for (int page = 1; page < s.pages - 1; ++page) tapButton(button(kRight));
+        EXPECT_TRUE(onScreen(shownText(s, s.pages - 1)));
+        EXPECT_FALSE(onScreen(button(kRight)));
+        EXPECT_EQ(greyDotsShown().size(), static_cast<size_t>(s.pages - 2));
+        EXPECT_EQ(findText(s.keys), nullptr);
+        engine::Driver::back();
     }
 }
 

@@ -1,6 +1,11 @@
 // The share screen: each card's button reaches the host's share bridge with
-// the texts of the texts file, and the menu button and back key lead back.
+// the texts of the texts file and the addresses the deployment sets (the web
+// site and the newsletter are offered only then), and the menu button and the
+// back key lead back.
+#include <cstdlib>
+
 #include "../menu/MenuFixture.h"
+#include "bridge/BridgeSettings.h"
 #include "shell/ShareScene.h"
 
 using menutest::MenuTest;
@@ -22,7 +27,10 @@ class ShareSceneTest : public MenuTest {
 
 }  // namespace
 
-TEST_F(ShareSceneTest, EachWayOfSharingReachesTheHost) {
+TEST_F(ShareSceneTest, EachWayOfSharingReachesTheHostWithTheDeploymentsAddresses) {
+    setenv("ZORM_WEB_ADDRESS", "www.zorm.example.fr", 1);
+    setenv("ZORM_NEWSLETTER_ADDRESS", "lettre@zorm.example.fr", 1);
+    bridge::reloadBridgeSettings();
     showScene(ShareScene::scene());
     EXPECT_TRUE(onScreen(findText("ShareSceneTitle")));
     for (const char* card :
@@ -33,33 +41,37 @@ TEST_F(ShareSceneTest, EachWayOfSharingReachesTheHost) {
 
     tapWay(0);
     EXPECT_EQ(takeHostCalls("openEmail"),
-              std::vector<std::string>{mail("", "ShareSceneMailFriendSubject", "ShareSceneMailFriendBody")});
+              std::vector<std::string>{"openEmail(," + gLocalizedString("ShareSceneMailFriendSubject") + "," +
+                                       gLocalizedString("ShareSceneMailFriendBody") + "\nwww.zorm.example.fr)"});
     tapWay(1);
-    EXPECT_EQ(takeHostCalls("openURL"), std::vector<std::string>{"openURL(www.qvk.fr)"});
+    EXPECT_EQ(takeHostCalls("openURL"), std::vector<std::string>{"openURL(www.zorm.example.fr)"});
     tapWay(2);
     EXPECT_EQ(takeHostCalls("openEmail"),
               std::vector<std::string>{
-                  mail("newsletter@qvk.fr", "ShareSceneMailNewsSubject", "ShareSceneMailNewsBody")});
-    // Mail can always be sent here: no alert, and nothing else asked of the host.
+                  mail("lettre@zorm.example.fr", "ShareSceneMailNewsSubject", "ShareSceneMailNewsBody")});
+    // The host is asked before each mail; it can send mail: no alert, nothing else asked.
+    EXPECT_EQ(takeHostCalls("canSendEmail"), (std::vector<std::string>{"canSendEmail()", "canSendEmail()"}));
     EXPECT_EQ(hostCalls, std::vector<std::string>{});
     // The screen stays for another share.
     EXPECT_EQ(runningScreen(), "ShareScene");
+    unsetenv("ZORM_WEB_ADDRESS");
+    unsetenv("ZORM_NEWSLETTER_ADDRESS");
+    bridge::reloadBridgeSettings();
 }
 
-TEST_F(ShareSceneTest, AnAddressMissingFromTheTextsIsPassedAsItsKey) {
-    checkMissingContent = false;
-    LocalizedStringMap* texts = context()->getLocalizedstring();
-    texts->erase("ShareSceneQVKURL");
-    texts->erase("ShareSceneMailNewsDest");
+TEST_F(ShareSceneTest, WithoutAddressesOnlyTheMailToAFriendIsOffered) {
+    bridge::reloadBridgeSettings();
     showScene(ShareScene::scene());
+    EXPECT_TRUE(onScreen(findSprite("GFX/PARTAGE/ct_mail.png")));
+    EXPECT_EQ(findSprite("GFX/PARTAGE/ct_mail.png")->getPosition(), engine::Vec2(480, 280));
+    EXPECT_EQ(findSprite("GFX/PARTAGE/ct_qvk_site.png"), nullptr);
+    EXPECT_EQ(findSprite("GFX/PARTAGE/ct_newsletter.png"), nullptr);
     hostCalls.clear();
-    tapWay(1);
-    tapWay(2);
-    EXPECT_EQ(hostCalls,
-              (std::vector<std::string>{
-                  "openURL(ShareSceneQVKURL)",
-                  mail("ShareSceneMailNewsDest", "ShareSceneMailNewsSubject", "ShareSceneMailNewsBody"),
-              }));
+    engine::Driver::tap(480, 90);
+    engine::Driver::frames(1);
+    // The friend's mail names no address.
+    EXPECT_EQ(hostCalls, (std::vector<std::string>{
+                             "canSendEmail()", mail("", "ShareSceneMailFriendSubject", "ShareSceneMailFriendBody")}));
 }
 
 TEST_F(ShareSceneTest, TheMenuButtonAndTheBackKeyLeadToTheMainMenu) {

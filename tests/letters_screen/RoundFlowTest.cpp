@@ -2,6 +2,7 @@
 // validation in training and in solo, what the outcome writes, quitting.
 #include <algorithm>
 
+#include "FlushLog.h"
 #include "LettersFixture.h"
 #include "engine/Audio.h"
 
@@ -89,6 +90,8 @@ TEST_F(RoundFlowTest, ASoloRoundWonWithTheLongestWordScoresItsLength) {
     const int best = LettersOutcome::lettersIn(context()->getPlayBestLTWord());
     ASSERT_EQ(static_cast<int>(typed.size()), best);
     screenshot("letters_solo_word.png");
+    gametest::FlushLog writes({key("currentSoloMyScore"), key("currentSoloP2Score"),
+                               key("solo_total_points_won"), key("currentSoloGame")});
     tap({840, 60});  // validate
     tap({840, 60});  // a second press is ignored
     EXPECT_EQ(context()->getPlayP1LTWord(), typed);
@@ -108,6 +111,7 @@ TEST_F(RoundFlowTest, ASoloRoundWonWithTheLongestWordScoresItsLength) {
     EXPECT_EQ(store()->getIntegerForKey(key("currentSoloP2Score")), draw ? best : 0);
     EXPECT_EQ(context()->getPointsWon(), best);
     EXPECT_EQ(store()->getIntegerForKey(key("currentSoloGame")), 2);
+    EXPECT_TRUE(writes.wroteInOne());  // the game's result: its points and the game counted
     Driver::wait(1.5f);
     screenshot("letters_solo_feedback.png");
 }

@@ -158,6 +158,45 @@ TEST_F(WordEntryTest, ASecondFingerMovesNothingWhileATileIsCarried) {
     expectTilesInPlace();
 }
 
+// With the mouse nothing hides the tile: it is carried under the pointer itself
+// and dropped where the pointer (and the tile) is.
+TEST_F(WordEntryTest, AMouseCarriesTheTileUnderThePointerAndDropsItThere) {
+    struct Move {
+        const char* name;
+        std::vector<int> placed;  // tapped in first
+        engine::Vec2 from, to;
+        std::vector<int> row;  // afterwards
+    };
+    const Move moves[] = {
+        {"a tile put on a free slot", {0, 1}, home(5), slotAt(6), {0, 1, 5}},
+        {"a tile put on an occupied slot", {0, 1}, home(5), slotAt(0), {5, 0, 1}},
+        {"a placed tile slid along the row", {0, 1, 2}, slotAt(0), slotAt(1), {1, 0, 2}},
+        {"a placed tile slid to the end of the word", {0, 1, 2}, slotAt(0), slotAt(2), {1, 2, 0}},
+        {"a placed tile lifted off the row", {0, 1, 2}, slotAt(1), {480, 520}, {0, 2}},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        tap({110, 60});  // cancel all
+        for (int i : m.placed) tap(home(i));
+        Driver::touchDown(0, m.from.x, m.from.y, engine::TouchKind::Mouse);
+        Driver::frames(1);
+        const engine::Vec2 middle = (m.from + m.to) * 0.5f;
+        LetterElement* carried = nullptr;
+        for (int i = 0; i < 10; ++i)
+            if (r->getTile(i)->getPosition() == m.from) carried = r->getTile(i);
+        ASSERT_NE(carried, nullptr);
+        for (engine::Vec2 p : {middle, m.to}) {
+            Driver::touchMove(0, p.x, p.y);
+            Driver::frames(1);
+        }
+        EXPECT_TRUE(near(carried->getPosition(), m.to)) << "drawn under the pointer";
+        Driver::touchUp(0, m.to.x, m.to.y);
+        Driver::frames(1);
+        EXPECT_EQ(row(), m.row);
+        expectTilesInPlace();
+    }
+}
+
 TEST_F(WordEntryTest, CancelTakesBackTheLastTileAndCancelAllEveryTile) {
     takeSounds();
     tap({480, 60});  // cancel, nothing placed

@@ -1,7 +1,10 @@
 // The game handler: the standings of the next game, sets won, drawn and lost,
 // the end of a solo match with what it opens (a new level, the next adversary
 // of a challenge, the end of a challenge, a replay), the duo match, the ways out.
+#include <optional>
+
 #include "../solo/SoloFixture.h"
+#include "FlushLog.h"
 #include "core/Layout.h"
 #include "match/CampaignRules.h"
 #include "match/GameHandlerScene.h"
@@ -292,12 +295,20 @@ TEST_F(GameHandlerTest, AChallengeShowsItsRosterAndMovesOnToTheNextAdversary) {
 
     // Won two sets to none: the run result, then the next adversary.
     soloMatch(4, state(1, 4, 30, 10, 1, 0), 1, 1);
+    std::optional<gametest::FlushLog> writes;
+    writes.emplace(std::vector<std::string>{"medal_ch1_LVL1_p1", "currentSoloMyRoundWon_p1",
+                                            "currentSoloRound_p1", "currentSoloGame_p1"});
     open();
+    EXPECT_TRUE(writes->wroteInOne());  // the set's end
     EXPECT_EQ(key("medal_ch1_LVL1_p1"), 2);
     EXPECT_EQ(countOf(takeSounds(), "Sounds/win_2a.m4v"), 1);
     EXPECT_EQ(shownButton("GFX/COMMON/bt_menu"), nullptr);
+    writes.reset();
+    writes.emplace(std::vector<std::string>{"currentAdversaire_p1", "currentSoloChallengePos_p1",
+                                            "currentSoloGame_p1", "currentSoloMyRoundWon_p1"});
     tapButton(shownButton("GFX/COMMON/bt_suite"));
     ASSERT_EQ(runningScreen(), "GameHandlerScene");
+    EXPECT_TRUE(writes->wroteInOne());  // the next adversary, never the reset alone
     EXPECT_EQ(key("currentAdversaire_p1"), 3);
     EXPECT_EQ(key("currentSoloChallengePos_p1"), 2);
     EXPECT_TRUE(solo() == state(0, 0, 0, 0, 0, 0));

@@ -41,7 +41,7 @@ TEST_F(DetailsTest, TargetReachedShowsTheSolutionLineAndTheCalculation) {
     EXPECT_EQ(solution->getPosition(), engine::Vec2(494, 422));
     EXPECT_NE(findLabel(" "), nullptr);
     EXPECT_EQ(findLabel(text("FeedBackSceneCH_Goal", {503})), nullptr);
-    EXPECT_TRUE(onScreen(findLabel("25 x 4 = 100\n100 x 5 = 500\n500 + 3 = 503")));
+    EXPECT_TRUE(onScreen(findLabel("25 × 4 = 100\n100 × 5 = 500\n500 + 3 = 503")));
     EXPECT_TRUE(onScreen(findText("FeedBackSceneTrainTitleCH")));
     EXPECT_TRUE(onScreen(findText("DetailsSceneBestCHTitle")));
     screenshot("details_best_calculation.png");
@@ -55,7 +55,7 @@ TEST_F(DetailsTest, TargetOutOfReachShowsGoalAndBestResult) {
     showScene(DetailsScene::scene());
     EXPECT_EQ(findLabel(text("FeedBackSceneCH_Goal", {503}))->getPosition(), engine::Vec2(494, 448));
     EXPECT_EQ(findLabel(text("FeedBackSceneCH_BestResu", {501}))->getPosition(), engine::Vec2(494, 390));
-    EXPECT_NE(findLabel("100 x 5 = 500\n500 + 1 = 501"), nullptr);
+    EXPECT_NE(findLabel("100 × 5 = 500\n500 + 1 = 501"), nullptr);
     EXPECT_NE(findText("FeedBackSceneSoloTitleCH"), nullptr);
 }
 
@@ -65,7 +65,7 @@ TEST_F(DetailsTest, TheComputersCalculation) {
     showScene(DetailsScene::scene());
     EXPECT_TRUE(onScreen(findLabel(text("DetailsSceneAdvCHTitle", {gLocalizedString("AdversaireName04")}))));
     EXPECT_EQ(findLabel(text("FeedBackSceneCH_Goal", {503}))->getPosition(), engine::Vec2(494, 422));
-    EXPECT_TRUE(onScreen(findLabel("100 x 5 = 500\n500 + 3 = 503")));
+    EXPECT_TRUE(onScreen(findLabel("100 × 5 = 500\n500 + 3 = 503")));
     screenshot("details_cpu_calculation.png");
 }
 
@@ -150,4 +150,5 @@ TEST_F(DetailsTest, CloseAndBackKeyRebuildTheFeedbackWithoutItsEntrance) {
     engine::Driver::frames(1);
     EXPECT_EQ(runningScreen(), "FeedBackScene");
     EXPECT_NE(findLabel(text("FeedBackScenePoints", {6})), nullptr);
+    EXPECT_NE(findText("FeedBackScenePointsEach"), nullptr);  // both scored
 }

@@ -2,7 +2,9 @@
 // exit panel on the back key, the music, and the anagram tips it prepares
 // after the welcome screen.
 #include "MenuFixture.h"
+#include "core/WordDictionary.h"
 #include "engine/Audio.h"
+#include "engine/Script.h"
 #include "engine/SpriteFrame.h"
 #include "shell/MainMenuScene.h"
 
@@ -83,6 +85,25 @@ TEST_F(MainMenuTest, BackKeyTogglesTheExitPanel) {
     EXPECT_TRUE(engine::Director::getInstance()->isEnded());
 }
 
+TEST_F(MainMenuTest, AScriptThatGoesOnAfterTheExitPanelFailsAndNamesTheStepNotReached) {
+    showScene(MainMenuScene::scene());
+    engine::Driver::wait(1.5f);
+    engine::Driver::back();
+    const engine::Vec2 oui = engine::Driver::centerOf(button("GFX/COMMON/bt_oui")->getButtonItem());
+    engine::Driver::back();
+
+    engine::Script script;
+    std::string error;
+    ASSERT_TRUE(script.parse("back\nwait 0.5\ntap " + std::to_string(oui.x) + " " + std::to_string(oui.y) +
+                                 "\n\nscreenshot never.png\n",
+                             &error))
+        << error;
+    EXPECT_FALSE(script.play(&error));
+    EXPECT_EQ(error, "line 5: not reached, the game ended at line 3");
+    EXPECT_TRUE(engine::Director::getInstance()->isEnded());
+    EXPECT_FALSE(std::filesystem::exists("never.png"));
+}
+
 TEST_F(MainMenuTest, MusicAlreadyPlayingIsNotRestarted) {
     engine::Audio::getInstance()->playBackgroundMusic("Sounds/amb.m4v", true);
     takeSounds();
@@ -115,13 +136,13 @@ TEST_F(MainMenuTest, AfterTheWelcomeScreenTwoTipsOfDifferentLengths) {
         EXPECT_GE(second, 8);
         EXPECT_LE(second, 10);
         EXPECT_NE(first, second);
-        // Each tip is two words of its length joined by "+".
+        // Each tip is two words of its length joined by "+", spelled with their accents.
         for (const auto& [word, length] : {std::make_pair(store()->getStringForKey("tips1word"), first),
                                            std::make_pair(store()->getStringForKey("tips2word"), second)}) {
             const size_t plus = word.find('+');
             ASSERT_NE(plus, std::string::npos) << word;
-            EXPECT_EQ(static_cast<int>(plus), length) << word;
-            EXPECT_EQ(static_cast<int>(word.size() - plus - 1), length) << word;
+            EXPECT_EQ(static_cast<int>(WordDictionary::convertWord(word.substr(0, plus)).size()), length) << word;
+            EXPECT_EQ(static_cast<int>(WordDictionary::convertWord(word.substr(plus + 1)).size()), length) << word;
         }
     }
 }

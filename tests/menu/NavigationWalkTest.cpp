@@ -3,6 +3,7 @@
 // feedback, the details and back, then another round; and the way to the
 // other kind of round and the back key on each screen.
 #include "MenuFixture.h"
+#include "core/FrenchText.h"
 #include "match/FeedBackScene.h"
 #include "shell/FirstPlayScene.h"
 #include "shell/MainMenuScene.h"
@@ -62,7 +63,7 @@ TEST_F(NavigationWalkTest, TrainingRoundFromTheMenuToTheDetailsAndAgain) {
     // The details of the best calculation, and back without the entrance.
     tapButton(button("GFX/COMMON/bt_plus"));
     ASSERT_EQ(runningScreen(), "DetailsScene");
-    EXPECT_TRUE(onScreen(findLabel(context()->getPlayBestCHCalc())));
+    EXPECT_TRUE(onScreen(findLabel(french::displayCalculation(context()->getPlayBestCHCalc()))));
     screenshot("walk_details.png");
     tapButton(button("GFX/COMMON/bt_close"));
     ASSERT_EQ(runningScreen(), "FeedBackScene");

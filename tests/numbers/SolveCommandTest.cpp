@@ -86,15 +86,21 @@ TEST_F(SolveCommand, BatchStopsAtABadLineAndNamesIt) {
     EXPECT_NE(batch.err.find("line 2"), std::string::npos) << batch.err;
     EXPECT_NE(batch.err.find("no plate 11"), std::string::npos) << batch.err;
 
-    const Outcome blank = run("--batch", "700 100 7 3 2 8 10\n\n");
-    EXPECT_EQ(blank.status, 2);
-    EXPECT_NE(blank.err.find("line 2: expected 7 numbers"), std::string::npos) << blank.err;
+}
+
+TEST_F(SolveCommand, BatchSkipsBlankLines) {
+    const Outcome blank = run("--batch", "\n700 100 7 3 2 8 10\n \t\r\n\n110 4 3 100 10 6 8\n\n");
+    EXPECT_EQ(blank.status, 0) << blank.err;
+    EXPECT_EQ(blank.out, "700\t100 * 7 = 700\n110\t100 + 10 = 110\n");
+    // A line number still counts the blank lines.
+    const Outcome bad = run("--batch", "\n\n700 100 7 3\n");
+    EXPECT_NE(bad.err.find("line 3: expected 7 numbers"), std::string::npos) << bad.err;
 }
 
 TEST_F(SolveCommand, RefusesBadInputWithAClearMessage) {
     struct Case {
-        const char* args;
-        const char* message;
+        std::string args;
+        std::string message;
     };
     const Case cases[] = {
         {"", "Usage"},
@@ -111,6 +117,9 @@ TEST_F(SolveCommand, RefusesBadInputWithAClearMessage) {
         {"700 7 7 7 2 8 10", "3 plates 7 but the game has only 2"},
         {"700 100 100 3 2 8 10", "2 plates 100 but the game has only one"},
         {"--frobnicate", "unknown option '--frobnicate'"},
+        // a bad argument is quoted by a short prefix, control bytes escaped
+        {"700 100 7 3 2 8 \"$(printf 'x\\033[2J')\"", "'x\\x1b[2J' is not a number"},
+        {"700 100 7 3 2 8 " + std::string(3000, '9'), "'9999999999999999999999999999999999999999…' is out of range"},
         {"--batch 700", "--batch takes no other argument"},
     };
     for (const Case& c : cases) {

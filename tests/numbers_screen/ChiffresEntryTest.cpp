@@ -38,18 +38,18 @@ struct EntryCase {
 TEST_F(ChiffresEntryTest, LinesAreBuiltInAnyOrderAndRefusalsLeaveTheBoardAsItWas) {
     // Tiles 25 4 8 3 7 7.
     const EntryCase cases[] = {
-        {"operator first", "x t0 t1", "25 x 4 = 100", "_ _ _ = _", "01", 3},
-        {"operator between", "t2 - t3", "8 - 3 = 5", "_ _ _ = _", "23", 3},
+        {"operator first", "x t0 t1", "25 × 4 = 100", "_ _ _ = _", "01", 3},
+        {"operator between", "t2 - t3", "8 − 3 = 5", "_ _ _ = _", "23", 3},
         {"operator last", "t2 t3 +", "8 + 3 = 11", "_ _ _ = _", "23", 3},
-        {"a result is used in the next line", "t0 x t1 r0 - t2", "25 x 4 = 100", "100 - 8 = 92", "012", 6},
-        {"7 - 7 gives a 0 tile", "t4 - t5", "7 - 7 = 0", "_ _ _ = _", "45", 3},
-        {"division with a remainder", "t2 / t3", "8 / _ = _", "_ _ _ = _", "2", 2},
+        {"a result is used in the next line", "t0 x t1 r0 - t2", "25 × 4 = 100", "100 − 8 = 92", "012", 6},
+        {"7 - 7 gives a 0 tile", "t4 - t5", "7 − 7 = 0", "_ _ _ = _", "45", 3},
+        {"division with a remainder", "t2 / t3", "8 ÷ _ = _", "_ _ _ = _", "2", 2},
         {"operator refused after both numbers", "t2 t3 /", "8 _ 3 = _", "_ _ _ = _", "23", 2},
-        {"negative result", "t3 - t2", "3 - _ = _", "_ _ _ = _", "3", 2},
-        {"division by 0", "t4 - t5 t2 / r0", "7 - 7 = 0", "8 / _ = _", "245", 5},
+        {"negative result", "t3 - t2", "3 − _ = _", "_ _ _ = _", "3", 2},
+        {"division by 0", "t4 - t5 t2 / r0", "7 − 7 = 0", "8 ÷ _ = _", "245", 5},
         {"a number while both are in place", "t2 t3 t4", "8 _ 3 = _", "_ _ _ = _", "23", 2},
-        {"a second operator replaces the first", "t2 + x", "8 x _ = _", "_ _ _ = _", "2", 3},
-        {"the replacing operator completes the line", "t2 + t3 x", "8 + 3 = 11", "_ x _ = _", "23", 4},
+        {"a second operator replaces the first", "t2 + x", "8 × _ = _", "_ _ _ = _", "2", 3},
+        {"the replacing operator completes the line", "t2 + t3 x", "8 + 3 = 11", "_ × _ = _", "23", 4},
     };
     openBoard();
     for (const EntryCase& c : cases) {
@@ -79,8 +79,8 @@ TEST_F(ChiffresEntryTest, ASecondOperatorLeavesOneEntryInTheHistory) {
 TEST_F(ChiffresEntryTest, ResultsAboveTheLimitAreRefused) {
     openBoard({100, 75, 50, 25, 10, 10}, 999);
     play("t0 x t1 r0 x t2");
-    EXPECT_EQ(boardLine(0), "100 x 75 = 7500");
-    EXPECT_EQ(boardLine(1), "7500 x _ = _");
+    EXPECT_EQ(boardLine(0), "100 × 75 = 7500");
+    EXPECT_EQ(boardLine(1), "7500 × _ = _");
     EXPECT_EQ(usedTiles(), "01");
 }
 
@@ -101,7 +101,7 @@ TEST_F(ChiffresEntryTest, UndoTakesBackTheLastActionOfEachKind) {
         {"operator after the left number", "t2 +", "8 _ _ = _", "2", 0, 2, "2"},
         {"operator on a fresh line", "x", "_ _ _ = _", "", 0, 1, ""},
         {"the operator that completed the line", "t2 t3 -", "8 _ 3 = _", "23", 0, 3, "22"},
-        {"operator first on the second line", "t2 - t3 x", "8 - 3 = 5", "23", 1, 1, "212"},
+        {"operator first on the second line", "t2 - t3 x", "8 − 3 = 5", "23", 1, 1, "212"},
         {"nothing to undo", "", "_ _ _ = _", "", 0, 1, ""},
     };
     openBoard();
@@ -128,7 +128,7 @@ TEST_F(ChiffresEntryTest, UndoneLinesCanBeEnteredAgain) {
     EXPECT_EQ(boardLine(1), "100 _ _ = _");
     EXPECT_EQ(usedTiles(), "01");
     play("u u");  // the 100 of line 2, then the 4 that completed line 1
-    EXPECT_EQ(boardLine(0), "25 x _ = _");
+    EXPECT_EQ(boardLine(0), "25 × _ = _");
     EXPECT_EQ(boardLine(1), "_ _ _ = _");
     EXPECT_EQ(usedTiles(), "0");
     play("t3 t4 u u u u");  // 7, 3, the times, 25

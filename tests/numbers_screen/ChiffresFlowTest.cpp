@@ -1,6 +1,7 @@
 // A numbers round from the draw to the feedback: the reveal, the thinking
 // time, validation, the quit screens and the back key, in training, solo and
 // local duo.
+#include "FlushLog.h"
 #include "RoundFixture.h"
 #include "engine/Animation.h"
 #include "engine/Audio.h"
@@ -296,9 +297,15 @@ TEST_F(ChiffresFlowTest, StrongestCPUAnswersWithTheSimpleConstruction) {
     untilInterface();
     EXPECT_EQ(engine::Audio::getInstance()->getBackgroundMusic(), "Sounds/tapis_45s_2.m4v");
     play("t0 x t1");
+    std::vector<std::string> result;  // the game's result: its points and the game counted
+    for (const char* k :
+         {"currentSoloMyScore", "currentSoloP2Score", "solo_total_points_won", "currentSoloGame"})
+        result.push_back(NumbersOutcome::profileKey(k, slot()));
+    gametest::FlushLog writes(result);
     tapValidate();
     fastWait(0.4f, 0.05f);
     EXPECT_TRUE(leftFor("FeedBackScene"));
+    EXPECT_TRUE(writes.wroteInOne());
     EXPECT_EQ(engine::Random::scriptedLeft(), 0u);
     EXPECT_EQ(context()->getPlayP2CHValue(), 700);
     EXPECT_EQ(context()->getPlayCPUCHCalc(), "100 * 7 = 700\n");
@@ -398,6 +405,34 @@ TEST_F(ChiffresFlowTest, LocalDuoTimeRunningOutUnderTheQuitQuestionKeepsTheQuest
     EXPECT_FALSE(shown(r->getPlayLayer()));
 }
 
+TEST_F(ChiffresFlowTest, LocalDuoBackKeyDuringTheCalculationAsksOverTheWaitScreen) {
+    ASSERT_NE(openRound(kGameModeDuo, kPlayModeDuoNumbers, 45, kHundredSeven, 700), nullptr);
+    ChiffresScene* r = round();
+    untilInterface();
+    tapValidate();
+    engine::Driver::tap(908, 52);  // player 1 enters
+    play("t0 x t1");
+    tapValidate();
+    ASSERT_TRUE(shown(r->getWaitLayer()));
+    engine::Driver::back();  // at once, while the calculation runs
+    EXPECT_TRUE(r->isQuitShown());
+    EXPECT_FALSE(shown(r->getWaitLayer())) << "the question stands in for the wait screen";
+    fastWait(0.3f, 0.05f);
+    // The calculation ended under the question: player 2's announcement waits behind it.
+    EXPECT_EQ(r->getDuoPhase(), 2);
+    EXPECT_TRUE(r->isQuitShown());
+    EXPECT_FALSE(shown(r->getDuoLayer()));
+    EXPECT_FALSE(shown(r->getWaitLayer()));
+    EXPECT_FALSE(shown(r->getPlayLayer()));
+    engine::Driver::tap(240, 80);  // no
+    EXPECT_FALSE(r->isQuitShown());
+    EXPECT_TRUE(shown(r->getDuoLayer()));
+    EXPECT_FALSE(shown(r->getWaitLayer()));
+    engine::Driver::tap(908, 52);  // player 2 enters
+    EXPECT_TRUE(shown(r->getPlayLayer()));
+    EXPECT_EQ(boardLine(0), "_ _ _ = _");
+}
+
 TEST_F(ChiffresFlowTest, LocalDuoPlayersEnterOneAfterTheOther) {
     store()->setStringForKey("userName_p1", "Alice");
     store()->setIntegerForKey("userAvatar_p1", 3);
@@ -435,7 +470,7 @@ TEST_F(ChiffresFlowTest, LocalDuoPlayersEnterOneAfterTheOther) {
     EXPECT_FALSE(shown(r->getPlayLayer()));
     engine::Driver::tap(908, 52);
     EXPECT_TRUE(operatorsShown());
-    EXPECT_TRUE(onScreen(findLabel("Réponse de Alice")));
+    EXPECT_TRUE(onScreen(findLabel("Réponse d'Alice")));
     EXPECT_FALSE(pictureOnScreen("GFX/COMMON/bt_abandon_up.png"));
     play("t0 x t1");
     tapValidate();

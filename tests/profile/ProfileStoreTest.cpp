@@ -43,6 +43,8 @@ std::vector<std::pair<std::string, std::string>> profileDefaults(int slot, const
         rows.push_back({"medal_ADV" + std::to_string(adversary), "0"});
     for (int challenge = 1; challenge <= 3; ++challenge)
         rows.push_back({"cup_ch" + std::to_string(challenge), "0"});
+    // the achievements and the adaptive difficulty kept on the device: a reset forgets them
+    for (const char* key : {"achievements", "difficulty_numbers", "difficulty_letters"}) rows.push_back({key, ""});
     // the solo match and campaign
     for (const char* key : {"currentSoloRound", "currentSoloGame", "currentSoloMyScore",
                             "currentSoloMyRoundWon", "currentSoloP2Score", "currentSoloP2RoundWon"})
@@ -267,4 +269,60 @@ TEST_F(ProfileStoreTest, ResettingTheDuoFollowsTheCurrentGuestText) {
     EXPECT_EQ(store_->getStringForKey("currentSoloGame_p1"), before["currentSoloGame_p1"]);
     EXPECT_EQ(store_->getStringForKey("userName_p1"), before["userName_p1"]);
     expectFlushed();
+}
+
+TEST_F(ProfileStoreTest, ValuesReadFromTheStoreAreBroughtIntoRange) {
+    struct Case {
+        const char* key;
+        int stored;
+        int read;  // after the pass
+    };
+    const int top = 2147483647, bottom = -2147483647 - 1, most = ProfileStore::kMaxCount;
+    const Case cases[] = {
+        // counters saturate, both ways
+        {"lettre_quick_play_count_p1", top, most},
+        {"solo_total_points_won_p2", top, most},
+        {"currentDuoMyScore_p3", bottom, 0},
+        {"chiffre_quick_play_count_p1", 41, 41},
+        {"currentSoloGame_p1", most, most},
+        // the others fall back to a valid value
+        {"currentPlayer", 4, 1},
+        {"userAvatar_p1", 21, 0},
+        {"userAvatar_p2", 20, 20},
+        {"guestAvatar_p3", -1, 0},
+        {"userRoundLenght_p1", 5, 12},
+        {"userRoundLenght_p2", 4, 4},
+        {"currentDuoRoundLength_p1", 0, 12},
+        {"currentSoloLevel_p1", 13, -1},
+        {"currentSoloLevel_p2", 12, 12},
+        {"unlockedLevel_p1", -1, 0},
+        {"currentAdversaire_p1", 11, -1},
+        {"currentAdversaire_p2", 0, 0},
+        {"currentSoloChallengePos_p1", 4, 0},
+        {"medal_LVL12_p1", 3, 0},
+        {"medal_ch3_LVL3_p2", 2, 2},
+        {"cup_ch2_p3", 5, 0},
+        // the letter bags: never beyond a full bag
+        {"voyaCountMode1_p1", top, 200},
+        {"consTotalCountMode2_p3", bottom, -200},
+        {"conszCountMode0_p2", -3, -3},
+    };
+    for (const Case& c : cases) store_->setIntegerForKey(c.key, c.stored);
+    store_->setStringForKey("userName_p1", std::string(10000, 'A'));
+    store_->setStringForKey("guestName_p2", "Éloïse-Marie");  // cut between whole characters
+    store_->setStringForKey("userName_p3", "Zoé");
+    const size_t keys = store_->keys().size();
+
+    testing::internal::CaptureStderr();
+    profiles_->bringStoredValuesIntoRange();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    for (const Case& c : cases) EXPECT_EQ(store_->getIntegerForKey(c.key), c.read) << c.key << " " << c.stored;
+    EXPECT_EQ(store_->getStringForKey("userName_p1"), "AAAAAAAA");
+    EXPECT_EQ(store_->getStringForKey("guestName_p2"), "Éloïse-M");
+    EXPECT_EQ(store_->getStringForKey("userName_p3"), "Zoé");
+    EXPECT_EQ(store_->keys().size(), keys);  // a key never written stays absent
+    EXPECT_NE(logged.find("currentPlayer held 4, now 1"), std::string::npos) << logged;
+
+    // Once in range, a second pass changes nothing.
+    EXPECT_EQ(profiles_->bringStoredValuesIntoRange(), 0);
 }

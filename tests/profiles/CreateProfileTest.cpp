@@ -79,6 +79,14 @@ TEST_F(CreateProfileTest, AFreshProfileLeftUntouchedKeepsTheDefaultName) {
     EXPECT_EQ(store()->getIntegerForKey("userRoundLenght_p1"), 12);
 }
 
+TEST_F(CreateProfileTest, AtTheFirstStartThereIsNoWayBack) {
+    openProfileScreen(2);
+    EXPECT_EQ(findSprite("GFX/COMMON/bt_retour_up.png"), nullptr);
+    engine::Driver::back();
+    engine::Driver::frames(2);
+    EXPECT_EQ(runningScreen(), "CreateProfileScene");
+}
+
 TEST_F(CreateProfileTest, NamesAreStoredAndShownExactlyAsTyped) {
     startGame();
     for (const std::string name : {"Héloïse", "Zoé 😀", "%s%d%n", " a  b ", "100 %"}) {
@@ -94,7 +102,7 @@ TEST_F(CreateProfileTest, NamesAreStoredAndShownExactlyAsTyped) {
         ASSERT_EQ(runningScreen(), "WelcomeScene");
         EXPECT_EQ(store()->getStringForKey("userName_p1"), name);
         EXPECT_FALSE(store()->getBoolForKey("userDefaultName_p1"));
-        EXPECT_TRUE(onScreen(findLabel("Bonjour " + name + " !")));
+        EXPECT_TRUE(onScreen(findLabel("Bonjour " + name + "\u202F!")));
     }
 }
 

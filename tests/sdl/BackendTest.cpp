@@ -385,7 +385,24 @@ TEST_F(BackendTest, OnlyOneBackendAtATime) {
     EXPECT_NE(SdlBackend::create(o, &error), nullptr);
 }
 
-TEST_F(BackendTest, TextInputIsOnOnlyWhileAsked) {
+TEST_F(BackendTest, TextInputIsOnOnlyWhileAskedUnlessThereIsAKeyboard) {
+    // With a keyboard (the desktop) the game reads typed text on every screen.
+    EXPECT_TRUE(backend_->hasKeyboard());
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    backend_->setTextInputActive(true);
+    backend_->setTextInputActive(false);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    EXPECT_FALSE(backend_->isTextInputActive());
+
+    // As on a phone: the on-screen keyboard only while a field asks for it.
+    backend_.reset();
+    SdlBackendOptions o;
+    o.offscreen = true;
+    o.keyboard = false;
+    std::string error;
+    backend_ = SdlBackend::create(o, &error);
+    ASSERT_TRUE(backend_) << error;
+    EXPECT_FALSE(backend_->hasKeyboard());
     EXPECT_FALSE(SDL_IsTextInputActive());
     backend_->setTextInputActive(true);
     EXPECT_TRUE(SDL_IsTextInputActive());

@@ -17,6 +17,7 @@ struct Seen {
     char phase;  // b(egan) m(oved) e(nded) c(ancelled)
     int id;
     Vec2 at;  // design points
+    bool mouse;
 };
 
 class Recorder : public engine::Layer {
@@ -32,12 +33,16 @@ class Recorder : public engine::Layer {
     void touchEnded(engine::Touch* t) override { record('e', t); }
     void touchCancelled(engine::Touch* t) override { record('c', t); }
     void keyBackClicked() override { ++backs; }
+    bool scrolled(float notches) override { return scrolls.push_back(notches), true; }
 
     std::vector<Seen> seen;
+    std::vector<float> scrolls;
     int backs = 0;
 
   private:
-    void record(char phase, engine::Touch* t) { seen.push_back({phase, t->getID(), t->getLocation()}); }
+    void record(char phase, engine::Touch* t) {
+        seen.push_back({phase, t->getID(), t->getLocation(), t->isMouse()});
+    }
 };
 
 class Hooks : public engine::Application {
@@ -75,10 +80,11 @@ class InputTest : public sdltest::SceneTest {
         e.tfinger.touchId = device, e.tfinger.fingerId = id, e.tfinger.x = x, e.tfinger.y = y;
         input_->handleEvent(e);
     }
-    void key(SDL_Keycode sym, bool repeat = false) {
+    void key(SDL_Keycode sym, bool repeat = false, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
         e.key.repeat = repeat;
         input_->handleEvent(e);
     }
@@ -148,6 +154,28 @@ TEST_F(InputTest, MouseAndFingersTogether) {
     mouse(SDL_MOUSEBUTTONUP, 100, 100);
     finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
     EXPECT_EQ(phases(), "b0 b1 e0 e1 ");
+    // Nothing hides what is under the mouse pointer: the scene may tell the two apart.
+    EXPECT_TRUE(recorder_->seen[0].mouse);
+    EXPECT_FALSE(recorder_->seen[1].mouse);
+}
+
+TEST_F(InputTest, TheWheelAndATouchpadScrollInNotches) {
+    auto wheel = [this](float y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseY = y;
+        e.wheel.y = static_cast<Sint32>(y);
+        e.wheel.direction = direction;
+        e.wheel.which = which;
+        input_->handleEvent(e);
+    };
+    wheel(1);
+    wheel(-2);
+    wheel(0.25f);                                        // a touchpad
+    wheel(1, SDL_MOUSEWHEEL_FLIPPED);                    // "natural" scrolling: the same turn of the fingers
+    wheel(0);                                            // a sideways scroll only
+    wheel(1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID);  // made up from a touch
+    EXPECT_EQ(recorder_->scrolls, (std::vector<float>{1, -2, 0.25f, -1}));
 }
 
 TEST_F(InputTest, EscapeAndTheAndroidBackKeyGoBack) {
@@ -175,6 +203,45 @@ TEST_F(InputTest, TypedTextReachesTheAttachedField) {
     EXPECT_FALSE(backend_->isTextInputActive());
     text("!");
     EXPECT_EQ(field->getText(), "Zo");
+}
+
+TEST_F(InputTest, KeysBecomeTheEnginesKeysAndTheirTextReachesTheScreens) {
+    struct Heard : engine::KeyboardDelegate {
+        bool keyPressed(const engine::KeyEvent& e) override {
+            std::string k = e.code == engine::KeyCode::Character ? "char " + std::to_string(e.character)
+                                                                 : "code " + std::to_string(int(e.code));
+            if (e.has(engine::kModCtrl)) k += " ctrl";
+            if (e.has(engine::kModShift)) k += " shift";
+            if (e.repeat) k += " repeat";
+            seen.push_back(k);
+            return true;
+        }
+        bool textTyped(const std::string& t) override { return seen.push_back("text " + t), true; }
+        std::vector<std::string> seen;
+    } heard;
+    engine::Director::getInstance()->setKeyboardFallback(&heard);
+    const auto code = [](engine::KeyCode c) { return "code " + std::to_string(int(c)); };
+
+    key(SDLK_RETURN);
+    key(SDLK_KP_ENTER, /*repeat=*/true);
+    key(SDLK_BACKSPACE, false, KMOD_LCTRL);
+    key(SDLK_DELETE);
+    key(SDLK_SPACE, false, KMOD_RSHIFT);
+    key(SDLK_a);
+    key(SDLK_7, false, KMOD_LSHIFT);
+    key(0xE9);          // the "é" key of a French keyboard
+    key(SDLK_KP_PLUS);  // the keypad writes its text; the key itself means nothing to the game
+    key(SDLK_LSHIFT);
+    key(SDLK_F11);
+    text("7");
+    text("\xC3\xA9");
+    EXPECT_EQ(heard.seen, (std::vector<std::string>{
+                              code(engine::KeyCode::Return), code(engine::KeyCode::Return) + " repeat",
+                              code(engine::KeyCode::BackSpace) + " ctrl", code(engine::KeyCode::Delete),
+                              code(engine::KeyCode::Space) + " shift", "char 97", "char 55 shift", "char 233",
+                              "text 7", "text \xC3\xA9"}));
+    EXPECT_EQ(recorder_->backs, 0);
+    engine::Director::getInstance()->setKeyboardFallback(nullptr);
 }
 
 TEST_F(InputTest, LosingTheFocusPausesAndCancelsTouchesRegainingItResumes) {

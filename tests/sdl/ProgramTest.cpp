@@ -4,6 +4,7 @@
 
 #include "SdlFixture.h"
 #include "Subprocess.h"
+#include "app/common/AppPaths.h"
 #include "app/desktop/Options.h"
 #include "engine/Director.h"
 #include "engine/Driver.h"
@@ -98,6 +99,39 @@ TEST(ProgramOptions, DataFolderFollowsXdg) {
     if (!oldXdg.empty()) setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
 }
 
+TEST(ProgramOptions, DataFolderIsBesideTheProgramOrWhereItIsInstalled) {
+    // A program in PREFIX/bin: "assets" beside it (the build folder) comes
+    // first, then PREFIX/share/zorm (an installation); a file is not a folder.
+    struct Case {
+        const char* name;
+        std::vector<std::string> made;  // under the prefix; "+" ends a file
+        const char* found;              // under the prefix, "" for none
+    } cases[] = {
+        {"build folder", {"bin/assets/"}, "bin/assets"},
+        {"installed", {"share/zorm/"}, "share/zorm"},
+        {"both", {"bin/assets/", "share/zorm/"}, "bin/assets"},
+        {"none", {"share/other/"}, ""},
+        {"files, not folders", {"bin/assets+", "share/zorm+"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sdltest::ScratchDir prefix;
+        std::filesystem::create_directories(prefix.file("bin"));
+        for (std::string path : c.made) {
+            if (path.back() == '+') {
+                path.pop_back();
+                std::filesystem::create_directories(std::filesystem::path(prefix.file(path)).parent_path());
+                std::ofstream(prefix.file(path)) << "x";
+            } else {
+                std::filesystem::create_directories(prefix.file(path));
+            }
+        }
+        const std::string found = app::findAssetsDir(prefix.file("bin"));
+        EXPECT_EQ(found, *c.found ? prefix.file(c.found) : "");
+    }
+    EXPECT_EQ(app::assetsCandidates("/usr/bin"), (std::vector<std::string>{"/usr/bin/assets", "/usr/share/zorm"}));
+}
+
 TEST(ProgramOptions, FixedClockFollowsTheGameTime) {
     auto clock = desktop::fixedClock(1700000000);
     EXPECT_EQ(clock(), 1700000000);
@@ -126,8 +160,11 @@ TEST_F(ProgramTest, HelpListsEveryOption) {
     EXPECT_EQ(r.status, 0);
     for (const char* option :
          {"--data-dir DIR", "--assets DIR", "--frame-size WxH", "--offscreen", "--script FILE",
-          "--fixed-time EPOCH", "--help", "screenshot FILE.png", "key Return|BackSpace|Escape"})
+          "--fixed-time EPOCH", "--help", "--version", "screenshot FILE.png", "key KEY", "Ctrl+ Shift+ Alt+"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
+    r = sdltest::run(kProgram + " --version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, std::string("zorm (ZORM) ") + app::version() + "\n");
 }
 
 TEST_F(ProgramTest, ScriptedRunSavesItsScreenshotAndExitsZero) {
@@ -161,6 +198,7 @@ TEST_F(ProgramTest, RefusalsSayWhyAndExitNonZero) {
         {"--bogus", "unknown option '--bogus'"},
         {"--frame-size 0x0", "--frame-size takes WIDTHxHEIGHT"},
         {"--script " + dir_.file("none.txt"), dir_.file("none.txt") + ": cannot read the script"},
+        {"--script " + dir_.path(), dir_.path() + ": cannot read the script"},
         {"--assets " + dir_.file("no-assets"), "no assets folder at " + dir_.file("no-assets")},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // Scripts of player steps: what is read, what is refused (with its line), and
 // the steps played through the driver on a scene of the test's own.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "SceneFixture.h"
@@ -78,6 +79,9 @@ TEST(ScriptParse, RefusesAMalformedStepWithItsLine) {
         {"wait inf", "'inf' is not a number"},
         {"drag 1 2 3", "drag X1 Y1 X2 Y2 [SECONDS]"},
         {"drag 1 2 3 4 0", "positive number of seconds"},
+        {"wait 99999999999", "at most 3600 seconds"},
+        {"wait 3600.5", "at most 3600 seconds"},
+        {"drag 1 2 3 4 1e9", "at most 3600 seconds"},
         {"back now", "back"},
         {"quit 1", "quit"},
         {"type", "type needs a text"},
@@ -108,9 +112,23 @@ TEST(ScriptParse, LoadNamesTheFile) {
     std::ofstream(dir.file("bad.txt")) << "wait 1\ntap 1\n";
     EXPECT_FALSE(script.load(dir.file("bad.txt"), &error));
     EXPECT_EQ(error, dir.file("bad.txt") + ": line 2: wrong number of values, expected: tap X Y");
-    std::ofstream(dir.file("good.txt")) << "wait 1\ntap 1 2\n";
+    std::ofstream(dir.file("good.txt")) << "wait 1\ntap 1 2\nwait 3600\n";
     EXPECT_TRUE(script.load(dir.file("good.txt"), &error));
-    EXPECT_EQ(script.steps().size(), 2u);
+    EXPECT_EQ(script.steps().size(), 3u);
+}
+
+TEST(ScriptParse, OnlyARegularFileIsAScript) {
+    // A folder, a FIFO nobody writes to and an endless device are refused like a
+    // missing file, at once (neither waited on nor read without end).
+    sdltest::ScratchDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    for (const std::string& path : {dir.path(), dir.file("fifo"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        Script script;
+        std::string error;
+        EXPECT_FALSE(script.load(path, &error));
+        EXPECT_EQ(error, path + ": cannot read the script (not a regular file)");
+    }
 }
 
 // ---- Playing ----
@@ -226,9 +244,16 @@ TEST_F(ScriptPlay, ScreenshotWritesTheFrameRelativeToTheCurrentFolder) {
 }
 
 TEST_F(ScriptPlay, AScreenshotThatCannotBeWrittenFailsThePlay) {
-    EXPECT_EQ(play("wait 1\nscreenshot " + dir_.file("none/shot.png") + "\ntap 480 320\n"),
-              "line 2: cannot write the screenshot " + dir_.file("none/shot.png"));
-    EXPECT_EQ(board_->presses, 0);  // the steps after it are not played
+    // A missing folder, a disk that is full (the picture's name leads to
+    // /dev/full) and a FIFO nobody reads (refused at once, never waited on).
+    std::filesystem::create_symlink("/dev/full", dir_.file("full.png"));
+    ASSERT_EQ(::mkfifo(dir_.file("fifo.png").c_str(), 0600), 0);
+    for (const std::string& shot : {dir_.file("none/shot.png"), dir_.file("full.png"), dir_.file("fifo.png")}) {
+        SCOPED_TRACE(shot);
+        EXPECT_EQ(play("wait 1\nscreenshot " + shot + "\ntap 480 320\n"),
+                  "line 2: cannot write the screenshot " + shot);
+        EXPECT_EQ(board_->presses, 0);  // the steps after it are not played
+    }
 }
 
 TEST_F(ScriptPlay, QuitEndsThePlay) {
@@ -236,10 +261,24 @@ TEST_F(ScriptPlay, QuitEndsThePlay) {
     EXPECT_EQ(board_->presses, 1);
 }
 
-TEST_F(ScriptPlay, PlayStopsWhenTheGameEndsItself) {
-    board_->button->setCallback([](engine::Ref*) { engine::Director::getInstance()->end(); });
-    EXPECT_EQ(play("tap 480 320\ntap 100 100\n"), "");
-    EXPECT_TRUE(board_->seen.empty());
+TEST_F(ScriptPlay, AGameThatEndsItselfFailsThePlayWhenStepsAreLeft) {
+    // The button ends the game, as the exit panel's "Oui" does.
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"wait 1\ntap 480 320\n", ""},
+        {"tap 480 320\nquit\ntap 100 100\n", ""},
+        {"tap 480 320\n# then\ntap 100 100\nquit\n", "line 3: not reached, the game ended at line 1"},
+        {"tap 480 320\nscreenshot never.png\n", "line 2: not reached, the game ended at line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        SetUp();  // a fresh engine and board: the last case ended the game
+        board_->button->setCallback([](engine::Ref*) { engine::Director::getInstance()->end(); });
+        EXPECT_EQ(play(c.script), c.error);
+        EXPECT_TRUE(board_->seen.empty());  // nothing after the end was played
+    }
 }
 
 TEST_F(ScriptPlay, AfterStepCanStopThePlay) {

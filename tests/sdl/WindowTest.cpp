@@ -78,4 +78,12 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheGame) {
     EXPECT_NE(r.output.find("1024x768"), std::string::npos) << r.output;
 }
 
+TEST_F(WindowTest, FullscreenWithoutAWindowManagerKeepsTheDrawingOnTheWindow) {
+    // xvfb-run starts a bare X server: nobody carries out a fullscreen request there.
+    sdltest::RunResult r = sdltest::run(inXvfb(ZORM_FULLSCREEN_PROBE));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("fullscreen: X window 1280x1024"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("windowed again: X window 1136x720"), std::string::npos) << r.output;
+}
+
 }  // namespace

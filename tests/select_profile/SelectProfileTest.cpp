@@ -61,7 +61,7 @@ TEST_F(SelectProfileTest, SelectingAnotherProfileThenChoosingItMakesItCurrent) {
     EXPECT_TRUE(marks(1));
     EXPECT_EQ(buttonsOffered(),
               (std::vector<std::string>{"GFX/PROFILS/bt_profils_modif", "GFX/PROFILS/bt_profils_suppr"}));
-    EXPECT_TRUE(onScreen(findLabel("Parties d'entraînement : 12")));
+    EXPECT_TRUE(onScreen(findLabel("Parties d'entraînement\u00A0: 12")));
     EXPECT_TRUE(showsText("PrifileNoSoloAgainst"));
     EXPECT_TRUE(showsText("PrifileNoDuoAgainst"));
     EXPECT_FALSE(showsText("SelectProfileSceneInfoNoProfile"));
@@ -69,12 +69,10 @@ TEST_F(SelectProfileTest, SelectingAnotherProfileThenChoosingItMakesItCurrent) {
 
     tapSlot(2);
     EXPECT_EQ(runningScreen(), "SelectProfileScene");
-    EXPECT_EQ(current(), 2);
-    engine::UserDefault::destroyInstance();  // written to disk at once
-    EXPECT_EQ(current(), 2);
+    EXPECT_EQ(current(), 1);  // selected, not yet chosen
     EXPECT_TRUE(marks(2));
     EXPECT_EQ(buttonsOffered(), std::vector<std::string>{"GFX/PROFILS/bt_profils_choisir"});
-    EXPECT_TRUE(onScreen(findLabel("Parties d'entraînement : 2")));
+    EXPECT_TRUE(onScreen(findLabel("Parties d'entraînement\u00A0: 2")));
     EXPECT_TRUE(onScreen(findLabel("Match solo contre Capucine")));
     EXPECT_TRUE(showsText("PrifileNoDuoAgainst"));
     EXPECT_TRUE(screenshot("select_profile/other.png"));
@@ -83,6 +81,8 @@ TEST_F(SelectProfileTest, SelectingAnotherProfileThenChoosingItMakesItCurrent) {
     EXPECT_EQ(runningScreen(), "MainMenuScene");
     EXPECT_EQ(current(), 2);
     EXPECT_EQ(context()->getSoloNbGames(), 4);
+    engine::UserDefault::destroyInstance();  // written to disk at once
+    EXPECT_EQ(current(), 2);
 }
 
 TEST_F(SelectProfileTest, TheChooseButtonDoesWhatTheSecondTapDoes) {
@@ -94,23 +94,26 @@ TEST_F(SelectProfileTest, TheChooseButtonDoesWhatTheSecondTapDoes) {
     EXPECT_EQ(context()->getSoloNbGames(), 4);
 }
 
-TEST_F(SelectProfileTest, LeavingWithoutChoosingPutsTheEntryProfileBack) {
-    for (bool backKey : {false, true}) {
-        SCOPED_TRACE(backKey ? "back key" : "menu button");
-        open();
-        tapSlot(2);
-        tapSlot(3);
-        EXPECT_EQ(current(), 3);
-        if (backKey)
-            engine::Driver::back();
-        else
-            engine::Driver::tap(kMenuX, kMenuY);
-        EXPECT_EQ(runningScreen(), "MainMenuScene");
-        EXPECT_EQ(current(), 1);
-        EXPECT_EQ(context()->getSoloNbGames(), 12);
-        engine::UserDefault::destroyInstance();
-        EXPECT_EQ(current(), 1);
-    }
+TEST_F(SelectProfileTest, LeavingWithoutChoosingKeepsTheEntryProfile) {
+    enum class Leave { MenuButton, BackKey, GameClosed };
+    for (Leave leave : {Leave::MenuButton, Leave::BackKey, Leave::GameClosed})
+        for (int selected : {2, 3}) {  // a used slot, a slot never initialised
+            SCOPED_TRACE(std::to_string(static_cast<int>(leave)) + ", slot " + std::to_string(selected));
+            open();
+            tapSlot(selected);
+            EXPECT_EQ(current(), 1);
+            if (leave == Leave::BackKey)
+                engine::Driver::back();
+            else if (leave == Leave::MenuButton)
+                engine::Driver::tap(kMenuX, kMenuY);
+            if (leave != Leave::GameClosed) {
+                EXPECT_EQ(runningScreen(), "MainMenuScene");
+                EXPECT_EQ(context()->getSoloNbGames(), 12);
+            }
+            engine::UserDefault::destroyInstance();  // what the next start reads
+            EXPECT_EQ(current(), 1);
+            EXPECT_FALSE(store()->getBoolForKey("profileUsed_p3"));
+        }
 }
 
 TEST_F(SelectProfileTest, AnEmptySlotOffersACreationThatStartsFromScratch) {
@@ -272,6 +275,38 @@ TEST_F(SelectProfileTest, TheResetPanelClosesOnNoAndOnTheBackKey) {
         EXPECT_EQ(runningScreen(), "MainMenuScene");
         EXPECT_EQ(current(), 1);
     }
+}
+
+TEST_F(SelectProfileTest, TheProfileScreenOpenedHereCanBeLeftWithoutAChange) {
+    for (bool create : {true, false})
+        for (bool backKey : {false, true}) {
+            SCOPED_TRACE(std::string(create ? "creating in slot 3" : "editing slot 1") +
+                         (backKey ? ", back key" : ", back button"));
+            open();
+            tapSlot(create ? 3 : 1);
+            if (create) tapSlot(3);
+            ASSERT_EQ(runningScreen(), "CreateProfileScene");
+            EXPECT_TRUE(offered("GFX/COMMON/bt_retour"));
+            if (create && !backKey) {
+                EXPECT_TRUE(screenshot("select_profile/create.png"));
+            }
+            engine::Driver::tap(480, 438);  // the name, then a new one typed
+            engine::Driver::type("Zed");
+            engine::Driver::key("Return");
+            engine::Driver::tap(622, 288);  // another avatar
+            if (backKey)
+                engine::Driver::back();
+            else
+                engine::Driver::tap(52, 52);
+            EXPECT_EQ(runningScreen(), "SelectProfileScene");
+            EXPECT_TRUE(marks(1));
+            engine::UserDefault::destroyInstance();  // what the disk holds
+            EXPECT_EQ(current(), 1);
+            EXPECT_EQ(store()->getStringForKey("userName_p1"), "Léa");
+            EXPECT_EQ(store()->getIntegerForKey("userAvatar_p1"), 3);
+            EXPECT_FALSE(store()->getBoolForKey("profileUsed_p3"));
+            EXPECT_FALSE(store()->getBoolForKey("profileCreated_p3"));
+        }
 }
 
 }  // namespace

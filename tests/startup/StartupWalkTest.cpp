@@ -2,6 +2,7 @@
 // the splash, the introduction and the profile creation; a later start through
 // the tips; the welcome screen's lines.
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 #include "GameHarness.h"
 #include "ScreenName.h"
 #include "bridge/BridgeSettings.h"
-#include "bridge/JniHelper.h"
+#include "TestHost.h"
 #include "engine/Label.h"
 #include "shell/TipsScene.h"
 #include "shell/WelcomeScene.h"
@@ -25,20 +26,16 @@ class StartupWalk : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        jni::setHostStub([this](const std::string& method, const std::vector<jni::Arg>& args) {
-            hostCalls.push_back({method, args});
-            return std::optional<int>();
-        });
+        recording = std::make_unique<testhost::HostRecording>(
+            [this](const testhost::HostCall& call) { hostCalls.push_back(call); });
     }
     void TearDown() override {
-        jni::setHostStub(nullptr);
+        recording.reset();
         GameTest::TearDown();
     }
 
-    struct HostCall {
-        std::string method;
-        std::vector<jni::Arg> args;
-    };
+    using HostCall = testhost::HostCall;
+    std::unique_ptr<testhost::HostRecording> recording;
     std::vector<HostCall> hostCalls;
 
     const HostCall* findCall(const std::string& method) const {
@@ -97,8 +94,8 @@ TEST_F(StartupWalk, FirstStartLeadsThroughTheIntroductionAndTheProfileToTheMenu)
     const HostCall* init = findCall("initWithKey");
     ASSERT_NE(init, nullptr);
     ASSERT_EQ(init->args.size(), 2u);
-    EXPECT_EQ(init->args[0].text(), bridge::bridgeSettings().bluApiKey);
-    EXPECT_EQ(init->args[1].number(), 1);
+    EXPECT_EQ(init->args[0].text, bridge::bridgeSettings().bluApiKey);
+    EXPECT_EQ(init->args[1].number, 1);
     // Its first frame is drawn before anything loads: the hourglass, no next button.
     EXPECT_TRUE(loadedLengths().empty());
     EXPECT_FALSE(called("callMediaURL"));
@@ -130,7 +127,7 @@ TEST_F(StartupWalk, FirstStartLeadsThroughTheIntroductionAndTheProfileToTheMenu)
 
     engine::Driver::tap(908, 52);  // continue
     ASSERT_EQ(runningScreen(), "WelcomeScene");
-    EXPECT_TRUE(onScreen(findLabel("Bonjour Joueur !")));
+    EXPECT_TRUE(onScreen(findLabel("Bonjour Joueur\u202F!")));
     EXPECT_TRUE(onScreen(findText("WelcomeSceneFirstText")));
     EXPECT_TRUE(onScreen(findSprite("GFX/AVATARS/ct_avatar_01_big.png")));
     EXPECT_TRUE(store()->getBoolForKey("firstWelcomeSeen_p1"));
@@ -157,7 +154,7 @@ TEST_F(StartupWalk, LaterStartShowsTwoTipsThenTheWelcomeStatus) {
     EXPECT_EQ(context()->getLastScene(), 12);
     EXPECT_TRUE(onScreen(findText("TipsSceneTitle")));
     EXPECT_TRUE(onScreen(findSprite("GFX/SOLO/ct_avatar03.png")));
-    EXPECT_TRUE(onScreen(findLabel("L'astuce de Hugo :\nces deux mots ont les mêmes lettres !")));
+    EXPECT_TRUE(onScreen(findLabel("L'astuce d'Hugo\u00A0:\nces deux mots ont les mêmes lettres\u202F!")));
     EXPECT_TRUE(onScreen(findLabel("triangle")));
     EXPECT_TRUE(onScreen(findLabel("integral")));
     EXPECT_TRUE(onScreen(hourglass()));
@@ -177,7 +174,7 @@ TEST_F(StartupWalk, LaterStartShowsTwoTipsThenTheWelcomeStatus) {
     EXPECT_FALSE(onScreen(nextButton()));
     EXPECT_EQ(findSprite("GFX/SOLO/ct_avatar03.png"), nullptr);
     EXPECT_TRUE(onScreen(findSprite("GFX/SOLO/ct_avatar10.png")));
-    EXPECT_TRUE(onScreen(engine::Driver::findLabelContaining("L'astuce de Archibald")));
+    EXPECT_TRUE(onScreen(engine::Driver::findLabelContaining("L'astuce d'Archibald")));
     EXPECT_TRUE(onScreen(findLabel("crieraient")));
     EXPECT_TRUE(onScreen(findLabel("recreerait")));
     engine::Driver::wait(0.5f);
@@ -187,9 +184,9 @@ TEST_F(StartupWalk, LaterStartShowsTwoTipsThenTheWelcomeStatus) {
     // The profile exists: on to the welcome screen, which tells the training rounds played.
     engine::Driver::tap(kNextX, kNextY);
     ASSERT_EQ(runningScreen(), "WelcomeScene");
-    EXPECT_TRUE(onScreen(findLabel("Bonjour Zoé %s !")));
+    EXPECT_TRUE(onScreen(findLabel("Bonjour Zoé %s\u202F!")));
     EXPECT_TRUE(onScreen(findSprite("GFX/AVATARS/ct_avatar_07_big.png")));
-    engine::Node* status = findLabel("Parties d'entraînement : 7");
+    engine::Node* status = findLabel("Parties d'entraînement\u00A0: 7");
     ASSERT_TRUE(onScreen(status));
     EXPECT_EQ(status->getAnchorPoint(), engine::Vec2(0, 0.5f));
     EXPECT_EQ(status->getPosition(), engine::Vec2(132, 198));
@@ -200,6 +197,26 @@ TEST_F(StartupWalk, LaterStartShowsTwoTipsThenTheWelcomeStatus) {
     engine::Driver::tap(kNextX, kNextY);
     EXPECT_EQ(runningScreen(), "MainMenuScene");
     EXPECT_EQ(loadedLengths().size(), 9u);
+}
+
+TEST_F(StartupWalk, AForeignStoreIsShownInRange) {
+    // Counters at the top of an int (their sum would overflow), a name far
+    // longer than the field allows, an avatar that does not exist.
+    preparePlayedProfile();
+    context();
+    store()->setIntegerForKey("lettre_quick_play_count_p1", 2147483647);
+    store()->setIntegerForKey("chiffre_quick_play_count_p1", 2147483647);
+    store()->setStringForKey("userName_p1", "Éloïse-Marie" + std::string(100000, 'x'));
+    store()->setIntegerForKey("userAvatar_p1", 999);
+    store()->flush();
+    Singleton::kill();
+
+    startGame();
+    ASSERT_EQ(runningScreen(), "TipsScene");
+    showScene(WelcomeScene::scene());
+    EXPECT_TRUE(onScreen(findLabel("Bonjour Éloïse-M\u202F!")));
+    EXPECT_TRUE(onScreen(findLabel("Parties d'entraînement\u00A0: 2000000000")));
+    EXPECT_EQ(store()->getIntegerForKey("userAvatar_p1"), 0);
 }
 
 TEST_F(StartupWalk, TipsLeadToTheProfileCreationWhileTheProfileIsNotCreated) {
@@ -221,8 +238,8 @@ TEST_F(StartupWalk, ATipWithoutPlusFillsOnlyTheUpperLabel) {
     store()->setIntegerForKey("tips1length", 9);
     store()->setStringForKey("tips1word", "ordinateur");
     showScene(TipsScene::scene());
-    engine::Label* upper = labelAt(536, 328);
-    engine::Label* lower = labelAt(536, 274);
+    engine::Label* upper = labelAt(536, 336);
+    engine::Label* lower = labelAt(536, 266);
     ASSERT_NE(upper, nullptr);
     ASSERT_NE(lower, nullptr);
     EXPECT_EQ(upper->getString(), "ordinateur");
@@ -237,7 +254,7 @@ TEST_F(StartupWalk, WelcomeStatusLineFollowsTheMatchesInProgress) {
         const char* line;
     };
     const Case cases[] = {
-        {-1, true, "Invité", "Parties d'entraînement : 12"},
+        {-1, true, "Invité", "Parties d'entraînement\u00A0: 12"},
         {-1, false, "Mamie 100 %", "Duo en cours contre Mamie 100 %"},
         {4, false, "Invité", "Match solo contre Capucine"},
         {10, true, "Invité", "Match solo contre Archibald"},

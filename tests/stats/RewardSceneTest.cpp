@@ -142,6 +142,16 @@ TEST_F(RewardSceneTest, ADragStopsWithTheHeaderAt500AndTheLastLineAt134) {
     EXPECT_TRUE(enabled(button(kUp)));
 }
 
+TEST_F(RewardSceneTest, TheWheelStopsWhereADragStops) {
+    showScene(RewardScene::scene());
+    engine::Driver::scroll(-1000);
+    EXPECT_FLOAT_EQ(lastY(), 134);
+    EXPECT_FALSE(enabled(button(kDown)));
+    engine::Driver::scroll(1000);
+    EXPECT_FLOAT_EQ(headerY(), 500);
+    EXPECT_FALSE(enabled(button(kUp)));
+}
+
 TEST_F(RewardSceneTest, TheMenuButtonAndTheBackKeyLeadToTheMainMenu) {
     showScene(RewardScene::scene());
     tapButton(button("GFX/COMMON/bt_menu"));

@@ -18,10 +18,10 @@ TEST_F(ScoreSceneTest, ANewProfileShowsZeroCountsAndZeroShares) {
     showScene(ScoreScene::scene());
     EXPECT_TRUE(onScreen(findText("StatSceneTitle")));
     EXPECT_TRUE(onScreen(findLabel("Profil de Léa")));
-    EXPECT_TRUE(onScreen(findLabel("Mots de 8 lettres : 0 (0 %)")));
-    EXPECT_TRUE(onScreen(findLabel("Comptes bons : 0 (0 %)")));
+    EXPECT_TRUE(onScreen(findLabel("Mot de 8 lettres\u00A0: 0 (0 %)")));
+    EXPECT_TRUE(onScreen(findLabel("Compte bon\u00A0: 0 (0 %)")));
     // Below the window, for now.
-    EXPECT_FALSE(onScreen(findLabel("Matchs gagnés : 0 (0 %)")));
+    EXPECT_FALSE(onScreen(findLabel("Match gagné\u00A0: 0 (0 %)")));
     EXPECT_FALSE(enabled(button(kUp)));
     EXPECT_TRUE(enabled(button(kDown)));
     screenshot("stats_new_profile.png");
@@ -44,12 +44,12 @@ TEST_F(ScoreSceneTest, LinesStandInTheirPlacesAndFitTheWindow) {
     EXPECT_EQ(name->getFontName(), "Thonburi-Bold");
     EXPECT_EQ(name->getPosition(), engine::Vec2(480, 500));
     auto* lceb = s->getStatLabel(8);
-    EXPECT_EQ(lceb->getString(), "Comptes bons : 1 (33 %)");
+    EXPECT_EQ(lceb->getString(), "Compte bon\u00A0: 1 (33 %)");
     EXPECT_EQ(lceb->getFontName(), "Thonburi");
     EXPECT_FLOAT_EQ(lceb->getFontSize(), 31.5f);
     EXPECT_EQ(lceb->getPosition(), engine::Vec2(230, 60));
     EXPECT_EQ(lceb->getAnchorPoint(), engine::Vec2(0, 0.5f));
-    EXPECT_EQ(s->getStatLabel(12)->getString(), "Gagnés 2 manches à 0 : 1000 (81 %)");
+    EXPECT_EQ(s->getStatLabel(12)->getString(), "Gagnés 2 manches à 0\u00A0: 1000 (81 %)");
     auto* soloTitle = s->getStatLabel(10);
     EXPECT_EQ(soloTitle->getFontName(), "Thonburi-Bold");
     EXPECT_FLOAT_EQ(soloTitle->getFontSize(), 38.5f);
@@ -75,7 +75,7 @@ TEST_F(ScoreSceneTest, TheDownArrowReachesTheEndInFourPressesAndTheUpArrowComesB
     }
     EXPECT_FALSE(enabled(button(kDown)));
     EXPECT_FLOAT_EQ(firstY(), 1220);
-    EXPECT_TRUE(onScreen(findLabel("Matchs gagnés : 0 (0 %)")));
+    EXPECT_TRUE(onScreen(findLabel("Match gagné\u00A0: 0 (0 %)")));
     screenshot("stats_end.png");
     tapButton(button(kDown));  // disabled: nothing moves
     EXPECT_FLOAT_EQ(lastY(), 80);
@@ -113,6 +113,22 @@ TEST_F(ScoreSceneTest, ADragFollowsTheFingerAndStopsExactlyAtEitherEnd) {
     EXPECT_FLOAT_EQ(lastY(), -640);
     EXPECT_FALSE(enabled(button(kUp)));
     EXPECT_TRUE(enabled(button(kDown)));
+}
+
+TEST_F(ScoreSceneTest, TheWheelScrollsWithinTheLimitsOfADrag) {
+    showScene(ScoreScene::scene());
+    engine::Driver::scroll(-1);  // towards the player: further down the list
+    EXPECT_FLOAT_EQ(firstY(), 560);
+    EXPECT_TRUE(enabled(button(kUp)));
+    engine::Driver::scroll(0.5f);  // a touchpad, back half a notch
+    EXPECT_FLOAT_EQ(firstY(), 530);
+    engine::Driver::scroll(3);
+    EXPECT_FLOAT_EQ(firstY(), 500);
+    EXPECT_FALSE(enabled(button(kUp)));
+    engine::Driver::scroll(-100);
+    EXPECT_FLOAT_EQ(lastY(), 80);
+    EXPECT_FALSE(enabled(button(kDown)));
+    EXPECT_TRUE(enabled(button(kUp)));
 }
 
 TEST_F(ScoreSceneTest, TheMenuButtonAndTheBackKeyLeadToTheMainMenu) {

@@ -73,12 +73,12 @@ TEST_F(RulesTest, AFreshProfileShowsZeroEverywhere) {
     const auto texts = lines();
     EXPECT_EQ(texts[0], "Profil de Joueur");
     EXPECT_EQ(texts[1], "Entraînement aux lettres");
-    EXPECT_EQ(texts[2], "Parties jouées : 0");
-    EXPECT_EQ(texts[3], "Mots de 8 lettres : 0 (0 %)");
-    EXPECT_EQ(texts[8], "Comptes bons : 0 (0 %)");
-    EXPECT_EQ(texts[14], "Perdus : 0 (0 %)");
-    EXPECT_EQ(texts[18], "Défis terminés : 0");
-    EXPECT_EQ(texts[21], "Matchs gagnés : 0 (0 %)");
+    EXPECT_EQ(texts[2], "Partie jouée\u00A0: 0");
+    EXPECT_EQ(texts[3], "Mot de 8 lettres\u00A0: 0 (0 %)");
+    EXPECT_EQ(texts[8], "Compte bon\u00A0: 0 (0 %)");
+    EXPECT_EQ(texts[14], "Perdu\u00A0: 0 (0 %)");
+    EXPECT_EQ(texts[18], "Défi terminé\u00A0: 0");
+    EXPECT_EQ(texts[21], "Match gagné\u00A0: 0 (0 %)");
     // Every format is filled.
     for (const std::string& t : texts)
         for (const char* unfilled : {"%i", "%s", "%.0f", "%%"})
@@ -110,22 +110,22 @@ TEST_F(RulesTest, EachCountWithItsShareOfItsSection) {
     for (const auto& [key, value] : counts) store_->setIntegerForKey(key, value);
     const auto texts = lines(slot);
     const std::pair<int, const char*> expected[] = {
-        {2, "Parties jouées : 8"},
-        {3, "Mots de 8 lettres : 4 (50 %)"},
-        {4, "Mots de 9 lettres : 2 (25 %)"},
-        {5, "Mots de 10 lettres : 1 (12 %)"},
-        {7, "Parties jouées : 3"},
-        {8, "Comptes bons : 1 (33 %)"},
-        {9, "Au plus proche : 2 (66 %)"},
-        {11, "Matchs joués : 7"},
-        {12, "Gagnés 2 manches à 0 : 3 (42 %)"},
-        {13, "Gagnés 2 manches à 1 : 1 (14 %)"},
-        {14, "Perdus : 3 (42 %)"},
-        {15, "Points marqués : 412"},
-        {17, "Défis joués : 5"},
-        {18, "Défis terminés : 2"},  // no share
-        {20, "Matchs joués : 6"},
-        {21, "Matchs gagnés : 5 (83 %)"},
+        {2, "Parties jouées\u00A0: 8"},
+        {3, "Mots de 8 lettres\u00A0: 4 (50 %)"},
+        {4, "Mots de 9 lettres\u00A0: 2 (25 %)"},
+        {5, "Mot de 10 lettres\u00A0: 1 (12 %)"},
+        {7, "Parties jouées\u00A0: 3"},
+        {8, "Compte bon\u00A0: 1 (33 %)"},
+        {9, "Au plus proche\u00A0: 2 (66 %)"},
+        {11, "Matchs joués\u00A0: 7"},
+        {12, "Gagnés 2 manches à 0\u00A0: 3 (42 %)"},
+        {13, "Gagné 2 manches à 1\u00A0: 1 (14 %)"},
+        {14, "Perdus\u00A0: 3 (42 %)"},
+        {15, "Points marqués\u00A0: 412"},
+        {17, "Défis joués\u00A0: 5"},
+        {18, "Défis terminés\u00A0: 2"},  // no share
+        {20, "Matchs joués\u00A0: 6"},
+        {21, "Matchs gagnés\u00A0: 5 (83 %)"},
     };
     for (const auto& [line, text] : expected) EXPECT_EQ(texts[static_cast<size_t>(line)], text) << line;
 }

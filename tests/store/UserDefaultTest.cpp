@@ -199,6 +199,55 @@ TEST(UserDefault, WritesReachTheDiskOnlyWithAFlush) {
     EXPECT_FALSE(fs::exists(dir / "UserDefault.xml.tmp"));
 }
 
+TEST(UserDefault, AFlushReplacesWhateverStandsAtItsTemporaryName) {
+    // A FIFO there would block the write; a file left by a kill is stale.
+    ScratchDir dir;
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "file");
+        const std::string temp = dir.path() + "/UserDefault.xml.tmp";
+        if (fifo)
+            ASSERT_EQ(::mkfifo(temp.c_str(), 0600), 0);
+        else
+            writeFile(temp, "stale");
+        {
+            UserDefault store(dir.path());
+            store.setIntegerForKey("n", fifo ? 1 : 2);
+            EXPECT_TRUE(store.flush());
+        }
+        EXPECT_EQ(UserDefault(dir.path()).getIntegerForKey("n"), fifo ? 1 : 2);
+        EXPECT_FALSE(fs::exists(temp));
+    }
+}
+
+TEST(UserDefault, AFlushGroupWritesItsStepOnceAtItsEnd) {
+    ScratchDir dir;
+    UserDefault store(dir.path());
+    int writes = 0;
+    UserDefault::setFlushObserver([&writes](const UserDefault&) { ++writes; });
+    {
+        UserDefault::FlushGroup step(store);
+        store.setIntegerForKey("points", 10);
+        EXPECT_TRUE(store.flush());
+        {
+            UserDefault::FlushGroup inner(store);  // a part of the step that flushes on its own
+            store.setIntegerForKey("games", 1);
+            store.flush();
+        }
+        EXPECT_EQ(writes, 0);
+        EXPECT_FALSE(UserDefault(dir.path()).hasKey("points"));  // a kill here loses the whole step
+    }
+    EXPECT_EQ(writes, 1);
+    UserDefault reread(dir.path());
+    EXPECT_EQ(reread.getIntegerForKey("points"), 10);
+    EXPECT_EQ(reread.getIntegerForKey("games"), 1);
+    {
+        UserDefault::FlushGroup nothingAsked(store);
+        store.setIntegerForKey("games", 2);
+    }
+    EXPECT_EQ(writes, 1);  // a group that asked for no flush writes nothing
+    UserDefault::setFlushObserver(nullptr);
+}
+
 TEST(UserDefault, CreatesAMissingFolderWithItsParents) {
     ScratchDir dir;
     std::string nested = dir / "a/b/zorm";
@@ -304,6 +353,12 @@ TEST_F(DamagedStore, AStoreThatCannotBeReadFallsBackToTheLastGoodCopy) {
     fs::remove(storePath(dir_));
     fs::create_directory(storePath(dir_));
     EXPECT_EQ(open(), 1);
+    // A FIFO in its place is found out at once, never waited on.
+    fs::remove(storePath(dir_));
+    ASSERT_EQ(::mkfifo(storePath(dir_).c_str(), 0600), 0);
+    std::string logged;
+    EXPECT_EQ(open(&logged), 1);
+    EXPECT_NE(logged.find("not a regular file"), std::string::npos) << logged;
 }
 
 TEST_F(DamagedStore, BothCopiesDamagedGiveAnEmptyStoreThatStillWorks) {

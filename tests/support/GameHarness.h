@@ -46,6 +46,8 @@ class GameTest : public ::testing::Test {
     engine::Size frameSize{1136, 720};
     // Set false in a test that walks on purpose into missing content.
     bool checkMissingContent = true;
+    // Set true (before SetUp runs) to play with a finger on a touch screen instead of a mouse.
+    bool touchScreen = false;
 
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "zorm-game-XXXXXX").string();
@@ -58,6 +60,7 @@ class GameTest : public ::testing::Test {
         options.audio = false;
         options.width = static_cast<int>(frameSize.width);
         options.height = static_cast<int>(frameSize.height);
+        options.touchScreen = touchScreen;
         std::string error;
         backend_ = engine::SdlBackend::create(options, &error);
         ASSERT_TRUE(backend_) << error;

@@ -1,19 +1,24 @@
 #pragma once
 // What the screen test fixtures share, beside GameHarness.h: the screen frame
 // of the offscreen device, the host's calls recorded, buttons found by their
-// picture, a numbers draw scripted, and the taps on a numbers board.
+// picture, a numbers draw scripted, the taps on a numbers board, and script
+// steps played.
+#include <gtest/gtest.h>
+
 #include <array>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "bridge/JniHelper.h"
+#include "TestHost.h"
 #include "core/Button.h"
 #include "core/Singleton.h"
 #include "engine/Director.h"
 #include "engine/Driver.h"
+#include "engine/Script.h"
 #include "numbers/NumberDraw.h"
 
 namespace screenfixtures {
@@ -28,25 +33,19 @@ inline void setUpScreen(Singleton* game) {
     engine::Driver::setReferenceFrame(game->getRefOriginPos(), game->getRefOriginScale());
 }
 
-// Every host call goes to `calls` as "method(arg,arg)"; `answer` gives what a
-// method returns (nothing by default). Undone by stopRecordingHostCalls().
-inline void recordHostCalls(std::vector<std::string>& calls,
-                            std::function<std::optional<int>(const std::string& method)> answer = {}) {
-    jni::setHostStub(
-        [&calls, answer](const std::string& method, const std::vector<jni::Arg>& args) -> std::optional<int> {
-            std::string call = method + "(";
-            for (size_t i = 0; i < args.size(); ++i) {
-                if (i) call += ",";
-                call += args[i].kind() == jni::Arg::Kind::String ? args[i].text()
-                                                                 : std::to_string(args[i].number());
-            }
-            calls.push_back(call + ")");
-            return answer ? answer(method) : std::nullopt;
-        });
+// Every host call goes to `calls` as "method(arg,arg)" (testhost::TestHost);
+// `answer` gives what a query returns (by default what a host without that
+// service answers). Undone by stopRecordingHostCalls().
+inline std::unique_ptr<testhost::HostRecording> gHostRecording;
+
+inline void recordHostCalls(std::vector<std::string>& calls, testhost::TestHost::Answer answer = {}) {
+    gHostRecording.reset();
+    gHostRecording = std::make_unique<testhost::HostRecording>(
+        [&calls](const testhost::HostCall& call) { calls.push_back(call.shown()); }, std::move(answer));
 }
 
 inline void stopRecordingHostCalls() {
-    jni::setHostStub(nullptr);
+    gHostRecording.reset();
 }
 
 // The recorded calls of that method, taken out of `calls` ("stageEnded(1,2,0)").
@@ -69,6 +68,14 @@ inline Button* findButton(const std::string& base) {
 
 inline bool buttonEnabled(Button* b) {
     return b && b->getButtonItem()->isEnabled();
+}
+
+// Plays script steps ("type 75x7", "key Return", "wait 1"), as `zorm --script` does.
+inline void playScript(const std::string& steps) {
+    engine::Script script;
+    std::string error;
+    ASSERT_TRUE(script.parse(steps, &error)) << error;
+    ASSERT_TRUE(script.play(&error)) << error;
 }
 
 // The numbers rand() must hand out for a numbers round to draw these plates

@@ -78,6 +78,27 @@ TEST(LocalizedStrings, FirstLineWithAKeyWins) {
     EXPECT_EQ(texts, (LocalizedStringMap{{"K", "premier"}, {"L", "autre"}}));
 }
 
+TEST(LocalizedStrings, ALongTextIsCutAtTheBoundBetweenWholeCharacters) {
+    const std::string e = "\xC3\xA9";  // é, two bytes
+    struct Case {
+        std::string text, kept;
+    } cases[] = {
+        {std::string(2000, 'a'), std::string(2000, 'a')},
+        {std::string(100000, 'a'), std::string(2000, 'a')},
+        {std::string(1999, 'a') + e, std::string(1999, 'a')},  // é would cross the bound
+        {std::string(1998, 'a') + e + "b", std::string(1998, 'a') + e},
+    };
+    std::string file;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        file += "\"K" + std::to_string(i) + "\" = \"" + cases[i].text + "\";\n";
+    testing::internal::CaptureStderr();
+    const LocalizedStringMap texts = parseLocalizedStrings(file);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(texts.at("K" + std::to_string(i)), cases[i].kept) << i;
+    EXPECT_EQ(logged.find("K0"), std::string::npos);
+    EXPECT_NE(logged.find("K1 is 100000 bytes, cut to 2000"), std::string::npos) << logged;
+}
+
 TEST(LocalizedStrings, LookupAnswersTheTextOrReportsTheMissingKey) {
     engine::clearMissingContent();
     const LocalizedStringMap texts = parseLocalizedStrings("\"guestName\" = \"Invité\";\n");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FrenchText.h"
 #include "core/LocalizedStrings.h"
 
 namespace {
@@ -66,8 +67,18 @@ std::string conversions(const std::string& format) {
 }
 
 // The text as a screen shows it at its widest: names and words of ten
-// characters, numbers of three digits.
-std::string widestFilling(const std::string& format) {
+// characters, numbers of three digits, the longer form of "{singular|plural}".
+std::string widestFilling(const std::string& withGroups) {
+    static const std::regex group(R"(\{([^{}|]*)\|([^{}|]*)\})");
+    std::string format;
+    std::sregex_iterator g(withGroups.begin(), withGroups.end(), group), none;
+    std::size_t from = 0;
+    for (; g != none; ++g) {
+        format += withGroups.substr(from, g->position() - from);
+        format += (*g)[1].length() > (*g)[2].length() ? (*g)[1].str() : (*g)[2].str();
+        from = g->position() + g->length();
+    }
+    format += withGroups.substr(from);
     static const std::regex conversion(R"(%[-+ #0]*[0-9.]*[idfegs])");
     std::string filled;
     std::sregex_iterator it(format.begin(), format.end(), conversion), end;
@@ -176,6 +187,13 @@ TEST_F(TextsFile, NoTextContainsACommentOrAnEqualsSign) {
     }
 }
 
+TEST_F(TextsFile, TextsUseTheFrenchSpacesOfPunctuation) {
+    // A narrow no-break space before ; ! ?, a no-break space before : and inside
+    // « », so that no sign is left alone at the start of a line.
+    for (const Definition& d : *definitions_)
+        EXPECT_EQ(french::typeset(d.rawText), d.rawText) << "line " << d.lineNumber << ": " << d.key;
+}
+
 TEST_F(TextsFile, NoKeyIsDefinedTwice) {
     std::map<std::string, int> firstLine;
     for (const Definition& d : *definitions_) {
@@ -198,6 +216,7 @@ TEST_F(TextsFile, DefinesExactlyTheKeysTheGameUses) {
 std::map<std::string, std::string> expectedConversions() {
     std::map<std::string, std::string> formats = {
         {"DuoPlayerAnswer", "s"},
+        {"HelpCreditTeam", "s"},
         {"GHP1WinRound", "si"},
         {"GHP2WinRound", "si"},
         {"GHP1WinGame", "s"},
@@ -217,6 +236,7 @@ std::map<std::string, std::string> expectedConversions() {
         {"FeedBackSceneLTAnswer", "s"},
         {"FeedBackSceneLTevalBad", "i"},
         {"FeedBackScenePoints", "i"},
+        {"FeedBackScenePointsFor", "s"},
         {"FeedBackSceneWin", "s"},
         {"DetailsSceneAdvCHTitle", "s"},
         {"DetailsSceneWordCount", "ii"},
@@ -246,6 +266,9 @@ std::map<std::string, std::string> expectedConversions() {
         {"PrifileDuoAgainst", "s"},
         {"TipsSceneTexte", "s"},
         {"WelcomeSceneTitle", "s"},
+        {"AchievementTitle_ZORM_CLA_GAGNE_EN_2M_ADV", "s"},
+        {"AchievementUnlockedOn", "s"},
+        {"HostNoBrowserText", "s"},
     };
     for (const char* family : {"FeedBackSceneLTevalMLPL_", "FeedBackSceneLTevalMLPL-1_",
                                "FeedBackSceneLTevalMLPL-2_", "FeedBackSceneLTeval_"})
@@ -286,7 +309,7 @@ const std::vector<Fit> kFits = {
     {"GameHandlerTitle.*|FeedBackScene(Train|Solo|Duo|DuoC)Title(CH|LT)|DuoSceneTitle.*|DuoConnectTitle|"
      "SoloSelectTitle|SoloSelectSubTitle|TimeSelectTitle|ChiffresSceneWaitTitle|ChiffresSceneDuoTitle|"
      "DetailsScene(BestCH|AdvCH|BestLT)Title|SoloLooseProgressTitle|CreateProfileResetGamesTitle|"
-     "ResetProfileScene(Sub)?Title|menuExitText|ChiffresSceneDuoTexte|DuoPlayerAnswer|FeedBackScenePoints|"
+     "ResetProfileScene(Sub)?Title|menuExitText|ChiffresSceneDuoTexte|DuoPlayerAnswer|FeedBackScenePoints.*|"
      "GHscoreFormat",
      43, 1, false},
     {"StatSceneTitle|RewardSceneTitle|SelectProfileSceneTitle|CreateProfileSceneTitle2?|TipsSceneTitle|"
@@ -309,14 +332,18 @@ const std::vector<Fit> kFits = {
     {"ChiffresQuitSceneText|LettresSceneQuitText", 45, 3, true},
     {"GHP[12]WinGame|GHP1WinMedal|GHNewRound|GHNewAdvText|GHFinishChallenge(Cup)?Text", 35, 3, true},
     {"FeedBackScene(CHeval|LTeval).*", 24, 5, true},
-    {"Help.*TextesP\\d", 40, 12, true},
-    {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu)", 36, 12, true},
+    {"Help.*TextesP\\d(Click)?|Help(Chiffres|Lettres)TextesClavier", 40, 12, true},
+    {"HelpCreditTeam", 40, 3, true},
+    {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu)(Click)?", 36, 12, true},
+    {"FirstPlaySceneContinue(Click)?", 60, 1, false},
     {"Rewards(Train|Solo).*(After|Before|Lvl\\d)", 32, 3, true},
     // Labels that share their row with pictures or buttons.
-    {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|PasMieux|LMLPL|LongCount|Bad)", 19, 1, false},
+    {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|PasMieux|LMLPL|LongCount|Bad|NoWord|NoValidWord)", 19, 1, false},
+    {"FeedBackScene(Solution|Words|Details)Button", 10, 1, false},
     {"ChiffresSceneDuoWait", 20, 3, false},
     {"LettresSceneDuoWait", 27, 3, false},
     {"LettresP[12]Turn", 21, 1, false},
+    {"FirstPlaySceneClavier(Chiffres|Lettres)", 80, 1, false},
     {"SoloSelect(DuoMode|SoloMode|ConinuDuo)", 17, 1, false},
     {"CreateProfileSceneGameCount", 14, 2, false},
     {"Prifile.*|SelectProfileSceneInfoNoProfile", 37, 1, false},
@@ -324,11 +351,19 @@ const std::vector<Fit> kFits = {
     {"Rewards(TrainLettres|TrainChiffres|Solo|SoloChallenge)Title", 29, 1, false},
     {"SoloLevelTitle.*", 23, 1, false},
     {"SoloSceneLVL.*", 28, 1, false},
+    // The achievements screen's lines (boxes 540 wide at 22 and 20), its title, the banner's heading.
+    {"AchievementTitle_.*", 46, 1, true},
+    {"AchievementUnlockedOn|AchievementLocked", 51, 1, true},
+    {"AchievementsSceneTitle", 37, 1, false},
+    {"AchievementUnlockedBanner", 53, 1, true},
+    // The message over a screen whose page the desktop could not open.
+    {"HostNoBrowserTitle", 34, 1, true},
+    {"HostNoBrowserText", 44, 5, true},
 };
 
 TEST_F(TextsFile, TextsFitTheirLabels) {
     // Texts the host shows in its own windows or mail composer have no label.
-    const std::regex notOnScreen("ShareSceneMail.*|ShareSceneQVKURL|ShareSceneNoMail.*|AdvertSceneTitle");
+    const std::regex notOnScreen("ShareSceneMail.*|ShareSceneNoMail.*|AdvertSceneTitle");
     std::vector<std::regex> patterns;
     for (const Fit& fit : kFits) patterns.emplace_back(fit.keys);
     for (const auto& [key, text] : *texts_) {

@@ -1,17 +1,24 @@
-// A tour of the built screens on four screen shapes (the design size, 16:9,
-// 4:3 and a very wide phone): at every state a player meets, each visible text
-// fits its box and lies inside the visible part of the screen.
+// A tour of every screen on five screen shapes (the design size, 16:9, 4:3,
+// 5:4 and a very wide phone): at every state a player meets, each visible
+// text fits its box and lies inside the visible part of the screen, no two
+// texts overlap, no text lies on a button that is not its own, no button is
+// cut by the screen's edge, and every text stands out from what is drawn
+// behind it (WCAG 2.1 AA: 4.5 : 1, 3 : 1 from 24 points or 18.7 points bold,
+// measured on the rendered pixels against the median colour around the text).
 //
 // ZORM_TOUR_SHOTS=1 in the environment also writes a screenshot of each state
 // to <build>/screenshots/tour/<width>x<height>/, for a look by eye.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 
 #include "../numbers_screen/RoundFixture.h"
 #include "GameHarness.h"
+#include "core/Button.h"
 #include "engine/Array.h"
+#include "engine/TextField.h"
 #include "letters/LettresScene.h"
 #include "match/FeedBackScene.h"
 #include "numbers/ChiffresScene.h"
@@ -71,28 +78,180 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
         return engine::Rect(x, y, w, h);
     }
 
-    // Every label on screen fits its box and its text stands inside the visible area.
+    struct ShownText {
+        engine::Label* label;
+        engine::Rect box;    // where the label places its text
+        engine::Rect drawn;  // the pixels its letters changed, in design points (empty: none)
+    };
+    struct ShownButton {
+        Button* button;
+        engine::Rect box;
+    };
+
+    static bool inside(engine::Node* node, engine::Node* ancestor) {
+        for (engine::Node* n = node; n; n = n->getParent())
+            if (n == ancestor) return true;
+        return false;
+    }
+    static engine::Rect inset(const engine::Rect& r, float dx, float dy) {
+        return engine::Rect(r.minX() + dx, r.minY() + dy, std::max(0.0f, r.size.width - 2 * dx),
+                            std::max(0.0f, r.size.height - 2 * dy));
+    }
+    static bool overlap(const engine::Rect& a, const engine::Rect& b) {
+        return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+    }
+    static std::string where(const engine::Rect& r) {
+        std::ostringstream out;
+        out << "(" << r.minX() << ", " << r.minY() << ") to (" << r.maxX() << ", " << r.maxY() << ")";
+        return out.str();
+    }
+
+    static std::vector<ShownText> shownTexts() {
+        std::vector<ShownText> texts;
+        for (engine::Node* n :
+             Driver::findAll([](engine::Node* n) { return dynamic_cast<engine::Label*>(n); })) {
+            auto* label = static_cast<engine::Label*>(n);
+            if (label->getString().find_first_not_of(" \n") == std::string::npos || !onScreen(label)) continue;
+            texts.push_back({label, inkOf(label), {}});
+        }
+        return texts;
+    }
+    static std::vector<ShownButton> shownButtons() {
+        std::vector<ShownButton> buttons;
+        for (engine::Node* n : Driver::findAll([](engine::Node* n) { return dynamic_cast<Button*>(n); })) {
+            auto* b = static_cast<Button*>(n);
+            ButtonItem* item = b->getButtonItem();
+            if (!item || !onScreen(item)) continue;
+            const engine::Rect box = item->worldBoundingBox();
+            if (box.size.width < 1 || box.size.height < 1) continue;  // not popped in yet
+            buttons.push_back({b, box});
+        }
+        return buttons;
+    }
+
+    // The size of a label's text in reference-frame points.
+    static float pointSize(engine::Label* label) {
+        const engine::AffineTransform t = label->nodeToWorldTransform();
+        return label->getFontSize() * std::fabs(t.d) / Singleton::getInstance()->getRefOriginScale();
+    }
+
+    static double luminance(double r, double g, double b) {
+        auto channel = [](double c) {
+            c /= 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+    }
+
+    // Draws the screen once more at the same moment without its texts: each
+    // text's letters are the pixels that differ inside its box; what lies
+    // behind them is the median colour of the same pixels without the texts.
+    // Sets each text's drawn box and checks its contrast.
+    void measureTexts(std::vector<ShownText>& texts) {
+        engine::Director* director = engine::Director::getInstance();
+        engine::Image with, without;
+        director->mainLoop(0);
+        ASSERT_TRUE(backend_->readFrame(&with));
+        for (const ShownText& t : texts) t.label->setVisible(false);
+        director->mainLoop(0);
+        const bool read = backend_->readFrame(&without);
+        for (const ShownText& t : texts) t.label->setVisible(true);
+        director->mainLoop(0);
+        ASSERT_TRUE(read);
+        for (ShownText& t : texts) {
+            const engine::Vec2 a = director->convertToFrame(engine::Vec2(t.box.minX(), t.box.maxY()));
+            const engine::Vec2 b = director->convertToFrame(engine::Vec2(t.box.maxX(), t.box.minY()));
+            const int x0 = std::max(0, static_cast<int>(std::floor(a.x)) - 1);
+            const int y0 = std::max(0, static_cast<int>(std::floor(a.y)) - 1);
+            const int x1 = std::min(with.width, static_cast<int>(std::ceil(b.x)) + 1);
+            const int y1 = std::min(with.height, static_cast<int>(std::ceil(b.y)) + 1);
+            std::vector<int> channels[3];
+            int minX = x1, minY = y1, maxX = x0 - 1, maxY = y0 - 1;
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    const size_t at = (static_cast<size_t>(y) * with.width + x) * 4;
+                    int change = 0;
+                    for (int c = 0; c < 3; ++c) change = std::max(change, std::abs(with.rgba[at + c] - without.rgba[at + c]));
+                    if (change < 24) continue;
+                    minX = std::min(minX, x), maxX = std::max(maxX, x);
+                    minY = std::min(minY, y), maxY = std::max(maxY, y);
+                    for (int c = 0; c < 3; ++c) channels[c].push_back(without.rgba[at + c]);
+                }
+            }
+            if (channels[0].empty()) continue;  // nothing drawn (under another picture, or clipped)
+            const engine::Vec2 p = director->convertToGL(engine::Vec2(static_cast<float>(minX), static_cast<float>(maxY + 1)));
+            const engine::Vec2 q = director->convertToGL(engine::Vec2(static_cast<float>(maxX + 1), static_cast<float>(minY)));
+            t.drawn = engine::Rect(p.x, p.y, q.x - p.x, q.y - p.y);
+            double back[3];
+            for (int c = 0; c < 3; ++c) {
+                std::nth_element(channels[c].begin(), channels[c].begin() + channels[c].size() / 2,
+                                 channels[c].end());
+                back[c] = channels[c][channels[c].size() / 2];
+            }
+            // A see-through text marks an inactive part (a used tile, a greyed
+            // button's caption), which needs no contrast.
+            if (t.label->getDisplayedOpacity() < 255) continue;
+            const engine::Color3B c = t.label->getColor();
+            const double l1 = luminance(c.r, c.g, c.b), l2 = luminance(back[0], back[1], back[2]);
+            const double ratio = (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+            const float size = pointSize(t.label);
+            const bool bold = t.label->getFontName().find("Bold") != std::string::npos;
+            const double needed = size >= 24 || (bold && size >= 18.7f) ? 3.0 : 4.5;
+            EXPECT_GE(ratio, needed) << "'" << t.label->getString() << "' (" << size << " pt) in ("
+                                     << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ") on ("
+                                     << back[0] << ", " << back[1] << ", " << back[2] << ")";
+        }
+    }
+
+    // Every label on screen fits its box, stands inside the visible area, overlaps
+    // no other text and no button but its own, and stands out from its backdrop;
+    // every button shows whole.
     void look(const std::string& state) {
         SCOPED_TRACE(state);
         engine::Director* director = engine::Director::getInstance();
         const engine::Vec2 o = director->getVisibleOrigin();
         const engine::Size s = director->getVisibleSize();
         const float slack = 1.0f;  // a 16:9 frame shows half a point less than the reference frame
-        for (engine::Node* n :
-             Driver::findAll([](engine::Node* n) { return dynamic_cast<engine::Label*>(n); })) {
-            auto* label = static_cast<engine::Label*>(n);
-            if (label->getString().empty() || !onScreen(label)) continue;
-            const engine::Rect box = inkOf(label);
+        const engine::Rect visible(o.x - slack, o.y - slack, s.width + 2 * slack, s.height + 2 * slack);
+        auto within = [&visible](const engine::Rect& r) {
+            return r.minX() >= visible.minX() && r.maxX() <= visible.maxX() && r.minY() >= visible.minY() &&
+                   r.maxY() <= visible.maxY();
+        };
+        std::vector<ShownText> texts = shownTexts();
+        const std::vector<ShownButton> buttons = shownButtons();
+        for (const ShownText& t : texts) {
+            engine::Label* label = t.label;
             EXPECT_TRUE(label->fitsBox())
                 << "'" << label->getString() << "' is " << label->getTextSize().width << " x "
                 << label->getTextSize().height << " in a box of " << label->getDimensions().width << " x "
                 << label->getDimensions().height;
-            EXPECT_TRUE(box.minX() >= o.x - slack && box.maxX() <= o.x + s.width + slack &&
-                        box.minY() >= o.y - slack && box.maxY() <= o.y + s.height + slack)
-                << "'" << label->getString() << "' spans (" << box.minX() << ", " << box.minY() << ") to ("
-                << box.maxX() << ", " << box.maxY() << "), the screen shows (" << o.x << ", " << o.y
-                << ") to (" << o.x + s.width << ", " << o.y + s.height << ")";
+            EXPECT_TRUE(within(t.box)) << "'" << label->getString() << "' spans " << where(t.box)
+                                       << ", the screen shows " << where(visible);
         }
+        measureTexts(texts);
+        // Letters of two texts never cross; a text lies on no button but its
+        // own (a caption, a field on its frame).
+        auto drawn = [](const ShownText& t) { return inset(t.drawn, 0.5f, 0.5f); };
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (texts[i].drawn.size.width <= 0) continue;
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                if (texts[j].drawn.size.width <= 0) continue;
+                EXPECT_FALSE(overlap(drawn(texts[i]), drawn(texts[j])))
+                    << "'" << texts[i].label->getString() << "' " << where(texts[i].drawn) << " overlaps '"
+                    << texts[j].label->getString() << "' " << where(texts[j].drawn);
+            }
+            if (dynamic_cast<engine::TextField*>(texts[i].label)) continue;
+            for (const ShownButton& b : buttons) {
+                if (inside(texts[i].label, b.button)) continue;
+                EXPECT_FALSE(overlap(drawn(texts[i]), inset(b.box, 4, 4)))
+                    << "'" << texts[i].label->getString() << "' " << where(texts[i].drawn) << " lies on the button "
+                    << b.button->getButtonItem()->getBaseName() << " " << where(b.box);
+            }
+        }
+        for (const ShownButton& b : buttons)
+            EXPECT_TRUE(within(inset(b.box, 2, 2)))
+                << "the button " << b.button->getButtonItem()->getBaseName() << " spans " << where(b.box)
+                << ", the screen shows " << where(visible);
         if (std::getenv("ZORM_TOUR_SHOTS")) {
             std::ostringstream name;
             name << "tour/" << frameSize.width << "x" << frameSize.height << "/" << state << ".png";
@@ -462,7 +621,7 @@ std::string frameName(const ::testing::TestParamInfo<engine::Size>& info) {
            std::to_string(static_cast<int>(info.param.height));
 }
 
-const engine::Size kFrames[] = {{1136, 720}, {1920, 1080}, {2048, 1536}, {2340, 1080}};
+const engine::Size kFrames[] = {{1136, 720}, {1920, 1080}, {2048, 1536}, {1280, 1024}, {2340, 1080}};
 
 INSTANTIATE_TEST_SUITE_P(Frames, ScreenTour, ::testing::ValuesIn(kFrames), frameName);
 INSTANTIATE_TEST_SUITE_P(Frames, NumbersTour, ::testing::ValuesIn(kFrames), frameName);

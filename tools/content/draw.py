@@ -187,6 +187,7 @@ class Layer:
         self.d.pieslice(self.c.box(b), start, end, fill=rgba(fill))
 
     def text(self, xy, s, size, fill, bold=True, anchor="mm", spacing=0.25):
+        s = french_spaces(s)
         c = self.c
         f = font(size * c.ss, bold)
         if "\n" in s:
@@ -197,7 +198,44 @@ class Layer:
             self.d.text((xy[0] * c.ss, xy[1] * c.ss), s, font=f, fill=rgba(fill), anchor=anchor)
 
 
+NO_BREAK_SPACE = "\u00a0"
+NARROW_NO_BREAK_SPACE = "\u202f"
+
+
+def french_spaces(s):
+    """The French spaces of punctuation, as the game's texts have them: a narrow
+    no-break space before ; ! ?, a no-break space before : and inside « »; a
+    plain space there becomes the right one, a missing one after a letter or a
+    digit is put in (not in a time such as 12:30)."""
+    out = ""
+    i = 0
+    spaces = (" ", NO_BREAK_SPACE, NARROW_NO_BREAK_SPACE)
+    while i < len(s):
+        c = s[i]
+        if c == "«":
+            out += "«"
+            i += 1
+            while i < len(s) and s[i] in spaces:
+                i += 1
+            out += NO_BREAK_SPACE
+            continue
+        if c in ";!?:»":
+            sp = NARROW_NO_BREAK_SPACE if c in ";!?" else NO_BREAK_SPACE
+            if out and out[-1] in spaces:
+                out = out[:-1] + sp
+            elif out:
+                b = out[-1]
+                n = s[i + 1] if i + 1 < len(s) else ""
+                time = c == ":" and b.isdigit() and n.isdigit()
+                if (b.isalnum() or ord(b) >= 0x80) and not time:
+                    out += sp
+        out += c
+        i += 1
+    return out
+
+
 def text_width(s, size, bold=True):
+    s = french_spaces(s)
     f = font(size, bold)
     return f.getlength(s)
 
@@ -210,7 +248,8 @@ def fit_size(s, size, max_w, bold=True, min_size=8):
 
 
 def wrap(s, size, max_w, bold=False):
-    """Words of s in lines no wider than max_w."""
+    """Words of s in lines no wider than max_w; no-break spaces hold their words together."""
+    s = french_spaces(s)
     lines = []
     for para in s.split("\n"):
         cur = ""

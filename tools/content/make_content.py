@@ -221,6 +221,15 @@ def generate(out, mdir, jobs):
     return pics, frames
 
 
+def desktop_icons(out, name):
+    """The game's icon at each size of the hicolor theme."""
+    for n in pictures.APP_ICON_SIZES:
+        d = Path(out) / "hicolor" / f"{n}x{n}" / "apps"
+        d.mkdir(parents=True, exist_ok=True)
+        pictures.app_icon(n).save(d / f"{name}.png", "PNG", compress_level=6)
+    print(f"make_content: the desktop icon at {len(pictures.APP_ICON_SIZES)} sizes in {out}")
+
+
 # ---------------------------------------------------------------------------
 # Contact sheet
 
@@ -297,6 +306,8 @@ def main():
     ap.add_argument("--contact-sheet", metavar="OUT.png", help="also draw every picture on one page")
     ap.add_argument("--only", help="regular expression: the pictures of the contact sheet")
     ap.add_argument("--cell", default="220x190", help="contact-sheet cell size, WxH")
+    ap.add_argument("--icons", metavar="DIR", help="also draw the desktop icon into DIR/hicolor/NxN/apps/")
+    ap.add_argument("--icon-name", default="zorm", help="file name of the desktop icon, without .png")
     ap.add_argument("--check", action="store_true", help="only check that the tables cover the lists")
     a = ap.parse_args()
     mdir = Path(a.manifest)
@@ -305,14 +316,19 @@ def main():
         for e in errors:
             print("make_content: " + e, file=sys.stderr)
         sys.exit(1 if errors else 0)
-    if not a.out and not a.contact_sheet:
-        ap.error("give --out or --contact-sheet")
+    if not a.out and not a.contact_sheet and not a.icons:
+        ap.error("give --out, --contact-sheet or --icons")
+    if a.icons and not a.out and not a.contact_sheet:
+        desktop_icons(a.icons, a.icon_name)
+        return
     tmp = None
     out = a.out
     if not out:
         tmp = tempfile.TemporaryDirectory(prefix="zorm-content-")
         out = tmp.name
     pics, frames = generate(out, mdir, a.jobs)
+    if a.icons:
+        desktop_icons(a.icons, a.icon_name)
     if a.contact_sheet:
         cw, ch = (int(v) for v in a.cell.lower().split("x"))
         contact_sheet(out, pics, frames, a.contact_sheet, a.only, (cw, ch))

@@ -6,7 +6,9 @@ reference frame (1 point = 1 pixel). Full-screen pictures are centred on the
 frame's centre and cover the whole 1136 x 720 design area around it (the
 frame sits at (88, 40) inside it) and more: on screens wider than 2 : 1 the
 frame is drawn smaller and further left, and the 1776-point width still
-reaches both visible edges (up to about 2.4 : 1).
+reaches both visible edges (up to about 2.4 : 1); on screens narrower than
+4 : 3 (5 : 4) the frame is drawn smaller and the 768-point height reaches
+the top and bottom edges.
 """
 
 import math
@@ -19,7 +21,7 @@ from PIL import Image
 import art
 from draw import P, Canvas, fit_size, hourglass, icon, mix, person, shade, star, vgradient, wrap
 
-FULL = (1776, 720)
+FULL = (1776, 768)
 
 
 def ref(x, y, w=FULL[0], h=FULL[1], cx=480, cy=320):
@@ -801,10 +803,10 @@ TUTORIALS = {
     "ch": ("Les chiffres", "chiffres", "blue", illus_numbers, [
         ["Six nombres sont tirés au hasard parmi les plaques 1 à 10, 25, 50, 75 et 100.",
          "Puis un nombre à trois chiffres s'affiche : c'est l'objectif à atteindre."],
-        ["Touchez un nombre, un opérateur (+, −, ×, ÷) puis un deuxième nombre : la ligne se calcule "
+        ["Choisissez un nombre, un opérateur (+, −, ×, ÷) puis un deuxième nombre : la ligne se calcule "
          "et son résultat devient une nouvelle tuile, utilisable dans la ligne suivante.",
          "Chaque nombre ne sert qu'une fois. Cinq lignes au plus ; « Annuler » revient en arrière."],
-        ["Touchez « Valider » avant la fin du temps : votre réponse est le résultat de la dernière ligne.",
+        ["Appuyez sur « Valider » avant la fin du temps : votre réponse est le résultat de la dernière ligne.",
          "Le compte exact ou le résultat le plus proche possible rapporte 10 points, "
          "un résultat plus proche que l'adversaire 7 points."],
     ]),
@@ -813,10 +815,10 @@ TUTORIALS = {
          "« Au hasard » tire les lettres restantes.",
          "Il faut au moins deux voyelles et une consonne."],
         ["Formez le mot le plus long possible : faites glisser les lettres vers la rangée du bas, "
-         "ou touchez-les pour les y placer.",
-         "Glissez une lettre le long de la rangée pour changer l'ordre ; touchez-la pour la renvoyer."],
+         "ou choisissez-les une à une pour les y placer.",
+         "Glissez une lettre le long de la rangée pour changer l'ordre ; appuyez dessus pour la renvoyer."],
         ["« Annuler » renvoie la dernière lettre, « Tout annuler » vide la rangée.",
-         "Quand votre mot est prêt, touchez « Valider »."],
+         "Quand votre mot est prêt, appuyez sur « Valider »."],
         ["Le mot le plus long gagne, s'il est dans le dictionnaire : il rapporte autant de points "
          "que de lettres. Un mot refusé ne compte pas.",
          "Les accents ne comptent pas : « ete » vaut « été »."],
@@ -825,7 +827,7 @@ TUTORIALS = {
         ["Deux joueurs s'affrontent sur le même appareil, à tour de rôle.",
          "Choisissez le nom et l'avatar de votre adversaire, puis le nombre de parties par manche."],
         ["Pendant le temps de la manche, réfléchissez tous les deux en même temps, "
-         "chacun sur son papier, sans toucher l'écran."],
+         "chacun sur son papier, sans toucher à l'appareil."],
         ["Le temps écoulé, le premier joueur prend l'appareil et saisit sa réponse "
          "pendant que l'autre regarde ailleurs."],
         ["Puis c'est au second joueur : il saisit à son tour sa réponse, sans limite de temps."],
@@ -841,8 +843,8 @@ def tutorial_page(kind, n):
         title, bgkind, accent, illus, pages = TUTORIALS[kind]
         paras = pages[n - 1]
         ill = dark_illus(illus, n)
-        return screen_card(name, title, paras, ill, footer="Touchez l'écran pour continuer",
-                           page=n, pages=len(pages), kind=bgkind, accent=accent)
+        # The footer ("Touchez l'écran..." / "Cliquez...") is the game's own label, for the device.
+        return screen_card(name, title, paras, ill, page=n, pages=len(pages), kind=bgkind, accent=accent)
     return f
 
 
@@ -889,18 +891,32 @@ def sablier(name):
     return c.result()
 
 
-def window_icon(name):
+# The sizes of the desktop icon in the hicolor theme.
+APP_ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def app_icon(size=256):
+    """The game's icon: a Z letter tile on the deep green, with a "123" badge
+    from 48 pixels up (below that it could not be read, and the tile alone is
+    clearer). Drawn at 256 and scaled down."""
     s = 256
     c = Canvas(s, s, 2)
     with c.layer() as L:
         L.rrect((8, 8, s - 8, s - 8), 54, fill=P["deep"])
-        L.rrect((8, 8, s - 8, s - 8), 54, outline=P["teal_light"], width=6)
-    t = art.letter_tile("Z", 150).rotate(-6, resample=Image.BICUBIC, expand=True)
-    c.paste(t, ((s - t.width) / 2, (s - t.height) / 2 - 12))
-    with c.layer() as L:
-        L.rrect((150, 160, 224, 214), 14, fill=P["teal"])
-        L.text((187, 186), "123", 26, P["white"])
-    return c.result()
+        L.rrect((8, 8, s - 8, s - 8), 54, outline=P["teal_light"], width=6 if size >= 48 else 12)
+    badge = size >= 48
+    t = art.letter_tile("Z", 150 if badge else 184).rotate(-6, resample=Image.BICUBIC, expand=True)
+    c.paste(t, ((s - t.width) / 2, (s - t.height) / 2 - (12 if badge else 0)))
+    if badge:
+        with c.layer() as L:
+            L.rrect((150, 160, 224, 214), 14, fill=P["teal"])
+            L.text((187, 186), "123", 26, P["white"])
+    im = c.result()
+    return im if size == s else im.resize((size, size), Image.LANCZOS)
+
+
+def window_icon(name):
+    return app_icon(256)
 
 
 # ---------------------------------------------------------------------------
@@ -920,6 +936,7 @@ PICTURES_FIXED = {
     "GFX/COMMON/ct_overlay_complete.png": overlay_complete,
     "GFX/COMMON/ct_overlay_options.png": _panel(920, 600),
     "GFX/COMMON/ct_overlay_title.png": overlay_title,
+    "GFX/COMMON/ct_banner.png": _panel(820, 96),  # the desktop's achievement banner
     "GFX/COMMON/ct_training_cadre.png": training_frame,
     "GFX/COMMON/ct_cache_haut.png": lambda n: cache(n, True),
     "GFX/COMMON/ct_cache_bas.png": lambda n: cache(n, False),

@@ -150,6 +150,13 @@ def fx_item_back(rng):
     return normalise(sweep(900, 420, 0.15, 0.06), 0.5)
 
 
+def fx_key_refused(rng):
+    # Two short low notes, falling: a key that does nothing.
+    a = tone(196, 0.07, SOFT, 0.002, 0.02)
+    b = tone(165, 0.09, SOFT, 0.002, 0.03)
+    return normalise(seq([(0.0, a), (0.085, b)], 0.2), 0.45)
+
+
 def fx_drag(rng):
     t = _t(2.0)
     x = 0.5 * np.sin(2 * np.pi * 330 * t) + 0.3 * np.sin(2 * np.pi * 495 * t)
@@ -309,6 +316,7 @@ SOUNDS = {
     "item_drop": fx_item_drop,
     "item_back": fx_item_back,
     "item_touch_long_2": fx_drag,
+    "key_refused": fx_key_refused,
     "score-ding8": fx_ding,
     "resultat_1": fx_resultat_1,
     "resultat_2": fx_resultat_2,

@@ -1,4 +1,4 @@
-#include "bridge/JniHelper.h"
+#include "bridge/jni/JniHelper.h"
 
 #include <jni.h>
 
@@ -6,13 +6,14 @@
 #include <cstring>
 #include <vector>
 
+#include "bridge/Host.h"
+#include "bridge/jni/JniHost.h"
 #include "engine/Log.h"
 
 namespace jni {
 namespace {
 
 std::atomic<JavaVM*> gVM{nullptr};
-HostStub gStub;               // tests only: takes the host's place
 jclass gHostClass = nullptr;  // global reference, found while the library was loaded
 
 JNIEnv* environment() {
@@ -118,10 +119,6 @@ bool hostThrew(JNIEnv* env, const char* method) {
 
 }  // namespace
 
-void setHostStub(HostStub stub) {
-    gStub = std::move(stub);
-}
-
 bool hasJavaVM() {
     return gVM.load() != nullptr;
 }
@@ -132,10 +129,6 @@ bool hasStaticMethod(const char* className, const char* method, const char* sign
 
 bool callStaticVoidMethod(const char* className, const char* method, const char* signature,
                           std::initializer_list<Arg> args) {
-    if (gStub && std::strcmp(className, kHostClass) == 0) {
-        gStub(method, std::vector<Arg>(args));
-        return true;
-    }
     Method m(className, method, signature);
     if (!m.found()) return false;
     Arguments values(m.env, args);
@@ -146,7 +139,6 @@ bool callStaticVoidMethod(const char* className, const char* method, const char*
 
 std::optional<int> callStaticIntMethod(const char* className, const char* method, const char* signature,
                                        std::initializer_list<Arg> args) {
-    if (gStub && std::strcmp(className, kHostClass) == 0) return gStub(method, std::vector<Arg>(args));
     Method m(className, method, signature);
     if (!m.found()) return std::nullopt;
     Arguments values(m.env, args);
@@ -205,7 +197,8 @@ std::u16string utf8ToUtf16(const std::string& utf8) {
 }  // namespace jni
 
 // A Java VM loads the library: keep the VM, and the host class while the
-// loading class loader can still see it.
+// loading class loader can still see it; the Java host serves the bridge
+// unless the program installed a host of its own.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     jni::gVM.store(vm);
     void* env = nullptr;
@@ -221,5 +214,6 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         jni::gHostClass = static_cast<jclass>(e->NewGlobalRef(host));
         e->DeleteLocalRef(host);
     }
+    if (bridge::noHostInstalled()) bridge::installHost(&jni::JniHost::instance());
     return JNI_VERSION_1_6;
 }

@@ -6,12 +6,13 @@
 // UTF-8 text, released after the call. A Java exception thrown by the host is
 // cleared (and logged) so that it never reaches the game.
 //
-// The Java VM is captured when a JVM loads the library (JNI_OnLoad).
-#include <functional>
+// The Java VM is captured when a JVM loads the library (JNI_OnLoad), which
+// then installs the JNI host (bridge/jni/JniHost.h) unless the program has
+// installed a host of its own. This folder is the only part of the game that
+// needs the JNI headers: a build without a Java VM leaves it out.
 #include <initializer_list>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace jni {
 
@@ -50,12 +51,6 @@ std::optional<int> callStaticIntMethod(const char* className, const char* method
                                        std::initializer_list<Arg> args = {});
 // Whether the class has a static method of that name and signature.
 bool hasStaticMethod(const char* className, const char* method, const char* signature);
-
-// A stand-in for the Java host, for tests on the desktop: while one is set,
-// every call of the host class goes to it instead (with the method's name and
-// the arguments), and a query answers what it returns. Empty to remove it.
-using HostStub = std::function<std::optional<int>(const std::string& method, const std::vector<Arg>& args)>;
-void setHostStub(HostStub stub);
 
 // UTF-8 to UTF-16 as Java strings hold it; a byte that is not part of a valid
 // sequence becomes U+FFFD. (Java's own "modified UTF-8" differs from UTF-8 for

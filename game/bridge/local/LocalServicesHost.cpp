@@ -1,0 +1,48 @@
+#include "bridge/local/LocalServicesHost.h"
+
+#include "bridge/local/AchievementBook.h"
+#include "core/Singleton.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/UserDefault.h"
+#include "shell/HostNotices.h"
+#include "stats/AchievementsScene.h"
+
+namespace bridge {
+namespace {
+engine::UserDefault& store() {
+    return *engine::UserDefault::getInstance();
+}
+}  // namespace
+
+void LocalServicesHost::stageStarted(const std::string& tag) {
+    difficulty_.stageStarted(store(), tag);
+}
+
+void LocalServicesHost::askBLUDiff(const std::string& tag) {
+    difficulty_.askBLUDiff(store(), tag);
+}
+
+int LocalServicesHost::getBLUDiff() {
+    return difficulty_.getBLUDiff();
+}
+
+void LocalServicesHost::stageEnded(int result, int how, int helped) {
+    difficulty_.stageEnded(store(), result);
+}
+
+void LocalServicesHost::submitAchievement(const std::string& id) {
+    const int slot = store().getIntegerForKey("currentPlayer");
+    if (achievementbook::titleKey(id).empty()) {
+        engine::log("achievements: the identifier %s is not one of the game's", id.c_str());
+        return;
+    }
+    if (!achievementbook::unlock(store(), slot, id, engine::Random::time())) return;
+    hostnotices::showBanner(gLocalizedString("AchievementUnlockedBanner"), AchievementsScene::titleOf(id));
+}
+
+void LocalServicesHost::openAchievement() {
+    AchievementsScene::open();
+}
+
+}  // namespace bridge

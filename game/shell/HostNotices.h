@@ -1,0 +1,29 @@
+#pragma once
+// What a host that has no window of its own (the desktop, the browser) shows
+// over the running screen, drawn by the game:
+//
+//   a banner   slides in at the top, stays a moment, leaves by itself; touches
+//              pass under it; banners given together follow one another
+//   a message  a panel with a title, a text and a button that closes it; the
+//              screen under it takes no touch while it is up
+#include <string>
+
+namespace engine {
+class Node;
+}
+
+namespace hostnotices {
+
+// The banner's times, in seconds: sliding in, staying, sliding out.
+inline constexpr float kBannerIn = 0.3f, kBannerStay = 2.5f, kBannerOut = 0.3f;
+
+// A banner with a heading and a line under it ("Succès débloqué", the achievement's title).
+void showBanner(const std::string& heading, const std::string& line);
+// A message panel; its button closes it.
+void showMessage(const std::string& title, const std::string& text);
+
+// Names of the nodes, for whoever looks for them on screen.
+inline constexpr const char* kBannerName = "HostBanner";
+inline constexpr const char* kMessageName = "HostMessage";
+
+}  // namespace hostnotices
