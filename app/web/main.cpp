@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "bridge/Host.h"
+#include "bridge/web/WebHost.h"
 #include "core/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/Driver.h"
@@ -28,6 +30,7 @@ constexpr const char* kCanvas = "#canvas";
 constexpr double kMaxFrameTime = 0.25;
 
 struct WebGame {
+    bridge::WebHost host;
     std::unique_ptr<engine::WebBackend> backend;
     std::unique_ptr<AppDelegate> app;
     std::unique_ptr<engine::WebInput> input;
@@ -49,7 +52,7 @@ EM_JS(void, zorm_js_first_frame, (), {
 void frame() {
     WebGame& g = *gGame;
     engine::Director* director = engine::Director::getInstance();
-    g.backend->fitCanvasToPage();
+    if (g.backend->fitCanvasToPage()) director->frameSizeChanged();  // resized, turned, fullscreen
     if (!director->isAnimating()) return;
     double now = emscripten_get_now() / 1000.0;
     double dt = g.lastFrame > 0 ? now - g.lastFrame : director->getAnimationInterval();
@@ -74,7 +77,7 @@ EMSCRIPTEN_KEEPALIVE char* zorm_run_script(const char* text) {
     if (!gGame) {
         error = "the game is not running";
     } else if (script.parse(text, &error)) {
-        gGame->backend->fitCanvasToPage();
+        if (gGame->backend->fitCanvasToPage()) engine::Director::getInstance()->frameSizeChanged();
         script.play(&error);
     }
     char* out = static_cast<char*>(std::malloc(error.size() + 1));
@@ -143,6 +146,7 @@ int main(int argc, char** argv) {
         engine::Random::setTimeSource(
             [epoch] { return epoch + static_cast<std::time_t>(engine::Director::getInstance()->totalTime()); });
 
+    bridge::installHost(&game.host);
     game.app = std::make_unique<AppDelegate>();
     game.input = std::make_unique<engine::WebInput>(game.backend.get(), game.app.get(), kCanvas);
     if (!game.app->applicationDidFinishLaunching()) {

@@ -241,6 +241,13 @@ EM_JS(void, zorm_js_canvas_size, (const char* selector, int* w, int* h), {
     HEAP32[h >> 2] = Math.max(1, Math.round(rect.height * ratio));
 });
 
+// How the player points: a mouse or touchpad, or a finger (?pointer=touch|mouse overrides it).
+EM_JS(int, zorm_js_fine_pointer, (), {
+    const asked = new URLSearchParams(location.search).get("pointer");
+    if (asked) return asked === "mouse" ? 1 : 0;
+    return window.matchMedia && window.matchMedia("(hover: hover) and (pointer: fine)").matches ? 1 : 0;
+});
+
 // The text field: a real input element, focused while a text field is attached
 // so that a phone raises its keyboard (the page wires its events to the game).
 EM_JS(void, zorm_js_text_input, (int active), {
@@ -357,6 +364,9 @@ bool WebBackend::init(const std::string& canvasSelector, std::string* error) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     batch_.reserve(kMaxBatchQuads * 6 * kFloatsPerVertex);
     zorm_js_audio_init();
+    // A device that points with a mouse has a keyboard too, as far as a page can tell.
+    pointer_ = zorm_js_fine_pointer() != 0;
+    setHasKeyboard(pointer_);
     return true;
 }
 

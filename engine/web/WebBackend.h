@@ -24,6 +24,8 @@ class WebBackend : public Backend {
 
     // engine::Backend
     Size frameSize() const override;
+    // A mouse or touchpad (the browser's "pointer: fine" with hover), not a finger.
+    bool pointerInput() const override { return pointer_; }
     TextureHandle loadImage(const std::string& fullPath, int* width, int* height) override;
     TextureHandle renderText(const TextRequest& request, int* width, int* height) override;
     void releaseTexture(TextureHandle texture) override;
@@ -76,6 +78,7 @@ class WebBackend : public Backend {
     unsigned batchTexture_ = 0;
     bool inFrame_ = false;
     bool textInput_ = false;
+    bool pointer_ = false;
 
     uint64_t nextHandle_ = 1;
     std::map<TextureHandle, TextureEntry> textures_;

@@ -5,6 +5,7 @@
 
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/Keyboard.h"
 #include "engine/web/WebBackend.h"
 
 namespace {
@@ -47,13 +48,31 @@ EM_JS(void, zorm_js_wire_input, (const char* selector), {
         const [x, y] = at(e);
         _zorm_mouse(2, x, y);
     });
+    // A hardware keyboard: each key as a key event, then the text it writes
+    // (engine/Keyboard.h). While the text field's input element has the focus,
+    // it takes the text and the deletions itself; Escape is still the back key.
+    const input = Module.zormInputElement || document.getElementById("zorm-text");
+    const NAMED = {Enter : 1, Escape : 2, Backspace : 3, Delete : 4, Tab : 5, " " : 6};
     window.addEventListener("keydown", (e) => {
-        if (e.key === "Escape") {
-            e.preventDefault();
-            if (!e.repeat) _zorm_back();
-        } else if (e.key === "F11") {
+        if (e.key === "F11") {
             e.preventDefault();
             if (!e.repeat && Module.zormFullscreen) Module.zormFullscreen();
+            return;
+        }
+        if (e.target === input && e.key !== "Escape") return;
+        const named = NAMED[e.key];
+        const chars = Array.from(e.key);
+        if (!named && chars.length !== 1) return;  // Shift, Dead, F5 ...
+        const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+        if (mods & 10) return;  // the browser's own shortcuts stay its own
+        e.preventDefault();
+        _zorm_key(named || 7, named ? 0 : chars[0].toLowerCase().codePointAt(0), mods, e.repeat ? 1 : 0);
+        if ((!named || e.key === " ") && !(mods & 4)) {
+            const n = lengthBytesUTF8(e.key) + 1;
+            const p = _malloc(n);
+            stringToUTF8(e.key, p, n);
+            _zorm_text_input(p);
+            _free(p);
         }
     });
     // The back gesture (or the browser's back button) steps back through one
@@ -66,17 +85,24 @@ EM_JS(void, zorm_js_wire_input, (const char* selector), {
     });
     document.addEventListener("visibilitychange", () => { _zorm_visibility(document.hidden ? 1 : 0); });
 
-    // The text field: typed text and deletions, read from how the input's value changed.
-    const input = Module.zormInputElement || document.getElementById("zorm-text");
+    // The text field: typed text and deletions, read from how the input's value
+    // changed (phone keyboards compose words and send no key events). The value
+    // holds an invisible mark first, so that a backspace always has something
+    // to delete; it is laid back after each change outside a composition.
     if (!input) return;
-    let value = "";
-    const codePoints = (s) => Array.from(s);
-    input.addEventListener("input", () => {
-        const before = codePoints(value), after = codePoints(input.value);
+    const MARK = String.fromCharCode(0x2063);
+    let value = MARK;
+    const reset = () => {
+        input.value = MARK;
+        value = MARK;
+        input.setSelectionRange(1, 1);
+    };
+    input.addEventListener("input", (e) => {
+        const before = Array.from(value), after = Array.from(input.value);
         let same = 0;
         while (same < before.length && same < after.length && before[same] === after[same]) ++same;
         for (let i = same; i < before.length; ++i) _zorm_delete_backward();
-        const added = after.slice(same).join("");
+        const added = after.slice(same).filter((c) => c !== MARK).join("");
         if (added) {
             const n = lengthBytesUTF8(added) + 1;
             const p = _malloc(n);
@@ -85,18 +111,17 @@ EM_JS(void, zorm_js_wire_input, (const char* selector), {
             _free(p);
         }
         value = input.value;
+        if (!e.isComposing) reset();
     });
+    input.addEventListener("compositionend", () => setTimeout(reset, 0));
     input.addEventListener("keydown", (e) => {
         if (e.key === "Enter") {
             e.preventDefault();
             _zorm_return_key();
-        } else if (e.key === "Backspace" && input.value === "") {
-            _zorm_delete_backward();  // nothing left in the element: the field may still hold its text
         }
     });
     Module.zormTextInput = (active) => {
-        input.value = "";
-        value = "";
+        reset();
         if (active) {
             input.focus({preventScroll : true});
         } else {
@@ -115,11 +140,24 @@ EMSCRIPTEN_KEEPALIVE void zorm_mouse(int phase, float x, float y) {
 EMSCRIPTEN_KEEPALIVE void zorm_back() {
     if (gInput) engine::Director::getInstance()->handleBackKey();
 }
+// code: 1 Return, 2 Escape, 3 BackSpace, 4 Delete, 5 Tab, 6 Space, 7 a character key.
+EMSCRIPTEN_KEEPALIVE void zorm_key(int code, int character, int modifiers, int repeat) {
+    if (!gInput) return;
+    using engine::KeyCode;
+    static constexpr KeyCode kCodes[] = {KeyCode::Unknown, KeyCode::Return, KeyCode::Escape, KeyCode::BackSpace,
+                                         KeyCode::Delete,  KeyCode::Tab,    KeyCode::Space,  KeyCode::Character};
+    engine::KeyEvent key;
+    key.code = code >= 1 && code <= 7 ? kCodes[code] : KeyCode::Unknown;
+    key.character = key.code == KeyCode::Character ? static_cast<char32_t>(character) : 0;
+    key.modifiers = static_cast<unsigned>(modifiers);
+    key.repeat = repeat != 0;
+    if (key.code != KeyCode::Unknown) engine::Director::getInstance()->handleKeyDown(key);
+}
 EMSCRIPTEN_KEEPALIVE void zorm_visibility(int hidden) {
     if (gInput) gInput->visibility(hidden != 0);
 }
 EMSCRIPTEN_KEEPALIVE void zorm_text_input(const char* utf8) {
-    if (gInput && gInput->current()) engine::Director::getInstance()->handleTextInput(utf8);
+    if (gInput) engine::Director::getInstance()->handleTextInput(utf8);
 }
 EMSCRIPTEN_KEEPALIVE void zorm_delete_backward() {
     if (gInput) engine::Director::getInstance()->handleDeleteBackward();

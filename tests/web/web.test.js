@@ -31,9 +31,13 @@ test.after(async () => {
 });
 
 // How two PNG frames differ, measured in the page: the mean difference per
-// channel (0..255) and the share of pixels off by more than 48 in a channel.
+// channel (0..255), and the largest difference of a channel's mean over a
+// block of 16 x 16 pixels. Another rasteriser's texts shift along the glyphs'
+// edges, which the blocks average out (up to about 33 here); a letter more or
+// less, another number drawn, a moved button change a block by 60 and more.
+const BLOCK = 16;
 async function difference(page, a, b) {
-  return page.evaluate(async (pa, pb) => {
+  return page.evaluate(async (pa, pb, B) => {
     const pixels = async (bytes) => {
       const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], {type: "image/png"}));
       const c = new OffscreenCanvas(bitmap.width, bitmap.height);
@@ -44,19 +48,23 @@ async function difference(page, a, b) {
     const [x, y] = [await pixels(pa), await pixels(pb)];
     if (x.width !== y.width || x.height !== y.height)
       return {size: `${x.width}x${x.height} vs ${y.width}x${y.height}`};
-    let sum = 0, off = 0;
-    for (let i = 0; i < x.data.length; i += 4) {
-      let worst = 0;
-      for (let k = 0; k < 3; ++k) {
-        const d = Math.abs(x.data[i + k] - y.data[i + k]);
-        sum += d;
-        worst = Math.max(worst, d);
+    const bw = Math.ceil(x.width / B), bh = Math.ceil(x.height / B);
+    const blocks = new Float64Array(bw * bh * 3);
+    let sum = 0;
+    for (let row = 0; row < x.height; ++row) {
+      for (let col = 0; col < x.width; ++col) {
+        const i = (row * x.width + col) * 4, k = (Math.floor(row / B) * bw + Math.floor(col / B)) * 3;
+        for (let c = 0; c < 3; ++c) {
+          const d = x.data[i + c] - y.data[i + c];
+          sum += Math.abs(d);
+          blocks[k + c] += d;
+        }
       }
-      if (worst > 48) ++off;
     }
-    const n = x.width * x.height;
-    return {mean: sum / (3 * n), off: off / n};
-  }, Array.from(a), Array.from(b));
+    let block = 0;
+    for (let k = 0; k < blocks.length; ++k) block = Math.max(block, Math.abs(blocks[k]) / (B * B));
+    return {mean: sum / (3 * x.width * x.height), block};
+  }, Array.from(a), Array.from(b), BLOCK);
 }
 
 // Plays the walk with its taps and typing done by `tap(page, x, y)` and
@@ -86,20 +94,35 @@ async function playWalk(page, tap, type) {
 }
 
 const pageAt = (page, x, y) => page.evaluate((x, y) => zorm.pageAt(x, y), x, y);
+// One frame of game time, as the script steps let one pass after a press, a release or a text.
+const frame = (page) => play(page, "wait 0.01\n");
+// Typing into the focused input element, with a slip mended by a backspace on the way.
+const typeWithSlip = async (page, text) => {
+  await page.keyboard.type(text + "x");
+  await page.keyboard.press("Backspace");
+  await frame(page);
+};
 const WAYS = [
   {name: "script steps", touch: false, tap: null, type: null},
   {name: "touches and the input element's keyboard", touch: true,
    tap: async (page, x, y) => {
      const [px, py] = await pageAt(page, x, y);
-     await page.touchscreen.tap(px, py);
+     await page.touchscreen.touchStart(px, py);
+     await frame(page);
+     await page.touchscreen.touchEnd();
+     await frame(page);
    },
-   type: (page, text) => page.keyboard.type(text)},
+   type: typeWithSlip},
   {name: "the mouse and the keyboard", touch: false,
    tap: async (page, x, y) => {
      const [px, py] = await pageAt(page, x, y);
-     await page.mouse.click(px, py);
+     await page.mouse.move(px, py);
+     await page.mouse.down();
+     await frame(page);
+     await page.mouse.up();
+     await frame(page);
    },
-   type: (page, text) => page.keyboard.type(text)},
+   type: typeWithSlip},
 ];
 
 for (const way of WAYS) {
@@ -112,8 +135,7 @@ for (const way of WAYS) {
       const web = shots["/shots/" + name];
       fs.writeFileSync(path.join(desktopDir, `web-${way.touch ? "touch" : way.tap ? "mouse" : "script"}-${name}`), web);
       const d = await difference(page, web, fs.readFileSync(path.join(desktopDir, name)));
-      // Texts come from another rasteriser: slight shifts along the glyphs' edges, nothing moved or missing.
-      if (d.size || d.mean > 3 || d.off > 0.025) failures.push(`${name}: ${JSON.stringify(d)}`);
+      if (d.size || d.mean > 3 || d.block > 48) failures.push(`${name}: ${JSON.stringify(d)}`);
     }
     keepShots ||= failures.length > 0;
     assert.deepStrictEqual(errors, []);
