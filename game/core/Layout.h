@@ -24,10 +24,13 @@ inline constexpr engine::Vec2 kDefaultOrigin{88, 40};
 // Where hidden panels wait.
 inline constexpr engine::Vec2 kParkedPosition{-4000, -4000};
 
-// The game's fonts and its recurring grey.
+// The game's fonts and its recurring grey, dark enough to read on the white and
+// pale panels (4.5 : 1 on white).
 inline constexpr const char* kFont = "Thonburi";
 inline constexpr const char* kBoldFont = "Thonburi-Bold";
-inline constexpr engine::Color3B kGrey{142, 142, 142};
+inline constexpr engine::Color3B kGrey{118, 118, 118};
+// Body text straight on the dark backgrounds (the help pages, the exit question).
+inline constexpr engine::Color3B kLightText{226, 232, 236};
 
 // A screen's root sprite: an empty sprite placed and scaled on the reference frame.
 engine::Sprite* createRootSprite();

@@ -194,7 +194,7 @@ void HelpScene::buildSection(int section) {
     const engine::TextHAlign align = info.pages == 1 ? engine::TextHAlign::Center : engine::TextHAlign::Left;
     nodes.text = engine::Label::create(pageText(section, 1), layout::kFont, kTextSize, kTextBox, align,
                                        engine::TextVAlign::Top);
-    nodes.text->setColor(layout::kGrey);
+    nodes.text->setColor(layout::kLightText);  // on the dark background
     nodes.text->setPosition(kTextAt);
     nodes.root->addChild(nodes.text);
 

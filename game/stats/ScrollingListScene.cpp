@@ -21,7 +21,9 @@ constexpr const char* kPanel = "GFX/COMMON/ct_overlay_options.png";
 constexpr const char* kTopMask = "GFX/COMMON/ct_cache_haut.png";
 constexpr const char* kBottomMask = "GFX/COMMON/ct_cache_bas.png";
 constexpr Vec2 kTopMaskAt{480, 715};
-constexpr Vec2 kBottomMaskAt{480, -40};
+// The bottom one reaches down to the foot of a 5:4 screen (64 points below the frame).
+constexpr Vec2 kBottomMaskAt{480, -64};
+constexpr float kBottomMaskHeight = 114;
 constexpr Vec2 kTitleAt{480, 576};
 constexpr engine::Color3B kTitleColor{102, 102, 102};
 constexpr Vec2 kMenuAt{52, 586};
@@ -55,6 +57,7 @@ bool ScrollingListScene::initList(const char* titleKey, const scrolling::Limits&
     engine::Sprite* bottomMask = engine::Sprite::create(kBottomMask);
     bottomMask->setAnchorPoint(Vec2(0.5f, 0));
     bottomMask->setPosition(kBottomMaskAt);
+    bottomMask->setScaleY(kBottomMaskHeight / bottomMask->getContentSize().height);
     root_->addChild(bottomMask, kMaskZ);
 
     engine::Label* title = engine::Label::create(gLocalizedString(titleKey), layout::kFont, 49);
