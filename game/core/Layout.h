@@ -49,6 +49,14 @@ engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, cons
 // with a mouse ("Cliquez..."), if the texts file has one.
 std::string gestureText(const std::string& key);
 
+// The seconds left of a timed round, a small label beside its gauge in the
+// gauge's colour: added as a child of the gauge's track (so it shows and hides
+// with it), then set on every tick.
+engine::Label* addSecondsLeft(engine::Sprite* gaugeBackground);
+void showSecondsLeft(engine::Label* label, float gameTime, float elapsed, const engine::Color3B& colour);
+// Whole seconds left, rounded up, never below 0.
+int secondsLeft(float gameTime, float elapsed);
+
 // Parks a node at (-4000, -4000); whether it is parked there.
 void park(engine::Node* node);
 bool isParked(const engine::Node* node);

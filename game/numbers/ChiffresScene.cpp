@@ -187,6 +187,7 @@ bool ChiffresScene::init() {
     gauge->setColor(kGaugeGreen);
     gauge->setVisible(false);
     timerLayer->addChild(gauge, 1);
+    secondsLabel = layout::addSecondsLeft(gaugeBackground);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
     quitShown = false;
     restarting = false;
@@ -809,6 +810,7 @@ void ChiffresScene::startTimer() {
         gaugeBackground->setVisible(true);
         gauge->setVisible(true);
         gauge->setScaleX(1);
+        layout::showSecondsLeft(secondsLabel, static_cast<float>(gameTime), elapsed, gauge->getColor());
         schedule(engine::scheduleSelector(&ChiffresScene::updateTimer), gameTime / gaugeWidth);
         // The training draw is made in every mode, then replaced outside training.
         std::string music = formatInt("Sounds/boucle_%i.m4v", engine::Random::rand() % 3 + 1);
@@ -842,6 +844,7 @@ void ChiffresScene::updateTimer(float dt) {
     if (elapsed > gameTime) {
         unschedule(engine::scheduleSelector(&ChiffresScene::updateTimer));
         gauge->setScaleX(gaugeWidth);
+        layout::showSecondsLeft(secondsLabel, static_cast<float>(gameTime), elapsed, gauge->getColor());
         if (isLocalDuo())
             endDuoWait();
         else
@@ -849,6 +852,7 @@ void ChiffresScene::updateTimer(float dt) {
         return;
     }
     gauge->setScaleX(elapsed * gaugeWidth / gameTime);
+    layout::showSecondsLeft(secondsLabel, static_cast<float>(gameTime), elapsed, gauge->getColor());
 }
 
 void ChiffresScene::showInterface() {

@@ -139,6 +139,7 @@ class ChiffresScene : public engine::Layer {
     engine::Sprite* getQuitLayer() const { return quitLayer; }
     engine::Sprite* getDuoLayer() const { return duoLayer; }
     engine::Sprite* getGauge() const { return gauge; }
+    engine::Label* getSecondsLabel() const { return secondsLabel; }
 
     std::string describe() const override { return "ChiffresScene"; }
 
@@ -204,6 +205,7 @@ class ChiffresScene : public engine::Layer {
     Button* duoContinueButton = nullptr;
     engine::Sprite* gaugeBackground = nullptr;
     engine::Sprite* gauge = nullptr;
+    engine::Label* secondsLabel = nullptr;  // the seconds left, beside the gauge
     engine::Sprite* duoWaitPanel = nullptr;
     engine::Label* duoWaitLabel = nullptr;
     engine::Sprite* duoWaitNotebook = nullptr;

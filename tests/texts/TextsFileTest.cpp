@@ -217,6 +217,7 @@ std::map<std::string, std::string> expectedConversions() {
     std::map<std::string, std::string> formats = {
         {"DuoPlayerAnswer", "s"},
         {"HelpCreditTeam", "s"},
+        {"TimerSecondsLeft", "i"},
         {"GHP1WinRound", "si"},
         {"GHP2WinRound", "si"},
         {"GHP1WinGame", "s"},
@@ -333,6 +334,7 @@ const std::vector<Fit> kFits = {
     {"HelpCreditTeam", 40, 3, true},
     {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu)(Click)?", 36, 12, true},
     {"FirstPlaySceneContinue(Click)?", 60, 1, false},
+    {"TimerSecondsLeft", 6, 1, false},
     {"Rewards(Train|Solo).*(After|Before|Lvl\\d)", 32, 3, true},
     // Labels that share their row with pictures or buttons.
     {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|PasMieux|LMLPL|LongCount|Bad|NoWord|NoValidWord)", 19, 1, false},

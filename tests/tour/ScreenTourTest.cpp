@@ -725,12 +725,18 @@ TEST_P(MenuTour, StatisticsRewardsAndProfiles) {
     look("statistics-end");
     showScene(RewardScene::scene());
     look("rewards");
+    for (int slot : {1, 2}) store()->setBoolForKey("profileUsed_p" + std::to_string(slot), true);
+    store()->setIntegerForKey("lettre_quick_play_count_p1", 12);
     store()->setBoolForKey("profileCreated_p2", true);
     store()->setStringForKey("userName_p2", "Émile");
     store()->setIntegerForKey("userAvatar_p2", 5);
     store()->flush();
     showScene(SelectProfileScene::scene());
     look("profile-select");
+    Driver::tap(480, 460);  // the second slot
+    look("profile-select-second");
+    Driver::tap(738, 460);  // a free slot
+    look("profile-select-free");
 }
 
 TEST_P(MenuTour, HelpAndShare) {
