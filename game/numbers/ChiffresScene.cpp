@@ -421,11 +421,12 @@ void ChiffresScene::createWaitScreen() {
     engine::Sprite* overlay = picture("GFX/COMMON/ct_overlay.png", Vec2(480, 286));
     overlay->setOpacity(255);
     waitLayer->addChild(overlay);
-    waitLayer->addChild(frame("ct_wait_pic.png", Vec2(480, 300)));
+    // The hourglass above the text, never behind it.
+    waitLayer->addChild(frame("ct_wait_pic.png", Vec2(480, 390)));
     waitLayer->addChild(
         textLabel(gLocalizedString("ChiffresSceneWaitTitle"), 42, engine::Color3B::white(), Vec2(480, 592)));
     waitLayer->addChild(boxedLabel(gLocalizedString("ChiffresSceneWaitTexte"), 42, engine::Size(960, 560),
-                                   kWaitTextColor, Vec2(480, 280)));
+                                   kWaitTextColor, Vec2(480, 230)));
 }
 
 // ---- draw and reveal ----
