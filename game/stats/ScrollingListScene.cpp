@@ -24,7 +24,7 @@ constexpr Vec2 kTopMaskAt{480, 715};
 // The bottom one reaches down to the foot of a 5:4 screen (64 points below the frame).
 constexpr Vec2 kBottomMaskAt{480, -64};
 constexpr float kBottomMaskHeight = 114;
-constexpr Vec2 kTitleAt{480, 576};
+constexpr Vec2 kTitleAt{480, 560};  // inside the panel, below its top edge
 constexpr engine::Color3B kTitleColor{102, 102, 102};
 constexpr Vec2 kMenuAt{52, 586};
 constexpr Vec2 kUpAt{880, 486};
@@ -60,7 +60,7 @@ bool ScrollingListScene::initList(const char* titleKey, const scrolling::Limits&
     bottomMask->setScaleY(kBottomMaskHeight / bottomMask->getContentSize().height);
     root_->addChild(bottomMask, kMaskZ);
 
-    engine::Label* title = engine::Label::create(gLocalizedString(titleKey), layout::kFont, 49);
+    engine::Label* title = engine::Label::create(gLocalizedString(titleKey), layout::kFont, 42);  // fits between the panel's edge and the list
     title->setColor(kTitleColor);
     title->setPosition(kTitleAt);
     root_->addChild(title, kTopZ);
