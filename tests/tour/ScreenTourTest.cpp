@@ -666,7 +666,7 @@ class MenuTour : public ScreenTour {
 };
 
 TEST_P(MenuTour, MatchSelectCampaignAndGameHandler) {
-    store()->setIntegerForKey("unlockedLevel_p1", 13);
+    store()->setIntegerForKey("unlockedLevel_p1", 12);
     store()->setBoolForKey("currentDuoNewGame_p1", true);
     store()->flush();
     showScene(DuoSelectScene::scene());
