@@ -23,8 +23,8 @@ namespace {
 //   panel "GFX/COMMON/ct_overlay_complete.png", opacity 255           (480, 286)
 //   "SoloSelectTitle", Thonburi 42, white                             (480, 592)
 //   "SoloSelectSubTitle", Thonburi 42, grey                           (480, 516)
-//   duo column: "GFX/COMMON/ct_mode_duo_icon.png" (350, 430), "SoloSelectDuoMode" (350, 376)
-//   solo column: "GFX/COMMON/ct_mode_solo_icon.png" (730, 430), "SoloSelectSoloMode" (730, 376)
+//   duo column: "GFX/COMMON/ct_mode_duo_icon.png" (350, 418), "SoloSelectDuoMode" (350, 364)
+//   solo column: "GFX/COMMON/ct_mode_solo_icon.png" (730, 418), "SoloSelectSoloMode" (730, 364)
 //   no duo match: "GFX/COMMON/bt_duo_samedevice"                      (348, 210)
 //     and, with a link, "GFX/COMMON/bt_duo_connect"                   (348, 92)
 //   a duo match: "SoloSelectConinuDuo" (350, 280), "GFX/COMMON/bt_duo_encours" (350, 160)
@@ -34,8 +34,9 @@ constexpr Vec2 kTitleBandAt{456, 498};
 constexpr Vec2 kPanelAt{480, 286};
 constexpr Vec2 kTitleAt{480, 592};
 constexpr Vec2 kSubTitleAt{480, 516};
-constexpr Vec2 kDuoIconAt{350, 430}, kDuoTextAt{350, 376};
-constexpr Vec2 kSoloIconAt{730, 430}, kSoloTextAt{730, 376};
+// The icons clear of the title band above them.
+constexpr Vec2 kDuoIconAt{350, 418}, kDuoTextAt{350, 364};
+constexpr Vec2 kSoloIconAt{730, 418}, kSoloTextAt{730, 364};
 constexpr Vec2 kDuoNewAt{348, 210};
 constexpr Vec2 kDuoConnectAt{348, 92};
 constexpr Vec2 kContinueTextAt{350, 280}, kDuoContinueAt{350, 160};

@@ -217,6 +217,7 @@ std::map<std::string, std::string> expectedConversions() {
     std::map<std::string, std::string> formats = {
         {"DuoPlayerAnswer", "s"},
         {"HelpCreditTeam", "s"},
+        {"TimerSecondsLeft", "i"},
         {"GHP1WinRound", "si"},
         {"GHP2WinRound", "si"},
         {"GHP1WinGame", "s"},
@@ -340,6 +341,7 @@ const std::vector<Fit> kFits = {
     // The lost partner's panel: a box 800 x 360 at 38.5, both texts in it.
     {"DuoPartnerLost(MatchKept)?", 39, 3, true},
     {"FirstPlaySceneContinue(Click)?", 60, 1, false},
+    {"TimerSecondsLeft", 6, 1, false},
     {"Rewards(Train|Solo).*(After|Before|Lvl\\d)", 32, 3, true},
     // Labels that share their row with pictures or buttons.
     {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|PasMieux|LMLPL|LongCount|Bad|NoWord|NoValidWord)", 19, 1, false},
