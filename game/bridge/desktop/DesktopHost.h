@@ -30,7 +30,8 @@ class DesktopHost : public WithPeerLink<LocalServicesHost> {
     // ---- web pages and mail ----
     void openURL(const std::string& url) override;
     void openEmail(const std::string& to, const std::string& subject, const std::string& body) override;
-    // False without a desktop session (DISPLAY or WAYLAND_DISPLAY) or without the opener.
+    // False without a desktop session (DISPLAY or WAYLAND_DISPLAY), without the
+    // opener, or once it failed on a mail (until it opens something again).
     bool canSendEmail() override;
     void noEmailNSAlert(const std::string& title, const std::string& text, const std::string& ok) override;
 
@@ -53,6 +54,7 @@ class DesktopHost : public WithPeerLink<LocalServicesHost> {
     void showAddress(const std::string& address);
 
     Opener opener_;
+    bool mailFailed_ = false;
     bool analyticsFailed_ = false;
 };
 
