@@ -27,6 +27,7 @@ class DuoKeysTest : public LettersDuoTest {
         Outcome o;
         LettresScene* r = openDuoRound(1);  // player 1 chooses first
         if (!r) return o;
+        const engine::RefPtr<LettresScene> kept(r);  // read below, after the feedback replaced it
         play(r);
         EXPECT_TRUE(showing("FeedBackScene"));
         o.drawn = r->getDrawnLetters();
