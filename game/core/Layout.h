@@ -25,10 +25,10 @@ inline constexpr engine::Vec2 kDefaultOrigin{88, 40};
 inline constexpr engine::Vec2 kParkedPosition{-4000, -4000};
 
 // The game's fonts and its recurring grey, dark enough to read on the white and
-// pale panels (4.5 : 1 on white).
+// pale panels (4.9 : 1 on white, enough for the small texts).
 inline constexpr const char* kFont = "Thonburi";
 inline constexpr const char* kBoldFont = "Thonburi-Bold";
-inline constexpr engine::Color3B kGrey{118, 118, 118};
+inline constexpr engine::Color3B kGrey{112, 112, 112};
 // Body text straight on the dark backgrounds (the help pages, the exit question).
 inline constexpr engine::Color3B kLightText{226, 232, 236};
 

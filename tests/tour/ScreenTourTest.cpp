@@ -27,6 +27,7 @@
 #include "shell/ShareScene.h"
 #include "solo/ProgressScene.h"
 #include "solo/SoloScene.h"
+#include "stats/AchievementsScene.h"
 #include "stats/RewardScene.h"
 #include "stats/ScoreScene.h"
 #include "engine/Array.h"
@@ -725,6 +726,8 @@ TEST_P(MenuTour, StatisticsRewardsAndProfiles) {
     look("statistics-end");
     showScene(RewardScene::scene());
     look("rewards");
+    showScene(AchievementsScene::scene(true));
+    look("achievements");
     for (int slot : {1, 2}) store()->setBoolForKey("profileUsed_p" + std::to_string(slot), true);
     store()->setIntegerForKey("lettre_quick_play_count_p1", 12);
     store()->setBoolForKey("profileCreated_p2", true);
