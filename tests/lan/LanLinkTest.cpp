@@ -106,6 +106,31 @@ TEST(LanLink, ASearchFindsAPartnerWhoStartsLookingLaterOrEndsWithoutOne) {
     EXPECT_EQ(lonely.link->state(), LinkState::NoPartner);
 }
 
+TEST(LanLink, TwoGamesFindEachOtherByBroadcastWithOneHost) {
+    // A discovery port of this test's own, so that no other game hears it.
+    Game probe(listener());
+    const int discoveryPort = probe.link->port();
+    probe.link.reset();
+    auto discovering = [&] {
+        lan::LanConfig c = listener(6);
+        c.discovery = true;
+        c.discoveryPort = discoveryPort;
+        return c;
+    };
+    Game a(discovering()), b(discovering());
+    a.link->startSearch("Ana");
+    b.link->startSearch("Bob");
+    const bool paired = pump({&a, &b}, [&] {
+        return a.link->state() == LinkState::Connected && b.link->state() == LinkState::Connected;
+    });
+    if (!paired && a.link->state() == LinkState::NoPartner)
+        GTEST_SKIP() << "this machine's network carries no broadcast";
+    ASSERT_TRUE(paired);
+    EXPECT_NE(a.link->isHost(), b.link->isHost());
+    EXPECT_EQ(a.link->partnerName(), "Bob");
+    EXPECT_EQ(b.link->partnerName(), "Ana");
+}
+
 TEST(LanLink, AThirdGameIsRefusedAndThePairPlaysOn) {
     Game a(listener());
     Game b(caller(a));
