@@ -253,3 +253,36 @@ test("sharing with a friend hands a mailto: address to the browser", async () =>
   assert.deepStrictEqual(errors, []);
   await context.close();
 });
+
+test("the keyboard plays the letters round as on the desktop", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "zorm-keys-"));
+  try {
+    // The walk up to the letters round's board, then four letters typed and Return (validate).
+    const toLetters = walk("/shots").split(/^screenshot \/shots\/letters.png$/m)[0].replace(/^screenshot .*$/gm, "");
+    const keys = ["l", "i", "s", "e"];
+    const script = path.join(dir, "keys.txt");
+    fs.writeFileSync(script, toLetters + keys.map((k) => `key ${k}\n`).join("") +
+                     `wait 0.5\nscreenshot ${dir}/word.png\nkey Return\nwait 3\nscreenshot ${dir}/result.png\n`);
+    execFileSync(path.join(ROOT, "build/zorm"), ["--offscreen", "--fixed-time", EPOCH, "--data-dir",
+      path.join(dir, "data"), "--script", script], {stdio: "inherit", timeout: 60000});
+
+    const {page, context, errors} = await open(env, {query: DRIVEN});
+    await play(page, toLetters);
+    const shots = {};
+    for (const k of keys) {
+      await page.keyboard.press(k);
+      await play(page, "wait 0.01\n");  // the frame a script's key lets pass
+    }
+    Object.assign(shots, await play(page, "wait 0.5\nscreenshot /shots/word.png\n"));
+    await page.keyboard.press("Enter");
+    Object.assign(shots, await play(page, "wait 0.01\nwait 3\nscreenshot /shots/result.png\n"));
+    for (const name of ["word.png", "result.png"]) {
+      const d = await difference(page, shots["/shots/" + name], fs.readFileSync(path.join(dir, name)));
+      assert.ok(!d.size && d.mean <= 3 && d.block <= 48, `${name} differs: ${JSON.stringify(d)}`);
+    }
+    assert.deepStrictEqual(errors, []);
+    await context.close();
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+});
