@@ -213,3 +213,76 @@ test("the page installs to the home screen and plays again with its server gone"
   assert.deepStrictEqual(errors, []);
   await page.close();
 });
+
+// The first start to the main menu, from the walk.
+const toMenu = () => walk("/shots").split(/^screenshot \/shots\/menu.png$/m)[0].replace(/^screenshot .*$/gm, "");
+
+test("the page refits the screen when the browser's size changes, as a game started at that size", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "zorm-refit-"));
+  try {
+    const script = path.join(dir, "menu.txt");
+    fs.writeFileSync(script, toMenu() + `wait 0.5\nscreenshot ${dir}/menu.png\n`);
+    execFileSync(path.join(ROOT, "build/zorm"), ["--offscreen", "--frame-size", "844x390", "--fixed-time", EPOCH,
+      "--data-dir", path.join(dir, "data"), "--script", script], {stdio: "inherit", timeout: 60000});
+
+    const {page, context, errors} = await open(env, {query: DRIVEN});
+    await play(page, toMenu());
+    await page.setViewport({width: 844, height: 390, deviceScaleFactor: 1});
+    const shots = await play(page, "wait 0.5\nscreenshot /shots/menu.png\n");
+    const d = await difference(page, shots["/shots/menu.png"], fs.readFileSync(path.join(dir, "menu.png")));
+    assert.ok(!d.size && d.mean <= 3 && d.block <= 48, `the refitted menu differs: ${JSON.stringify(d)}`);
+    assert.deepStrictEqual(errors, []);
+    await context.close();
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+});
+
+test("sharing with a friend hands a mailto: address to the browser", async () => {
+  const {page, context, errors} = await open(env, {query: DRIVEN});
+  await page.evaluate(() => {
+    window.opened = [];
+    Module.zormOpenAddress = (address, newTab) => window.opened.push([address, newTab]);
+  });
+  await play(page, toMenu() + "tap 96 71\nwait 1\ntap 480 92\nwait 0.5\n");  // share, then the friend's mail
+  const opened = await page.evaluate(() => window.opened);
+  assert.strictEqual(opened.length, 1);
+  const [address, newTab] = opened[0];
+  assert.strictEqual(newTab, false);
+  assert.match(address, /^mailto:\?subject=[^&]+&body=/);
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+});
+
+test("the keyboard plays the letters round as on the desktop", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "zorm-keys-"));
+  try {
+    // The walk up to the letters round's board, then four letters typed and Return (validate).
+    const toLetters = walk("/shots").split(/^screenshot \/shots\/letters.png$/m)[0].replace(/^screenshot .*$/gm, "");
+    const keys = ["l", "i", "s", "e"];
+    const script = path.join(dir, "keys.txt");
+    fs.writeFileSync(script, toLetters + keys.map((k) => `key ${k}\n`).join("") +
+                     `wait 0.5\nscreenshot ${dir}/word.png\nkey Return\nwait 3\nscreenshot ${dir}/result.png\n`);
+    execFileSync(path.join(ROOT, "build/zorm"), ["--offscreen", "--fixed-time", EPOCH, "--data-dir",
+      path.join(dir, "data"), "--script", script], {stdio: "inherit", timeout: 60000});
+
+    const {page, context, errors} = await open(env, {query: DRIVEN});
+    await play(page, toLetters);
+    const shots = {};
+    for (const k of keys) {
+      await page.keyboard.press(k);
+      await play(page, "wait 0.01\n");  // the frame a script's key lets pass
+    }
+    Object.assign(shots, await play(page, "wait 0.5\nscreenshot /shots/word.png\n"));
+    await page.keyboard.press("Enter");
+    Object.assign(shots, await play(page, "wait 0.01\nwait 3\nscreenshot /shots/result.png\n"));
+    for (const name of ["word.png", "result.png"]) {
+      const d = await difference(page, shots["/shots/" + name], fs.readFileSync(path.join(dir, name)));
+      assert.ok(!d.size && d.mean <= 3 && d.block <= 48, `${name} differs: ${JSON.stringify(d)}`);
+    }
+    assert.deepStrictEqual(errors, []);
+    await context.close();
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+});
