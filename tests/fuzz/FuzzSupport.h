@@ -28,7 +28,13 @@ inline const std::filesystem::path& scratchDir() {
     static const std::filesystem::path dir = [] {
         namespace fs = std::filesystem;
         std::error_code ec;
-        fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        // $TMPDIR when set (scripts/fuzz gives each run one and removes it: a
+        // fuzzer ending its run does not always reach the atexit below), else
+        // memory where the machine offers it.
+        const char* tmp = std::getenv("TMPDIR");
+        fs::path base = tmp && *tmp ? fs::path(tmp)
+                        : fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
+                                                           : fs::temp_directory_path();
         fs::path d = base / ("zorm-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(d);
         std::atexit([] {
