@@ -23,7 +23,7 @@ namespace fuzz {
         if (!(condition)) ::fuzz::fail(#condition, (detail)); \
     } while (0)
 
-// A folder of this process, emptied at exit.
+// A folder of this process, removed at exit.
 inline const std::filesystem::path& scratchDir() {
     static const std::filesystem::path dir = [] {
         namespace fs = std::filesystem;
@@ -37,12 +37,14 @@ inline const std::filesystem::path& scratchDir() {
                                                            : fs::temp_directory_path();
         fs::path d = base / ("zorm-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(d);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(scratchDir(), ignored);
-        });
         return d;
     }();
+    // Registered once the folder exists, so that it runs before the folder's name is destroyed.
+    static const bool removedAtExit = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratchDir(), ignored);
+    }) == 0;
+    (void)removedAtExit;
     return dir;
 }
 
