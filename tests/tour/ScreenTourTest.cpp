@@ -732,6 +732,7 @@ TEST_P(MenuTour, StatisticsRewardsAndProfiles) {
     store()->setIntegerForKey("lettre_quick_play_count_p1", 12);
     store()->setBoolForKey("profileCreated_p2", true);
     store()->setStringForKey("userName_p2", "Émile");
+    store()->setBoolForKey("currentDuoNewGame_p2", true);
     store()->setIntegerForKey("userAvatar_p2", 5);
     store()->flush();
     showScene(SelectProfileScene::scene());
