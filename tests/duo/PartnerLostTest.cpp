@@ -252,7 +252,9 @@ TEST_F(PartnerLostTest, EveryScreenOfAConnectedMatchShowsTheLossAndLeadsBackToTh
         engine::Driver::wait(8);
         EXPECT_EQ(runningScreen(), c.screen);
         EXPECT_TRUE(onScreen(text));
-        if (std::string(c.screen) == "ChiffresScene") EXPECT_TRUE(screenshot("duo/partner-lost.png"));
+        if (std::string(c.screen) == "ChiffresScene") {
+            EXPECT_TRUE(screenshot("duo/partner-lost.png"));
+        }
 
         engine::Driver::tap(908, 52);
         engine::Driver::frames(1);

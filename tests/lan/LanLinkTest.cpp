@@ -177,7 +177,9 @@ TEST(LanLink, APartnerThatLeavesFallsSilentOrBreaksTheProtocolIsLost) {
         ASSERT_TRUE(pump(partner ? std::initializer_list<Game*>{&a, partner} : std::initializer_list<Game*>{&a},
                          [&] { return a.link->state() == LinkState::Lost; }));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-        if (a.acceptAll) EXPECT_TRUE(a.received.empty());
+        if (a.acceptAll) {
+            EXPECT_TRUE(a.received.empty());
+        }
         // The partner of a link closed for its fault hears of it too.
         if (partner) {
             EXPECT_TRUE(pump({&a, &b}, [&] { return b.link->state() == LinkState::Lost; }));
