@@ -50,6 +50,9 @@ class Backend {
 
     // One frame: clear, draw textured quads, present.
     virtual void beginFrame(Color4B clear) = 0;
+    // Whether the last frame stays shown, and readFrame gives it, through frames that
+    // draw nothing: the director then draws only the frames that differ from it.
+    virtual bool keepsLastFrame() const { return false; }
     // Draws the part `source` (pixels, origin top-left) of a texture onto the
     // quad whose corners are given in frame pixels (origin top-left) in the
     // order bottom-left, bottom-right, top-right, top-left; tinted and faded.

@@ -144,11 +144,14 @@ void Director::setNextScene() {
 
 void Director::drawScene() {
     if (!backend_) return;
-    backend_->beginFrame(clearColor_);
+    // The scene's quads are listed first (labels may render their text on the way),
+    // then drawn only when they differ from the frame last drawn.
+    draws_.clear();
+    const Size frame = getFrameSize();
     if (runningScene_) {
         RenderContext ctx;
         ctx.backend = backend_;
-        Size frame = getFrameSize();
+        ctx.commands = &draws_;
         float s = getContentScale();
         float ox = (designSize_.width - frame.width / s) / 2,
               oy = (designSize_.height - frame.height / s) / 2;
@@ -156,7 +159,19 @@ void Director::drawScene() {
         ctx.designToFrame = AffineTransform::make(s, 0, 0, -s, -ox * s, frame.height + oy * s);
         runningScene_->visit(ctx, AffineTransform::identity(), 255, Color3B::white());
     }
+    const unsigned long textures = Texture2D::generation();
+    if (!needsRedraw_ && backend_->keepsLastFrame() && draws_ == lastDraws_ && frame == lastDrawnSize_ && clearColor_ == lastClear_ &&
+        textures == lastTextureGeneration_)
+        return;
+    backend_->beginFrame(clearColor_);
+    for (const DrawCommand& c : draws_) backend_->drawTexture(c.texture, c.source, c.corners, c.color);
     backend_->endFrame();
+    ++drawnFrames_;
+    needsRedraw_ = false;
+    lastDraws_.swap(draws_);
+    lastDrawnSize_ = frame;
+    lastClear_ = clearColor_;
+    lastTextureGeneration_ = textures;
 }
 
 bool Director::mainLoop(float dt) {

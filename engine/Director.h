@@ -7,6 +7,7 @@
 #include "engine/Backend.h"
 #include "engine/Geometry.h"
 #include "engine/Keyboard.h"
+#include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Touch.h"
 
@@ -78,9 +79,16 @@ class Director {
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
 
-    // One frame of `dt` seconds. Returns false once the director has ended.
+    // One frame of `dt` seconds. Returns false once the director has ended. On a
+    // backend that keeps its last frame, a frame whose draws are those of the frame
+    // last drawn (same quads, textures, frame size and clear colour) is not drawn
+    // again: a still screen costs no drawing.
     bool mainLoop(float dt);
     unsigned long frameCount() const { return frames_; }
+    // Frames actually drawn (and presented) so far.
+    unsigned long drawnFrameCount() const { return drawnFrames_; }
+    // The next frame is drawn whatever it shows (the window lost its pixels).
+    void setNeedsRedraw() { needsRedraw_ = true; }
     double totalTime() const { return totalTime_; }  // seconds of game time run so far
 
     Scheduler* getScheduler() const { return scheduler_; }
@@ -130,6 +138,13 @@ class Director {
     bool animating_ = true;
     bool ended_ = false;
     unsigned long frames_ = 0;
+    unsigned long drawnFrames_ = 0;
+    // The frame last drawn, to tell whether the next one differs.
+    std::vector<DrawCommand> lastDraws_, draws_;
+    Size lastDrawnSize_;
+    Color4B lastClear_;
+    unsigned long lastTextureGeneration_ = 0;
+    bool needsRedraw_ = true;
     double totalTime_ = 0;
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;

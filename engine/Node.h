@@ -16,10 +16,25 @@ namespace engine {
 class Action;
 class Backend;
 
-// What a node needs to draw itself: the backend and the design-to-frame mapping.
+// One textured quad of a frame, as the backend draws it.
+struct DrawCommand {
+    uint64_t texture;
+    Rect source;
+    Vec2 corners[4];
+    Color4B color;
+    bool operator==(const DrawCommand& o) const {
+        return texture == o.texture && source == o.source && corners[0] == o.corners[0] &&
+               corners[1] == o.corners[1] && corners[2] == o.corners[2] && corners[3] == o.corners[3] &&
+               color == o.color;
+    }
+};
+
+// What a node needs to draw itself: the backend, the design-to-frame mapping,
+// and the list its quads go to (the director compares it with the last frame's).
 struct RenderContext {
     Backend* backend = nullptr;
     AffineTransform designToFrame;  // design points (origin bottom-left) to frame pixels (origin top-left)
+    std::vector<DrawCommand>* commands = nullptr;  // when set, quads are listed here, not drawn
 };
 
 constexpr unsigned kRepeatForever = UINT_MAX - 1;

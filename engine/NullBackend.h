@@ -19,6 +19,7 @@ class NullBackend : public Backend {
     void beginFrame(Color4B) override { draws_ = 0; }
     void drawTexture(TextureHandle, const Rect&, const Vec2[4], Color4B) override { ++draws_; }
     void endFrame() override {}
+    bool keepsLastFrame() const override { return true; }
     bool readFrame(Image*) override { return false; }
     bool saveFramePng(const std::string&) override { return false; }
     SoundHandle loadSound(const std::string&) override { return ++next_; }

@@ -1,13 +1,21 @@
 #include "engine/Script.h"
 
+#include <cxxabi.h>
+
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <sstream>
+#include <thread>
+#include <typeinfo>
 
 #include "engine/Director.h"
 #include "engine/Driver.h"
 #include "engine/FileUtils.h"
 #include "engine/Keyboard.h"
+#include "engine/Node.h"
 #include "engine/NumberText.h"
 
 namespace engine {
@@ -60,6 +68,7 @@ const Shape kNumeric[] = {
     {"tap", ScriptStep::Kind::Tap, 2, 2, "tap X Y"},
     {"drag", ScriptStep::Kind::Drag, 4, 5, "drag X1 Y1 X2 Y2 [SECONDS]"},
     {"back", ScriptStep::Kind::Back, 0, 0, "back"},
+    {"sleep", ScriptStep::Kind::Sleep, 1, 1, "sleep SECONDS"},
     {"quit", ScriptStep::Kind::Quit, 0, 0, "quit"},
 };
 
@@ -82,6 +91,23 @@ bool parseLine(const std::string& line, ScriptStep* step, std::string* error) {
         return true;
     }
 
+    if (name == "until-text") {
+        // until-text SECONDS TEXT: the text is the rest of the line after the seconds.
+        std::string body2 = trim(rest);
+        size_t end = 0;
+        while (end < body2.size() && !isBlank(body2[end])) ++end;
+        float seconds = 0;
+        std::string text = trim(body2.substr(end));
+        if (!toNumber(body2.substr(0, end), &seconds) || seconds <= 0 || seconds > kMaxSeconds || text.empty()) {
+            *error = "until-text takes a positive number of seconds and a text: until-text SECONDS TEXT";
+            return false;
+        }
+        step->kind = ScriptStep::Kind::UntilText;
+        step->values.push_back(seconds);
+        step->text = text;
+        return true;
+    }
+
     size_t hash = rest.find('#');
     if (hash != std::string::npos) rest.resize(hash);
     std::vector<std::string> args = words(rest);
@@ -95,6 +121,18 @@ bool parseLine(const std::string& line, ScriptStep* step, std::string* error) {
         }
         step->kind = ScriptStep::Kind::Key;
         step->text = args[0];
+        return true;
+    }
+    if (name == "until") {
+        float seconds = 60;
+        if (args.empty() || args.size() > 2 ||
+            (args.size() == 2 && (!toNumber(args[1], &seconds) || seconds <= 0 || seconds > kMaxSeconds))) {
+            *error = "until takes a screen and a positive number of seconds: until SCREEN [SECONDS]";
+            return false;
+        }
+        step->kind = ScriptStep::Kind::Until;
+        step->text = args[0];
+        step->values.push_back(seconds);
         return true;
     }
     if (name == "screenshot") {
@@ -122,8 +160,9 @@ bool parseLine(const std::string& line, ScriptStep* step, std::string* error) {
             }
             step->values.push_back(v);
         }
-        if (shape.kind == ScriptStep::Kind::Wait && step->values[0] < 0) {
-            *error = "wait takes a number of seconds that is not negative";
+        if ((shape.kind == ScriptStep::Kind::Wait || shape.kind == ScriptStep::Kind::Sleep) &&
+            step->values[0] < 0) {
+            *error = std::string(shape.name) + " takes a number of seconds that is not negative";
             return false;
         }
         if (shape.kind == ScriptStep::Kind::Drag) {
@@ -133,14 +172,15 @@ bool parseLine(const std::string& line, ScriptStep* step, std::string* error) {
                 return false;
             }
         }
-        if ((shape.kind == ScriptStep::Kind::Wait || shape.kind == ScriptStep::Kind::Drag) &&
+        if ((shape.kind == ScriptStep::Kind::Wait || shape.kind == ScriptStep::Kind::Drag ||
+             shape.kind == ScriptStep::Kind::Sleep) &&
             step->values.back() > kMaxSeconds) {
             *error = std::string(shape.name) + " lasts at most 3600 seconds (one hour)";
             return false;
         }
         return true;
     }
-    *error = "unknown step '" + name + "' (wait, tap, drag, back, type, key, screenshot, quit)";
+    *error = "unknown step '" + name + "' (wait, tap, drag, back, type, key, screenshot, until, until-text, sleep, quit)";
     return false;
 }
 
@@ -184,6 +224,37 @@ bool Script::load(const std::string& path, std::string* error) {
     return true;
 }
 
+std::string Script::shownScreen() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return "";
+    for (Node* child : scene->getChildren()) {
+        if (!dynamic_cast<Layer*>(child)) continue;
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> name(
+            abi::__cxa_demangle(typeid(*child).name(), nullptr, nullptr, &status), std::free);
+        return status == 0 && name ? name.get() : typeid(*child).name();
+    }
+    return "";
+}
+
+namespace {
+
+// Frames, a little apart on the wall clock, until `shown` holds; false after `seconds`.
+bool runUntil(const std::function<bool()>& shown, float seconds) {
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(seconds));
+    while (!shown()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (Director::getInstance()->isEnded()) return false;
+        Driver::frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Script::playStep(const ScriptStep& s, std::string* error) {
     switch (s.kind) {
         case ScriptStep::Kind::Wait:
@@ -210,6 +281,30 @@ bool Script::playStep(const ScriptStep& s, std::string* error) {
                     *error = "line " + std::to_string(s.line) + ": cannot write the screenshot " + s.text;
                 return false;
             }
+            break;
+        case ScriptStep::Kind::Until:
+            if (!runUntil([&] { return shownScreen() == s.text; }, s.values[0])) {
+                if (error)
+                    *error = "line " + std::to_string(s.line) + ": " + s.text + " not shown (still " +
+                             shownScreen() + ")";
+                return false;
+            }
+            break;
+        case ScriptStep::Kind::UntilText:
+            if (!runUntil(
+                    [&] {
+                        Node* label = Driver::findLabelContaining(s.text);
+                        return label && Driver::isOnScreen(label);
+                    },
+                    s.values[0])) {
+                if (error)
+                    *error = "line " + std::to_string(s.line) + ": no text '" + s.text + "' on " +
+                             shownScreen();
+                return false;
+            }
+            break;
+        case ScriptStep::Kind::Sleep:
+            runUntil([] { return false; }, s.values[0]);
             break;
         case ScriptStep::Kind::Quit:
             break;

@@ -9,7 +9,15 @@
 //   type TEXT
 //   key KEY    (Return, BackSpace, Delete, Escape, Space, Tab or a character, after any of Ctrl+ Shift+ Alt+)
 //   screenshot FILE.png
+//   until SCREEN [SECONDS]        run until the screen shown is SCREEN (its class, e.g. MainMenuScene)
+//   until-text SECONDS TEXT       run until a text containing TEXT is on screen
+//   sleep SECONDS                 run frames for SECONDS of wall clock (the partner's turn to act)
 //   quit
+//
+// `until`, `until-text` and `sleep` follow the wall clock, not the game's: they
+// run frames, a little apart; `until` fails the script when what it waits for
+// has not shown after SECONDS (60 unless told, at most an hour). They are the
+// steps that wait for another program, such as the partner of a connected duo.
 //
 // Points are in the 960 x 640 reference frame, origin bottom-left.
 #include <functional>
@@ -19,11 +27,11 @@
 namespace engine {
 
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Drag, Back, Type, Key, Screenshot, Quit };
+    enum class Kind { Wait, Tap, Drag, Back, Type, Key, Screenshot, Until, UntilText, Sleep, Quit };
     Kind kind = Kind::Wait;
     int line = 0;               // 1-based line of the script
-    std::vector<float> values;  // wait: seconds; tap: x y; drag: x1 y1 x2 y2 seconds
-    std::string text;           // type: the text; key: the key name; screenshot: the file
+    std::vector<float> values;  // wait, until, sleep: seconds; tap: x y; drag: x1 y1 x2 y2 seconds
+    std::string text;           // type: the text; key: the key name; screenshot: the file; until: what
 };
 
 class Script {
@@ -44,6 +52,8 @@ class Script {
     bool play(std::string* error, const std::function<bool()>& afterStep = {}) const;
     // Plays one step. Returns false with *error when it fails.
     static bool playStep(const ScriptStep& step, std::string* error);
+    // The class name of the screen shown (the running scene's first layer), "" when none.
+    static std::string shownScreen();
 
   private:
     std::vector<ScriptStep> steps_;

@@ -18,7 +18,12 @@ void drawTextureQuad(const RenderContext& ctx, Texture2D* texture, const Rect& s
     if (flipY) std::swap(corners[0], corners[3]), std::swap(corners[1], corners[2]);
     float s = texture->getScale();
     Rect px(source.origin.x * s, source.origin.y * s, source.size.width * s, source.size.height * s);
-    ctx.backend->drawTexture(texture->getHandle(), px, corners, Color4B(color.r, color.g, color.b, opacity));
+    const Color4B tint(color.r, color.g, color.b, opacity);
+    if (ctx.commands)
+        ctx.commands->push_back(
+            {texture->getHandle(), px, {corners[0], corners[1], corners[2], corners[3]}, tint});
+    else
+        ctx.backend->drawTexture(texture->getHandle(), px, corners, tint);
 }
 
 Sprite* Sprite::create() {

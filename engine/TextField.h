@@ -57,7 +57,7 @@ class TextField : public Label {
   private:
     void refresh();
     std::string input_, placeholder_;
-    Color3B textColor_, placeholderColor_{142, 142, 142};
+    Color3B textColor_, placeholderColor_{112, 112, 112};
     TextFieldDelegate* delegate_ = nullptr;
 };
 

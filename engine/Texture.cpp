@@ -16,10 +16,12 @@ bool Texture2D::init(TextureHandle handle, int w, int h, float scale, const std:
     h_ = h;
     scale_ = scale > 0 ? scale : 1;
     name_ = name;
+    ++generation_;
     return true;
 }
 
 Texture2D::~Texture2D() {
+    ++generation_;
     Director* director = Director::existing();
     Backend* backend = director ? director->getBackend() : nullptr;
     if (handle_ && backend) backend->releaseTexture(handle_);

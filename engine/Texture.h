@@ -25,7 +25,12 @@ class Texture2D : public Ref {
     Size getContentSize() const { return Size(w_ / scale_, h_ / scale_); }
     const std::string& getName() const { return name_; }
 
+    // Counts every texture made or let go: a frame drawn after a change of it may
+    // show other pixels under the same draws.
+    static unsigned long generation() { return generation_; }
+
   private:
+    static inline unsigned long generation_ = 0;
     TextureHandle handle_ = 0;
     int w_ = 0, h_ = 0;
     float scale_ = 1;

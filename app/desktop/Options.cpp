@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,26 @@ bool parseFrameSize(const std::string& s, int* w, int* h) {
     return true;
 }
 
+bool parsePort(const std::string& s, int* port) {
+    long long v = 0;
+    if (!parseInt(s, &v) || v < 1 || v > 65535) return false;
+    *port = static_cast<int>(v);
+    return true;
+}
+
+// HOST:PORT, the host a name or an address (an IPv4 address or a name, no brackets).
+bool parsePeer(const std::string& s, std::string* host, int* port) {
+    const size_t colon = s.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    for (size_t i = 0; i < colon; ++i) {
+        const char c = s[i];
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-')) return false;
+    }
+    if (!parsePort(s.substr(colon + 1), port)) return false;
+    *host = s.substr(0, colon);
+    return true;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -46,6 +67,10 @@ std::string usage() {
            "                      1/60 s per frame, as fast as possible\n"
            "  --script FILE       play the steps of FILE (below), then exit (0 when every\n"
            "                      step ran); in a window too, as fast as offscreen\n"
+           "  --duo-port PORT     the connected duo listens on this UDP port (default 47600);\n"
+           "                      the other game then connects with --duo-peer\n"
+           "  --duo-peer HOST:PORT  the connected duo links to the game at HOST:PORT directly\n"
+           "                      instead of looking for it on the local network\n"
            "  --fixed-time EPOCH  the clock the game reads starts at EPOCH (seconds since\n"
            "                      1970) and follows the game's time, so draws repeat\n"
            "  --help              show this help\n"
@@ -64,6 +89,12 @@ std::string usage() {
            "                      or a character, after any of Ctrl+ Shift+ Alt+\n"
            "  screenshot FILE.png\n"
            "                      save what the screen shows\n"
+           "  until SCREEN [SECONDS]\n"
+           "                      run until SCREEN (e.g. MainMenuScene) shows, on the wall\n"
+           "                      clock; fail after SECONDS (60 by default)\n"
+           "  until-text SECONDS TEXT\n"
+           "                      run until a text containing TEXT shows, or fail\n"
+           "  sleep SECONDS       let the game run for SECONDS of the wall clock\n"
            "  quit                stop here\n"
            "\n"
            "In the window: the mouse touches, Escape goes back, F11 toggles fullscreen;\n"
@@ -127,6 +158,18 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
             if (!takesValue("a file")) return false;
             if (value.empty()) return *error = "--script needs a file", false;
             o.scriptPath = value;
+        } else if (arg == "--duo-port") {
+            if (!takesValue("a port")) return false;
+            if (!parsePort(value, &o.duoPort)) {
+                *error = "--duo-port takes a port from 1 to 65535, not '" + value.substr(0, 32) + "'";
+                return false;
+            }
+        } else if (arg == "--duo-peer") {
+            if (!takesValue("HOST:PORT")) return false;
+            if (!parsePeer(value, &o.duoPeerHost, &o.duoPeerPort)) {
+                *error = "--duo-peer takes HOST:PORT (e.g. 192.168.1.20:47600), not '" + value.substr(0, 64) + "'";
+                return false;
+            }
         } else if (arg == "--fixed-time") {
             if (!takesValue("a number of seconds")) return false;
             long long epoch = 0;

@@ -15,6 +15,11 @@ struct Options {
     bool fixedTime = false;
     std::time_t epoch = 0;
     bool help = false;
+    // The connected duo: the port this game listens on (0: the usual one), the
+    // game to connect to directly (no broadcast on the network).
+    int duoPort = 0;
+    std::string duoPeerHost;
+    int duoPeerPort = 0;
     bool version = false;
 };
 

@@ -20,41 +20,14 @@
 #include "engine/UserDefault.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlLoop.h"
+#include "lan/LanLink.h"
 
 namespace {
-
-constexpr double kMaxFrameTime = 0.25;  // a longer pause (a blocking search, a dragged window) counts as this
 
 int fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "zorm: %s\n", message.c_str());
     return code;
-}
-
-// The game on real time: events, one frame, then wait for the next frame's turn.
-void runWindow(engine::SdlInput& input) {
-    engine::Director* director = engine::Director::getInstance();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    bool first = true;
-    for (;;) {
-        input.pollEvents();
-        if (director->isEnded()) break;
-        if (!director->isAnimating()) {  // in the background: sleep until something happens
-            input.waitEvents(100);
-            last = SDL_GetPerformanceCounter();
-            first = true;
-            continue;
-        }
-        Uint64 start = SDL_GetPerformanceCounter();
-        double dt = first ? director->getAnimationInterval() : (start - last) / frequency;
-        first = false;
-        last = start;
-        if (dt > kMaxFrameTime) dt = kMaxFrameTime;
-        if (!director->mainLoop(static_cast<float>(dt))) break;
-        double spent = (SDL_GetPerformanceCounter() - start) / frequency;
-        double left = director->getAnimationInterval() - spent;
-        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
-    }
 }
 
 // The game on the manual clock, as fast as it goes.
@@ -101,6 +74,24 @@ int main(int argc, char** argv) {
     fs::create_directories(data, ec);
     if (!fs::is_directory(data, ec)) return fail("cannot make the data folder " + data, 2);
 
+    // The connected duo's link on the local network.
+    lan::LanConfig duo;
+    if (options.duoPort != 0) {
+        duo.port = options.duoPort;
+        duo.portRequired = true;
+    }
+    duo.peerHost = options.duoPeerHost;
+    duo.peerPort = options.duoPeerPort;
+    // An address given by hand replaces the broadcast, a port given by hand too
+    // (the other game then names this one with --duo-peer).
+    duo.discovery = options.duoPort == 0 && options.duoPeerHost.empty();
+    auto lanLink = std::make_unique<lan::LanLink>(duo);
+    if (!lanLink->open(&error)) {
+        if (duo.portRequired) return fail(error, 2);
+        std::fprintf(stderr, "zorm: no connected duo: %s\n", error.c_str());
+        lanLink.reset();
+    }
+
     engine::SdlBackendOptions backendOptions;
     backendOptions.offscreen = options.offscreen;
     backendOptions.width = options.width;
@@ -117,6 +108,7 @@ int main(int argc, char** argv) {
 
     // The desktop's own host serves the bridge for the whole run.
     bridge::DesktopHost host;
+    host.peerLink().setLink(lanLink.get());
     bridge::installHost(&host);
 
     int status = 0;
@@ -137,7 +129,7 @@ int main(int argc, char** argv) {
     } else if (options.offscreen) {
         runOffscreen(input);
     } else {
-        runWindow(input);
+        engine::runWindowLoop(input);
     }
 
     engine::Director::purge();
@@ -146,6 +138,8 @@ int main(int argc, char** argv) {
     engine::UserDefault::destroyInstance();
     engine::Random::setTimeSource({});
     bridge::installHost(nullptr);
+    host.peerLink().setLink(nullptr);
+    lanLink.reset();  // the partner hears that this game went away
     backend.reset();
     return status;
 }

@@ -9,8 +9,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
-// Xlib names its return type with a macro; the engine's own Status follows.
-#undef Status
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -56,6 +56,7 @@ class SdlBackend : public Backend {
     void drawTexture(TextureHandle texture, const Rect& source, const Vec2 corners[4],
                      Color4B color) override;
     void endFrame() override;
+    bool keepsLastFrame() const override { return true; }  // the frame's render target
     bool readFrame(Image* out) override;
     bool saveFramePng(const std::string& path) override;
     SoundHandle loadSound(const std::string& fullPath) override;

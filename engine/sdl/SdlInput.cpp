@@ -116,7 +116,8 @@ void SdlInput::handleEvent(const SDL_Event& e) {
                     director->frameSizeChanged();
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
-                    if (!director->isAnimating()) backend_->presentLastFrame();
+                    // Paused, or on a still screen, no frame comes to show it again: the last one is.
+                    backend_->presentLastFrame();
                     break;
                 default:
                     break;

@@ -4,8 +4,12 @@
 // never connects and sends nothing, so every connected branch of the game
 // stays idle. This class keeps the record of what the peer sent, which the
 // host fills and screens read and clear; with no peer every field keeps its
-// value of creation.
+// value of creation. A host with a link (bridge/PeerLinkService.h) fills it
+// from checked messages only, once per frame on the main thread.
 #include <string>
+
+#include "bridge/DuoWire.h"
+#include "bridge/PeerLink.h"
 
 class MultipeerConnectivityInterface {
   public:
@@ -28,6 +32,23 @@ class MultipeerConnectivityInterface {
     void sendLetter(const std::string& letter, int kind);
     void sendLongestWord(const std::string& word);
     void sendUserWord(const std::string& word, bool valid);
+
+    // A checked message from the partner into the record. False, with the
+    // record untouched, for a message this device must never receive (the
+    // host's own messages on the host, a hello once linked).
+    bool receive(const duowire::Message& message);
+    // Back to the values of creation (a new partner starts from nothing).
+    void clearRecord();
+
+    // The link as its host reports it: whether this platform has one (the
+    // match-mode select offers the connected duo then), its state, and the
+    // name the partner gave when linking.
+    bool isAvailable() const { return linkAvailable; }
+    bridge::LinkState linkState() const { return state; }
+    const std::string& partnerName() const { return partner; }
+    bool linkAvailable = false;
+    bridge::LinkState state = bridge::LinkState::Idle;
+    std::string partner;
 
     // What the peer sent (and what the host's own screens leave for the other device).
     bool isHost = false;

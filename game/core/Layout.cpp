@@ -1,5 +1,7 @@
 #include "core/Layout.h"
 
+#include <cmath>
+
 #include "core/Singleton.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -74,6 +76,25 @@ std::string gestureText(const std::string& key) {
         if (texts && texts->count(click)) return gLocalizedString(click);
     }
     return gLocalizedString(key);
+}
+
+engine::Label* addSecondsLeft(engine::Sprite* gaugeBackground) {
+    const engine::Size track = gaugeBackground->getContentSize();
+    // Beside the track's right end, between it and the button on its right.
+    return addLabel(gaugeBackground, "", 28, engine::Color3B::white(), engine::Vec2(track.width + 50, track.height / 2));
+}
+
+int secondsLeft(float gameTime, float elapsed) {
+    const float left = gameTime - elapsed;
+    return left <= 0 ? 0 : static_cast<int>(std::ceil(left - 1e-3f));
+}
+
+void showSecondsLeft(engine::Label* label, float gameTime, float elapsed, const engine::Color3B& colour) {
+    if (!label) return;
+    std::string text = gLocalizedString("TimerSecondsLeft");
+    Singleton::Replace(text, "%i", std::to_string(secondsLeft(gameTime, elapsed)));
+    label->setString(text);
+    label->setColor(colour);
 }
 
 engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, const engine::Vec2& at, int z) {

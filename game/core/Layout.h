@@ -24,10 +24,13 @@ inline constexpr engine::Vec2 kDefaultOrigin{88, 40};
 // Where hidden panels wait.
 inline constexpr engine::Vec2 kParkedPosition{-4000, -4000};
 
-// The game's fonts and its recurring grey.
+// The game's fonts and its recurring grey, dark enough to read on the white and
+// pale panels (4.9 : 1 on white, enough for the small texts).
 inline constexpr const char* kFont = "Thonburi";
 inline constexpr const char* kBoldFont = "Thonburi-Bold";
-inline constexpr engine::Color3B kGrey{142, 142, 142};
+inline constexpr engine::Color3B kGrey{112, 112, 112};
+// Body text straight on the dark backgrounds (the help pages, the exit question).
+inline constexpr engine::Color3B kLightText{226, 232, 236};
 
 // A screen's root sprite: an empty sprite placed and scaled on the reference frame.
 engine::Sprite* createRootSprite();
@@ -52,6 +55,14 @@ engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, cons
 // screen ("Touchez..."), the text of key + "Click" when the player points
 // with a mouse ("Cliquez..."), if the texts file has one.
 std::string gestureText(const std::string& key);
+
+// The seconds left of a timed round, a small label beside its gauge in the
+// gauge's colour: added as a child of the gauge's track (so it shows and hides
+// with it), then set on every tick.
+engine::Label* addSecondsLeft(engine::Sprite* gaugeBackground);
+void showSecondsLeft(engine::Label* label, float gameTime, float elapsed, const engine::Color3B& colour);
+// Whole seconds left, rounded up, never below 0.
+int secondsLeft(float gameTime, float elapsed);
 
 // Parks a node at (-4000, -4000); whether it is parked there.
 void park(engine::Node* node);

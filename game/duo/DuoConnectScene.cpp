@@ -12,6 +12,7 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "match/FeedbackRules.h"
 
 using engine::Vec2;
 
@@ -50,6 +51,26 @@ duo::MatchState localMatch() {
             store()->getIntegerForKey(slotKey("currentDuoMyRoundWon")),
             store()->getIntegerForKey(slotKey("currentDuoP2Score")),
             store()->getIntegerForKey(slotKey("currentDuoP2RoundWon"))};
+}
+
+duo::LinkFailure linkFailure(bridge::LinkState state) {
+    switch (state) {
+        case bridge::LinkState::NoPartner:
+            return duo::LinkFailure::NoPartner;
+        case bridge::LinkState::Refused:
+            return duo::LinkFailure::Refused;
+        case bridge::LinkState::Lost:
+            return duo::LinkFailure::Lost;
+        default:
+            return duo::LinkFailure::None;
+    }
+}
+
+// The status text of a key; the link made, it names the partner found.
+std::string statusText(const std::string& key, const std::string& partner) {
+    if (key == "DuoConnectTryingToConnect" && !partner.empty())
+        return feedback::formatText(gLocalizedString("DuoConnectFound"), {partner});
+    return gLocalizedString(key);
 }
 
 }  // namespace
@@ -109,7 +130,9 @@ void DuoConnectScene::connectDuo() {
     if (leaving) return;
     playButton->setIsVisible(false);
     helpButton->setIsVisible(false);
-    link()->connectToDevice();
+    MultipeerConnectivityInterface* peer = link();
+    peer->connectToDevice();
+    if (peer->connecting) statusLabel->setString(gLocalizedString("DuoConnectSearching"));
     connectRequested = true;
     schedule(engine::scheduleSelector(&DuoConnectScene::checkConnection), kPollInterval);
 }
@@ -126,10 +149,11 @@ void DuoConnectScene::checkConnection(float) {
     duo::MatchState sent;
     for (size_t i = 0; i < sent.size(); ++i) sent[i] = peer->peerGameInfo[i];
     in.peerHasSameMatch = duo::sameMatchAsPeer(localMatch(), sent);
+    in.failure = linkFailure(peer->linkState());
     const duo::PairingStep step = duo::pairingStep(in);
 
     if (step.clearRequest) connectRequested = false;
-    if (step.status) statusLabel->setString(gLocalizedString(step.status));
+    if (step.status) statusLabel->setString(statusText(step.status, peer->partnerName()));
     if (step.sendUserInfo) {
         peer->sendUserInfo(store()->getStringForKey(slotKey("userName")),
                            store()->getIntegerForKey(slotKey("userAvatar")));
@@ -175,8 +199,9 @@ void DuoConnectScene::showButtons() {
 void DuoConnectScene::goBackScene(engine::Ref*) {
     if (leaving) return;
     disableButtons();
+    // A search under way ends with the screen: nobody is left to answer a partner found later.
     MultipeerConnectivityInterface* peer = link();
-    if (peer->isConnected()) peer->disconnectDevice();
+    if (peer->isConnected() || peer->connecting) peer->disconnectDevice();
     leaveTo(newGame ? newDuoSelectScene() : newDuoScene());
 }
 

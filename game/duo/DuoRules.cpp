@@ -36,6 +36,20 @@ bool sameMatchAsPeer(const MatchState& local, const MatchState& peer) {
            && local[5] == peer[3] && local[6] == peer[4];                     // my opponent's are its own
 }
 
+const char* failureStatus(LinkFailure failure) {
+    switch (failure) {
+        case LinkFailure::NoPartner:
+            return "DuoConnectNoPartner";
+        case LinkFailure::Refused:
+            return "DuoConnectRefused";
+        case LinkFailure::Lost:
+            return "DuoConnectLost";
+        case LinkFailure::None:
+            break;
+    }
+    return nullptr;
+}
+
 PairingStep pairingStep(const PairingInput& in) {
     PairingStep step;
     // The link is still trying: wait.
@@ -48,6 +62,7 @@ PairingStep pairingStep(const PairingInput& in) {
             step.status = "DuoConnectTryingToConnect";
             (in.newGame ? step.sendUserInfo : step.sendGameInfo) = true;
         } else {
+            step.status = failureStatus(in.failure);
             step.stopPolling = true;
             step.showButtons = true;
         }
@@ -56,6 +71,7 @@ PairingStep pairingStep(const PairingInput& in) {
 
     // The peer went away: the buttons back, but what it sent before still counts.
     if (!in.connected) {
+        step.status = "DuoConnectLost";
         step.stopPolling = true;
         step.showButtons = true;
     }

@@ -45,6 +45,16 @@ using MatchState = std::array<int, 7>;
 // side: the same game count, set and game, the scores and sets won swapped.
 bool sameMatchAsPeer(const MatchState& local, const MatchState& peer);
 
+// Why the link's attempt ended without a partner, as far as the link knows.
+enum class LinkFailure {
+    None,
+    NoPartner,  // nobody answered in time
+    Refused,    // the partner found plays with someone else
+    Lost,       // the partner went away or did not speak our language
+};
+// The key of the status text that says so (nullptr for None: the text stays).
+const char* failureStatus(LinkFailure failure);
+
 // What the pairing poll knows at a tick.
 struct PairingInput {
     bool connectRequested = false;  // the player asked for a connection and no answer was taken yet
@@ -54,6 +64,7 @@ struct PairingInput {
     bool userInfoReceived = false;
     bool gameInfoReceived = false;
     bool peerHasSameMatch = false;  // sameMatchAsPeer on what the peer sent
+    LinkFailure failure = LinkFailure::None;
 };
 
 // What the screen does at that tick, in this order.

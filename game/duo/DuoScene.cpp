@@ -13,6 +13,7 @@
 #include "engine/UserDefault.h"
 #include "match/FeedbackRules.h"
 #include "profiles/ProfileWidgets.h"
+#include "duo/PartnerWatch.h"
 
 using engine::Vec2;
 using layout::addSprite;
@@ -130,6 +131,7 @@ bool DuoScene::init() {
     else
         buildGameInProgress(store()->getBoolForKey(slotKey("currentDuoGameConnected", current)));
     createConfirmNew();
+    if (connected) duo::PartnerWatch::watch(this);
     return true;
 }
 

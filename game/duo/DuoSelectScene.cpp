@@ -23,9 +23,10 @@ namespace {
 //   panel "GFX/COMMON/ct_overlay_complete.png", opacity 255           (480, 286)
 //   "SoloSelectTitle", Thonburi 42, white                             (480, 592)
 //   "SoloSelectSubTitle", Thonburi 42, grey                           (480, 516)
-//   duo column: "GFX/COMMON/ct_mode_duo_icon.png" (350, 430), "SoloSelectDuoMode" (350, 376)
-//   solo column: "GFX/COMMON/ct_mode_solo_icon.png" (730, 430), "SoloSelectSoloMode" (730, 376)
+//   duo column: "GFX/COMMON/ct_mode_duo_icon.png" (350, 418), "SoloSelectDuoMode" (350, 364)
+//   solo column: "GFX/COMMON/ct_mode_solo_icon.png" (730, 418), "SoloSelectSoloMode" (730, 364)
 //   no duo match: "GFX/COMMON/bt_duo_samedevice"                      (348, 210)
+//     and, with a link, "GFX/COMMON/bt_duo_connect"                   (348, 92)
 //   a duo match: "SoloSelectConinuDuo" (350, 280), "GFX/COMMON/bt_duo_encours" (350, 160)
 //   solo "GFX/COMMON/bt_duo_solo"                                     (730, 210)
 //   menu "GFX/COMMON/bt_menu" (52, 586), validate "GFX/COMMON/bt_valider" (856, 36)
@@ -33,9 +34,11 @@ constexpr Vec2 kTitleBandAt{456, 498};
 constexpr Vec2 kPanelAt{480, 286};
 constexpr Vec2 kTitleAt{480, 592};
 constexpr Vec2 kSubTitleAt{480, 516};
-constexpr Vec2 kDuoIconAt{350, 430}, kDuoTextAt{350, 376};
-constexpr Vec2 kSoloIconAt{730, 430}, kSoloTextAt{730, 376};
+// The icons clear of the title band above them.
+constexpr Vec2 kDuoIconAt{350, 418}, kDuoTextAt{350, 364};
+constexpr Vec2 kSoloIconAt{730, 418}, kSoloTextAt{730, 364};
 constexpr Vec2 kDuoNewAt{348, 210};
+constexpr Vec2 kDuoConnectAt{348, 92};
 constexpr Vec2 kContinueTextAt{350, 280}, kDuoContinueAt{350, 160};
 constexpr Vec2 kSoloAt{730, 210};
 constexpr Vec2 kMenuAt{52, 586};
@@ -96,6 +99,9 @@ bool DuoSelectScene::init() {
     if (store()->getBoolForKey(slotKey("currentDuoNewGame"))) {
         duoNewButton = add("GFX/COMMON/bt_duo_samedevice",
                            engine::menuSelector(&DuoSelectScene::goToDuoLocal), true, kDuoNewAt);
+        if (MultipeerConnectivityInterface::sharedMultipeerConnectivity()->isAvailable())
+            duoConnectButton = add("GFX/COMMON/bt_duo_connect",
+                                   engine::menuSelector(&DuoSelectScene::goToDuoConnect), true, kDuoConnectAt);
     } else {
         addText(rootSprite, "SoloSelectConinuDuo", layout::kGrey, kContinueTextAt);
         duoContinueButton = add("GFX/COMMON/bt_duo_encours",
@@ -117,6 +123,7 @@ bool DuoSelectScene::init() {
 void DuoSelectScene::goToDuoLocal(engine::Ref*) {
     soloButton->setIsEnabled(true);
     duoNewButton->setIsEnabled(false);
+    if (duoConnectButton) duoConnectButton->setIsEnabled(true);
     selectedMode = duo::kModeDuoLocal;
 }
 
@@ -129,12 +136,14 @@ void DuoSelectScene::goToDuoContinue(engine::Ref*) {
 void DuoSelectScene::goToSolo(engine::Ref*) {
     soloButton->setIsEnabled(false);
     duoButton()->setIsEnabled(true);
+    if (duoConnectButton) duoConnectButton->setIsEnabled(true);
     selectedMode = duo::kModeSolo;
 }
 
 void DuoSelectScene::goToDuoConnect(engine::Ref*) {
     soloButton->setIsEnabled(true);
     duoButton()->setIsEnabled(true);
+    if (duoConnectButton) duoConnectButton->setIsEnabled(false);
     selectedMode = duo::kModeDuoConnected;
 }
 
@@ -178,7 +187,8 @@ void DuoSelectScene::keyBackClicked() {
 }
 
 void DuoSelectScene::disableButtons() {
-    for (Button* button : {duoNewButton, duoContinueButton, soloButton, menuButton, validateButton})
+    for (Button* button :
+         {duoNewButton, duoContinueButton, duoConnectButton, soloButton, menuButton, validateButton})
         if (button) button->setIsEnabled(false);
 }
 

@@ -19,8 +19,8 @@ class DuoSelectScene : public engine::Layer {
     void goToDuoLocal(engine::Ref* sender = nullptr);
     void goToDuoContinue(engine::Ref* sender = nullptr);
     void goToSolo(engine::Ref* sender = nullptr);
-    // The duo between two devices. It has no button on this screen: the link of
-    // this platform cannot pair two devices.
+    // The duo between two devices: its button is offered for a new match where
+    // the platform has a link.
     void goToDuoConnect(engine::Ref* sender = nullptr);
     void playSelectedMode(engine::Ref* sender = nullptr);
     void goToMainMenu(engine::Ref* sender = nullptr);
@@ -38,6 +38,7 @@ class DuoSelectScene : public engine::Layer {
     engine::Sprite* rootSprite = nullptr;
     Button* duoNewButton = nullptr;
     Button* duoContinueButton = nullptr;
+    Button* duoConnectButton = nullptr;
     Button* soloButton = nullptr;
     Button* menuButton = nullptr;
     Button* validateButton = nullptr;

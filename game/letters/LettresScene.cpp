@@ -26,6 +26,7 @@
 #include "letters/LettersDuo.h"
 #include "letters/LettersOpponent.h"
 #include "letters/WordSearch.h"
+#include "duo/PartnerWatch.h"
 
 namespace {
 
@@ -258,6 +259,7 @@ bool LettresScene::init() {
     context->setLastScene(kSceneLettres);
     engine::Audio* audio = engine::Audio::getInstance();
     for (const char* sound : {kSoundBack, kSoundDrag, kSoundAppear}) audio->preloadEffect(sound);
+    if (context->getGameMode() == kGameModeDuo) duo::PartnerWatch::watch(this);
     return true;
 }
 
@@ -673,6 +675,7 @@ void LettresScene::createInterface() {
     gauge->setAnchorPoint(engine::Vec2(0, 0.5f));
     gauge->setColor(kGaugeGreen);
     gauge->setVisible(false);
+    secondsLabel = layout::addSecondsLeft(gaugeBackground);
     timerPhase = 1;
 
     cancelBT = Button::buttonWithImage("GFX/COMMON/bt_annuler", this,
@@ -987,6 +990,7 @@ void LettresScene::startTimer() {
         gaugeBackground->setVisible(true);
         gauge->setVisible(true);
         gauge->setScaleX(1);
+        layout::showSecondsLeft(secondsLabel, static_cast<float>(gameTime), elapsed, gauge->getColor());
         schedule(engine::scheduleSelector(&LettresScene::updateTimer), gameTime / kGaugeWidth);
         const std::string music = isTraining() ? formatted("Sounds/boucle_%i.m4v", randomBelow(3) + 1)
                                                : formatted("Sounds/tapis_30s_%i.m4v", randomBelow(2) + 1);
@@ -1009,6 +1013,7 @@ void LettresScene::updateTimer(float dt) {
     if (elapsed > gameTime) {
         unschedule(engine::scheduleSelector(&LettresScene::updateTimer));
         gauge->setScaleX(gaugeWidth);
+        layout::showSecondsLeft(secondsLabel, static_cast<float>(gameTime), elapsed, gauge->getColor());
         if (localDuo)
             endDuoWait();
         else
@@ -1016,6 +1021,7 @@ void LettresScene::updateTimer(float dt) {
         return;
     }
     gauge->setScaleX(elapsed * gaugeWidth / gameTime);
+    layout::showSecondsLeft(secondsLabel, static_cast<float>(gameTime), elapsed, gauge->getColor());
 }
 
 // ---- validation ----

@@ -150,6 +150,7 @@ class LettresScene : public engine::Layer {
     Button* getRandomButton() const { return randomBT; }
     Button* getValidateButton() const { return validateBT; }
     engine::Sprite* getGauge() const { return gauge; }
+    engine::Label* getSecondsLabel() const { return secondsLabel; }
     engine::Sprite* getHalo() const { return halo; }
     engine::Node* getPlayLayer() const { return playLayer; }
     engine::Node* getQuitLayer() const { return quitLayer; }
@@ -260,6 +261,7 @@ class LettresScene : public engine::Layer {
     Button* validateBT = nullptr;
     engine::Sprite* gaugeBackground = nullptr;
     engine::Sprite* gauge = nullptr;
+    engine::Label* secondsLabel = nullptr;  // the seconds left, beside the gauge
     engine::Sprite* quitLayer = nullptr;
     std::vector<Button*> quitButtons;
     // The layer the quit question stands in for, brought back when it closes:

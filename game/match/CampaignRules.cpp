@@ -58,6 +58,9 @@ int unlockedValueFor(int w) {
 }
 
 int frontierAdversaryIndex(int unlocked) {
+    // A damaged store may hold any number: the index stays on the map.
+    if (unlocked < 0) unlocked = 0;
+    if (unlocked > kLevelCount - 1) unlocked = kLevelCount - 1;
     int c = unlocked > 11 ? unlocked - 1 : unlocked;
     if (c > 7) c -= 1;
     return c > 3 ? c - 1 : c;

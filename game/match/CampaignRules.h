@@ -59,6 +59,7 @@ int nextMatchLevel(int level);
 int unlockedValueFor(int w);
 // The adversary index (adversary - 1) of the highest simple match open at
 // `unlocked`: 0, 1, 2, 3 for 0..3; 3, 4 for 4, 5; 5, 6, 6 for 6..8; 7, 8, 9, 9 for 9..12.
+// A value outside 0..12 (a damaged store) counts as the nearest end.
 int frontierAdversaryIndex(int unlocked);
 
 // ---- medals and cups ----

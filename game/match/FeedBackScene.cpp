@@ -18,6 +18,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "match/FeedbackRules.h"
+#include "duo/PartnerWatch.h"
 
 using engine::Vec2;
 using feedback::formatText;
@@ -215,6 +216,7 @@ bool FeedBackScene::init() {
         pointsCounter_ = g->getPointsWon();
         pointsLabel_->setString(pointsText(pointsCounter_));
     }
+    if (g->getGameMode() == kGameModeDuo) duo::PartnerWatch::watch(this);
     return true;
 }
 

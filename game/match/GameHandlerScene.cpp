@@ -19,6 +19,7 @@
 #include "match/FeedbackRules.h"
 #include "match/MatchRules.h"
 #include "numbers/NumberDraw.h"
+#include "duo/PartnerWatch.h"
 
 using engine::Vec2;
 using feedback::formatText;
@@ -45,8 +46,8 @@ constexpr float kNameSize = 31.5f;
 
 constexpr Vec2 kSetMessageAt{480, 504};         // set result, drawn set, set count
 constexpr Vec2 kChallengeSetCountAt{480, 424};  // set count under the challenge banner
-constexpr Vec2 kNextGameAt{480, 140};
-constexpr Vec2 kNextGameKindAt{480, 80};
+constexpr Vec2 kNextGameAt{480, 152};  // 70 apart: the two lines never touch
+constexpr Vec2 kNextGameKindAt{480, 82};
 constexpr Vec2 kBoxTextAt{490, 120};  // match result, new set, new level, challenge end
 constexpr engine::Size kBoxTextBox{800, 200};
 
@@ -57,7 +58,7 @@ constexpr Vec2 kNextAt{908, 52};  // start, continue, next and restart buttons
 // Player panels: the profile's player on the left, the adversary or guest on the right.
 constexpr float kLeftPanelX = 260, kRightPanelX = 704;
 constexpr float kLeftMarkersX = 238, kRightMarkersX = 678, kMarkerGap = 48, kMarkersY = 424;
-constexpr float kAvatarY = 332, kNameY = 254, kScoreY = 216;
+constexpr float kAvatarY = 332, kNameY = 256, kScoreY = 210;
 
 // The challenge banner: adversaries and their run results.
 constexpr float kBannerY = 502;
@@ -217,6 +218,7 @@ bool GameHandlerScene::init() {
         addButton(root_, kMenuButton, engine::menuSelector(&GameHandlerScene::goToMainMenu), kMenuAt);
     backButton_ =
         addButton(root_, kBackButton, engine::menuSelector(&GameHandlerScene::goToPreviousScene), kBackAt, 2);
+    if (mode == kGameModeDuo && !matchOver) duo::PartnerWatch::watch(this);
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include "numbers/NumberDraw.h"
 #include "numbers/NumberElement.h"
 #include "numbers/NumbersOpponent.h"
+#include "duo/PartnerWatch.h"
 
 using engine::Vec2;
 
@@ -190,6 +191,7 @@ bool ChiffresScene::init() {
     gauge->setColor(kGaugeGreen);
     gauge->setVisible(false);
     timerLayer->addChild(gauge, 1);
+    secondsLabel = layout::addSecondsLeft(gaugeBackground);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
     quitShown = false;
     restarting = false;
@@ -223,6 +225,7 @@ bool ChiffresScene::init() {
     audio()->preloadEffect(kShowSound);
     audio()->preloadEffect(kRollSound);
     audio()->preloadEffect(kBackSound);
+    if (connected) duo::PartnerWatch::watch(this);
     return true;
 }
 
@@ -430,11 +433,12 @@ void ChiffresScene::createWaitScreen() {
     engine::Sprite* overlay = picture("GFX/COMMON/ct_overlay.png", Vec2(480, 286));
     overlay->setOpacity(255);
     waitLayer->addChild(overlay);
-    waitLayer->addChild(frame("ct_wait_pic.png", Vec2(480, 300)));
+    // The hourglass above the text, never behind it.
+    waitLayer->addChild(frame("ct_wait_pic.png", Vec2(480, 390)));
     waitLayer->addChild(
         textLabel(gLocalizedString("ChiffresSceneWaitTitle"), 42, engine::Color3B::white(), Vec2(480, 592)));
     waitLayer->addChild(boxedLabel(gLocalizedString("ChiffresSceneWaitTexte"), 42, engine::Size(960, 560),
-                                   kWaitTextColor, Vec2(480, 280)));
+                                   kWaitTextColor, Vec2(480, 230)));
 }
 
 // ---- draw and reveal ----
@@ -926,6 +930,7 @@ void ChiffresScene::startTimer() {
         gaugeBackground->setVisible(true);
         gauge->setVisible(true);
         gauge->setScaleX(1);
+        layout::showSecondsLeft(secondsLabel, static_cast<float>(gameTime), elapsed, gauge->getColor());
         schedule(engine::scheduleSelector(&ChiffresScene::updateTimer), gameTime / gaugeWidth);
         // The training draw is made in every mode, then replaced outside training.
         std::string music = formatInt("Sounds/boucle_%i.m4v", engine::Random::rand() % 3 + 1);
@@ -959,6 +964,7 @@ void ChiffresScene::updateTimer(float dt) {
     if (elapsed > gameTime) {
         unschedule(engine::scheduleSelector(&ChiffresScene::updateTimer));
         gauge->setScaleX(gaugeWidth);
+        layout::showSecondsLeft(secondsLabel, static_cast<float>(gameTime), elapsed, gauge->getColor());
         if (isLocalDuo())
             endDuoWait();
         else
@@ -966,6 +972,7 @@ void ChiffresScene::updateTimer(float dt) {
         return;
     }
     gauge->setScaleX(elapsed * gaugeWidth / gameTime);
+    layout::showSecondsLeft(secondsLabel, static_cast<float>(gameTime), elapsed, gauge->getColor());
 }
 
 void ChiffresScene::showInterface() {

@@ -146,6 +146,7 @@ class ChiffresScene : public engine::Layer, private NumberTyping::Board {
     engine::Sprite* getQuitLayer() const { return quitLayer; }
     engine::Sprite* getDuoLayer() const { return duoLayer; }
     engine::Sprite* getGauge() const { return gauge; }
+    engine::Label* getSecondsLabel() const { return secondsLabel; }
 
     std::string describe() const override { return "ChiffresScene"; }
 
@@ -223,6 +224,7 @@ class ChiffresScene : public engine::Layer, private NumberTyping::Board {
     Button* duoContinueButton = nullptr;
     engine::Sprite* gaugeBackground = nullptr;
     engine::Sprite* gauge = nullptr;
+    engine::Label* secondsLabel = nullptr;  // the seconds left, beside the gauge
     engine::Sprite* duoWaitPanel = nullptr;
     engine::Label* duoWaitLabel = nullptr;
     engine::Sprite* duoWaitNotebook = nullptr;

@@ -25,11 +25,12 @@ using profiles::slotKey;
 //   title "SelectProfileSceneTitle", Thonburi 49, grey                                 (480, 576)
 //   per slot at x = 224, 480, 738: frame "GFX/COMMON/ct_papier_avatar.png", the avatar
 //     "GFX/AVATARS/ct_avatar_%02d.png" (an empty slot: "GFX/MAIN_MENU/ct_main_avatar.png")
-//     and the tap area "GFX/PROFILS/bt_avatar" at (x, 460); the name, Thonburi 42, grey (x, 376)
+//     and the tap area "GFX/PROFILS/bt_avatar" at (x, 460); the name, Thonburi 38.5, grey (x, 366),
+//     clear of the frame above it and the arrow below
 //   flare "GFX/PROFILS/ct_flare.png" (x, 460) and arrow "GFX/PROFILS/ct_fleche.png" (x, 328)
 //     on the selected slot
-//   lines, Thonburi 38.5, grey, left edge at x = 130: no profile or training (y 274),
-//     solo (y 238), duo (y 196)
+//   lines, Thonburi 35, grey, left edge at x = 130, 44 apart so they never touch: no profile or
+//     training (y 284), solo (y 240), duo (y 196)
 //   menu "GFX/COMMON/bt_menu" (52, 586); choose "GFX/PROFILS/bt_profils_choisir" (736, 74);
 //   edit "GFX/PROFILS/bt_profils_modif" and create "GFX/PROFILS/bt_profils_creer" (480, 74);
 //   reset "GFX/PROFILS/bt_profils_suppr" (922, 240)
@@ -41,10 +42,10 @@ using profiles::slotKey;
 //   yes "GFX/COMMON/bt_oui" (720, 80), no "GFX/COMMON/bt_non" (240, 80)
 namespace {
 constexpr float kSlotY = 460;
-constexpr float kNameY = 376;
+constexpr float kNameY = 366;
 constexpr float kArrowY = 328;
 constexpr float kLinesX = 130;
-constexpr float kTrainingY = 274, kSoloY = 238, kDuoY = 196;
+constexpr float kTrainingY = 284, kSoloY = 240, kDuoY = 196;
 constexpr Vec2 kChooseAt{736, 74};
 constexpr Vec2 kEditAt{480, 74};
 constexpr Vec2 kResetAt{922, 240};
@@ -61,7 +62,7 @@ engine::Label* addText(engine::Node* parent, const std::string& text, float size
 }
 
 engine::Label* addLine(engine::Node* parent, float y) {
-    engine::Label* label = addText(parent, "", 38.5f, {kLinesX, y});
+    engine::Label* label = addText(parent, "", 35, {kLinesX, y});
     label->setAnchorPoint({0, 0.5f});
     return label;
 }
@@ -129,7 +130,7 @@ bool SelectProfileScene::init() {
         slotButtons[i] =
             Button::buttonWithImage("GFX/PROFILS/bt_avatar", this, selects[i], false, {x, kSlotY});
         rootSprite->addChild(slotButtons[i]);
-        addText(rootSprite, store()->getStringForKey(slotKey("userName", slot)), 42, {x, kNameY});
+        addText(rootSprite, store()->getStringForKey(slotKey("userName", slot)), 38.5f, {x, kNameY});
     }
     noProfileLine = addLine(rootSprite, kTrainingY);
     noProfileLine->setString(text("SelectProfileSceneInfoNoProfile"));

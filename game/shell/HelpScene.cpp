@@ -34,7 +34,8 @@ constexpr Vec2 kVersionAt{720, 580};
 constexpr uint8_t kVersionOpacity = 130;
 constexpr Vec2 kSoundAt{908, 588};
 constexpr Vec2 kMenuAt{52, 586};
-constexpr Vec2 kSectionButtonsAt[5] = {{190, 400}, {480, 400}, {770, 400}, {480, 140}, {770, 140}};
+// Three cards above, the duo and the credits centred below them: no hole in the grid.
+constexpr Vec2 kSectionButtonsAt[5] = {{190, 400}, {480, 400}, {770, 400}, {335, 140}, {625, 140}};
 constexpr const char* kSectionButtons[5] = {"GFX/AIDE/bt_aide_ch", "GFX/AIDE/bt_aide_lt",
                                             "GFX/AIDE/bt_aide_defi", "GFX/AIDE/bt_aide_duo",
                                             "GFX/AIDE/bt_aide_credits"};
@@ -203,7 +204,7 @@ void HelpScene::buildSection(int section) {
     const engine::TextHAlign align = info.pages == 1 ? engine::TextHAlign::Center : engine::TextHAlign::Left;
     nodes.text = engine::Label::create(pageText(section, 1), layout::kFont, kTextSize, kTextBox, align,
                                        engine::TextVAlign::Top);
-    nodes.text->setColor(layout::kGrey);
+    nodes.text->setColor(layout::kLightText);  // on the dark background
     nodes.text->setPosition(kTextAt);
     nodes.root->addChild(nodes.text);
 

@@ -230,7 +230,7 @@ void MainMenuScene::createExitScreen() {
     title->setPosition(kExitTitleAt);
     exitScreen_->addChild(title);
     engine::Label* text = engine::Label::create(gLocalizedString("menuExitText"), layout::kFont, 42);
-    text->setColor(layout::kGrey);
+    text->setColor(layout::kLightText);  // on the dark background
     text->setPosition(kExitTextAt);
     exitScreen_->addChild(text);
     exitYes_ = Button::buttonWithImage("GFX/COMMON/bt_oui", this,

@@ -14,7 +14,7 @@
 //   title "WelcomeSceneTitle" with the name, Thonburi 49, (102, 102, 102) (480, 540)
 //   avatar "GFX/AVATARS/ct_avatar_%02d_big.png"                          (480, 374)
 //   first visit: "WelcomeSceneFirstText", centred                       (480, 198)
-//   later visits: the status line, from its left edge                   (132, 198)
+//   later visits: the status line, centred                              (480, 198)
 //   both Thonburi 38.5, grey
 //   hourglass, then next button                                          (908, 52)
 namespace {
@@ -72,8 +72,7 @@ bool WelcomeScene::init() {
         status->setPosition(480, 198);
     } else {
         status = engine::Label::create(statusLine(slot), layout::kFont, 38.5f);
-        status->setAnchorPoint(engine::Vec2(0, 0.5f));
-        status->setPosition(132, 198);
+        status->setPosition(480, 198);  // centred under the centred title
     }
     status->setColor(layout::kGrey);
     root->addChild(status);

@@ -8,6 +8,7 @@
 #include "core/Singleton.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "match/CampaignRules.h"
@@ -62,6 +63,20 @@ constexpr const char* kPadlock = "GFX/SOLO/ct_lock_progression.png";
 constexpr Vec2 kCloseAt{920, 600};
 constexpr float kAvatarScale = 0.66f;
 constexpr Vec2 kBob{16, 0};
+
+// The legend, in the free corner above the path's start: what the medal, the
+// check mark and the padlock mean.
+struct LegendRow {
+    int medal;  // a medal value, or 0 for the padlock
+    const char* textKey;
+};
+constexpr LegendRow kLegend[] = {
+    {campaign::kWonInTwo, "SoloSceneLVLWin2"},
+    {campaign::kWonInThree, "SoloSceneLVLWin3"},
+    {0, "SoloSceneLVLLocked"},
+};
+constexpr float kLegendPictureX = 70, kLegendTextX = 104, kLegendTopY = 592, kLegendStep = 50;
+constexpr float kLegendPictureScale = 0.6f, kLegendTextSize = 24;
 constexpr float kBobTime = 0.7f;
 
 engine::UserDefault* store() {
@@ -87,6 +102,7 @@ bool ProgressScene::init() {
     addChild(root_);
     addSprite(root_, kBackground, layout::kReferenceCenter);
     displayMedalsnLock();
+    addLegend();
     closeButton_ = Button::buttonWithImage("GFX/COMMON/bt_close", this,
                                            engine::menuSelector(&ProgressScene::goBack), false, kCloseAt);
     root_->addChild(closeButton_);
@@ -112,6 +128,22 @@ void ProgressScene::displayMedalsnLock() {
         {engine::MoveBy::create(kBobTime, kBob), engine::MoveBy::create(kBobTime, {-kBob.x, -kBob.y})})));
 
     for (int i = frontier + 1; i < campaign::kAdversaryCount; ++i) addSprite(root_, kPadlock, kPadlockAt[i]);
+}
+
+void ProgressScene::addLegend() {
+    engine::Node* legend = engine::Node::create();
+    legend->setName(kLegendName);
+    root_->addChild(legend);
+    float y = kLegendTopY;
+    for (const LegendRow& row : kLegend) {
+        const char* picture = row.medal ? campaign::medalPicture(row.medal) : kPadlock;
+        addSprite(legend, picture, Vec2(kLegendPictureX, y))->setScale(kLegendPictureScale);
+        engine::Label* text =
+            layout::addLabel(legend, gLocalizedString(row.textKey), kLegendTextSize, layout::kLightText,
+                             Vec2(kLegendTextX, y));
+        text->setAnchorPoint(Vec2(0, 0.5f));
+        y -= kLegendStep;
+    }
 }
 
 void ProgressScene::goBack(engine::Ref*) {

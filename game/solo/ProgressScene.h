@@ -14,9 +14,12 @@ class Sprite;
 class ProgressScene : public engine::Layer {
   public:
     static engine::Scene* scene();
+    // The node holding the legend (the medal, the check mark and the padlock explained).
+    static constexpr const char* kLegendName = "ProgressLegend";
     bool init() override;
 
     void displayMedalsnLock();
+    void addLegend();
     void goBack(engine::Ref* sender = nullptr);
     void keyBackClicked() override;
 

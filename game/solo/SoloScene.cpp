@@ -60,8 +60,9 @@ constexpr float kRosterPictureY = 314, kRosterNameY = 234, kRosterNameSize = 28;
 constexpr const char* kCover = "GFX/SOLO/ct_cache_selecteur.png";
 constexpr Vec2 kCoverAt{440, 226};
 constexpr Vec2 kMatchTitleAt{366, 510};
-constexpr Vec2 kBioAt{178, 412};
-constexpr engine::Size kBioBox{556, 240};
+// The biography starts inside its frame, a margin from its edges.
+constexpr Vec2 kBioAt{196, 400};
+constexpr engine::Size kBioBox{530, 228};
 constexpr float kBioSize = 31.5f;
 constexpr Vec2 kAdversaryAt{110, 316};
 constexpr float kStatusSize = 40.25f;
@@ -273,7 +274,10 @@ void SoloScene::showLevelStatus(float) {
                 default:
                     break;
             }
-            if (status) addStatusLabel(gLocalizedString(status), kGreen, kStatusAt);
+            // Green says the level is won; not yet won reads in the panel's light grey.
+            if (status)
+                addStatusLabel(gLocalizedString(status), status == std::string("SoloSceneLVLNotWin") ? kPanelGrey : kGreen,
+                               kStatusAt);
         }
     }
     if (challenge_ != 0) {

@@ -26,9 +26,9 @@ struct RewardLine {
 
 inline constexpr int kLineCount = 39;
 inline constexpr const char* kEmptyFrame = "GFX/RECOMPENSES/ct_rewards_none.png";
-// Where a line's picture stands: at this x, this far above its label's height.
+// Where a line's picture stands: at this x, level with the middle of its text (one line or two).
 inline constexpr float kPictureX = 220;
-inline constexpr float kPictureRise = 24;
+inline constexpr float kPictureRise = 0;
 
 // The 39 lines in list order, top to bottom, for the profile in `slot`.
 std::vector<RewardLine> rewardLines(const engine::UserDefault& store, int slot);

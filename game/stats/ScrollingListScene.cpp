@@ -21,8 +21,10 @@ constexpr const char* kPanel = "GFX/COMMON/ct_overlay_options.png";
 constexpr const char* kTopMask = "GFX/COMMON/ct_cache_haut.png";
 constexpr const char* kBottomMask = "GFX/COMMON/ct_cache_bas.png";
 constexpr Vec2 kTopMaskAt{480, 715};
-constexpr Vec2 kBottomMaskAt{480, -40};
-constexpr Vec2 kTitleAt{480, 576};
+// The bottom one reaches down to the foot of a 5:4 screen (64 points below the frame).
+constexpr Vec2 kBottomMaskAt{480, -64};
+constexpr float kBottomMaskHeight = 114;
+constexpr Vec2 kTitleAt{480, 560};  // inside the panel, below its top edge
 constexpr engine::Color3B kTitleColor{102, 102, 102};
 constexpr Vec2 kMenuAt{52, 586};
 constexpr Vec2 kUpAt{880, 486};
@@ -57,9 +59,10 @@ bool ScrollingListScene::initList(const char* titleKey, const scrolling::Limits&
     engine::Sprite* bottomMask = engine::Sprite::create(kBottomMask);
     bottomMask->setAnchorPoint(Vec2(0.5f, 0));
     bottomMask->setPosition(kBottomMaskAt);
+    bottomMask->setScaleY(kBottomMaskHeight / bottomMask->getContentSize().height);
     root_->addChild(bottomMask, kMaskZ);
 
-    engine::Label* title = engine::Label::create(gLocalizedString(titleKey), layout::kFont, 49);
+    engine::Label* title = engine::Label::create(gLocalizedString(titleKey), layout::kFont, 42);  // fits between the panel's edge and the list
     title->setColor(kTitleColor);
     title->setPosition(kTitleAt);
     root_->addChild(title, kTopZ);

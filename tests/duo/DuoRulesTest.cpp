@@ -80,6 +80,13 @@ duo::PairingInput input(bool requested, bool connecting, bool connected, bool ne
     return in;
 }
 
+// An attempt over, without a partner, for that reason.
+duo::PairingInput failed(duo::LinkFailure failure) {
+    duo::PairingInput in = input(true, false, false, true);
+    in.failure = failure;
+    return in;
+}
+
 // What a step does, in its order, as words.
 std::string describe(const duo::PairingStep& s) {
     std::string out;
@@ -109,6 +116,12 @@ TEST(DuoRulesTest, EachTickOfThePairingPollDoesWhatTheLinkReportsCallsFor) {
         {"still trying", input(true, true, false, true), ""},
         {"the attempt failed: the buttons come back", input(true, false, false, true),
          "clearRequest stopPolling showButtons"},
+        {"nobody answered", failed(duo::LinkFailure::NoPartner),
+         "clearRequest status=DuoConnectNoPartner stopPolling showButtons"},
+        {"the partner found plays with someone else", failed(duo::LinkFailure::Refused),
+         "clearRequest status=DuoConnectRefused stopPolling showButtons"},
+        {"the partner did not speak our language", failed(duo::LinkFailure::Lost),
+         "clearRequest status=DuoConnectLost stopPolling showButtons"},
         {"connected for a new match: who plays here", input(true, false, true, true),
          "clearRequest status=DuoConnectTryingToConnect sendUserInfo"},
         {"connected to go on: where the match stands", input(true, false, true, false),
@@ -127,9 +140,9 @@ TEST(DuoRulesTest, EachTickOfThePairingPollDoesWhatTheLinkReportsCallsFor) {
         {"the peer wants a new match while this device goes on", input(false, false, true, false, true),
          "status=DuoConnectBadContinu stopPolling showButtons clearUserInfo"},
         {"the link went away: the buttons come back", input(false, false, false, true),
-         "stopPolling showButtons"},
+         "status=DuoConnectLost stopPolling showButtons"},
         {"the link went away after the peer was known", input(false, false, false, true, true),
-         "stopPolling showButtons openDuoScene"},
+         "status=DuoConnectLost stopPolling showButtons openDuoScene"},
     };
     for (const Tick& t : ticks) EXPECT_EQ(describe(duo::pairingStep(t.in)), t.expected) << t.name;
 }

@@ -1,7 +1,10 @@
+#include <functional>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "engine/Node.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -91,6 +94,42 @@ TEST_F(DirectorTest, StoppedAnimationRunsNoFrames) {
     d->startAnimation();
     Driver::frames(5);
     EXPECT_EQ(d->frameCount(), before + 5);
+}
+
+TEST_F(DirectorTest, AStillFrameIsNotDrawnAgainAndEveryChangeIs) {
+    Director* d = Director::getInstance();
+    Scene* scene = Scene::create();
+    Sprite* box = Sprite::create("GFX/box.png");
+    box->setPosition(100, 100);
+    scene->addChild(box);
+    run(scene);
+    const unsigned long first = d->drawnFrameCount();
+    EXPECT_GE(first, 1u);
+    Driver::frames(5);
+    EXPECT_EQ(d->drawnFrameCount(), first) << "nothing changed";
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a sprite moved", [&] { box->setPosition(101, 100); }},
+        {"a sprite faded", [&] { box->setOpacity(128); }},
+        {"a sprite hidden", [&] { box->setVisible(false); }},
+        {"a sprite shown again", [&] { box->setVisible(true); }},
+        {"another picture",
+         [&] { box->setTexture(TextureCache::getInstance()->addImage("GFX/bt_ok_up.png")); }},
+        {"the clear colour", [&] { d->setClearColor(Color4B(10, 20, 30, 255)); }},
+        {"the frame's size", [&] { backend_.setFrameSize(Size(1024, 768)); }},
+        {"a redraw asked for (the window lost its pixels)", [&] { d->setNeedsRedraw(); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        const unsigned long before = d->drawnFrameCount();
+        c.apply();
+        Driver::frames(3);
+        EXPECT_EQ(d->drawnFrameCount(), before + 1);
+    }
 }
 
 TEST_F(DirectorTest, PurgeFreesEveryObject) {

@@ -23,20 +23,28 @@ namespace fuzz {
         if (!(condition)) ::fuzz::fail(#condition, (detail)); \
     } while (0)
 
-// A folder of this process, emptied at exit.
+// A folder of this process, removed at exit.
 inline const std::filesystem::path& scratchDir() {
     static const std::filesystem::path dir = [] {
         namespace fs = std::filesystem;
         std::error_code ec;
-        fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        // $TMPDIR when set (scripts/fuzz gives each run one and removes it: a
+        // fuzzer ending its run does not always reach the atexit below), else
+        // memory where the machine offers it.
+        const char* tmp = std::getenv("TMPDIR");
+        fs::path base = tmp && *tmp ? fs::path(tmp)
+                        : fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
+                                                           : fs::temp_directory_path();
         fs::path d = base / ("zorm-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(d);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(scratchDir(), ignored);
-        });
         return d;
     }();
+    // Registered once the folder exists, so that it runs before the folder's name is destroyed.
+    static const bool removedAtExit = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratchDir(), ignored);
+    }) == 0;
+    (void)removedAtExit;
     return dir;
 }
 

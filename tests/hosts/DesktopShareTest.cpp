@@ -62,6 +62,12 @@ TEST_F(DesktopShareTest, AFailingOpenerLeadsToTheGamesOwnMessages) {
     EXPECT_EQ(openerCalls().size(), 1u);
     closeMessage();
     EXPECT_EQ(message(), nullptr);
+    // Mail is no longer offered: the newsletter says so at once, without the opener.
+    EXPECT_FALSE(ShareInterface::sharedShare()->canSendEmail());
+    tapWay(2);
+    EXPECT_TRUE(messageSays("ShareSceneNoMailTitle"));
+    EXPECT_EQ(openerCalls().size(), 1u);
+    closeMessage();
 
     // The site: its address shown and copied, for the player to paste.
     tapWay(1);
@@ -71,6 +77,13 @@ TEST_F(DesktopShareTest, AFailingOpenerLeadsToTheGamesOwnMessages) {
     screenshot("hosts/no-browser.png");
     closeMessage();
     EXPECT_EQ(runningScreen(), "ShareScene");
+
+    // Once the opener works again, mail is offered again.
+    writeOpener(0);
+    tapWay(1);
+    waitForOpener(3);
+    EXPECT_EQ(message(), nullptr);
+    EXPECT_TRUE(ShareInterface::sharedShare()->canSendEmail());
 }
 
 TEST_F(DesktopShareTest, WithoutAnOpenerOrASessionNothingIsStarted) {

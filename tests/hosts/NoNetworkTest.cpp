@@ -5,6 +5,7 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "DesktopHostFixture.h"
@@ -79,8 +80,10 @@ TEST_F(DesktopHostTest, NoHostCallReachesTheNetwork) {
     engine::Driver::wait(1);
 
     EXPECT_EQ(gNetworkCalls.load(), 0);
-    // The opener had the two addresses, nothing else.
-    EXPECT_EQ(openerCalls(), (std::vector<std::string>{"https://www.zorm.example.fr/", "mailto:a@b.fr?subject=sujet&body=texte"}));
+    // The opener had the two addresses, nothing else (two processes: in either order).
+    std::vector<std::string> opened = openerCalls();
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://www.zorm.example.fr/", "mailto:a@b.fr?subject=sujet&body=texte"}));
 
     // Each event one line of the file, with the game's time; nothing for the audience call.
     std::vector<std::string> lines;

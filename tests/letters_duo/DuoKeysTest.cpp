@@ -25,9 +25,10 @@ class DuoKeysTest : public LettersDuoTest {
         context()->savePool(2);
         const int myScore = stored("currentDuoMyScore"), p2Score = stored("currentDuoP2Score");
         Outcome o;
-        LettresScene* r = openDuoRound(1);  // player 1 chooses first
+        // Kept alive past its screen, for its draw.
+        const engine::RefPtr<LettresScene> r = openDuoRound(1);  // player 1 chooses first
         if (!r) return o;
-        play(r);
+        play(r.get());
         EXPECT_TRUE(showing("FeedBackScene"));
         o.drawn = r->getDrawnLetters();
         o.p1Word = context()->getPlayP1LTWord();

@@ -58,6 +58,8 @@ TEST_F(RoundFlowTest, ThirtySecondsChangeTheGaugeColourAndValidateByThemselves) 
     EXPECT_EQ(r->getGauge()->getColor(), (engine::Color3B{255, 227, 0}));
     EXPECT_NEAR(r->getGauge()->getScaleX(), 368 * r->getElapsed() / 30, 0.01);
     EXPECT_NEAR(r->getGauge()->getScaleX(), 184, 8);
+    EXPECT_EQ(r->getSecondsLabel()->getString(), "15\u00A0s");
+    EXPECT_EQ(r->getSecondsLabel()->getColor(), (engine::Color3B{255, 227, 0}));
     Driver::wait(9.6f);  // 24.8 s
     EXPECT_EQ(r->getTimerPhase(), 2);
     Driver::wait(0.4f);

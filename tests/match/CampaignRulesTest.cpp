@@ -87,6 +87,9 @@ TEST(CampaignTable, FrontierAdversaryOfEachUnlockedLevel) {
     const int expected[kLevelCount] = {0, 1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9};
     for (int unlocked = 0; unlocked < kLevelCount; ++unlocked)
         EXPECT_EQ(frontierAdversaryIndex(unlocked), expected[unlocked]) << unlocked;
+    // Values no game writes (a damaged store) stay on the map of ten adversaries.
+    for (int unlocked : {13, 99, 2147483647}) EXPECT_EQ(frontierAdversaryIndex(unlocked), 9) << unlocked;
+    for (int unlocked : {-1, -2147483647 - 1}) EXPECT_EQ(frontierAdversaryIndex(unlocked), 0) << unlocked;
 }
 
 TEST(CampaignTable, MedalsAndCups) {

@@ -97,6 +97,10 @@ TEST_F(ChiffresFlowTest, FortyFiveSecondRoundChangesColourThenValidatesItself) {
     EXPECT_EQ(r->getTimerPhase(), 1);
     EXPECT_EQ(r->getGauge()->getColor(), (engine::Color3B{142, 188, 62}));
     EXPECT_NEAR(r->getGauge()->getScaleX(), r->getElapsed() * 368 / 45, 1.0);
+    // The seconds left beside the gauge, in its colour.
+    EXPECT_TRUE(onScreen(r->getSecondsLabel()));
+    EXPECT_EQ(r->getSecondsLabel()->getString(), std::to_string(layout::secondsLeft(45, r->getElapsed())) + "\u00A0s");
+    EXPECT_EQ(r->getSecondsLabel()->getColor(), r->getGauge()->getColor());
     screenshot("round_gauge_green.png");
     thinkUntil(22.5f);
     EXPECT_EQ(r->getTimerPhase(), 2);
@@ -107,6 +111,8 @@ TEST_F(ChiffresFlowTest, FortyFiveSecondRoundChangesColourThenValidatesItself) {
     thinkUntil(40.0f);
     EXPECT_EQ(r->getTimerPhase(), 3);
     EXPECT_EQ(r->getGauge()->getColor(), (engine::Color3B{236, 112, 46}));
+    EXPECT_EQ(r->getSecondsLabel()->getString(), "5\u00A0s");
+    EXPECT_EQ(r->getSecondsLabel()->getColor(), r->getGauge()->getColor());
     EXPECT_EQ(engine::Audio::getInstance()->getBackgroundMusic(), "Sounds/mus_fin.m4v");
     screenshot("round_gauge_orange.png");
 

@@ -50,6 +50,11 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_TRUE(o.fixedTime);
     EXPECT_EQ(o.epoch, 1700000000);
+    o = parsed({"--duo-port", "47610", "--duo-peer=192.168.1.20:47600"}, &ok, &error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(o.duoPort, 47610);
+    EXPECT_EQ(o.duoPeerHost, "192.168.1.20");
+    EXPECT_EQ(o.duoPeerPort, 47600);
     o = parsed({"--help"}, &ok, &error);
     EXPECT_TRUE(ok && o.help);
 }
@@ -74,6 +79,13 @@ TEST(ProgramOptions, RefusesWhatItCannotUse) {
         {{"--script="}, "--script needs a file"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--offscreen=yes"}, "--offscreen takes no value"},
+        {{"--duo-port", "0"}, "a port from 1 to 65535"},
+        {{"--duo-port", "70000"}, "a port from 1 to 65535"},
+        {{"--duo-port"}, "--duo-port needs"},
+        {{"--duo-peer", "192.168.1.20"}, "HOST:PORT"},
+        {{"--duo-peer", ":47600"}, "HOST:PORT"},
+        {{"--duo-peer", "host:0"}, "HOST:PORT"},
+        {{"--duo-peer", "a b:47600"}, "HOST:PORT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());

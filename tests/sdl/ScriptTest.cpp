@@ -91,6 +91,15 @@ TEST(ScriptParse, RefusesAMalformedStepWithItsLine) {
         {"key Return Escape", "Return, BackSpace, Escape"},
         {"screenshot", "ending in .png"},
         {"screenshot shot.jpg", "ending in .png"},
+        {"until", "until SCREEN [SECONDS]"},
+        {"until MainMenuScene 0", "until SCREEN [SECONDS]"},
+        {"until MainMenuScene 4000", "until SCREEN [SECONDS]"},
+        {"until MainMenuScene 5 6", "until SCREEN [SECONDS]"},
+        {"until-text 5", "until-text SECONDS TEXT"},
+        {"until-text soon Bonjour", "until-text SECONDS TEXT"},
+        {"sleep", "sleep SECONDS"},
+        {"sleep -1", "not negative"},
+        {"sleep 4000", "at most 3600 seconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
@@ -219,6 +228,19 @@ TEST_F(ScriptPlay, WaitRunsTheGameClock) {
     double before = engine::Director::getInstance()->totalTime();
     EXPECT_EQ(play("wait 2\nwait 0.5\n"), "");
     EXPECT_NEAR(engine::Director::getInstance()->totalTime() - before, 2.5, 1.0 / 60);
+}
+
+TEST_F(ScriptPlay, UntilWaitsOnTheWallClockForAScreenOrATextAndFailsWithoutThem) {
+    EXPECT_EQ(play("until-text 5 Nom\n"), "");  // the field's placeholder is a text on screen
+    EXPECT_NE(Script::shownScreen().find("Board"), std::string::npos);  // the running scene's layer, by class
+    const auto start = std::chrono::steady_clock::now();
+    const double before = engine::Director::getInstance()->totalTime();
+    EXPECT_EQ(play("until MainMenuScene 0.3\n"), "line 1: MainMenuScene not shown (still " + Script::shownScreen() + ")");
+    EXPECT_EQ(play("# waiting\nuntil-text 0.3 Bonjour\n").rfind("line 2: no text 'Bonjour'", 0), 0u);
+    EXPECT_EQ(play("sleep 0.3\n"), "");
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(wall, 0.9);
+    EXPECT_GT(engine::Director::getInstance()->totalTime(), before);  // the game ran meanwhile
 }
 
 TEST_F(ScriptPlay, TypeAndKeysGoToTheAttachedField) {

@@ -1,12 +1,28 @@
 // The progress map: medals of the adversaries beaten, the avatar at the
-// frontier, padlocks beyond it, and the way back to where it was opened.
+// frontier, padlocks beyond it, the legend, and the way back to where it was opened.
+#include <string>
+#include <vector>
+
 #include "SoloFixture.h"
+#include "engine/Label.h"
 #include "shell/MainMenuScene.h"
 #include "solo/ProgressScene.h"
 
 using solotest::SoloTest;
 
 namespace {
+
+// The pictures of a kind on the map itself, not in its legend.
+int onMap(const std::string& picture) {
+    engine::Node* legend = engine::Driver::findByName(ProgressScene::kLegendName);
+    int count = 0;
+    for (engine::Node* n : engine::Driver::findAll([&picture](engine::Node* n) {
+             auto* s = dynamic_cast<engine::Sprite*>(n);
+             return s && s->getPictureName() == picture;
+         }))
+        if (engine::Driver::isOnScreen(n) && n->getParent() != legend) ++count;
+    return count;
+}
 
 class ProgressSceneTest : public SoloTest {
   protected:
@@ -40,8 +56,8 @@ TEST_F(ProgressSceneTest, TheAvatarStandsAtTheFrontierWithPadlocksBeyond) {
         EXPECT_EQ(progress->getAvatar()->getPosition(), c.avatarAt);
         EXPECT_FLOAT_EQ(progress->getAvatar()->getScale(), 0.66f);
         EXPECT_EQ(progress->getAvatar()->getPictureName(), "GFX/AVATARS/ct_avatar_03.png");
-        EXPECT_EQ(countShown(kPadlock), c.padlocks);
-        EXPECT_EQ(countShown("GFX/SOLO/ct_medal.png") + countShown("GFX/SOLO/ct_check.png"), 0);
+        EXPECT_EQ(onMap(kPadlock), c.padlocks);
+        EXPECT_EQ(onMap("GFX/SOLO/ct_medal.png") + onMap("GFX/SOLO/ct_check.png"), 0);
     }
     open(0);
     screenshot("progress_new_profile.png");
@@ -51,12 +67,13 @@ TEST_F(ProgressSceneTest, MedalsAndChecksOfTheAdversariesBeaten) {
     const int medals[4] = {2, 1, 1, 2};
     for (int i = 0; i < 4; ++i) store()->setIntegerForKey("medal_ADV" + std::to_string(i) + "_p1", medals[i]);
     ProgressScene* progress = open(5);
-    EXPECT_EQ(countShown("GFX/SOLO/ct_medal.png"), 2);
-    EXPECT_EQ(countShown("GFX/SOLO/ct_check.png"), 2);
+    EXPECT_EQ(onMap("GFX/SOLO/ct_medal.png"), 2);
+    EXPECT_EQ(onMap("GFX/SOLO/ct_check.png"), 2);
     for (engine::Node* n : engine::Driver::findAll([](engine::Node* n) {
              auto* s = dynamic_cast<engine::Sprite*>(n);
              return s && (s->getPictureName() == "GFX/SOLO/ct_medal.png");
          })) {
+        if (n->getParent()->getName() == ProgressScene::kLegendName) continue;
         const engine::Vec2 at = n->getPosition();
         EXPECT_TRUE(at == engine::Vec2(164, 84) || at == engine::Vec2(344, 330)) << at.x << ", " << at.y;
     }
@@ -102,4 +119,20 @@ TEST_F(ProgressSceneTest, TheMainMenuAvatarOpensItAndItLeadsBack) {
     EXPECT_EQ(context()->getLastScene(), 9);
     tapButton(button("GFX/COMMON/bt_close"));
     EXPECT_EQ(runningScreen(), "MainMenuScene");
+}
+
+TEST_F(ProgressSceneTest, TheLegendExplainsTheMedalTheCheckAndThePadlock) {
+    open(0);
+    engine::Node* legend = engine::Driver::findByName(ProgressScene::kLegendName);
+    ASSERT_NE(legend, nullptr);
+    std::vector<std::string> shown;
+    for (engine::Node* n : legend->getChildren()) {
+        if (auto* s = dynamic_cast<engine::Sprite*>(n)) shown.push_back(s->getPictureName());
+        if (auto* l = dynamic_cast<engine::Label*>(n)) shown.push_back(l->getString());
+        EXPECT_TRUE(onScreen(n));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"GFX/SOLO/ct_medal.png", gLocalizedString("SoloSceneLVLWin2"),
+                                               "GFX/SOLO/ct_check.png", gLocalizedString("SoloSceneLVLWin3"),
+                                               "GFX/SOLO/ct_lock_progression.png",
+                                               gLocalizedString("SoloSceneLVLLocked")}));
 }

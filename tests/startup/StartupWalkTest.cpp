@@ -188,8 +188,8 @@ TEST_F(StartupWalk, LaterStartShowsTwoTipsThenTheWelcomeStatus) {
     EXPECT_TRUE(onScreen(findSprite("GFX/AVATARS/ct_avatar_07_big.png")));
     engine::Node* status = findLabel("Parties d'entraînement\u00A0: 7");
     ASSERT_TRUE(onScreen(status));
-    EXPECT_EQ(status->getAnchorPoint(), engine::Vec2(0, 0.5f));
-    EXPECT_EQ(status->getPosition(), engine::Vec2(132, 198));
+    EXPECT_EQ(status->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));  // centred under the title
+    EXPECT_EQ(status->getPosition(), engine::Vec2(480, 198));
     EXPECT_EQ(findText("WelcomeSceneFirstText"), nullptr);
     engine::Driver::wait(0.5f);
     EXPECT_TRUE(screenshot("startup/welcome-status.png"));

@@ -50,7 +50,7 @@ TEST_F(RewardSceneTest, ANewProfileHasEveryRewardStillToWin) {
         auto* picture = s->getRewardPicture(i);
         EXPECT_TRUE(engine::Driver::findSprite(rewards::kEmptyFrame)) << i;
         // Each picture stands beside its label.
-        EXPECT_EQ(picture->getPosition(), engine::Vec2(220, yOf(s->getRewardLabel(i)) + 24)) << i;
+        EXPECT_EQ(picture->getPosition(), engine::Vec2(220, yOf(s->getRewardLabel(i)) + rewards::kPictureRise)) << i;
         const std::string text = s->getRewardLabel(i)->getString();
         EXPECT_EQ(text.find("!"), std::string::npos) << text;  // no reward text of a won one
     }
@@ -107,7 +107,7 @@ TEST_F(RewardSceneTest, TheDownArrowStepsBy385UntilTheLastLineStandsAt134) {
     EXPECT_FLOAT_EQ(lastY(), 134);
     EXPECT_FALSE(enabled(button(kDown)));
     // Pictures moved with their labels.
-    EXPECT_FLOAT_EQ(yOf(screen()->getRewardPicture(38)), 158);
+    EXPECT_FLOAT_EQ(yOf(screen()->getRewardPicture(38)), 134 + rewards::kPictureRise);
     EXPECT_TRUE(onScreen(findText("RewardsSoloCH3WonCupLvl4Before")));
     screenshot("rewards_end.png");
 
@@ -130,7 +130,7 @@ TEST_F(RewardSceneTest, ADragStopsWithTheHeaderAt500AndTheLastLineAt134) {
 
     dragList(250);
     EXPECT_FLOAT_EQ(headerY(), 750);
-    EXPECT_FLOAT_EQ(yOf(screen()->getRewardPicture(0)), 774);
+    EXPECT_FLOAT_EQ(yOf(screen()->getRewardPicture(0)), 750 + rewards::kPictureRise);
     EXPECT_TRUE(enabled(button(kUp)));
     dragList(-400);
     EXPECT_FLOAT_EQ(headerY(), 500);

@@ -1,6 +1,7 @@
 // The statistics screen: the profile's counts and shares, the list scrolled by
 // its arrows and by a drag, bounded at both ends, and the way back.
 #include "ListFixture.h"
+#include "core/Layout.h"
 #include "stats/ScoreScene.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_F(ScoreSceneTest, LinesStandInTheirPlacesAndFitTheWindow) {
     // Each line, long numbers included, stays clear of the scroll arrows.
     for (int i = 0; i < stats::kLineCount; ++i) {
         auto* label = s->getStatLabel(i);
-        EXPECT_EQ(label->getColor(), engine::Color3B(142, 142, 142)) << i;
+        EXPECT_EQ(label->getColor(), layout::kGrey) << i;
         EXPECT_TRUE(withinX(label, 120, 840)) << label->getString();
     }
     screenshot("stats_counts.png");

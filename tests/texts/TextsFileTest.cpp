@@ -217,6 +217,7 @@ std::map<std::string, std::string> expectedConversions() {
     std::map<std::string, std::string> formats = {
         {"DuoPlayerAnswer", "s"},
         {"HelpCreditTeam", "s"},
+        {"TimerSecondsLeft", "i"},
         {"GHP1WinRound", "si"},
         {"GHP2WinRound", "si"},
         {"GHP1WinGame", "s"},
@@ -269,6 +270,7 @@ std::map<std::string, std::string> expectedConversions() {
         {"AchievementTitle_ZORM_CLA_GAGNE_EN_2M_ADV", "s"},
         {"AchievementUnlockedOn", "s"},
         {"HostNoBrowserText", "s"},
+        {"DuoConnectFound", "s"},
     };
     for (const char* family : {"FeedBackSceneLTevalMLPL_", "FeedBackSceneLTevalMLPL-1_",
                                "FeedBackSceneLTevalMLPL-2_", "FeedBackSceneLTeval_"})
@@ -334,8 +336,12 @@ const std::vector<Fit> kFits = {
     {"FeedBackScene(CHeval|LTeval).*", 24, 5, true},
     {"Help.*TextesP\\d(Click)?|Help(Chiffres|Lettres)TextesClavier", 40, 12, true},
     {"HelpCreditTeam", 40, 3, true},
-    {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu)(Click)?", 36, 12, true},
+    {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu|Searching|Found|NoPartner|Refused|Lost)(Click)?", 36, 12,
+     true},
+    // The lost partner's panel: a box 800 x 360 at 38.5, both texts in it.
+    {"DuoPartnerLost(MatchKept)?", 39, 3, true},
     {"FirstPlaySceneContinue(Click)?", 60, 1, false},
+    {"TimerSecondsLeft", 6, 1, false},
     {"Rewards(Train|Solo).*(After|Before|Lvl\\d)", 32, 3, true},
     // Labels that share their row with pictures or buttons.
     {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|PasMieux|LMLPL|LongCount|Bad|NoWord|NoValidWord)", 19, 1, false},

@@ -17,6 +17,19 @@
 #include "../numbers_screen/RoundFixture.h"
 #include "GameHarness.h"
 #include "core/Button.h"
+#include "duo/DuoConnectScene.h"
+#include "duo/DuoScene.h"
+#include "duo/DuoSelectScene.h"
+#include "match/GameHandlerScene.h"
+#include "match/MatchRules.h"
+#include "profiles/SelectProfileScene.h"
+#include "shell/HelpScene.h"
+#include "shell/ShareScene.h"
+#include "solo/ProgressScene.h"
+#include "solo/SoloScene.h"
+#include "stats/AchievementsScene.h"
+#include "stats/RewardScene.h"
+#include "stats/ScoreScene.h"
 #include "engine/Array.h"
 #include "engine/TextField.h"
 #include "letters/LettresScene.h"
@@ -188,6 +201,7 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
                                  channels[c].end());
                 back[c] = channels[c][channels[c].size() / 2];
             }
+            if (t.drawn.size.height * 3 < std::min(t.box.size.height, t.label->getFontSize())) continue;  // hidden
             // A see-through text marks an inactive part (a used tile, a greyed
             // button's caption), which needs no contrast.
             if (t.label->getDisplayedOpacity() < 255) continue;
@@ -218,7 +232,19 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
                    r.maxY() <= visible.maxY();
         };
         std::vector<ShownText> texts = shownTexts();
+        // A text wholly outside the visible area (a list scrolled past it) is not seen at all.
+        texts.erase(std::remove_if(texts.begin(), texts.end(),
+                                   [&visible](const ShownText& t) { return !overlap(t.box, visible); }),
+                    texts.end());
         const std::vector<ShownButton> buttons = shownButtons();
+        measureTexts(texts);
+        // A text that shows less than a third of its height lies under a
+        // picture (a scrolling list's mask): it is not seen.
+        texts.erase(std::remove_if(texts.begin(), texts.end(),
+                                   [](const ShownText& t) {
+                                       return t.drawn.size.height * 3 < std::min(t.box.size.height, t.label->getFontSize());
+                                   }),
+                    texts.end());
         for (const ShownText& t : texts) {
             engine::Label* label = t.label;
             EXPECT_TRUE(label->fitsBox())
@@ -228,7 +254,6 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
             EXPECT_TRUE(within(t.box)) << "'" << label->getString() << "' spans " << where(t.box)
                                        << ", the screen shows " << where(visible);
         }
-        measureTexts(texts);
         // Letters of two texts never cross; a text lies on no button but its
         // own (a caption, a field on its frame).
         auto drawn = [](const ShownText& t) { return inset(t.drawn, 0.5f, 0.5f); };
@@ -616,6 +641,132 @@ TEST_P(FeedbackTour, DetailsPages) {
     look("details-words-2");
 }
 
+// The screens around the rounds: choosing a match, the campaign, the game
+// handler, the duo, statistics, rewards, profiles, help and sharing.
+class MenuTour : public ScreenTour {
+  protected:
+    void SetUp() override {
+        ScreenTour::SetUp();
+        if (HasFatalFailure()) return;
+        startGame();
+        prepare();
+    }
+    // Taps the button showing with these pictures, if there is one.
+    void press(const std::string& base) {
+        for (engine::Node* n : Driver::findAll([](engine::Node* n) { return dynamic_cast<Button*>(n); })) {
+            auto* b = static_cast<Button*>(n);
+            if (b->getButtonItem() && b->getButtonItem()->getBaseName() == base && onScreen(b->getButtonItem())) {
+                const engine::Vec2 at = Driver::centerOf(b->getButtonItem());
+                Driver::tap(at.x, at.y);
+                Driver::frames(1);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << base << " on screen";
+    }
+};
+
+TEST_P(MenuTour, MatchSelectCampaignAndGameHandler) {
+    store()->setIntegerForKey("unlockedLevel_p1", 12);
+    store()->setBoolForKey("currentDuoNewGame_p1", true);
+    store()->flush();
+    showScene(DuoSelectScene::scene());
+    look("match-select");
+    store()->setBoolForKey("currentDuoNewGame_p1", false);
+    store()->flush();
+    showScene(DuoSelectScene::scene());
+    look("match-select-duo");
+
+    store()->setIntegerForKey("currentSoloLevel_p1", 1);
+    store()->setBoolForKey("currentSoloNewGame_p1", false);
+    store()->setIntegerForKey("currentSoloGame_p1", 3);
+    store()->setIntegerForKey("medal_ADV0_p1", 1);
+    store()->flush();
+    showScene(SoloScene::scene());
+    fastWait(1.2f);
+    look("solo-select");
+    for (int i = 0; i < 2; ++i) {
+        Driver::tap(914, 286);
+        fastWait(1.2f);
+    }
+    look("solo-select-level3");
+    showScene(ProgressScene::scene());
+    look("progress");
+
+    context()->setGameMode(3);
+    context()->setGameLevel(2);
+    store()->setIntegerForKey("currentSoloLevel_p1", 2);
+    store()->setIntegerForKey("currentAdversaire_p1", 2);
+    match::save(*store(), match::Kind::Solo, 1, match::MatchState{1, 3, 27, 19, 1, 0});
+    store()->flush();
+    showScene(GameHandlerScene::scene());
+    fastWait(2.0f);
+    look("game-handler");
+}
+
+TEST_P(MenuTour, DuoSetupAndConnectedDuo) {
+    store()->setBoolForKey("currentDuoNewGame_p1", true);
+    store()->flush();
+    context()->setGameMode(2);
+    showScene(DuoScene::scene());
+    look("duo-setup");
+    store()->setBoolForKey("currentDuoNewGame_p1", false);
+    store()->flush();
+    showScene(DuoScene::scene());
+    look("duo-setup-continue");
+    showScene(DuoConnectScene::scene());
+    look("duo-connect");
+}
+
+TEST_P(MenuTour, StatisticsRewardsAndProfiles) {
+    showScene(ScoreScene::scene());
+    look("statistics");
+    for (int i = 0; i < 4; ++i) fastWait(0.3f), Driver::tap(908, 120);
+    fastWait(0.6f);
+    look("statistics-end");
+    showScene(RewardScene::scene());
+    look("rewards");
+    showScene(AchievementsScene::scene(true));
+    look("achievements");
+    for (int slot : {1, 2}) store()->setBoolForKey("profileUsed_p" + std::to_string(slot), true);
+    store()->setIntegerForKey("lettre_quick_play_count_p1", 12);
+    store()->setBoolForKey("profileCreated_p2", true);
+    store()->setStringForKey("userName_p2", "Émile");
+    store()->setIntegerForKey("userAvatar_p2", 5);
+    store()->flush();
+    showScene(SelectProfileScene::scene());
+    look("profile-select");
+    Driver::tap(480, 460);  // the second slot
+    look("profile-select-second");
+    Driver::tap(738, 460);  // a free slot
+    look("profile-select-free");
+}
+
+TEST_P(MenuTour, HelpAndShare) {
+    showScene(HelpScene::scene());
+    look("help");
+    struct Section {
+        const char* button;
+        const char* back;
+        const char* name;
+        int pages;
+    };
+    for (const Section& sec : {Section{"GFX/AIDE/bt_aide_ch", "GFX/COMMON/bt_retour", "numbers", 4},
+                               Section{"GFX/AIDE/bt_aide_lt", "GFX/COMMON/bt_retour", "letters", 4},
+                               Section{"GFX/AIDE/bt_aide_defi", "GFX/COMMON/bt_retour", "solo", 5},
+                               Section{"GFX/AIDE/bt_aide_duo", "GFX/COMMON/bt_retour", "duo", 4},
+                               Section{"GFX/AIDE/bt_aide_credits", "GFX/COMMON/bt_retour", "credits", 1}}) {
+        press(sec.button);
+        for (int page = 1; page <= sec.pages; ++page) {
+            look(std::string("help-") + sec.name + "-" + std::to_string(page));
+            if (page < sec.pages) press("GFX/AIDE/bt_aide_arrow_right");
+        }
+        press(sec.back);
+    }
+    showScene(ShareScene::scene());
+    look("share");
+}
+
 std::string frameName(const ::testing::TestParamInfo<engine::Size>& info) {
     return std::to_string(static_cast<int>(info.param.width)) + "x" +
            std::to_string(static_cast<int>(info.param.height));
@@ -627,5 +778,6 @@ INSTANTIATE_TEST_SUITE_P(Frames, ScreenTour, ::testing::ValuesIn(kFrames), frame
 INSTANTIATE_TEST_SUITE_P(Frames, NumbersTour, ::testing::ValuesIn(kFrames), frameName);
 INSTANTIATE_TEST_SUITE_P(Frames, LettersTour, ::testing::ValuesIn(kFrames), frameName);
 INSTANTIATE_TEST_SUITE_P(Frames, FeedbackTour, ::testing::ValuesIn(kFrames), frameName);
+INSTANTIATE_TEST_SUITE_P(Frames, MenuTour, ::testing::ValuesIn(kFrames), frameName);
 
 }  // namespace

@@ -1081,6 +1081,7 @@ BUTTONS = {
     "GFX/COMMON/bt_select_illimite": _card("Illimité", "teal", 200, 130, big="∞", sub="Illimité"),
     "GFX/COMMON/bt_duo_samedevice": _card("À deux", "coral", 300, 110, "sur cet appareil", "people"),
     "GFX/COMMON/bt_duo_encours": _card("Reprendre", "coral", 300, 110, "le duo en cours", "people"),
+    "GFX/COMMON/bt_duo_connect": _card("Duo connecté", "coral", 300, 110, "chacun son appareil", "people"),
     "GFX/COMMON/bt_duo_solo": _card("Solo", "teal", 300, 110, "contre l'ordinateur", "person"),
     "GFX/LETTRES/bt_letter_consonne": _block("Consonne", "teal", 230, 110, "B C D F G …"),
     "GFX/LETTRES/bt_letter_voyelle": _block("Voyelle", "coral", 230, 110, "A E I O U Y"),

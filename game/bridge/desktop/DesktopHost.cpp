@@ -44,7 +44,7 @@ void DesktopHost::openEmail(const std::string& to, const std::string& subject, c
 }
 
 bool DesktopHost::canSendEmail() {
-    return hasSession() && opener_.isAvailable();
+    return hasSession() && opener_.isAvailable() && !mailFailed_;
 }
 
 void DesktopHost::noEmailNSAlert(const std::string& title, const std::string& text, const std::string&) {
@@ -58,14 +58,20 @@ void DesktopHost::showAddress(const std::string& address) {
                              feedback::formatText(gLocalizedString("HostNoBrowserText"), {address}));
 }
 
-void DesktopHost::serviceFrame(float) {
+void DesktopHost::serviceFrame(float dt) {
     for (const Opener::Answer& answer : opener_.poll()) {
-        if (answer.succeeded) continue;
-        if (answer.tag == kMail)
+        if (answer.succeeded) {
+            mailFailed_ = false;  // the opener works again
+            continue;
+        }
+        if (answer.tag == kMail) {
+            mailFailed_ = true;
             ShareInterface::sharedShare()->noEmailNSAlert();
-        else
+        } else {
             showAddress(answer.address);
+        }
     }
+    WithPeerLink<LocalServicesHost>::serviceFrame(dt);
 }
 
 // ---- analytics ----

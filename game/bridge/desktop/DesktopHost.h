@@ -10,16 +10,18 @@
 //   difficulty     the local adaptive-difficulty rule (LocalServicesHost)
 //   analytics      sent nowhere; each event one JSON line in the file the
 //                  setting ZORM_ANALYTICS_LOG names, when it names one
-//   peer-to-peer   the connected duo's link over the local network (its place is below)
+//   peer-to-peer   the connected duo's link over the local network: the program
+//                  gives the transport (peerLink().setLink), serviced every frame
 //   adverts        none: nothing asks the game for one
 #include <string>
 
+#include "bridge/PeerLinkService.h"
 #include "bridge/desktop/Opener.h"
 #include "bridge/local/LocalServicesHost.h"
 
 namespace bridge {
 
-class DesktopHost : public LocalServicesHost {
+class DesktopHost : public WithPeerLink<LocalServicesHost> {
   public:
     // `opener`: the program that opens addresses (found on PATH).
     explicit DesktopHost(std::string opener = "xdg-open");
@@ -28,7 +30,8 @@ class DesktopHost : public LocalServicesHost {
     // ---- web pages and mail ----
     void openURL(const std::string& url) override;
     void openEmail(const std::string& to, const std::string& subject, const std::string& body) override;
-    // False without a desktop session (DISPLAY or WAYLAND_DISPLAY) or without the opener.
+    // False without a desktop session (DISPLAY or WAYLAND_DISPLAY), without the
+    // opener, or once it failed on a mail (until it opens something again).
     bool canSendEmail() override;
     void noEmailNSAlert(const std::string& title, const std::string& text, const std::string& ok) override;
 
@@ -39,12 +42,7 @@ class DesktopHost : public LocalServicesHost {
     // No request on the desktop.
     void callMediaURL(const std::string&) override {}
 
-    // ---- peer-to-peer link of the connected duo ----
-    // The desktop's link over the local network takes the Host's peer-to-peer
-    // methods here, and its messages are serviced in serviceFrame; until then
-    // the desktop has no link (the SkippingHost's answers).
-
-    // The openers' answers.
+    // The openers' answers, then the connected duo's link.
     void serviceFrame(float dt) override;
 
     // One JSON line of the analytics file: {"time":"2026-12-24T08:15:00Z","name":"..."}.
@@ -56,6 +54,7 @@ class DesktopHost : public LocalServicesHost {
     void showAddress(const std::string& address);
 
     Opener opener_;
+    bool mailFailed_ = false;
     bool analyticsFailed_ = false;
 };
 

@@ -9,8 +9,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <stdlib.h>
-// Xlib names its return type with a macro; the engine's own Status follows.
-#undef Status
 
 #include <cstdio>
 #include <filesystem>

@@ -1,0 +1,70 @@
+#include "bridge/PeerLinkService.h"
+
+#include "bridge/MultipeerConnectivityInterface.h"
+#include "engine/UserDefault.h"
+
+namespace bridge {
+
+MultipeerConnectivityInterface& PeerLinkService::record() {
+    return *MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+}
+
+void PeerLinkService::setLink(PeerLink* link) {
+    link_ = link;
+    wasConnected_ = false;
+    record().linkAvailable = link_ != nullptr;
+    follow();
+}
+
+bool PeerLinkService::isConnected() const {
+    return link_ && link_->state() == LinkState::Connected;
+}
+
+void PeerLinkService::connectToDevice() {
+    if (!link_) return;
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const std::string slot = std::to_string(store->getIntegerForKey("currentPlayer"));
+    link_->startSearch(store->getStringForKey("userName_p" + slot));
+    follow();
+}
+
+void PeerLinkService::disconnectDevice() {
+    if (!link_) return;
+    link_->disconnect();
+    wasConnected_ = false;
+    follow();
+}
+
+void PeerLinkService::send(const duowire::Message& message) {
+    if (isConnected()) link_->send(message);
+}
+
+void PeerLinkService::service() {
+    if (!link_) return;
+    // A new partner starts from nothing: the record is cleared as the link is
+    // made, before the first message of that partner (which may come in the
+    // same service) is taken.
+    link_->service([this](const duowire::Message& m) {
+        follow();
+        return record().receive(m);
+    });
+    follow();
+}
+
+// The record's view of the link: its state, the partner, and a record
+// cleared for each new partner.
+void PeerLinkService::follow() {
+    MultipeerConnectivityInterface& r = record();
+    const LinkState state = link_ ? link_->state() : LinkState::Idle;
+    const bool connected = state == LinkState::Connected;
+    if (connected && !wasConnected_) {
+        r.clearRecord();
+        r.isHost = link_->isHost();
+        r.partner = link_->partnerName();
+    }
+    wasConnected_ = connected;
+    r.state = state;
+    r.connecting = state == LinkState::Searching;
+}
+
+}  // namespace bridge
