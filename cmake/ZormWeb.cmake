@@ -3,7 +3,7 @@
 # assets of the desktop build packed beside them (zorm.data) and the page.
 # No JNI host and no tinyxml2 here: the browser's own XML parser stands in.
 set(ZORM_WEB_ASSETS "${CMAKE_SOURCE_DIR}/build-web-assets" CACHE PATH "The assets laid out for the browser (tools/web_assets.py)")
-set(ZORM_WEB_FONTS "${CMAKE_SOURCE_DIR}/build/assets/fonts" CACHE PATH "The game's fonts, served beside the page")
+set(ZORM_WEB_FONTS "${CMAKE_SOURCE_DIR}/build-web-assets-fonts" CACHE PATH "The game's fonts, served beside the page")
 if(NOT EXISTS "${ZORM_WEB_ASSETS}/BIN")
   message(FATAL_ERROR "no assets in ${ZORM_WEB_ASSETS} (scripts/web lays them out from the desktop build's)")
 endif()

@@ -104,14 +104,16 @@ EMSCRIPTEN_KEEPALIVE char* zorm_store_text(const char* key) {
 }
 
 // The frame time, for the benchmark: runs `count` frames of 1/60 s of game
-// time, each drawn to the end, and returns the milliseconds they took in all.
-EMSCRIPTEN_KEEPALIVE double zorm_time_frames(int count) {
+// time and returns the milliseconds they took in all; with `finish`, each
+// frame is also rasterised to the end before the next (else the browser
+// rasterises them on its side, as it does in play).
+EMSCRIPTEN_KEEPALIVE double zorm_time_frames(int count, int finish) {
     if (!gGame) return -1;
     engine::Director* director = engine::Director::getInstance();
     double start = emscripten_get_now();
     for (int i = 0; i < count; ++i) {
         director->mainLoop(static_cast<float>(director->getAnimationInterval()));
-        gGame->backend->finishDrawing();
+        if (finish) gGame->backend->finishDrawing();
     }
     return emscripten_get_now() - start;
 }

@@ -54,8 +54,10 @@ function downloadBytes() {
       const {page, context} = await open(env, {query: `driven&no-offline&fixed-time=${EPOCH}`});
       await play(page, upTo(shot));
       await page.evaluate((n) => zorm.timeFrames(n), 60);  // warm up
-      const ms = await page.evaluate((n) => zorm.timeFrames(n), FRAMES);
-      console.log(`frame time, ${label}: ${(ms / FRAMES).toFixed(2)} ms (${FRAMES} frames at 1136 x 720, swiftshader)`);
+      const whole = await page.evaluate((n) => zorm.timeFrames(n, true), FRAMES);
+      const module = await page.evaluate((n) => zorm.timeFrames(n, false), FRAMES);
+      console.log(`frame time, ${label}: ${(whole / FRAMES).toFixed(2)} ms rasterised to the end by swiftshader, ` +
+                  `${(module / FRAMES).toFixed(2)} ms in the module (${FRAMES} frames at 1136 x 720)`);
       await context.close();
     }
   } finally {

@@ -143,8 +143,9 @@
       _free(r);
       return text;
     },
-    // Milliseconds that `count` frames of the running screen take to run and draw.
-    timeFrames: (count) => _zorm_time_frames(count),
+    // Milliseconds that `count` frames of the running screen take to run and draw
+    // (`finish`: each one rasterised to the end).
+    timeFrames: (count, finish = true) => _zorm_time_frames(count, finish ? 1 : 0),
     fullscreen: () => Module.zormFullscreen(),
   };
 
