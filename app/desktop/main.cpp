@@ -85,8 +85,10 @@ int main(int argc, char** argv) {
     // An address given by hand replaces the broadcast, a port given by hand too
     // (the other game then names this one with --duo-peer).
     duo.discovery = options.duoPort == 0 && options.duoPeerHost.empty();
+    // The port opens when the player first looks for a partner, or at once when
+    // the command line names a port or a partner (so that a port taken is said now).
     auto lanLink = std::make_unique<lan::LanLink>(duo);
-    if (!lanLink->open(&error)) {
+    if ((duo.portRequired || !duo.peerHost.empty()) && !lanLink->open(&error)) {
         if (duo.portRequired) return fail(error, 2);
         std::fprintf(stderr, "zorm: no connected duo: %s\n", error.c_str());
         lanLink.reset();

@@ -72,6 +72,16 @@ void pairUp(Game& host, Game& guest) {
     }));
 }
 
+TEST(LanLink, ListensOnNothingUntilThePlayerFirstLooksForAPartner) {
+    lan::LanLink link(listener());
+    EXPECT_EQ(link.port(), 0);
+    link.service(nullptr);
+    EXPECT_EQ(link.state(), LinkState::Idle);
+    link.startSearch("Ana");
+    EXPECT_NE(link.port(), 0);
+    EXPECT_EQ(link.state(), LinkState::Searching);
+}
+
 TEST(LanLink, TwoGamesPairWithOneHostAndSpeakInOrder) {
     Game a(listener());
     Game b(caller(a));

@@ -110,7 +110,16 @@ bool LanLink::open(std::string* error) {
 // ---- the player's operations ----
 
 void LanLink::startSearch(const std::string& playerName) {
-    if (!host_ || state_ == LinkState::Connected || state_ == LinkState::Searching) return;
+    if (state_ == LinkState::Connected || state_ == LinkState::Searching) return;
+    if (!host_) {
+        // The port opens with the first search: a game nobody pairs with listens on nothing.
+        std::string error;
+        if (!open(&error)) {
+            engine::log("duo link: %s", error.c_str());
+            state_ = LinkState::NoPartner;
+            return;
+        }
+    }
     playerName_ = duowire::isValidName(playerName) ? playerName : std::string("Joueur");
     partnerName_.clear();
     isHost_ = false;

@@ -50,7 +50,8 @@ class LanLink : public bridge::PeerLink {
     LanLink(const LanLink&) = delete;
     LanLink& operator=(const LanLink&) = delete;
 
-    // Opens the port (and the discovery socket). False with the reason.
+    // Opens the port (and the discovery socket). False with the reason. The
+    // first search opens it too, when nothing did before.
     bool open(std::string* error);
     int port() const { return port_; }
 
