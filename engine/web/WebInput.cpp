@@ -179,8 +179,6 @@ WebInput::~WebInput() {
     if (gInput == this) gInput = nullptr;
 }
 
-WebInput* WebInput::current() { return gInput; }
-
 Vec2 WebInput::toFrame(float cssX, float cssY) const {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(canvas_, &cssW, &cssH);

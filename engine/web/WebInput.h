@@ -24,7 +24,6 @@ class WebInput {
     void touch(int phase, long identifier, float cssX, float cssY);  // phase: 0 began, 1 moved, 2 ended, 3 cancelled
     void mouse(int phase, float cssX, float cssY);
     void visibility(bool hidden);
-    static WebInput* current();
 
     bool inBackground() const { return background_; }
 
