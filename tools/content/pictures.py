@@ -361,7 +361,8 @@ def training_frame(name):
 
 
 def overlay_complete(name):
-    return panel(920, 540, header=(84, P["mist"]))
+    # clear of the menu button above it and of the validate button below it
+    return panel(920, 484, header=(84, P["mist"]))
 
 
 # letters round ---------------------------------------------------------------
@@ -933,6 +934,7 @@ PICTURES_FIXED = {
     "GFX/COMMON/ct_bg_common.png": bg_common,
     "GFX/COMMON/ct_overlay.png": _panel(920, 540),
     "GFX/COMMON/ct_overlay2.png": _panel(880, 460),
+    "GFX/COMMON/ct_overlay_narrow.png": _panel(760, 540),  # between the corner buttons
     "GFX/COMMON/ct_overlay_complete.png": overlay_complete,
     "GFX/COMMON/ct_overlay_options.png": _panel(920, 600),
     "GFX/COMMON/ct_overlay_title.png": overlay_title,
