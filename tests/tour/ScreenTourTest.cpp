@@ -63,7 +63,6 @@ const std::set<std::string> kCornersStillCovered = {
     "letters-duo-thinking", "numbers-duo-player1", "numbers-duo-player2", "profile-edit", "profile-new",
     "profile-select", "profile-select-free", "profile-select-second", "profile-typed", "rewards",
     "solo-select", "solo-select-level3", "statistics", "statistics-end", "time-letters", "time-numbers",
-    "tips-1", "tips-2", "welcome-first", "welcome-status",
 };
 
 class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterface<engine::Size> {

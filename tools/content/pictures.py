@@ -935,6 +935,7 @@ PICTURES_FIXED = {
     "GFX/COMMON/ct_overlay.png": _panel(920, 540),
     "GFX/COMMON/ct_overlay2.png": _panel(880, 460),
     "GFX/COMMON/ct_overlay_narrow.png": _panel(760, 540),  # between the corner buttons
+    "GFX/COMMON/ct_overlay_high.png": _panel(920, 496),  # over the next button
     "GFX/COMMON/ct_overlay_complete.png": overlay_complete,
     "GFX/COMMON/ct_overlay_options.png": _panel(920, 600),
     "GFX/COMMON/ct_overlay_title.png": overlay_title,
