@@ -350,12 +350,13 @@ def overlay_title(name):
 
 
 def training_frame(name):
-    img = panel(900, 520)
-    c = Canvas(900, 520, 2)
+    # 486 high at (480, 303): its bottom over the validate button
+    img = panel(900, 486)
+    c = Canvas(900, 486, 2)
     c.paste(img, (0, 0))
     with c.layer() as L:
         # the kind row and the time row
-        y = ref(0, 326, 900, 520, 480, 286)[1]
+        y = ref(0, 326, 900, 486, 480, 303)[1]
         L.line([(60, y), (840, y)], P["line"], 2, round_caps=True)
     return c.result()
 
