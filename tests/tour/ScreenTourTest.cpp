@@ -60,8 +60,8 @@ constexpr float kNextX = 908, kNextY = 52;
 // The states whose buttons still sit on a corner of a panel, not yet mended.
 const std::set<std::string> kCornersStillCovered = {
     "achievements", "letters-duo-player1",
-    "letters-duo-thinking", "numbers-duo-player1", "numbers-duo-player2", "profile-edit", "profile-new",
-    "profile-select", "profile-select-free", "profile-select-second", "profile-typed", "rewards",
+    "letters-duo-thinking", "numbers-duo-player1", "numbers-duo-player2",
+    "profile-select", "profile-select-free", "profile-select-second", "rewards",
     "solo-select", "solo-select-level3", "statistics", "statistics-end", };
 
 class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterface<engine::Size> {
