@@ -59,8 +59,7 @@ constexpr float kNextX = 908, kNextY = 52;
 
 // The states whose buttons still sit on a corner of a panel, not yet mended.
 const std::set<std::string> kCornersStillCovered = {
-    "achievements", "letters-duo-player1",
-    "letters-duo-thinking", "numbers-duo-player1", "numbers-duo-player2",
+    "achievements", "letters-duo-thinking",
     "profile-select", "profile-select-free", "profile-select-second", "rewards",
     "solo-select", "solo-select-level3", "statistics", "statistics-end", };
 
