@@ -77,9 +77,10 @@ const engine::Vec2 kSmallAvatarPos{858, 592};
 constexpr float kSmallAvatarScale = 0.7f;
 const engine::Vec2 kTurnLabelDuoPos{474, 604};
 const engine::Vec2 kThinkingPanelPos{480, 154};
-const engine::Vec2 kThinkingSupportPos{480, 166};
-const engine::Vec2 kThinkingTextPos{366, 190};
-const engine::Vec2 kThinkingNotebookPos{720, 190};
+// The note 20 higher than it was (166, 190): its bottom corners over the validate button.
+const engine::Vec2 kThinkingSupportPos{480, 186};
+const engine::Vec2 kThinkingTextPos{366, 210};
+const engine::Vec2 kThinkingNotebookPos{720, 210};
 const engine::Vec2 kOverlayPos{480, 286};
 constexpr const char* kNotebook = "GFX/COMMON/ct_carnet_wait.png";
 constexpr const char* kOverlay = "GFX/COMMON/ct_overlay.png";

@@ -59,7 +59,7 @@ constexpr float kNextX = 908, kNextY = 52;
 
 // The states whose buttons still sit on a corner of a panel, not yet mended.
 const std::set<std::string> kCornersStillCovered = {
-    "achievements", "letters-duo-thinking",
+    "achievements",
     "profile-select", "profile-select-free", "profile-select-second", "rewards",
     "solo-select", "solo-select-level3", "statistics", "statistics-end", };
 
