@@ -43,7 +43,8 @@ constexpr Vec2 kSoloIconAt{730, 418}, kSoloTextAt{730, 364};
 constexpr Vec2 kDuoNewAt{348, 250};
 constexpr Vec2 kDuoConnectAt{348, 132};
 constexpr Vec2 kContinueTextAt{350, 280}, kDuoContinueAt{350, 160};
-constexpr Vec2 kSoloAt{730, 250};  // beside the new duo button (was 210)
+// Beside the new duo button (was 210, where it stays beside the duo in progress).
+constexpr Vec2 kSoloAt{730, 250}, kSoloBesideContinueAt{730, 210};
 constexpr Vec2 kMenuAt{52, 586};
 constexpr Vec2 kValidateAt{856, 36};
 constexpr float kTextSize = 42;
@@ -110,8 +111,8 @@ bool DuoSelectScene::init() {
         duoContinueButton = add("GFX/COMMON/bt_duo_encours",
                                 engine::menuSelector(&DuoSelectScene::goToDuoContinue), true, kDuoContinueAt);
     }
-    soloButton =
-        add("GFX/COMMON/bt_duo_solo", engine::menuSelector(&DuoSelectScene::goToSolo), true, kSoloAt);
+    soloButton = add("GFX/COMMON/bt_duo_solo", engine::menuSelector(&DuoSelectScene::goToSolo), true,
+                     duoNewButton ? kSoloAt : kSoloBesideContinueAt);
     menuButton =
         add("GFX/COMMON/bt_menu", engine::menuSelector(&DuoSelectScene::goToMainMenu), false, kMenuAt);
     validateButton = add("GFX/COMMON/bt_valider", engine::menuSelector(&DuoSelectScene::playSelectedMode),
