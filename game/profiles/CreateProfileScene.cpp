@@ -92,7 +92,8 @@ bool CreateProfileScene::init() {
     rootSprite = layout::createRootSprite();
     addChild(rootSprite);
     addSprite(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
-    addSprite(rootSprite, "GFX/COMMON/ct_overlay_options_narrow.png", layout::kReferenceCenter)->setOpacity(255);
+    addSprite(rootSprite, "GFX/COMMON/ct_overlay_options_narrow.png", layout::kReferenceCenter)
+        ->setOpacity(255);
 
     if (lastScene == kSceneSelectProfile)
         addText(rootSprite, "CreateProfileSceneTitle2", 49, layout::kGrey, {480, 572});

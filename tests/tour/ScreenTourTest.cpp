@@ -57,11 +57,14 @@ using engine::Driver;
 
 constexpr float kNextX = 908, kNextY = 52;
 
-// The states whose buttons still sit on a corner of a panel, not yet mended.
+// The states whose buttons still sit on a corner of a panel, not yet mended,
+// which the corner check passes by: the scrolling lists and the profile
+// selection (the menu button on the panel's top corner), the solo select (its
+// buttons around the adversary selector).
 const std::set<std::string> kCornersStillCovered = {
-    "achievements",
-    "profile-select", "profile-select-free", "profile-select-second", "rewards",
-    "solo-select", "solo-select-level3", "statistics", "statistics-end", };
+    "statistics",          "statistics-end",        "rewards",     "achievements",       "profile-select",
+    "profile-select-free", "profile-select-second", "solo-select", "solo-select-level3",
+};
 
 class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterface<engine::Size> {
   protected:
@@ -260,7 +263,8 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
             const float r = static_cast<float>(edge - left);
             if (r >= 4) {
                 for (float x : {static_cast<float>(left), right + 1 - r})
-                    for (float y : {static_cast<float>(top), bottom + 1 - r}) corners.emplace_back(x, y, r, r);
+                    for (float y : {static_cast<float>(top), bottom + 1 - r})
+                        corners.emplace_back(x, y, r, r);
             }
         }
         SDL_FreeSurface(image);
@@ -270,14 +274,16 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
     // The rounded corners of every panel on screen, in design points, with the panel's picture name.
     static std::vector<std::pair<std::string, engine::Rect>> shownPanelCorners() {
         std::vector<std::pair<std::string, engine::Rect>> shown;
-        for (engine::Node* n : Driver::findAll([](engine::Node* n) { return dynamic_cast<engine::Sprite*>(n); })) {
+        for (engine::Node* n :
+             Driver::findAll([](engine::Node* n) { return dynamic_cast<engine::Sprite*>(n); })) {
             auto* sprite = static_cast<engine::Sprite*>(n);
             const std::string& picture = sprite->getPictureName();
-            if (!sprite->getTexture() || picture.size() < 4 || picture.compare(picture.size() - 4, 4, ".png") != 0 ||
-                !onScreen(sprite))
+            if (!sprite->getTexture() || picture.size() < 4 ||
+                picture.compare(picture.size() - 4, 4, ".png") != 0 || !onScreen(sprite))
                 continue;
             bool ofButton = false;  // a button's own picture is no panel beside it
-            for (engine::Node* p = sprite; p && !ofButton; p = p->getParent()) ofButton = dynamic_cast<Button*>(p);
+            for (engine::Node* p = sprite; p && !ofButton; p = p->getParent())
+                ofButton = dynamic_cast<Button*>(p);
             if (ofButton) continue;
             const std::vector<engine::Rect>& corners = cornersOfPicture(picture);
             if (corners.empty()) continue;
@@ -285,8 +291,9 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
             const float sx = box.size.width / sprite->getTexture()->getPixelsWide();
             const float sy = box.size.height / sprite->getTexture()->getPixelsHigh();
             for (const engine::Rect& c : corners)
-                shown.emplace_back(picture, engine::Rect(box.minX() + c.minX() * sx, box.maxY() - c.maxY() * sy,
-                                                         c.size.width * sx, c.size.height * sy));
+                shown.emplace_back(picture,
+                                   engine::Rect(box.minX() + c.minX() * sx, box.maxY() - c.maxY() * sy,
+                                                c.size.width * sx, c.size.height * sy));
         }
         return shown;
     }
@@ -352,12 +359,13 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
                 << "the button " << b.button->getButtonItem()->getBaseName() << " spans " << where(b.box)
                 << ", the screen shows " << where(visible);
         // A button stands clear of the rounded corners of the panels beside it.
-        for (const auto& [picture, corner] :
-             kCornersStillCovered.count(state) ? decltype(shownPanelCorners()){} : shownPanelCorners())
-            for (const ShownButton& b : buttons)
-                EXPECT_FALSE(overlap(inset(b.box, 2, 2), corner))
-                    << "the button " << b.button->getButtonItem()->getBaseName() << " " << where(b.box)
-                    << " covers a corner of the panel " << picture << " " << where(corner);
+        if (!kCornersStillCovered.count(state)) {
+            for (const auto& [picture, corner] : shownPanelCorners())
+                for (const ShownButton& b : buttons)
+                    EXPECT_FALSE(overlap(inset(b.box, 2, 2), corner))
+                        << "the button " << b.button->getButtonItem()->getBaseName() << " " << where(b.box)
+                        << " covers a corner of the panel " << picture << " " << where(corner);
+        }
         if (std::getenv("ZORM_TOUR_SHOTS")) {
             std::ostringstream name;
             name << "tour/" << frameSize.width << "x" << frameSize.height << "/" << state << ".png";
