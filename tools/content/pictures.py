@@ -940,6 +940,7 @@ PICTURES_FIXED = {
     "GFX/COMMON/ct_overlay_complete.png": overlay_complete,
     "GFX/COMMON/ct_overlay_options.png": _panel(920, 600),
     "GFX/COMMON/ct_overlay_options_narrow.png": _panel(760, 600),  # between the corner buttons
+    "GFX/COMMON/ct_overlay_options_low.png": _panel(920, 526),  # under the menu button
     "GFX/COMMON/ct_overlay_title.png": overlay_title,
     "GFX/COMMON/ct_banner.png": _panel(820, 96),  # the desktop's achievement banner
     "GFX/COMMON/ct_training_cadre.png": training_frame,
