@@ -19,7 +19,7 @@ using engine::Vec2;
 namespace {
 
 // ---- layout (960 x 640 reference frame) ----
-//   "GFX/COMMON/ct_bg_common.png" (480, 320), "GFX/COMMON/ct_overlay.png" (480, 286), opacity 255
+//   "GFX/COMMON/ct_bg_common.png" (480, 320), "GFX/COMMON/ct_overlay_narrow.png" (480, 286), opacity 255
 //   title "DuoConnectTitle", Thonburi 42, white                                  (480, 592)
 //   status, first "DuoConnectText": Thonburi 31.5, grey, left-aligned in 600 x 480 (520, 232)
 //   play "GFX/COMMON/bt_play" (908, 52), back "GFX/COMMON/bt_retour" (52, 52),
@@ -94,7 +94,8 @@ bool DuoConnectScene::init() {
     engine::Sprite* background = engine::Sprite::create("GFX/COMMON/ct_bg_common.png");
     background->setPosition(layout::kReferenceCenter);
     rootSprite->addChild(background);
-    engine::Sprite* overlay = engine::Sprite::create("GFX/COMMON/ct_overlay.png");
+    // 760 wide (was the 920 of the common panel): its corners clear of the play and back buttons.
+    engine::Sprite* overlay = engine::Sprite::create("GFX/COMMON/ct_overlay_narrow.png");
     overlay->setPosition({480, 286});
     overlay->setOpacity(255);
     rootSprite->addChild(overlay);

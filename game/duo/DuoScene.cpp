@@ -21,7 +21,8 @@ using profiles::addText;
 using profiles::slotKey;
 
 // Layout, in the reference frame:
-//   "GFX/COMMON/ct_bg_common.png" (480, 320), "GFX/COMMON/ct_overlay.png" (480, 286), opacity 255
+//   "GFX/COMMON/ct_bg_common.png" (480, 320), "GFX/COMMON/ct_overlay_narrow.png" (480, 286), opacity 255
+//   (760 wide, was the 920 of the common panel: its corners clear of the corner buttons)
 //   title "DuoSceneTitle" ("DuoSceneTitleConnected" over a link), Thonburi 42, white   (480, 592)
 //   name plate "GFX/PROFILS/ct_fond_nom.png", the name field, the name button           (480, 406)
 //   name field: Thonburi 52.5, white text and placeholder (the stored guest name)
@@ -98,7 +99,7 @@ bool DuoScene::init() {
     rootSprite = layout::createRootSprite();
     addChild(rootSprite);
     addSprite(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
-    addSprite(rootSprite, "GFX/COMMON/ct_overlay.png", {480, 286})->setOpacity(255);
+    addSprite(rootSprite, "GFX/COMMON/ct_overlay_narrow.png", {480, 286})->setOpacity(255);
     titleLabel = addText(rootSprite, gLocalizedString(connected ? "DuoSceneTitleConnected" : "DuoSceneTitle"),
                          42, engine::Color3B::white(), kTitleAt);
 

@@ -63,22 +63,28 @@ const engine::Vec2 kGaugePos{290, 604};
 
 // Duo: the announcement of the player about to enter, whose entry it is, the
 // thinking note, the connected wait.
+// The announcement's panel is the smaller one, at 318 (was the common one at
+// 286), its bottom corners over the next button; what stands on it is 20 to
+// 42 higher (was 440, 360, 280 and 142).
 const engine::Vec2 kDuoTitlePos{480, 592};
-const engine::Vec2 kDuoAvatarPos{480, 440};
-const engine::Vec2 kDuoNamePos{480, 360};
-const engine::Vec2 kDuoTextPos{480, 280};
-const engine::Vec2 kDuoNotebookPos{464, 142};
+const engine::Vec2 kDuoPanelPos{480, 318};
+const engine::Vec2 kDuoAvatarPos{480, 460};
+const engine::Vec2 kDuoNamePos{480, 380};
+const engine::Vec2 kDuoTextPos{480, 300};
+const engine::Vec2 kDuoNotebookPos{464, 184};
 const engine::Vec2 kDuoContinuePos{908, 52};
 const engine::Vec2 kSmallAvatarPos{858, 592};
 constexpr float kSmallAvatarScale = 0.7f;
 const engine::Vec2 kTurnLabelDuoPos{474, 604};
 const engine::Vec2 kThinkingPanelPos{480, 154};
-const engine::Vec2 kThinkingSupportPos{480, 166};
-const engine::Vec2 kThinkingTextPos{366, 190};
-const engine::Vec2 kThinkingNotebookPos{720, 190};
+// The note 20 higher than it was (166, 190): its bottom corners over the validate button.
+const engine::Vec2 kThinkingSupportPos{480, 186};
+const engine::Vec2 kThinkingTextPos{366, 210};
+const engine::Vec2 kThinkingNotebookPos{720, 210};
 const engine::Vec2 kOverlayPos{480, 286};
 constexpr const char* kNotebook = "GFX/COMMON/ct_carnet_wait.png";
 constexpr const char* kOverlay = "GFX/COMMON/ct_overlay.png";
+constexpr const char* kDuoPanel = "GFX/COMMON/ct_overlay2.png";
 constexpr const char* kThinkingSupport = "GFX/LETTRES/ct_support_carnet.png";
 constexpr float kDuoConnectDelay = 0.1f;  // from the wait screen to the exchange, then the poll
 
@@ -1334,7 +1340,7 @@ void LettresScene::createDuoScreen() {
     duoLayer = layout::createOverlay();
     addChild(duoLayer, 0);
     addSprite(duoLayer, kBackground, layout::kReferenceCenter);
-    addSprite(duoLayer, kOverlay, kOverlayPos)->setOpacity(255);
+    addSprite(duoLayer, kDuoPanel, kDuoPanelPos)->setOpacity(255);
     addLabel(duoLayer, gLocalizedString("ChiffresSceneDuoTitle"), 42, kDuoTitlePos)->setOpacity(255);
     duoNameLabel = addLabel(duoLayer, name, 42, kDuoNamePos, layout::kGrey, 1);
     addLabel(duoLayer, gLocalizedString("ChiffresSceneDuoTexte"), 42, kDuoTextPos, layout::kGrey);

@@ -37,8 +37,10 @@ constexpr engine::Color3B kWhite{255, 255, 255};
 constexpr const char* kNumbersBackground = "GFX/CHIFFRES/ct_bg_chiffres.png";
 constexpr const char* kLettersBackground = "GFX/LETTRES/ct_bg_lettres.png";
 constexpr const char* kOverlay = "GFX/COMMON/ct_overlay2.png";
-constexpr Vec2 kTrainingOverlayAt{480, 340};
-constexpr Vec2 kMatchOverlayAt{480, 286};
+// The panels 24 lower and 32 higher than they were (340 and 286): their
+// corners stand clear of the menu button above and the next button below.
+constexpr Vec2 kTrainingOverlayAt{480, 316};
+constexpr Vec2 kMatchOverlayAt{480, 318};
 
 constexpr const char* kDetailsButton = "GFX/COMMON/bt_plus";
 constexpr const char* kMenuButton = "GFX/COMMON/bt_menu";
@@ -67,19 +69,19 @@ constexpr Vec2 kReplayAt{640, 104};
 constexpr Vec2 kOffScreen{-4000, -4000};
 constexpr Vec2 kCaptionOffset{0, -56};  // a details button's caption, under it
 
-// Match layouts.
+// Match layouts: all that lies on the panel stands 32 higher than it did, with the panel.
 constexpr Vec2 kMatchTitleAt{480, 592};
-constexpr Vec2 kPointsAt{476, 446};
-constexpr Vec2 kScorerAt{476, 404};  // between the two names
-constexpr Vec2 kMatchGoalAt{480, 230};
-constexpr Vec2 kMatchBestAt{480, 182};
-constexpr Vec2 kMatchSolutionAt{480, 204};
-constexpr Vec2 kMatchDetailsAt{848, 206};
-constexpr Vec2 kSecondDetailsAt{848, 466};
+constexpr Vec2 kPointsAt{476, 478};
+constexpr Vec2 kScorerAt{476, 436};  // between the two names
+constexpr Vec2 kMatchGoalAt{480, 262};
+constexpr Vec2 kMatchBestAt{480, 214};
+constexpr Vec2 kMatchSolutionAt{480, 236};
+constexpr Vec2 kMatchDetailsAt{848, 238};
+constexpr Vec2 kSecondDetailsAt{848, 498};
 constexpr float kPlayerColumn = 280;
 constexpr float kOpponentColumn = 670;
-constexpr float kNameY = 388, kAvatarY = 456, kAnswerY = 340, kOutcomeY = 288;
-constexpr Vec2 kVerdictAt{480, 110};
+constexpr float kNameY = 420, kAvatarY = 488, kAnswerY = 372, kOutcomeY = 320;
+constexpr Vec2 kVerdictAt{480, 142};
 constexpr Vec2 kContinueAt{908, 52};
 
 constexpr const char* kPointSound = "Sounds/score-ding8.m4v";

@@ -71,7 +71,12 @@ constexpr Vec2 kDuoWaitNotebookPos{600, 272};
 constexpr engine::Color3B kWaitTextColor{102, 102, 102};
 
 // Duo.
-constexpr Vec2 kDuoAvatarPos{480, 440}, kDuoNamePos{480, 360};
+// The announcement's panel is the smaller one, at 318 (was the common one at
+// 286), its bottom corners over the next button; what stands on it is 20 to
+// 42 higher (was 440, 360, 280 and 142).
+constexpr Vec2 kDuoPanelPos{480, 318};
+constexpr Vec2 kDuoAvatarPos{480, 460}, kDuoNamePos{480, 380};
+constexpr Vec2 kDuoTextPos{480, 300}, kDuoNotebookPos{464, 184};
 constexpr Vec2 kSmallAvatarPos{858, 592}, kAnswerLabelPos{474, 604};
 constexpr float kSmallAvatarScale = 0.7f;
 
@@ -391,14 +396,14 @@ void ChiffresScene::createDuoScreen() {
     duoLayer = layout::createOverlay();
     addChild(duoLayer, 0);
     duoLayer->addChild(picture("GFX/CHIFFRES/ct_bg_chiffres.png", layout::kReferenceCenter));
-    duoLayer->addChild(picture("GFX/COMMON/ct_overlay.png", Vec2(480, 286)));
+    duoLayer->addChild(picture("GFX/COMMON/ct_overlay2.png", kDuoPanelPos));
     duoLayer->addChild(
         textLabel(gLocalizedString("ChiffresSceneDuoTitle"), 42, engine::Color3B::white(), Vec2(480, 592)));
     duoNameLabel = textLabel(name, 42, layout::kGrey, kDuoNamePos);
     duoLayer->addChild(duoNameLabel, 1);
     duoLayer->addChild(
-        textLabel(gLocalizedString("ChiffresSceneDuoTexte"), 42, layout::kGrey, Vec2(480, 280)));
-    duoLayer->addChild(picture("GFX/COMMON/ct_carnet_wait.png", Vec2(464, 142)));
+        textLabel(gLocalizedString("ChiffresSceneDuoTexte"), 42, layout::kGrey, kDuoTextPos));
+    duoLayer->addChild(picture("GFX/COMMON/ct_carnet_wait.png", kDuoNotebookPos));
     duoContinueButton = Button::buttonWithImage(
         "GFX/COMMON/bt_suite", this, engine::menuSelector(&ChiffresScene::enterResult), false, Vec2(908, 52));
     duoLayer->addChild(duoContinueButton, 1);

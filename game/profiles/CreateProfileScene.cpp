@@ -13,7 +13,8 @@
 #include "shell/WelcomeScene.h"
 
 // Layout, in the reference frame:
-//   "GFX/COMMON/ct_bg_common.png", "GFX/COMMON/ct_overlay_options.png"  (480, 320)
+//   "GFX/COMMON/ct_bg_common.png", "GFX/COMMON/ct_overlay_options_narrow.png" (480, 320)
+//   (760 wide, was 920: its bottom corners clear of the continue and back buttons)
 //   title "CreateProfileSceneTitle2" (from the profiles) or
 //         "CreateProfileSceneTitle" (first start), Thonburi 49, grey     (480, 572)
 //   subtitle "CreateProfileSceneSubTitle", Thonburi 28                   (480, 512)
@@ -91,7 +92,8 @@ bool CreateProfileScene::init() {
     rootSprite = layout::createRootSprite();
     addChild(rootSprite);
     addSprite(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
-    addSprite(rootSprite, "GFX/COMMON/ct_overlay_options.png", layout::kReferenceCenter)->setOpacity(255);
+    addSprite(rootSprite, "GFX/COMMON/ct_overlay_options_narrow.png", layout::kReferenceCenter)
+        ->setOpacity(255);
 
     if (lastScene == kSceneSelectProfile)
         addText(rootSprite, "CreateProfileSceneTitle2", 49, layout::kGrey, {480, 572});

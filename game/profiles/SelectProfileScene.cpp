@@ -20,9 +20,12 @@ using profiles::avatarPicture;
 using profiles::slotKey;
 
 // Layout, in the reference frame:
-//   "GFX/COMMON/ct_bg_common.png", "GFX/COMMON/ct_overlay_options.png" (opacity 255)   (480, 320)
+//   "GFX/COMMON/ct_bg_common.png"                                                       (480, 320)
+//   "GFX/COMMON/ct_overlay_options_low.png" (opacity 255), 526 high (was the 600 of the
+//     options panel at 320): its top under the menu button, clear of its corner        (480, 283)
 //   banner "GFX/PROFILS/ct_ban_infos.png"                                               (480, 240)
-//   title "SelectProfileSceneTitle", Thonburi 49, grey                                 (480, 576)
+//   title "SelectProfileSceneTitle", Thonburi 49, white, above the panel (was grey on
+//     it at 576)                                                                        (480, 592)
 //   per slot at x = 224, 480, 738: frame "GFX/COMMON/ct_papier_avatar.png", the avatar
 //     "GFX/AVATARS/ct_avatar_%02d.png" (an empty slot: "GFX/MAIN_MENU/ct_main_avatar.png")
 //     and the tap area "GFX/PROFILS/bt_avatar" at (x, 460); the name, Thonburi 38.5, grey (x, 366),
@@ -101,9 +104,11 @@ bool SelectProfileScene::init() {
     rootSprite = layout::createRootSprite();
     addChild(rootSprite);
     addSprite(rootSprite, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
-    addSprite(rootSprite, "GFX/COMMON/ct_overlay_options.png", layout::kReferenceCenter)->setOpacity(255);
+    addSprite(rootSprite, "GFX/COMMON/ct_overlay_options_low.png", {480, 283})->setOpacity(255);
     addSprite(rootSprite, "GFX/PROFILS/ct_ban_infos.png", {480, 240});
-    addText(rootSprite, text("SelectProfileSceneTitle"), 49, {480, 576})->setOpacity(255);
+    engine::Label* title = addText(rootSprite, text("SelectProfileSceneTitle"), 49, {480, 592});
+    title->setColor(engine::Color3B::white());
+    title->setOpacity(255);
 
     flare = addSprite(rootSprite, "GFX/PROFILS/ct_flare.png", layout::kParkedPosition);
     arrow = addSprite(rootSprite, "GFX/PROFILS/ct_fleche.png", layout::kParkedPosition);

@@ -15,7 +15,8 @@
 #include "shell/WelcomeScene.h"
 
 // Layout, in the reference frame:
-//   "GFX/COMMON/ct_bg_common.png", "GFX/COMMON/ct_overlay.png"   (480, 320)
+//   "GFX/COMMON/ct_bg_common.png"                                 (480, 320)
+//   "GFX/COMMON/ct_overlay_high.png", over the next button         (480, 342)
 //   title "TipsSceneTitle", Thonburi 49, (102, 102, 102)          (480, 540)
 //   text "TipsSceneTexte" with the adversary's name, Thonburi 38.5 (480, 436)
 //   the tip's two words, Thonburi 56, 70 apart so that their letters never cross (536, 336), (536, 266)
@@ -44,11 +45,9 @@ bool TipsScene::init() {
     setName("TipsScene");
     engine::Random::srand(static_cast<unsigned>(engine::Random::time()));
 
-    for (const char* picture : {"GFX/COMMON/ct_bg_common.png", "GFX/COMMON/ct_overlay.png"}) {
-        engine::Sprite* sprite = engine::Sprite::create(picture);
-        sprite->setPosition(480, 320);
-        root->addChild(sprite);
-    }
+    layout::addSprite(root, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    // The panel 496 high (was 540) at 342 (was 320): its bottom corners over the next button.
+    layout::addSprite(root, "GFX/COMMON/ct_overlay_high.png", {480, 342});
 
     engine::Label* title = engine::Label::create(gLocalizedString("TipsSceneTitle"), layout::kFont, 49);
     title->setColor(kTitleColour);

@@ -10,7 +10,8 @@
 #include "shell/StartupRules.h"
 
 // Layout, in the reference frame:
-//   "GFX/COMMON/ct_bg_common.png", "GFX/COMMON/ct_overlay.png"          (480, 320)
+//   "GFX/COMMON/ct_bg_common.png"                                        (480, 320)
+//   "GFX/COMMON/ct_overlay_high.png", over the next button               (480, 342)
 //   title "WelcomeSceneTitle" with the name, Thonburi 49, (102, 102, 102) (480, 540)
 //   avatar "GFX/AVATARS/ct_avatar_%02d_big.png"                          (480, 374)
 //   first visit: "WelcomeSceneFirstText", centred                       (480, 198)
@@ -44,11 +45,9 @@ bool WelcomeScene::init() {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     const int slot = store->getIntegerForKey("currentPlayer");
 
-    for (const char* picture : {"GFX/COMMON/ct_bg_common.png", "GFX/COMMON/ct_overlay.png"}) {
-        engine::Sprite* sprite = engine::Sprite::create(picture);
-        sprite->setPosition(480, 320);
-        root->addChild(sprite);
-    }
+    layout::addSprite(root, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    // The panel 496 high (was 540) at 342 (was 320): its bottom corners over the next button.
+    layout::addSprite(root, "GFX/COMMON/ct_overlay_high.png", {480, 342});
 
     const std::string name = store->getStringForKey(slotKey("userName", slot));
     engine::Label* title = engine::Label::create(

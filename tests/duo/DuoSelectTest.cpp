@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr float kDuoX = 348, kDuoY = 210;  // a new duo match
+constexpr float kDuoX = 348, kDuoY = 250;  // a new duo match
 constexpr float kContinueX = 350, kContinueY = 160;
-constexpr float kSoloX = 730, kSoloY = 210;
+constexpr float kSoloX = 730, kSoloY = 250;  // beside a new duo
 constexpr float kValidateX = 856, kValidateY = 36;
 constexpr float kMenuX = 52, kMenuY = 586;
 

@@ -208,7 +208,7 @@ TEST_F(FeedbackTest, OpponentWinsNumbersGameAndOnlyTheOpponentPulses) {
     // The computer's calculation is one tap away.
     EXPECT_NE(engine::Driver::findAll([](engine::Node* n) {
                   auto* b = dynamic_cast<Button*>(n);
-                  return b && b->getPosition() == engine::Vec2(848, 466);
+                  return b && b->getPosition() == engine::Vec2(848, 498);
               }).size(),
               0u);
     screenshot("feedback_match_numbers.png");
@@ -367,9 +367,9 @@ TEST_F(FeedbackTest, DetailsButtonsSetTheDetailsMode) {
         int detailsMode;
     };
     const Case cases[] = {
-        {"best calculation", false, {848, 206}, 1},
-        {"longest words", true, {848, 206}, 2},
-        {"the computer's calculation", false, {848, 466}, 3},
+        {"best calculation", false, {848, 238}, 1},
+        {"longest words", true, {848, 238}, 2},
+        {"the computer's calculation", false, {848, 498}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -17,7 +17,7 @@ TEST_F(MenuWalkTest, TheMatchButtonLeadsToADuoMatchAndBack) {
     openMenu();
     tapButton("bt_main_solo");
     ASSERT_EQ(runningScreen(), "DuoSelectScene");
-    engine::Driver::tap(348, 210);  // duo on this device
+    engine::Driver::tap(348, 250);  // duo on this device
     engine::Driver::tap(856, 36);   // validate
     ASSERT_EQ(runningScreen(), "DuoScene");
     engine::Driver::tap(908, 52);  // play

@@ -4,13 +4,18 @@
 // texts overlap, no text lies on a button that is not its own, no button is
 // cut by the screen's edge, and every text stands out from what is drawn
 // behind it (WCAG 2.1 AA: 4.5 : 1, 3 : 1 from 24 points or 18.7 points bold,
-// measured on the rendered pixels against the median colour around the text).
+// measured on the rendered pixels against the median colour around the text),
+// and no button covers a rounded corner of a panel.
 //
 // ZORM_TOUR_SHOTS=1 in the environment also writes a screenshot of each state
 // to <build>/screenshots/tour/<width>x<height>/, for a look by eye.
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -31,6 +36,9 @@
 #include "stats/RewardScene.h"
 #include "stats/ScoreScene.h"
 #include "engine/Array.h"
+#include "engine/FileUtils.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "engine/TextField.h"
 #include "letters/LettresScene.h"
 #include "match/FeedBackScene.h"
@@ -48,6 +56,14 @@ namespace {
 using engine::Driver;
 
 constexpr float kNextX = 908, kNextY = 52;
+
+// The states whose buttons still sit on a corner of a panel, not yet mended,
+// which the corner check passes by: the scrolling lists (the menu button on
+// the panel's top corner), the solo select (its buttons around the adversary
+// selector).
+const std::set<std::string> kCornersStillCovered = {
+    "statistics", "statistics-end", "rewards", "achievements", "solo-select", "solo-select-level3",
+};
 
 class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterface<engine::Size> {
   protected:
@@ -217,9 +233,73 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
         }
     }
 
+    // The rounded corners of a panel picture (a large picture, solid in its
+    // middle, see-through at its corners), as squares in picture pixels (top-left
+    // origin) from the end of its straight edges to its sides; none for any other
+    // picture. Read once from the picture file.
+    static const std::vector<engine::Rect>& cornersOfPicture(const std::string& picture) {
+        static std::map<std::string, std::vector<engine::Rect>> known;
+        auto found = known.find(picture);
+        if (found != known.end()) return found->second;
+        std::vector<engine::Rect>& corners = known[picture];
+        SDL_Surface* file = IMG_Load(engine::FileUtils::getInstance()->fullPathForFilename(picture).c_str());
+        SDL_Surface* image = file ? SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+        if (file) SDL_FreeSurface(file);
+        if (!image) return corners;
+        const int w = image->w, h = image->h;
+        auto solid = [image](int x, int y) {
+            return static_cast<const uint8_t*>(image->pixels)[y * image->pitch + x * 4 + 3] >= 200;
+        };
+        if (w >= 240 && h >= 160 && solid(w / 2, h / 2) && !solid(0, 0)) {
+            int left = 0, right = w - 1, top = 0, bottom = h - 1;
+            while (left < w / 2 && !solid(left, h / 2)) ++left;
+            while (right > w / 2 && !solid(right, h / 2)) --right;
+            while (top < h / 2 && !solid(w / 2, top)) ++top;
+            while (bottom > h / 2 && !solid(w / 2, bottom)) --bottom;
+            // Where the top edge starts being straight: the corner's size.
+            int edge = left;
+            while (edge < w / 2 && !solid(edge, top)) ++edge;
+            const float r = static_cast<float>(edge - left);
+            if (r >= 4) {
+                for (float x : {static_cast<float>(left), right + 1 - r})
+                    for (float y : {static_cast<float>(top), bottom + 1 - r})
+                        corners.emplace_back(x, y, r, r);
+            }
+        }
+        SDL_FreeSurface(image);
+        return corners;
+    }
+
+    // The rounded corners of every panel on screen, in design points, with the panel's picture name.
+    static std::vector<std::pair<std::string, engine::Rect>> shownPanelCorners() {
+        std::vector<std::pair<std::string, engine::Rect>> shown;
+        for (engine::Node* n :
+             Driver::findAll([](engine::Node* n) { return dynamic_cast<engine::Sprite*>(n); })) {
+            auto* sprite = static_cast<engine::Sprite*>(n);
+            const std::string& picture = sprite->getPictureName();
+            if (!sprite->getTexture() || picture.size() < 4 ||
+                picture.compare(picture.size() - 4, 4, ".png") != 0 || !onScreen(sprite))
+                continue;
+            bool ofButton = false;  // a button's own picture is no panel beside it
+            for (engine::Node* p = sprite; p && !ofButton; p = p->getParent())
+                ofButton = dynamic_cast<Button*>(p);
+            if (ofButton) continue;
+            const std::vector<engine::Rect>& corners = cornersOfPicture(picture);
+            if (corners.empty()) continue;
+            const engine::Rect box = sprite->worldBoundingBox();
+            const float sx = box.size.width / sprite->getTexture()->getPixelsWide();
+            const float sy = box.size.height / sprite->getTexture()->getPixelsHigh();
+            for (const engine::Rect& c : corners)
+                shown.emplace_back(picture,
+                                   engine::Rect(box.minX() + c.minX() * sx, box.maxY() - c.maxY() * sy,
+                                                c.size.width * sx, c.size.height * sy));
+        }
+        return shown;
+    }
+
     // Every label on screen fits its box, stands inside the visible area, overlaps
     // no other text and no button but its own, and stands out from its backdrop;
-    // every button shows whole.
+    // every button shows whole and covers no corner of a panel.
     void look(const std::string& state) {
         SCOPED_TRACE(state);
         engine::Director* director = engine::Director::getInstance();
@@ -277,6 +357,14 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
             EXPECT_TRUE(within(inset(b.box, 2, 2)))
                 << "the button " << b.button->getButtonItem()->getBaseName() << " spans " << where(b.box)
                 << ", the screen shows " << where(visible);
+        // A button stands clear of the rounded corners of the panels beside it.
+        if (!kCornersStillCovered.count(state)) {
+            for (const auto& [picture, corner] : shownPanelCorners())
+                for (const ShownButton& b : buttons)
+                    EXPECT_FALSE(overlap(inset(b.box, 2, 2), corner))
+                        << "the button " << b.button->getButtonItem()->getBaseName() << " " << where(b.box)
+                        << " covers a corner of the panel " << picture << " " << where(corner);
+        }
         if (std::getenv("ZORM_TOUR_SHOTS")) {
             std::ostringstream name;
             name << "tour/" << frameSize.width << "x" << frameSize.height << "/" << state << ".png";

@@ -350,18 +350,20 @@ def overlay_title(name):
 
 
 def training_frame(name):
-    img = panel(900, 520)
-    c = Canvas(900, 520, 2)
+    # 486 high at (480, 303): its bottom over the validate button
+    img = panel(900, 486)
+    c = Canvas(900, 486, 2)
     c.paste(img, (0, 0))
     with c.layer() as L:
         # the kind row and the time row
-        y = ref(0, 326, 900, 520, 480, 286)[1]
+        y = ref(0, 326, 900, 486, 480, 303)[1]
         L.line([(60, y), (840, y)], P["line"], 2, round_caps=True)
     return c.result()
 
 
 def overlay_complete(name):
-    return panel(920, 540, header=(84, P["mist"]))
+    # clear of the menu button above it and of the validate button below it
+    return panel(920, 484, header=(84, P["mist"]))
 
 
 # letters round ---------------------------------------------------------------
@@ -933,8 +935,12 @@ PICTURES_FIXED = {
     "GFX/COMMON/ct_bg_common.png": bg_common,
     "GFX/COMMON/ct_overlay.png": _panel(920, 540),
     "GFX/COMMON/ct_overlay2.png": _panel(880, 460),
+    "GFX/COMMON/ct_overlay_narrow.png": _panel(760, 540),  # between the corner buttons
+    "GFX/COMMON/ct_overlay_high.png": _panel(920, 496),  # over the next button
     "GFX/COMMON/ct_overlay_complete.png": overlay_complete,
     "GFX/COMMON/ct_overlay_options.png": _panel(920, 600),
+    "GFX/COMMON/ct_overlay_options_narrow.png": _panel(760, 600),  # between the corner buttons
+    "GFX/COMMON/ct_overlay_options_low.png": _panel(920, 526),  # under the menu button
     "GFX/COMMON/ct_overlay_title.png": overlay_title,
     "GFX/COMMON/ct_banner.png": _panel(820, 96),  # the desktop's achievement banner
     "GFX/COMMON/ct_training_cadre.png": training_frame,
