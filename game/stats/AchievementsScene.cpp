@@ -97,7 +97,6 @@ bool AchievementsScene::init() {
         picture->setPosition(Vec2(kPictureX, y));
         for (engine::Node* n : {static_cast<engine::Node*>(title), static_cast<engine::Node*>(state),
                                 static_cast<engine::Node*>(picture)}) {
-            root_->addChild(n, kListZ);
             addListNode(n);
         }
         titles_.push_back(title);

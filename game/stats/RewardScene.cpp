@@ -91,14 +91,12 @@ void RewardScene::creatRewardArray() {
             label->setAnchorPoint(Vec2(0, 0.5f));
             label->setPosition(Vec2(kMarginX, line.y));
         }
-        root_->addChild(label, kListZ);
         labels_[i] = label;
 
         engine::Sprite* picture = engine::Sprite::create(line.picture);
         picture->setPosition(Vec2(rewards::kPictureX, line.y + rewards::kPictureRise));
         // The header and titles keep a frame too, unseen, so that every line moves alike.
         if (line.kind != rewards::LineKind::Reward) picture->setOpacity(0);
-        root_->addChild(picture, kListZ);
         pictures_[i] = picture;
         addListNode(label);
         addListNode(picture);

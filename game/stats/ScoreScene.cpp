@@ -60,7 +60,6 @@ void ScoreScene::creatStatLabelArray() {
             label->setAnchorPoint(Vec2(0, 0.5f));
             label->setPosition(Vec2(kMarginX, line.y));
         }
-        root_->addChild(label, kListZ);
         statLabels_[static_cast<size_t>(i)] = label;
         addListNode(label);
     }

@@ -16,19 +16,26 @@ namespace {
 // ---- layout (960 x 640 reference frame) ----
 
 constexpr const char* kBackground = "GFX/COMMON/ct_bg_common.png";
-constexpr const char* kPanel = "GFX/COMMON/ct_overlay_options.png";
+// The low panel (526 high, was the 600 of "GFX/COMMON/ct_overlay_options.png"),
+// its top clear of the menu button.
+constexpr const char* kPanel = "GFX/COMMON/ct_overlay_options_low.png";
 // The masks over the list's ends: the lines scrolled past them are hidden.
 constexpr const char* kTopMask = "GFX/COMMON/ct_cache_haut.png";
 constexpr const char* kBottomMask = "GFX/COMMON/ct_cache_bas.png";
-constexpr Vec2 kTopMaskAt{480, 715};
+// The top of the panel, the top mask (the panel's top edge drawn again over the
+// list), the title and the list stand 74 points lower than they did.
+constexpr Vec2 kPanelAt{480, 283};    // was the centre (480, 320), the bottom edge where it was
+constexpr Vec2 kTopMaskAt{480, 641};  // was (480, 715)
+constexpr Vec2 kListAt{0, -74};       // was (0, 0): the lines' own heights are in the list's frame
 // The bottom one reaches down to the foot of a 5:4 screen (64 points below the frame).
 constexpr Vec2 kBottomMaskAt{480, -64};
 constexpr float kBottomMaskHeight = 114;
-constexpr Vec2 kTitleAt{480, 560};  // inside the panel, below its top edge
+constexpr Vec2 kTitleAt{480, 486};  // was (480, 560); inside the panel, below its top edge
 constexpr engine::Color3B kTitleColor{102, 102, 102};
 constexpr Vec2 kMenuAt{52, 586};
-constexpr Vec2 kUpAt{880, 486};
-constexpr Vec2 kDownAt{880, 80};
+// The arrows, inside the panel's right edge, clear of its corners.
+constexpr Vec2 kUpAt{872, 462};   // was (880, 486)
+constexpr Vec2 kDownAt{872, 80};  // was (880, 80)
 // How far one notch of the mouse wheel moves the list (a touchpad gives fractions of it).
 constexpr float kWheelNotch = 60;
 
@@ -49,9 +56,12 @@ bool ScrollingListScene::initList(const char* titleKey, const scrolling::Limits&
     background->setPosition(layout::kReferenceCenter);
     root_->addChild(background, kListZ);
     engine::Sprite* panel = engine::Sprite::create(kPanel);
-    panel->setPosition(layout::kReferenceCenter);
+    panel->setPosition(kPanelAt);
     panel->setOpacity(255);
     root_->addChild(panel, kListZ);
+    list_ = engine::Node::create();
+    list_->setPosition(kListAt);
+    root_->addChild(list_, kListZ);
     engine::Sprite* topMask = engine::Sprite::create(kTopMask);
     topMask->setAnchorPoint(Vec2(0.5f, 1));
     topMask->setPosition(kTopMaskAt);
@@ -62,7 +72,8 @@ bool ScrollingListScene::initList(const char* titleKey, const scrolling::Limits&
     bottomMask->setScaleY(kBottomMaskHeight / bottomMask->getContentSize().height);
     root_->addChild(bottomMask, kMaskZ);
 
-    engine::Label* title = engine::Label::create(gLocalizedString(titleKey), layout::kFont, 42);  // fits between the panel's edge and the list
+    engine::Label* title = engine::Label::create(gLocalizedString(titleKey), layout::kFont,
+                                                 42);  // fits between the panel's edge and the list
     title->setColor(kTitleColor);
     title->setPosition(kTitleAt);
     root_->addChild(title, kTopZ);
@@ -83,6 +94,7 @@ void ScrollingListScene::addArrowButtons() {
 }
 
 void ScrollingListScene::addListNode(engine::Node* node) {
+    list_->addChild(node);
     listNodes_.push_back(node);
 }
 
@@ -118,13 +130,13 @@ void ScrollingListScene::scrollUp(engine::Ref*) {
 // finger whatever the scale of the reference frame.
 bool ScrollingListScene::touchBegan(engine::Touch* touch) {
     if (leaving_) return false;
-    touchPoint_ = root_->convertTouchToNodeSpace(touch);
+    touchPoint_ = list_->convertTouchToNodeSpace(touch);
     return true;
 }
 
 void ScrollingListScene::touchMoved(engine::Touch* touch) {
     if (leaving_) return;
-    const Vec2 point = root_->convertTouchToNodeSpace(touch);
+    const Vec2 point = list_->convertTouchToNodeSpace(touch);
     dragList(point.y - touchPoint_.y);
     touchPoint_ = point;
 }

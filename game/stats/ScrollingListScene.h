@@ -34,7 +34,9 @@ class ScrollingListScene : public engine::Layer {
     bool initList(const char* titleKey, const scrolling::Limits& limits);
     // The menu button and the two arrows, the up arrow disabled.
     void addArrowButtons();
-    // A node of the list: it moves with the others.
+    // A node of the list, added to it: it moves with the others. Its position
+    // and the limits are heights in the list's own frame, which stands a little
+    // below the reference frame under the lowered top mask.
     void addListNode(engine::Node* node);
     // The lines whose heights the limits are measured on.
     void setListEnds(engine::Node* first, engine::Node* last);
@@ -55,6 +57,7 @@ class ScrollingListScene : public engine::Layer {
     // Moves the list as a drag of dy would, cut at the limits, and sets the arrows.
     void dragList(float dy);
 
+    engine::Node* list_ = nullptr;  // holds the list's nodes, below the masks
     scrolling::Limits limits_{};
     std::vector<engine::Node*> listNodes_;
     engine::Node* first_ = nullptr;
