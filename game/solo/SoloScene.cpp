@@ -40,18 +40,23 @@ constexpr Vec2 kMenuAt{52, 586};
 constexpr Vec2 kBackAt{52, 52};
 constexpr Vec2 kLeftArrowAt{46, 286};
 constexpr Vec2 kRightArrowAt{914, 286};
-constexpr Vec2 kPlayAt{856, 64};
-constexpr Vec2 kRestartAt{208, 86};
+constexpr Vec2 kPlayAt{900, 64};  // was (856, 64), on the panel's corner
+constexpr Vec2 kRestartAt{246, 128};  // was (208, 86): follows the smaller panel
 constexpr Vec2 kProgressAt{908, 588};
-constexpr Vec2 kTrophyAt{168, 512};  // lock, medal-lock, check, medal
-constexpr Vec2 kCupAt{218, 486};
+constexpr Vec2 kTrophyAt{212, 494};  // lock, medal-lock, check, medal; was (168, 512)
+constexpr Vec2 kCupAt{255, 472};  // was (218, 486)
 constexpr Vec2 kDecorationAt{226, 578};
 
 // The panel, and its content in the panel's own coordinates.
 constexpr const char* kPanel = "GFX/SOLO/ct_selecteur.png";
-constexpr Vec2 kPanelAt{480, 286};
-constexpr Vec2 kPanelRightOut{1440, 286};
-constexpr Vec2 kPanelLeftOut{-480, 286};
+// Drawn at 0.86 of its picture (was 1 at (480, 286)), so that its corners
+// stand clear of the menu, back, progress and play buttons around it.
+constexpr float kPanelScale = 0.86f;
+constexpr Vec2 kPanelAt{480, 300};
+// Parked out of sight on the widest screens too (was 1440 and -480, which
+// showed an edge of the panel that slid away at 2.4 : 1).
+constexpr Vec2 kPanelRightOut{1660, 300};
+constexpr Vec2 kPanelLeftOut{-700, 300};
 constexpr float kSlideTime = 1;
 constexpr float kLevelTitleSize = 45.5f;
 constexpr Vec2 kChallengeTitleAt{384, 510};
@@ -185,6 +190,7 @@ void SoloScene::displayCurrentLevel() {
         statusLabels_[next] = {};
     }
     engine::Sprite* panel = addSprite(root_, kPanel, kPanelAt, 1);
+    panel->setScale(kPanelScale);
     panels_[next] = panel;
 
     adversaryIndex_ = campaign::selectorAdversaryIndex(level_);

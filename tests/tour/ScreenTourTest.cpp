@@ -58,9 +58,8 @@ using engine::Driver;
 constexpr float kNextX = 908, kNextY = 52;
 
 // The states whose buttons still sit on a corner of a panel, not yet mended,
-// which the corner check passes by: the solo select (its buttons around the
-// adversary selector).
-const std::set<std::string> kCornersStillCovered = {"solo-select", "solo-select-level3"};
+// which the corner check passes by (none now).
+const std::set<std::string> kCornersStillCovered = {};
 
 class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterface<engine::Size> {
   protected:
