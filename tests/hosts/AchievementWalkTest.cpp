@@ -57,10 +57,7 @@ TEST_F(AchievementWalk, ATrainingRoundUnlocksAchievementsThatOutliveARestart) {
     tapButton(button("GFX/COMMON/bt_valider"));
     ASSERT_EQ(runningScreen(), "ChiffresScene");
     fastWait(5.8f);
-    tapTile(0);
-    tapTimes();
-    tapTile(1);
-    tapValidateRound();
+    enterFirstTimesSecondAndValidate();
     ASSERT_TRUE(until("FeedBackScene", 5));
 
     // Exact well under 25 s: three achievements, their banners one after the other.

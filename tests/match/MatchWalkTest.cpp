@@ -48,10 +48,7 @@ TEST_F(MatchWalkTest, FromTheLevelSelectThroughARoundToTheNextGame) {
     ASSERT_EQ(runningScreen(), "ChiffresScene");
     EXPECT_EQ(context()->getPlayMode(), 4);
     fastWait(5.8f);
-    tapTile(0);
-    tapTimes();
-    tapTile(1);
-    tapValidateRound();
+    enterFirstTimesSecondAndValidate();
     ASSERT_TRUE(until("FeedBackScene", 5));
     EXPECT_EQ(context()->getPlayP1CHValue(), 700);
     EXPECT_EQ(context()->getPlayP1Result(), 1);

@@ -43,6 +43,13 @@ class MenuTest : public feedbacktest::FeedbackTest {
     static void tapTile(int k) { screenfixtures::tapNumbersTile(k); }
     static void tapTimes() { screenfixtures::tapNumbersTimes(); }
     static void tapValidateRound() { screenfixtures::tapNumbersValidate(); }
+    // The one-line calculation of the walks: the first plate times the second, validated.
+    static void enterFirstTimesSecondAndValidate() {
+        tapTile(0);
+        tapTimes();
+        tapTile(1);
+        tapValidateRound();
+    }
     // Runs frames until the screen shown is `screen`, or `seconds` have passed.
     bool until(const std::string& screen, float seconds) {
         for (float t = 0; t < seconds; t += 0.1f) {

@@ -45,10 +45,7 @@ TEST_F(NavigationWalkTest, TrainingRoundFromTheMenuToTheDetailsAndAgain) {
 
     // The round: after the reveal, 100 x 7 = 700, validate.
     fastWait(5.8f);
-    tapTile(0);
-    tapTimes();
-    tapTile(1);
-    tapValidateRound();
+    enterFirstTimesSecondAndValidate();
     ASSERT_TRUE(until("FeedBackScene", 5));
     EXPECT_EQ(context()->getPlayP1CHValue(), 700);
     EXPECT_EQ(context()->getPlayBestCHValue(), 700);
