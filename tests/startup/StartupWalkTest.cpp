@@ -145,6 +145,28 @@ TEST_F(StartupWalk, FirstStartLeadsThroughTheIntroductionAndTheProfileToTheMenu)
     EXPECT_EQ(context()->isMot("zzkqw"), "");
 }
 
+// A tip no dictionary word makes (ten million letters in a hand-edited store)
+// is forgotten at start: the tips screen shows no word, the store and its
+// backup no longer hold it after the next flush.
+TEST_F(StartupWalk, AHugeStoredTipIsForgottenAtStart) {
+    preparePlayedProfile();
+    context();
+    store()->setStringForKey("tips1word", std::string(10'000'000, 'e') + "+e");
+    store()->flush();
+    Singleton::kill();
+    startGame();
+    ASSERT_EQ(runningScreen(), "TipsScene");
+    EXPECT_EQ(store()->getStringForKey("tips1word"), "");
+    EXPECT_EQ(engine::Driver::findLabelContaining("eeeeeeeeeee"), nullptr);
+    engine::Driver::wait(0.5f);
+    store()->flush();
+    store()->flush();  // the previous file becomes the backup
+    std::uintmax_t bytes = 0;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(dir_))
+        if (f.is_regular_file()) bytes += f.file_size();
+    EXPECT_LT(bytes, 1'000'000u);
+}
+
 TEST_F(StartupWalk, LaterStartShowsTwoTipsThenTheWelcomeStatus) {
     preparePlayedProfile();
     // The first tip is of 8 letters (adversaries 1 to 4), the second of 10 (9 and 10).
