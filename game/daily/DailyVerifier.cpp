@@ -107,7 +107,19 @@ Ranking::Ranking(WordDictionary& dictionary, std::vector<std::string> refusedNam
 }
 
 std::string Ranking::nameKey(std::string_view name) {
-    std::string key = WordDictionary::convertWord(name);
+    // Capitals to small letters first, the accented ones of French too (À to Þ
+    // but ×, and Œ), so that folding takes the accents off all of them.
+    std::string small(name);
+    for (std::size_t i = 0; i < small.size(); ++i) {
+        unsigned char& c = reinterpret_cast<unsigned char&>(small[i]);
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+        if (i + 1 < small.size()) {
+            unsigned char& next = reinterpret_cast<unsigned char&>(small[i + 1]);
+            if (c == 0xC3 && next >= 0x80 && next <= 0x9E && next != 0x97) next += 0x20, ++i;
+            else if (c == 0xC5 && next == 0x92) next = 0x93, ++i;
+        }
+    }
+    std::string key = WordDictionary::convertWord(small);
     for (char& c : key)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return key;
