@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     }
     duo.peerHost = options.duoPeerHost;
     duo.peerPort = options.duoPeerPort;
+    duo.broadcastHost = options.duoBroadcast;
     // An address given by hand replaces the broadcast, a port given by hand too
     // (the other game then names this one with --duo-peer).
     duo.discovery = options.duoPort == 0 && options.duoPeerHost.empty();

@@ -1,5 +1,6 @@
 // build/zorm from the outside: its command line, scripted offscreen runs, the
 // exit status and messages of what it refuses.
+#include <arpa/inet.h>
 #include <pwd.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -57,6 +58,10 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_EQ(o.duoPort, 47610);
     EXPECT_EQ(o.duoPeerHost, "192.168.1.20");
     EXPECT_EQ(o.duoPeerPort, 47600);
+    EXPECT_EQ(o.duoBroadcast, 0xFFFFFFFFu);  // the local network, unless told
+    o = parsed({"--duo-broadcast", "127.255.255.255"}, &ok, &error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(o.duoBroadcast, htonl(0x7FFFFFFFu));
     o = parsed({"--help"}, &ok, &error);
     EXPECT_TRUE(ok && o.help);
 }
@@ -88,6 +93,8 @@ TEST(ProgramOptions, RefusesWhatItCannotUse) {
         {{"--duo-peer", ":47600"}, "HOST:PORT"},
         {{"--duo-peer", "host:0"}, "HOST:PORT"},
         {{"--duo-peer", "a b:47600"}, "HOST:PORT"},
+        {{"--duo-broadcast", "127.255.255"}, "an IPv4 address"},
+        {{"--duo-broadcast", "lan"}, "an IPv4 address"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());

@@ -272,6 +272,8 @@ std::map<std::string, std::string> expectedConversions() {
         {"HostNoBrowserText", "s"},
         {"SaveFailedText", "s"},
         {"DuoConnectFound", "s"},
+        {"DuoSceneHostChoosesCount", "s"},
+        {"DuoSceneWaitHost", "s"},
     };
     for (const char* family : {"FeedBackSceneLTevalMLPL_", "FeedBackSceneLTevalMLPL-1_",
                                "FeedBackSceneLTevalMLPL-2_", "FeedBackSceneLTeval_"})
@@ -326,7 +328,8 @@ const std::vector<Fit> kFits = {
     // Centred lines at size 38.5.
     {"GHDrawRound|GHP[12]WinRound|GHroundCount|GHNewAdvTitle|DuoQuitText|SoloLooseProgressText|"
      "CreateProfileResetGamesText|ResetProfileSceneText|WelcomeSceneFirstText|TipsSceneTexte|"
-     "DuoConnectedWait|DuoSceneNewGame|DuoSceneContinuGame.*|DuoSceneStartConnected|"
+     "DuoConnectedWait|DuoSceneNewGame|DuoSceneContinuGame.*|DuoSceneStartConnected|DuoSceneHostChoosesCount|"
+     "DuoSceneWaitHost|"
      "FeedBackSceneCH(_Goal|_BestLCEB|_BestResu|_Solution|Answer)|FeedBackSceneLT(_PLong|_BestResu|Answer)|"
      "RewardsName|StatsName",
      47, 3, false},
