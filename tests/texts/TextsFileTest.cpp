@@ -271,6 +271,7 @@ std::map<std::string, std::string> expectedConversions() {
         {"AchievementUnlockedOn", "s"},
         {"HostNoBrowserText", "s"},
         {"SaveFailedText", "s"},
+        {"DictionaryUnreadableText", "s"},
         {"DuoConnectFound", "s"},
         {"DuoSceneHostChoosesCount", "s"},
         {"DuoSceneWaitHost", "s"},
@@ -370,8 +371,8 @@ const std::vector<Fit> kFits = {
     {"HostNoBrowserTitle", 34, 1, true},
     {"HostNoBrowserText", 44, 5, true},
     // The message of a save that failed, over any screen (the folder's name takes a line or two).
-    {"SaveFailedTitle", 34, 1, true},
-    {"SaveFailedText", 44, 3, true},
+    {"SaveFailedTitle|DictionaryUnreadableTitle", 34, 1, true},
+    {"SaveFailedText|DictionaryUnreadableText", 44, 3, true},
 };
 
 TEST_F(TextsFile, TextsFitTheirLabels) {
