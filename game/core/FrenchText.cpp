@@ -86,9 +86,9 @@ void appendName(std::string& text, const std::string& name) {
             const char c0 = text[start];
             if (c0 != w[0] && c0 != w[0] - 'a' + 'A') continue;
             if (text.compare(start + 1, w.size() - 1, w, 1) != 0) continue;
-            // "de " -> "d'", keeping everything but the last vowel and the space.
+            // "de " -> "d’" (the typographic apostrophe), keeping everything but the last vowel and the space.
             text.erase(text.size() - 2);
-            text += '\'';
+            text += "\u2019";
             break;
         }
     }

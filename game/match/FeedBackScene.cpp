@@ -441,7 +441,10 @@ void FeedBackScene::addPlayerColumns(bool numbers) {
         const bool noWord = !numbers && feedback::isNoWord(c.word);
         addLabel(root_, numbers ? std::to_string(c.value) : noWord ? gLocalizedString("FeedBackSceneLT_NoWord") : c.word,
                  38.5f, kDarkGrey, Vec2(c.x, kAnswerY));
-        std::string outcome = gLocalizedString(noWord ? "FeedBackSceneLT_NoValidWord" : feedback::outcomeKey(kind, c.result));
+        std::string outcome = gLocalizedString(
+            noWord    ? "FeedBackSceneLT_NoValidWord"
+            : numbers ? feedback::numbersOutcomeKey(c.result, c.value, g->getPlayWantedCHValue())
+                      : feedback::outcomeKey(kind, c.result));
         if (!numbers && !noWord && c.result == 2) outcome = formatText(outcome, {wordLength(c.word)});
         addLabel(root_, outcome, 38.5f, kGrey, Vec2(c.x, kOutcomeY));
         const bool scored = feedback::outcomeScored(kind, c.result);

@@ -125,6 +125,13 @@ TEST(AchievementBook, EveryIdentifierTheGameReportsIsListedOnceWithATitle) {
         for (const std::string& id : achievements::cupIds(challenge, 1, 4))
             EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
     for (const std::string& id : ids) EXPECT_FALSE(achievementbook::titleKey(id).empty()) << id;
+    // "battue" for the four women among the adversaries.
+    for (int adversary = 1; adversary <= 10; ++adversary) {
+        const bool woman = adversary == 2 || adversary == 4 || adversary == 6 || adversary == 8;
+        EXPECT_EQ(achievementbook::titleKey(achievements::twoSetWinId(adversary)),
+                  std::string("AchievementTitle_ZORM_CLA_GAGNE_EN_2M_ADV") + (woman ? "_F" : ""))
+            << adversary;
+    }
     EXPECT_EQ(achievementbook::titleKey("ZORM_CLA_GAGNE_EN_2M_ADV%i"), "");
 }
 

@@ -20,7 +20,7 @@ TEST_F(ScoreSceneTest, ANewProfileShowsZeroCountsAndZeroShares) {
     EXPECT_TRUE(onScreen(findText("StatSceneTitle")));
     EXPECT_TRUE(onScreen(findLabel("Profil de Léa")));
     EXPECT_TRUE(onScreen(findLabel("Mot de 8 lettres\u00A0: 0 (0 %)")));
-    EXPECT_TRUE(onScreen(findLabel("Compte bon\u00A0: 0 (0 %)")));
+    EXPECT_TRUE(onScreen(findLabel("Le compte est bon\u00A0: 0 fois (0 %)")));
     // Below the window, for now.
     EXPECT_FALSE(onScreen(findLabel("Match gagné\u00A0: 0 (0 %)")));
     EXPECT_FALSE(enabled(button(kUp)));
@@ -45,7 +45,7 @@ TEST_F(ScoreSceneTest, LinesStandInTheirPlacesAndFitTheWindow) {
     EXPECT_EQ(name->getFontName(), "Thonburi-Bold");
     EXPECT_EQ(name->getPosition(), engine::Vec2(480, 500));
     auto* lceb = s->getStatLabel(8);
-    EXPECT_EQ(lceb->getString(), "Compte bon\u00A0: 1 (33 %)");
+    EXPECT_EQ(lceb->getString(), "Le compte est bon\u00A0: 1 fois (33 %)");
     EXPECT_EQ(lceb->getFontName(), "Thonburi");
     EXPECT_FLOAT_EQ(lceb->getFontSize(), 31.5f);
     EXPECT_EQ(lceb->getPosition(), engine::Vec2(230, 60));

@@ -194,6 +194,13 @@ TEST_F(TextsFile, TextsUseTheFrenchSpacesOfPunctuation) {
         EXPECT_EQ(french::typeset(d.rawText), d.rawText) << "line " << d.lineNumber << ": " << d.key;
 }
 
+TEST_F(TextsFile, TextsUseTheTypographicApostropheAndEllipsis) {
+    for (const Definition& d : *definitions_) {
+        EXPECT_EQ(d.rawText.find('\''), std::string::npos) << "line " << d.lineNumber << ": " << d.key << ": ’";
+        EXPECT_EQ(d.rawText.find("..."), std::string::npos) << "line " << d.lineNumber << ": " << d.key << ": …";
+    }
+}
+
 TEST_F(TextsFile, NoKeyIsDefinedTwice) {
     std::map<std::string, int> firstLine;
     for (const Definition& d : *definitions_) {
@@ -268,6 +275,8 @@ std::map<std::string, std::string> expectedConversions() {
         {"TipsSceneTexte", "s"},
         {"WelcomeSceneTitle", "s"},
         {"AchievementTitle_ZORM_CLA_GAGNE_EN_2M_ADV", "s"},
+        {"AchievementTitle_ZORM_CLA_GAGNE_EN_2M_ADV_F", "s"},
+        {"LettresP2Turn", "s"},
         {"AchievementUnlockedOn", "s"},
         {"HostNoBrowserText", "s"},
         {"SaveFailedText", "s"},
@@ -349,11 +358,13 @@ const std::vector<Fit> kFits = {
     {"TimerSecondsLeft", 6, 1, false},
     {"Rewards(Train|Solo).*(After|Before|Lvl\\d)", 32, 3, true},
     // Labels that share their row with pictures or buttons.
-    {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|PasMieux|LMLPL|LongCount|Bad|NoWord|NoValidWord)", 19, 1, false},
+    {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|Loin|PasMieux|LMLPL|LongCount|Bad|NoWord|NoValidWord)", 19, 1, false},
     {"FeedBackScene(Solution|Words|Details)Button", 10, 1, false},
     {"ChiffresSceneDuoWait", 20, 3, false},
     {"LettresSceneDuoWait", 27, 3, false},
-    {"LettresP[12]Turn", 21, 1, false},
+    {"LettresP1Turn", 21, 1, false},
+    // With the longest name there is (the 8 characters of the name field, or Archibald): 23 at most.
+    {"LettresP2Turn", 24, 1, false},
     {"FirstPlaySceneClavier(Chiffres|Lettres)", 80, 1, false},
     {"SoloSelect(DuoMode|SoloMode|ConinuDuo)", 17, 1, false},
     {"CreateProfileSceneGameCount", 14, 2, false},
