@@ -95,6 +95,35 @@ void appendName(std::string& text, const std::string& name) {
     text += name;
 }
 
+std::string capitals(const std::string& text) {
+    static const std::pair<const char*, const char*> kAccented[] = {
+        {"à", "À"}, {"â", "Â"}, {"ä", "Ä"}, {"ç", "Ç"}, {"é", "É"}, {"è", "È"}, {"ê", "Ê"}, {"ë", "Ë"},
+        {"î", "Î"}, {"ï", "Ï"}, {"ô", "Ô"}, {"ö", "Ö"}, {"ù", "Ù"}, {"û", "Û"}, {"ü", "Ü"}, {"ÿ", "Ÿ"},
+        {"æ", "Æ"}, {"œ", "Œ"},
+    };
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c >= 'a' && c <= 'z') {
+            out += static_cast<char>(c - 'a' + 'A');
+            ++i;
+            continue;
+        }
+        bool done = false;
+        for (const auto& [small, capital] : kAccented) {
+            const std::size_t n = std::char_traits<char>::length(small);
+            if (text.compare(i, n, small) == 0) {
+                out += capital;
+                i += n;
+                done = true;
+                break;
+            }
+        }
+        if (!done) out += text[i++];
+    }
+    return out;
+}
+
 const std::string& pluralForm(int count, const std::string& singular, const std::string& plural) {
     return count >= -1 && count <= 1 ? singular : plural;
 }

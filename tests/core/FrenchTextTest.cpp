@@ -84,6 +84,14 @@ TEST(FrenchText, FormatsElideAndAgreeWithTheirNumbers) {
     EXPECT_EQ(formatText("Les trophées de %s", {"Émile"}), "Les trophées d’Émile");
 }
 
+TEST(FrenchText, CapitalsKeepTheAccents) {
+    EXPECT_EQ(french::capitals("fouée"), "FOUÉE");
+    EXPECT_EQ(french::capitals("épi"), "ÉPI");
+    EXPECT_EQ(french::capitals("cœur"), "CŒUR");
+    EXPECT_EQ(french::capitals("aujourd’hui à l'île ça"), "AUJOURD’HUI À L'ÎLE ÇA");
+    EXPECT_EQ(french::capitals("ÉTÉ 42"), "ÉTÉ 42");
+}
+
 TEST(FrenchText, TypesetPutsTheFrenchSpaces) {
     struct Case {
         std::string text;
