@@ -350,6 +350,7 @@ const std::vector<Fit> kFits = {
     {"FeedBackScene(CHeval|LTeval).*", 24, 5, true},
     {"Help.*TextesP\\d(Click)?|Help(Chiffres|Lettres)TextesClavier", 40, 12, true},
     {"HelpCreditTeam", 40, 3, true},
+    {"HelpCreditTeamDefault", 30, 1, true},
     {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu|Searching|Found|NoPartner|Refused|Lost)(Click)?", 36, 12,
      true},
     // The lost partner's panel: a box 800 x 360 at 38.5, both texts in it.
