@@ -1,4 +1,5 @@
 // The dictionary the build makes from the French word list, read by the game's loader.
+// (The gold set of GoldSetTest measures which words it knows.)
 #include <gtest/gtest.h>
 
 #include <array>
@@ -60,7 +61,8 @@ TEST_F(RealDictionary, KnowsFrenchWordsAndRefusesOthers) {
         {"chien", "chien"},
         {"ordinateur", "ordinateur"},
         {"ecole", "école"},
-        {"coeur", "coeur"},
+        {"coeur", "cœur"},  // the dictionary spells it with its ligature
+        {"caecum", "cæcum"},
         {"aujourdhui", "aujourd'hui"},
         {"zoo", "zoo"},
         {"ou", "ou"},
