@@ -85,7 +85,8 @@ WordTable WordTable::fromFileData(std::vector<char> data) {
             slot.key = line.substr(0, colon);
             std::string_view list = line.substr(colon + 1);
             const std::size_t second = list.find(':');
-            std::string_view ranks = second == std::string_view::npos ? std::string_view() : list.substr(second + 1);
+            std::string_view ranks =
+                second == std::string_view::npos ? std::string_view() : list.substr(second + 1);
             ranks = ranks.substr(0, ranks.find(':'));
             list = list.substr(0, second);
             while (!list.empty()) {

@@ -54,10 +54,10 @@ class WordTable {
     };
     WordList wordsOf(const Slot& slot) const { return WordList(words_.data() + slot.first, slot.count); }
 
-    std::vector<char> text_;               // the file's text, unscrambled; keys and words point into it
-    std::vector<std::string_view> words_;  // every word, grouped by line
+    std::vector<char> text_;                // the file's text, unscrambled; keys and words point into it
+    std::vector<std::string_view> words_;   // every word, grouped by line
     std::vector<std::uint8_t> commonness_;  // how common each word of words_ is
-    std::vector<Slot> slots_;              // sorted by key, one per key
+    std::vector<Slot> slots_;               // sorted by key, one per key
 };
 
 class WordDictionary {

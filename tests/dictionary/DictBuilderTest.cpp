@@ -80,7 +80,8 @@ TEST(DictBuilder, WritesHowCommonEachWordIsAfterItsLine) {
     ASSERT_TRUE(dictbuild::groupWords(in, tables, counts, error, &commonness)) << error;
     EXPECT_EQ(tableOf(tables, 5).at("cehin"), (Words{"chien", "niche", "chine"}));
     auto lines = [&](int length) {
-        const auto bytes = dictbuild::encodeTable(tableOf(tables, length), dictionary::kScrambleKey, error, &commonness);
+        const auto bytes =
+            dictbuild::encodeTable(tableOf(tables, length), dictionary::kScrambleKey, error, &commonness);
         return bytes ? clearLines(*bytes) : Words{};
     };
     EXPECT_EQ(lines(5), (Words{"cehin:chien,niche,chine:032"}));

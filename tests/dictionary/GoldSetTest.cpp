@@ -43,8 +43,12 @@ class GoldSet : public ::testing::Test {
         delete dict;
         dict = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(loaded) << "the dictionary files in " ZORM_TEST_ASSETS "/BIN are missing"; }
-    static bool accepted(const std::string& word) { return !dict->isMot(WordDictionary::convertWord(word)).empty(); }
+    void SetUp() override {
+        ASSERT_TRUE(loaded) << "the dictionary files in " ZORM_TEST_ASSETS "/BIN are missing";
+    }
+    static bool accepted(const std::string& word) {
+        return !dict->isMot(WordDictionary::convertWord(word)).empty();
+    }
 
     static WordDictionary* dict;
     static bool loaded;
@@ -81,8 +85,8 @@ TEST_F(GoldSet, PrecisionAndRecall) {
     const double recall = static_cast<double>(found) / measured;
     RecordProperty("precision", std::to_string(precision));
     RecordProperty("recall", std::to_string(recall));
-    std::printf("gold set: %d words, %d non-words; precision %.3f, recall %.3f\n", measured, nonMeasured, precision,
-                recall);
+    std::printf("gold set: %d words, %d non-words; precision %.3f, recall %.3f\n", measured, nonMeasured,
+                precision, recall);
     EXPECT_GE(precision, 0.99) << "accepted:" << accepted;
     EXPECT_GE(recall, 0.98) << "missed:" << missed;
 }

@@ -84,7 +84,8 @@ TEST_F(RealDictionary, HasAnAnagramTipForTheLongLengths) {
             const std::size_t plus = tip.find('+');
             ASSERT_NE(plus, std::string::npos) << tip;
             const std::string a = tip.substr(0, plus), b = tip.substr(plus + 1);
-            const std::string foldedA = WordDictionary::convertWord(a), foldedB = WordDictionary::convertWord(b);
+            const std::string foldedA = WordDictionary::convertWord(a),
+                              foldedB = WordDictionary::convertWord(b);
             EXPECT_EQ(foldedA.size(), static_cast<std::size_t>(length)) << tip;
             EXPECT_NE(foldedA, foldedB);
             EXPECT_EQ(dictionary::sortedKey(foldedA), dictionary::sortedKey(foldedB)) << tip;

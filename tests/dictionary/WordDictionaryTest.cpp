@@ -1,9 +1,8 @@
 // The word tables, their file format and the lookups, on small fixture dictionaries.
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Fixture.h"
@@ -190,7 +189,8 @@ TEST(WordTableFormat, ReadsHowCommonEachWordIs) {
         {"eil", "lie", 1},     {"eil", "lei", 2},     {"aei", "aie", 2},     {"eet", "été", 2},
         {"cehin", "other", 2}, {"zzz", "none", 2},
     };
-    for (const auto& [key, word, rank] : cases) EXPECT_EQ(table.commonness(key, word), rank) << key << " " << word;
+    for (const auto& [key, word, rank] : cases)
+        EXPECT_EQ(table.commonness(key, word), rank) << key << " " << word;
 }
 
 TEST(WordTableFormat, LastLineWithoutLineFeedIsRead) {

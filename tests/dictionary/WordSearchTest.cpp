@@ -54,7 +54,8 @@ TEST_F(WordSearchTest, TheBestWordIsOneOfTheMostCommon) {
     fixture::writeTable(ranked.path(), 5, {"cehin:chien,niche,chine:302", "aeinr:aimer,maire:13"});
     fixture::writeTable(ranked.path(), 2, {"ae:ae"});
     WordDictionary d;
-    for (int length : {2, 5}) ASSERT_TRUE(d.loadGameDictionary(length, WordDictionary::dictionaryPath(ranked.path(), length)));
+    for (int length : {2, 5})
+        ASSERT_TRUE(d.loadGameDictionary(length, WordDictionary::dictionaryPath(ranked.path(), length)));
     WordSearch s{d};
     s.setDrawnLetters("chineqqqqq");
     for (int r : {0, 1, 2, 7}) {

@@ -130,7 +130,8 @@ TEST_F(LettersOpponentTest, TheComputerPlaysOneOfItsMostCommonWords) {
     for (int round = 0; round < 80; ++round) {
         const std::string draw = draws[round % 4];
         const int difficulty = 1 + round % 4;
-        const LettersOpponent::Answer answer = LettersOpponent::chooseWord(dictionary, draw, difficulty, 1, nullptr);
+        const LettersOpponent::Answer answer =
+            LettersOpponent::chooseWord(dictionary, draw, difficulty, 1, nullptr);
         if (!answer.valid) continue;
         ++words;
         // What it could have played at that length within its budget.

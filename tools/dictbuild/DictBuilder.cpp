@@ -50,7 +50,8 @@ bool groupWords(std::istream& in, Tables& tables, Counts& counts, std::string& e
             const std::string digit = line.substr(tab + 1);
             if (digit.size() != 1 || digit[0] < '0' + dictionary::kMostCommon ||
                 digit[0] > '0' + dictionary::kLeastCommon) {
-                error = "line " + std::to_string(counts.lines) + ": the commonness after the tab is not 0 to 3";
+                error =
+                    "line " + std::to_string(counts.lines) + ": the commonness after the tab is not 0 to 3";
                 return false;
             }
             rank = digit[0] - '0';
