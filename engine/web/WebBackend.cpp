@@ -459,13 +459,36 @@ void WebBackend::beginFrame(Color4B clear) {
     batch_.clear();
     batchTexture_ = 0;
     inFrame_ = true;
+    lastClear_ = clear;
+    lastVertices_.clear();
+    lastBatches_.clear();
+}
+
+void WebBackend::drawBatch(unsigned texture, const float* vertices, size_t floats) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, floats * sizeof(float), vertices);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(floats / kFloatsPerVertex));
 }
 
 void WebBackend::flushBatch() {
     if (batch_.empty()) return;
     glBufferSubData(GL_ARRAY_BUFFER, 0, batch_.size() * sizeof(float), batch_.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size() / kFloatsPerVertex));
+    lastBatches_.push_back(Batch{batchTexture_, lastVertices_.size(), batch_.size()});
+    lastVertices_.insert(lastVertices_.end(), batch_.begin(), batch_.end());
     batch_.clear();
+}
+
+void WebBackend::redrawLastFrame() {
+    emscripten_webgl_make_context_current(context_);
+    glViewport(0, 0, width_, height_);
+    glClearColor(lastClear_.r / 255.f, lastClear_.g / 255.f, lastClear_.b / 255.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(program_);
+    glUniform2f(uniFrame_, static_cast<float>(width_), static_cast<float>(height_));
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    for (const Batch& b : lastBatches_) drawBatch(b.texture, lastVertices_.data() + b.first, b.floats);
+    batchTexture_ = 0;
 }
 
 void WebBackend::drawTexture(TextureHandle texture, const Rect& source, const Vec2 corners[4], Color4B color) {
@@ -492,7 +515,9 @@ void WebBackend::endFrame() {
 }
 
 bool WebBackend::readFrame(Image* out) {
-    // The drawing buffer holds the frame until the browser shows it, at the end of this task.
+    // The drawing buffer holds the frame only until the browser shows it, at the
+    // end of the task that drew it: the frame is drawn again to be read.
+    if (!inFrame_) redrawLastFrame();
     out->width = width_;
     out->height = height_;
     out->rgba.assign(static_cast<size_t>(width_) * height_ * 4, 0);

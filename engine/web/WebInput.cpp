@@ -258,6 +258,7 @@ void WebInput::visibility(bool hidden) {
         background_ = true;
         if (app_) app_->applicationDidEnterBackground();
     } else {
+        Director::getInstance()->setNeedsRedraw();  // the page may have dropped the frame it showed
         if (!background_) return;
         background_ = false;
         if (app_) app_->applicationWillEnterForeground();
