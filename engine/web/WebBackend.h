@@ -26,6 +26,8 @@ class WebBackend : public Backend {
     Size frameSize() const override;
     // A mouse or touchpad (the browser's "pointer: fine" with hover), not a finger.
     bool pointerInput() const override { return pointer_; }
+    // Back on the main menu leaves the page (there is nothing else to quit in a browser).
+    bool backLeavesProgram() const override { return true; }
     TextureHandle loadImage(const std::string& fullPath, int* width, int* height) override;
     TextureHandle renderText(const TextRequest& request, int* width, int* height) override;
     void releaseTexture(TextureHandle texture) override;

@@ -76,14 +76,30 @@ EM_JS(void, zorm_js_wire_input, (const char* selector), {
         }
     });
     // The back gesture (or the browser's back button) steps back through one
-    // history entry of our own, which is put back each time.
+    // history entry of our own, put back each time the game took the back key;
+    // once the game has ended (the back key on the main menu), the page is left.
     history.replaceState({zorm : "base"}, "");
     history.pushState({zorm : "game"}, "");
     window.addEventListener("popstate", () => {
-        history.pushState({zorm : "game"}, "");
         _zorm_back();
+        if (Module.zormEnded) {
+            if (Module.zormLeave) Module.zormLeave(true);
+            return;
+        }
+        history.pushState({zorm : "game"}, "");
     });
-    document.addEventListener("visibilitychange", () => { _zorm_visibility(document.hidden ? 1 : 0); });
+    // The game pauses while the page is hidden, and while a phone is held
+    // upright (the page then asks to turn it): the round clock waits.
+    const upright = window.matchMedia(Module.zormUprightQuery || "(orientation: portrait) and (max-width: 900px)");
+    // (and for good once another tab has taken the game: Module.zormStopped).
+    const pause = () => {
+        if (Module.zormUpright) Module.zormUpright(upright.matches);
+        _zorm_visibility(document.hidden || upright.matches || Module.zormStopped ? 1 : 0);
+    };
+    Module.zormPause = pause;
+    document.addEventListener("visibilitychange", pause);
+    upright.addEventListener("change", pause);
+    pause();
 
     // The text field: typed text and deletions, read from how the input's value
     // changed (phone keyboards compose words and send no key events). The value
@@ -120,8 +136,10 @@ EM_JS(void, zorm_js_wire_input, (const char* selector), {
             _zorm_return_key();
         }
     });
+    input.setAttribute("aria-hidden", "true");
     Module.zormTextInput = (active) => {
         reset();
+        input.setAttribute("aria-hidden", active ? "false" : "true");
         if (active) {
             input.focus({preventScroll : true});
         } else {

@@ -1,4 +1,4 @@
-// A static web server for build-web/ on the loopback address, as any plain
+// A static web server for build-web/site/ on the loopback address, as any plain
 // web server would serve the page (no code of ours runs on the server).
 "use strict";
 const http = require("http");
