@@ -85,9 +85,17 @@ EM_JS(void, zorm_js_audio_init, (), {
     const Ctx = window.AudioContext || window.webkitAudioContext;
     if (!Ctx) return;
     A.ctx = new Ctx();
-    // Browsers start sound only after the player touched the page.
-    const wake = () => { if (A.ctx.state === "suspended") A.ctx.resume(); };
-    for (const e of ["pointerdown", "touchend", "keydown"]) window.addEventListener(e, wake, true);
+    // Browsers start sound only once the player touched the page: the context
+    // is woken as the first finger or button goes down (and again at the
+    // events a browser counts as the gesture). A sound asked before that is
+    // not played at all rather than late (music waits and starts then).
+    A.unlocked = A.ctx.state === "running";
+    const wake = () => {
+        A.unlocked = true;
+        if (A.ctx.state === "suspended") A.ctx.resume();
+    };
+    for (const e of ["pointerdown", "mousedown", "touchstart", "touchend", "pointerup", "keydown"])
+        window.addEventListener(e, wake, true);
     A.decode = (path, done) => {
         let bytes;
         try { bytes = FS.readFile(path); } catch (e) { return false; }
@@ -112,7 +120,7 @@ EM_JS(void, zorm_js_unload_sound, (int handle), {
 EM_JS(int, zorm_js_play_sound, (int handle, int loop, float volume), {
     const A = Module.zormAudio;
     const buffer = A.buffers[handle];
-    if (!A.ctx || !buffer) return -1;
+    if (!A.ctx || !buffer || (!A.unlocked && A.ctx.state !== "running")) return -1;
     const source = A.ctx.createBufferSource();
     const gain = A.ctx.createGain();
     source.buffer = buffer;

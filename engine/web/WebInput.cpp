@@ -148,6 +148,9 @@ EM_JS(void, zorm_js_wire_input, (const char* selector), {
     };
 });
 
+// The back key ended the game (the main menu's back): the page is left.
+EM_JS(void, zorm_js_ended_by_back, (), { Module.zormEnded = true; });
+
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void zorm_touch(int phase, long identifier, float x, float y) {
     if (gInput) gInput->touch(phase, identifier, x, y);
@@ -156,7 +159,9 @@ EMSCRIPTEN_KEEPALIVE void zorm_mouse(int phase, float x, float y) {
     if (gInput) gInput->mouse(phase, x, y);
 }
 EMSCRIPTEN_KEEPALIVE void zorm_back() {
-    if (gInput) engine::Director::getInstance()->handleBackKey();
+    if (!gInput) return;
+    engine::Director::getInstance()->handleBackKey();
+    if (engine::Director::getInstance()->isEnded()) zorm_js_ended_by_back();
 }
 // code: 1 Return, 2 Escape, 3 BackSpace, 4 Delete, 5 Tab, 6 Space, 7 a character key.
 EMSCRIPTEN_KEEPALIVE void zorm_key(int code, int character, int modifiers, int repeat) {

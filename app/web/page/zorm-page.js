@@ -92,12 +92,15 @@
   // Leaving: the game ended (back on the main menu). The page goes back to
   // what came before it; where there is nothing before, it says so and offers
   // to play again.
+  let leaving = false;
   const leave = (fromBack) => {
+    if (leaving) return;
+    leaving = true;
     const closed = $("closed");
     setTimeout(() => { if (!document.hidden) closed.style.display = "flex"; }, 400);
     // The back key came from the browser's back (we stand on our first entry),
-    // or from Escape (one entry further).
-    history.go(fromBack ? -1 : -2);
+    // or from Escape (one entry further); our two entries alone: nothing before.
+    if (history.length > 2) history.go(fromBack ? -1 : -2);
   };
 
   window.Module = {
