@@ -73,7 +73,8 @@ const engine::Vec2 kOverlayPos{480, 286};
 constexpr const char* kNotebook = "GFX/COMMON/ct_carnet_wait.png";
 constexpr const char* kOverlay = "GFX/COMMON/ct_overlay.png";
 constexpr const char* kThinkingSupport = "GFX/LETTRES/ct_support_carnet.png";
-constexpr float kDuoConnectDelay = 0.1f;  // from the wait screen to the exchange, then the poll
+constexpr float kDuoConnectDelay = 0;  // the exchange a frame after the wait screen is drawn
+constexpr float kDuoPoll = bridge::kRecordPollSeconds;  // what the partner sent, read every frame
 
 constexpr uint8_t kFadedOpacity = 120;
 constexpr uint8_t kClosedOpacity = 80;
@@ -417,7 +418,7 @@ void LettresScene::waitForSecondPlayer() {
     if (round.isConnected()) {
         consonneBT->setIsEnabled(false);
         voyelleBT->setIsEnabled(false);
-        schedule(engine::scheduleSelector(&LettresScene::waitDuoConnectLetter), 0.1f);
+        schedule(engine::scheduleSelector(&LettresScene::waitDuoConnectLetter), kDuoPoll);
     } else if (round.isSolo()) {
         setChoiceButtonsEnabled(false, true);
         scheduleOnce(engine::scheduleSelector(&LettresScene::p2ChooseLettre), kPickDelay);
@@ -1088,7 +1089,7 @@ void LettresScene::solutionDuoConnectSequence(float /*dt*/) {
     Singleton* context = Singleton::getInstance();
     LettersDuo::sendAnswers(*peerLink(), context->getPlayP1LTWord(), context->getPlayP1LTValidWord(),
                             context->getPlayBestLTWord());
-    schedule(engine::scheduleSelector(&LettresScene::waitLettreReady), kDuoConnectDelay);
+    schedule(engine::scheduleSelector(&LettresScene::waitLettreReady), kDuoPoll);
 }
 
 void LettresScene::waitLettreReady(float /*dt*/) {

@@ -772,7 +772,7 @@ void ChiffresScene::solutionDuoConnectSequence() {
     if (!round.solveOnce()) return;
     setUserResult();
     if (NumbersDuo::sendAnswer(*peerLink(), Singleton::getInstance()->getPlayP1CHValue())) findSolution();
-    schedule(engine::scheduleSelector(&ChiffresScene::waitDuoConnectResults), 0.1f);
+    schedule(engine::scheduleSelector(&ChiffresScene::waitDuoConnectResults), bridge::kRecordPollSeconds);
 }
 
 void ChiffresScene::waitDuoConnectResults(float) {
