@@ -385,7 +385,7 @@ void LettresScene::initChooseLettres() {
     p1TurnLabel->setVisible(false);
     // "Au tour de NAME !": the guest's name in a duo, the adversary's in solo.
     const std::string p2Shown =
-        duo ? store->getStringForKey(slotKey("guestName"))
+        round.isDuo() ? store->getStringForKey(slotKey("guestName"))
             : gLocalizedString(formatted("AdversaireName%02d", store->getIntegerForKey(slotKey("currentAdversaire"))));
     p2TurnLabel = addLabel(playLayer, feedback::formatText(gLocalizedString("LettresP2Turn"), {p2Shown}), 42,
                            kTurnLabelPos);

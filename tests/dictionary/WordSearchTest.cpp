@@ -51,7 +51,7 @@ TEST_F(WordSearchTest, RepeatedLetterGivesRepeatedWordsUntilCleaned) {
 // and the list shows them first; the rare ones stay words.
 TEST_F(WordSearchTest, TheBestWordIsOneOfTheMostCommon) {
     fixture::TempDir ranked;
-    fixture::writeTable(ranked.path(), 5, {"cehin:chien,niche,chine:302", "aeinr:aimer,maire:13"});
+    fixture::writeTable(ranked.path(), 5, {"cehin:chien,niche,chine:302", "aeimr:aimer,maire:13"});
     fixture::writeTable(ranked.path(), 2, {"ae:ae"});
     WordDictionary d;
     for (int length : {2, 5})
