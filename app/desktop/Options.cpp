@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "bridge/DuoServerAddress.h"
+
 #include <unistd.h>
 
 #include <cctype>
@@ -71,6 +73,10 @@ std::string usage() {
            "                      the other game then connects with --duo-peer\n"
            "  --duo-peer HOST:PORT  the connected duo links to the game at HOST:PORT directly\n"
            "                      instead of looking for it on the local network\n"
+           "  --duo-server URL    the duo server of the connected duo over the internet,\n"
+           "                      ws://HOST[:PORT][/PATH] or wss://..., several separated\n"
+           "                      by commas (tried in turn); default the setting\n"
+           "                      ZORM_DUO_SERVER\n"
            "  --fixed-time EPOCH  the clock the game reads starts at EPOCH (seconds since\n"
            "                      1970) and follows the game's time, so draws repeat\n"
            "  --help              show this help\n"
@@ -170,6 +176,14 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
                 *error = "--duo-peer takes HOST:PORT (e.g. 192.168.1.20:47600), not '" + value.substr(0, 64) + "'";
                 return false;
             }
+        } else if (arg == "--duo-server") {
+            if (!takesValue("an address")) return false;
+            if (duoserver::parseList(value).empty()) {
+                *error = "--duo-server takes ws://HOST[:PORT][/PATH] or wss://... (several separated by commas), not " +
+                         cli::quoted(value);
+                return false;
+            }
+            o.duoServer = value;
         } else if (arg == "--fixed-time") {
             if (!takesValue("a number of seconds")) return false;
             long long epoch = 0;

@@ -20,6 +20,8 @@ struct Options {
     int duoPort = 0;
     std::string duoPeerHost;
     int duoPeerPort = 0;
+    // The duo server of the internet link (empty: the setting ZORM_DUO_SERVER).
+    std::string duoServer;
     bool version = false;
 };
 

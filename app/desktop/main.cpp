@@ -21,6 +21,9 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlLoop.h"
+#include "bridge/BridgeSettings.h"
+#include "bridge/RoomLink.h"
+#include "internet/BeastSocket.h"
 #include "lan/LanLink.h"
 
 namespace {
@@ -108,9 +111,17 @@ int main(int argc, char** argv) {
     engine::UserDefault::setStorageDirectory(data);
     if (options.fixedTime) engine::Random::setTimeSource(desktop::fixedClock(options.epoch));
 
+    // The connected duo through the duo server: the command line's address, else the setting's.
+    bridge::RoomLinkConfig room;
+    room.servers = duoserver::parseList(options.duoServer.empty() ? bridge::bridgeSettings().duoServer
+                                                                  : options.duoServer);
+    auto internetLink =
+        std::make_unique<bridge::RoomLink>(std::make_unique<internet::BeastSocket>(), std::move(room));
+
     // The desktop's own host serves the bridge for the whole run.
     bridge::DesktopHost host;
     host.peerLink().setLink(lanLink.get());
+    host.peerLink().setInternetLink(internetLink.get());
     bridge::installHost(&host);
 
     int status = 0;
@@ -141,7 +152,9 @@ int main(int argc, char** argv) {
     engine::Random::setTimeSource({});
     bridge::installHost(nullptr);
     host.peerLink().setLink(nullptr);
+    host.peerLink().setInternetLink(nullptr);
     lanLink.reset();  // the partner hears that this game went away
+    internetLink.reset();
     backend.reset();
     return status;
 }

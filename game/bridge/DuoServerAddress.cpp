@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "bridge/RoomWire.h"
+
 namespace duoserver {
 namespace {
 
@@ -38,10 +40,6 @@ std::string trim(const std::string& s) {
     if (first == std::string::npos) return {};
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
-
-// The code alphabet: capitals and digits without the look-alikes 0/O and 1/I/L.
-constexpr const char* kCodeAlphabet = "23456789ABCDEFGHJKMNPQRSTUVWXYZ";
-constexpr std::size_t kCodeLength = 6;
 
 }  // namespace
 
@@ -138,23 +136,6 @@ std::optional<Address> forPage(const std::string& pageUrl) {
     return parse(scheme + rest + "/duo");
 }
 
-std::string roomCodeFrom(const std::string& typed) {
-    std::string code;
-    for (char c : typed) {
-        if (c == ' ' || c == '-') continue;
-        code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (code.size() > kCodeLength) return {};
-    }
-    return isRoomCode(code) ? code : std::string();
-}
-
-bool isRoomCode(const std::string& code) {
-    if (code.size() != kCodeLength) return false;
-    for (char c : code)
-        if (c == '\0' || std::string(kCodeAlphabet).find(c) == std::string::npos) return false;
-    return true;
-}
-
 std::string invitationLink(const std::string& site, const std::string& code) {
     return site.substr(0, site.find('#')) + "#duo=" + code;
 }
@@ -168,7 +149,7 @@ std::string invitationCode(const std::string& link) {
     for (;;) {
         const std::size_t amp = fragment.find('&', start);
         const std::string field = fragment.substr(start, amp - start);
-        if (field.rfind("duo=", 0) == 0) return roomCodeFrom(field.substr(4));
+        if (field.rfind("duo=", 0) == 0) return roomwire::normalizeCode(field.substr(4));
         if (amp == std::string::npos) return {};
         start = amp + 1;
     }

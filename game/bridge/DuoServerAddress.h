@@ -42,14 +42,9 @@ std::optional<Address> forPage(const std::string& pageUrl);
 
 // ---- invitations ----
 
-// The code as the server writes it, from what a player typed or a link held:
-// letters made capitals, spaces and hyphens dropped. Empty when what is left
-// is not a room code (six characters of the code alphabet).
-std::string roomCodeFrom(const std::string& typed);
-bool isRoomCode(const std::string& code);
 // `site` + "#duo=" + code (`site` without its own fragment).
 std::string invitationLink(const std::string& site, const std::string& code);
-// The room code of an invitation link (or of its fragment alone, "#duo=CODE"); empty when it holds none.
+// The room code of an invitation link (roomwire::normalizeCode) (or of its fragment alone, "#duo=CODE"); empty when it holds none.
 std::string invitationCode(const std::string& link);
 
 }  // namespace duoserver

@@ -62,8 +62,10 @@ class MultipeerConnectivityInterface {
     // the seconds the server still keeps an away partner's place (negative:
     // the partner is there), and whether this game is itself reconnecting.
     std::string roomCode;
+    std::string invitationBase;  // where an invitation to the room leads ("https://HOST/")
     double partnerAwaySeconds = -1;
     bool reconnecting = false;
+    bool partnerGone = false;  // the link was lost because the server said the partner is gone
 
     // What the peer sent (and what the host's own screens leave for the other device).
     bool isHost = false;

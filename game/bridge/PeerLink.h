@@ -66,6 +66,8 @@ class PeerLink {
     // While Connected: this game's own connection to the server is being made
     // again; what it sends meanwhile is kept and sent once it is back.
     virtual bool reconnecting() const { return false; }
+    // Lost because the server said the partner is gone (it left, or did not come back in time).
+    virtual bool partnerGone() const { return false; }
     // Where an invitation to this link's server leads ("https://HOST/"), "" when none.
     virtual std::string invitationBase() const { return {}; }
 };

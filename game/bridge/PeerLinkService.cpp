@@ -90,10 +90,12 @@ void PeerLinkService::follow() {
     }
     wasConnected_ = connected;
     r.state = state;
-    r.connecting = state == LinkState::Searching;
+    r.connecting = state == LinkState::Searching || state == LinkState::Waiting;
     r.roomCode = link_ ? link_->roomCode() : std::string();
+    r.invitationBase = link_ ? link_->invitationBase() : std::string();
     r.partnerAwaySeconds = connected ? link_->partnerAwaySeconds() : -1;
     r.reconnecting = connected && link_->reconnecting();
+    r.partnerGone = link_ && link_->partnerGone();
 }
 
 }  // namespace bridge

@@ -79,7 +79,7 @@ class Session : public Connection {
     }
 
     void write(std::vector<std::uint8_t> bytes) override {
-        if (!open_ || dropped()) return;
+        if (!open_ || dropped() || closing_) return;
         queue_.push_back(std::move(bytes));
         if (queue_.size() == 1) writeNext();
     }
@@ -93,11 +93,17 @@ class Session : public Connection {
             return;
         }
         open_ = false;
+        // The messages already queued (a last Leave) go first: one write at a time.
+        if (queue_.empty()) closeNow();
+        else closing_ = true;
+    }
+
+  private:
+    void closeNow() {
         auto self = shared();
         ws_.async_close(websocket::close_code::normal, [self](beast::error_code) {});
     }
 
-  private:
     std::shared_ptr<Session> shared() { return std::static_pointer_cast<Session>(shared_from_this()); }
 
     void fail(const char* what, beast::error_code ec) {
@@ -187,10 +193,10 @@ class Session : public Connection {
     void writeNext() {
         auto self = shared();
         ws_.async_write(asio::buffer(queue_.front()), [self](beast::error_code ec, std::size_t) {
-            if (self->dropped()) return;
-            if (ec) return self->fail("writing", ec);
+            if (ec) return self->closing_ ? void() : self->fail("writing", ec);
             self->queue_.pop_front();
-            if (!self->queue_.empty()) self->writeNext();
+            if (!self->queue_.empty()) return self->writeNext();
+            if (self->closing_) self->closeNow();
         });
     }
 
@@ -201,6 +207,7 @@ class Session : public Connection {
     beast::flat_buffer buffer_;
     std::deque<std::vector<std::uint8_t>> queue_;
     bool open_ = false;
+    bool closing_ = false;
 };
 
 }  // namespace
