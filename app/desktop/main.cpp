@@ -112,11 +112,16 @@ int main(int argc, char** argv) {
     if (options.fixedTime) engine::Random::setTimeSource(desktop::fixedClock(options.epoch));
 
     // The connected duo through the duo server: the command line's address, else the setting's.
-    bridge::RoomLinkConfig room;
-    room.servers = duoserver::parseList(options.duoServer.empty() ? bridge::bridgeSettings().duoServer
-                                                                  : options.duoServer);
-    auto internetLink =
-        std::make_unique<bridge::RoomLink>(std::make_unique<internet::BeastSocket>(), std::move(room));
+    // Without either there is none (the setting's fictional default is never contacted).
+    const bridge::BridgeSettings& settings = bridge::bridgeSettings();
+    const std::string duoServer =
+        !options.duoServer.empty() ? options.duoServer : settings.duoServerSet ? settings.duoServer : "";
+    std::unique_ptr<bridge::RoomLink> internetLink;
+    if (!duoServer.empty()) {
+        bridge::RoomLinkConfig room;
+        room.servers = duoserver::parseList(duoServer);
+        internetLink = std::make_unique<bridge::RoomLink>(std::make_unique<internet::BeastSocket>(), std::move(room));
+    }
 
     // The desktop's own host serves the bridge for the whole run.
     bridge::DesktopHost host;

@@ -25,6 +25,7 @@ double RoomLink::now() const {
 }
 
 std::string RoomLink::invitationBase() const {
+    if (!config_.site.empty()) return config_.site;
     if (config_.servers.empty()) return {};
     return config_.servers[server_ % config_.servers.size()].site();
 }

@@ -40,6 +40,7 @@ namespace bridge {
 
 struct RoomLinkConfig {
     std::vector<duoserver::Address> servers;  // tried in turn; none: every search is Unreachable
+    std::string site;  // where an invitation leads (the web game's page); empty: the first server's site
     double firstRetrySeconds = 0.5;
     double maxRetrySeconds = 8;
     double awaySeconds = 120;  // this game's own window until the server's Welcome says otherwise

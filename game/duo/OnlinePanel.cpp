@@ -19,12 +19,12 @@ namespace duo {
 namespace {
 
 // ---- layout (960 x 640 reference frame, on the pairing screen's panel) ----
-//   the three ways: "GFX/COMMON/bt_duo_invite" (225, 250), "bt_duo_join" (480, 250), "bt_duo_random" (735, 250)
+//   the three ways: "GFX/COMMON/bt_duo_invite" (245, 250), "bt_duo_join" (480, 250), "bt_duo_random" (715, 250)
 //   joining: the plate "GFX/PROFILS/ct_fond_nom.png" and the code field, Thonburi-Bold 60 (480, 290),
 //            validate "GFX/COMMON/bt_valider" (480, 180)
 //   inviting: the code, Thonburi-Bold 96 (480, 290); "GFX/COMMON/bt_duo_share" (480, 170), then
 //             "bt_share_mail" (245, 170), "bt_share_copy" (480, 170), "bt_share_sheet" (715, 170)
-constexpr Vec2 kInviteAt{225, 250}, kJoinAt{480, 250}, kRandomAt{735, 250};
+constexpr Vec2 kInviteAt{245, 250}, kJoinAt{480, 250}, kRandomAt{715, 250};
 constexpr Vec2 kCodeAt{480, 290};
 constexpr Vec2 kJoinValidateAt{480, 180};
 constexpr Vec2 kShareAt{480, 170};

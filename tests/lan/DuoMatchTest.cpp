@@ -51,7 +51,6 @@ std::string pairNewMatch(bool host, const std::string& shots) {
                     "tap 348 92\n"      // "Duo connecté"
                     "tap 856 36\n"      // validate
                     "until DuoConnectScene 30\n"
-                    "wait 0.5\ntap 300 210\n"  // "Sur ce réseau"
                     "wait 0.5\ntap 908 52\n"
                     "until DuoScene 30\n"
                     "wait 0.5\n";
@@ -100,7 +99,7 @@ std::string afterLoss(const std::string& shot) {
            "screenshot " + shot + "\n"
            "tap 908 52\n"
            "until DuoScene 30\nwait 0.5\ntap 908 52\n"
-           "until DuoConnectScene 30\nwait 0.5\ntap 300 210\nwait 0.5\ntap 908 52\n"
+           "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n"
            "until GameHandlerScene 60\n";
 }
 
@@ -109,7 +108,7 @@ std::string continueMatch() {
     return toPairing() +
            "tap 350 160\ntap 856 36\n"  // the match in progress, validate
            "until DuoScene 30\nwait 0.5\ntap 908 52\n"
-           "until DuoConnectScene 30\nwait 0.5\ntap 300 210\nwait 0.5\ntap 908 52\n"
+           "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n"
            "until GameHandlerScene 60\n";
 }
 
