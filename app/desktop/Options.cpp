@@ -1,6 +1,6 @@
 #include "Options.h"
 
-#include "bridge/DuoServerAddress.h"
+#include <arpa/inet.h>
 
 #include <unistd.h>
 
@@ -10,7 +10,9 @@
 #include <filesystem>
 
 #include "../common/ArgumentText.h"
+#include "bridge/DuoServerAddress.h"
 #include "engine/Director.h"
+#include "engine/UserDefault.h"
 
 namespace desktop {
 namespace {
@@ -77,6 +79,8 @@ std::string usage() {
            "                      ws://HOST[:PORT][/PATH] or wss://..., several separated\n"
            "                      by commas (tried in turn); default the setting\n"
            "                      ZORM_DUO_SERVER\n"
+           "  --duo-broadcast ADDRESS  where the connected duo announces its search\n"
+           "                      (an IPv4 address; default 255.255.255.255, the local network)\n"
            "  --fixed-time EPOCH  the clock the game reads starts at EPOCH (seconds since\n"
            "                      1970) and follows the game's time, so draws repeat\n"
            "  --help              show this help\n"
@@ -176,6 +180,14 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
                 *error = "--duo-peer takes HOST:PORT (e.g. 192.168.1.20:47600), not '" + value.substr(0, 64) + "'";
                 return false;
             }
+        } else if (arg == "--duo-broadcast") {
+            if (!takesValue("an IPv4 address")) return false;
+            in_addr address{};
+            if (inet_pton(AF_INET, value.c_str(), &address) != 1) {
+                *error = "--duo-broadcast takes an IPv4 address (e.g. 192.168.1.255), not '" + value.substr(0, 32) + "'";
+                return false;
+            }
+            o.duoBroadcast = address.s_addr;
         } else if (arg == "--duo-server") {
             if (!takesValue("an address")) return false;
             if (duoserver::parseList(value).empty()) {
@@ -203,10 +215,7 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
 }
 
 std::string defaultDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/zorm";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/zorm";
+    return engine::UserDefault::defaultDirectory();
 }
 
 std::function<std::time_t()> fixedClock(std::time_t epoch) {

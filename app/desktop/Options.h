@@ -1,5 +1,6 @@
 #pragma once
 // The desktop program's command line.
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -22,6 +23,7 @@ struct Options {
     int duoPeerPort = 0;
     // The duo server of the internet link (empty: the setting ZORM_DUO_SERVER).
     std::string duoServer;
+    std::uint32_t duoBroadcast = 0xFFFFFFFFu;  // network order: 255.255.255.255
     bool version = false;
 };
 

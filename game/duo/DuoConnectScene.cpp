@@ -36,7 +36,7 @@ constexpr Vec2 kPlayAt{908, 52}, kBackAt{52, 52}, kHelpAt{480, 56};
 constexpr Vec2 kOnlineStatusAt{480, 450};
 constexpr engine::Size kOnlineStatusBox{680, 180};
 constexpr Vec2 kNearbyAt{300, 210}, kInternetAt{660, 210};
-constexpr float kPollInterval = 0.1f;
+constexpr float kPollInterval = bridge::kRecordPollSeconds;
 
 engine::UserDefault* store() {
     return engine::UserDefault::getInstance();
