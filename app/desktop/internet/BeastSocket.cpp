@@ -146,12 +146,10 @@ class Session : public Connection {
         timeout.idle_timeout = seconds(options_.idleSeconds);
         timeout.keep_alive_pings = true;
         ws_.set_option(timeout);
-        const std::string origin = address_.site().substr(0, address_.site().size() - 1);
+        // No Origin: the game is no web page (the server lets only its own pages in by their Origin).
         const std::string agent = options_.userAgent;
-        ws_.set_option(websocket::stream_base::decorator([origin, agent](websocket::request_type& request) {
-            request.set(beast::http::field::user_agent, agent);
-            request.set(beast::http::field::origin, origin);
-        }));
+        ws_.set_option(websocket::stream_base::decorator(
+            [agent](websocket::request_type& request) { request.set(beast::http::field::user_agent, agent); }));
         ws_.read_message_max(options_.maxMessageBytes);
         ws_.binary(true);
         auto self = shared();
