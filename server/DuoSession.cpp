@@ -470,7 +470,14 @@ void DuoSession::fail(ErrorCode code, const char* label, std::uint16_t value) {
     send(roomwire::error(code, value));
     closing_ = true;
     closeAfterWrites_ = closeFor(code, label);
+    leaveRoom();  // at once: the partner need not wait for the close handshake
     writeNext();
+}
+
+void DuoSession::leaveRoom() {
+    if (phase_ == Phase::Queued) core_->store->leaveQueue(this);
+    if (member_ && phase_ == Phase::InRoom && !quietClose_) core_->store->detach(*member_, this);
+    member_.reset();
 }
 
 void DuoSession::closeNormally() {
@@ -485,8 +492,7 @@ void DuoSession::lost() {
     lostDone_ = true;
     closing_ = true;
     timer_.cancel();
-    if (phase_ == Phase::Queued) core_->store->leaveQueue(this);
-    if (member_ && phase_ == Phase::InRoom && !quietClose_) core_->store->detach(*member_, this);
+    leaveRoom();
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().close(ignored);
 }

@@ -75,6 +75,8 @@ class DuoSession : public std::enable_shared_from_this<DuoSession>, public Membe
     void fail(roomwire::ErrorCode code, const char* label, std::uint16_t value = 0);
     void closeNormally();
     void lost();
+    // The connection no longer speaks for its member (or its place in the queue).
+    void leaveRoom();
     void armTimer(std::chrono::seconds after);
     std::string who() const;
 
