@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include <arpa/inet.h>
+
 #include <unistd.h>
 
 #include <cctype>
@@ -9,6 +11,7 @@
 
 #include "../common/ArgumentText.h"
 #include "engine/Director.h"
+#include "engine/UserDefault.h"
 
 namespace desktop {
 namespace {
@@ -71,6 +74,8 @@ std::string usage() {
            "                      the other game then connects with --duo-peer\n"
            "  --duo-peer HOST:PORT  the connected duo links to the game at HOST:PORT directly\n"
            "                      instead of looking for it on the local network\n"
+           "  --duo-broadcast ADDRESS  where the connected duo announces its search\n"
+           "                      (an IPv4 address; default 255.255.255.255, the local network)\n"
            "  --fixed-time EPOCH  the clock the game reads starts at EPOCH (seconds since\n"
            "                      1970) and follows the game's time, so draws repeat\n"
            "  --help              show this help\n"
@@ -170,6 +175,14 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
                 *error = "--duo-peer takes HOST:PORT (e.g. 192.168.1.20:47600), not '" + value.substr(0, 64) + "'";
                 return false;
             }
+        } else if (arg == "--duo-broadcast") {
+            if (!takesValue("an IPv4 address")) return false;
+            in_addr address{};
+            if (inet_pton(AF_INET, value.c_str(), &address) != 1) {
+                *error = "--duo-broadcast takes an IPv4 address (e.g. 192.168.1.255), not '" + value.substr(0, 32) + "'";
+                return false;
+            }
+            o.duoBroadcast = address.s_addr;
         } else if (arg == "--fixed-time") {
             if (!takesValue("a number of seconds")) return false;
             long long epoch = 0;
@@ -189,10 +202,7 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
 }
 
 std::string defaultDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/zorm";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/zorm";
+    return engine::UserDefault::defaultDirectory();
 }
 
 std::function<std::time_t()> fixedClock(std::time_t epoch) {

@@ -1,5 +1,6 @@
 #pragma once
 // The desktop program's command line.
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@ struct Options {
     int duoPort = 0;
     std::string duoPeerHost;
     int duoPeerPort = 0;
+    std::uint32_t duoBroadcast = 0xFFFFFFFFu;  // network order: 255.255.255.255
     bool version = false;
 };
 

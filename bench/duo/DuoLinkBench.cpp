@@ -3,8 +3,9 @@
 //   - the wall time a connected numbers round adds to a local one: the wait
 //     before the round (both ready, the host's numbers) and after it (both
 //     answers, the best result), with each game servicing its link once per
-//     frame of 1/60 s and its screen polling every 0.1 s, as the game does;
-//     measured with the screens' polls (arg 100 ms) and for the link alone (arg 0).
+//     frame of 1/60 s and its screen reading the record at the game's own
+//     interval (bridge::kRecordPollSeconds: every frame, the first arg), and,
+//     to compare, with the polls of 0.1 s the rounds once had (arg 100 ms).
 // A message sent during a frame is read at the partner's next frame at the earliest.
 #include <benchmark/benchmark.h>
 
@@ -127,7 +128,7 @@ void BM_ConnectedNumbersRoundExtraTime(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConnectedNumbersRoundExtraTime)
-    ->Arg(0)
+    ->Arg(static_cast<int>(bridge::kRecordPollSeconds * 1000))
     ->Arg(100)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

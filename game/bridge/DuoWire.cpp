@@ -243,17 +243,24 @@ Message letter(char letter, int kind) {
     return m;
 }
 
+std::string wireWord(const std::string& word) {
+    std::string lower = word;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
 Message longestWord(const std::string& word) {
     Message m;
     m.type = Type::LongestWord;
-    m.text = word;
+    m.text = wireWord(word);
     return m;
 }
 
 Message userWord(const std::string& word, bool valid) {
     Message m;
     m.type = Type::UserWord;
-    m.text = word;
+    m.text = wireWord(word);
     m.flag = valid;
     return m;
 }

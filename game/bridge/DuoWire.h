@@ -81,6 +81,8 @@ Message chiffresData(int hundreds, int tens, int units, const std::array<int, 6>
 Message chiffresBestResult(int value, const std::string& calculation);
 Message chiffresUserResult(int value);
 Message letter(char letter, int kind);
+// A word goes in small letters, whatever case the game writes it in (a
+// player's word is kept in capitals, the dictionary's in small letters).
 Message longestWord(const std::string& word);
 Message userWord(const std::string& word, bool valid);
 
@@ -103,5 +105,7 @@ bool isValidName(const std::string& utf8);  // 1 to 8 characters of valid UTF-8,
 bool isValidWord(const std::string& word);
 bool isValidCalculation(const std::string& text);
 bool isPlateDraw(const std::array<int, 6>& numbers);  // six plates the bag can give at once
+// A word as the wire carries it: capitals A-Z in small letters, the rest as it is.
+std::string wireWord(const std::string& word);
 
 }  // namespace duowire

@@ -36,9 +36,10 @@ void MultipeerConnectivityInterface::clearRecord() {
 // ---- receiving ----
 
 bool MultipeerConnectivityInterface::receive(const Message& m) {
-    // Only the host draws the numbers and knows the longest word; the link's own
-    // messages never reach the record.
-    const bool hostOnly = m.type == Type::ChiffresData || m.type == Type::LongestWord;
+    // Only the host draws the numbers, knows the longest word and sets the game
+    // count; the link's own messages never reach the record.
+    const bool hostOnly =
+        m.type == Type::ChiffresData || m.type == Type::LongestWord || m.type == Type::RoundLength;
     if ((hostOnly && isHost) || m.type == Type::Hello || m.type == Type::Refuse) {
         engine::log("duo link: a message of type %d out of turn", static_cast<int>(m.type));
         return false;
@@ -85,7 +86,10 @@ bool MultipeerConnectivityInterface::receive(const Message& m) {
             longestWordKnown = true;
             break;
         case Type::UserWord:
+            // In capitals, as this game keeps a player's word (the wire has it in small letters).
             peerWord = m.text;
+            for (char& c : peerWord)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
             peerWordValid = m.flag;
             peerWordReceived = true;
             break;

@@ -76,7 +76,7 @@ class MultipeerConnectivityInterface {
     bool letterReceived = false;
     std::string longestWord;
     bool longestWordKnown = false;
-    std::string peerWord;
+    std::string peerWord;  // in capitals, as this game keeps a player's word
     bool peerWordValid = false;
     bool peerWordReceived = false;
 

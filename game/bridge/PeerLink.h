@@ -10,6 +10,10 @@
 
 namespace bridge {
 
+// The screens of a connected match read what the partner sent every frame, as
+// the link fills the record every frame: a message waits for no poll.
+constexpr float kRecordPollSeconds = 0;
+
 enum class LinkState {
     Idle,       // not looking for a partner, none linked
     Searching,  // connectToDevice: looking for a partner for a few seconds

@@ -28,7 +28,7 @@ constexpr Vec2 kTitleAt{480, 592};
 constexpr Vec2 kStatusAt{520, 232};
 constexpr engine::Size kStatusBox{600, 480};
 constexpr Vec2 kPlayAt{908, 52}, kBackAt{52, 52}, kHelpAt{480, 56};
-constexpr float kPollInterval = 0.1f;
+constexpr float kPollInterval = bridge::kRecordPollSeconds;
 
 engine::UserDefault* store() {
     return engine::UserDefault::getInstance();

@@ -58,7 +58,7 @@ constexpr Vec2 kRestartAt{480, 52};
 constexpr Vec2 kBackAt{52, 52}, kMenuAt{52, 586};
 constexpr Vec2 kYesAt{720, 80}, kNoAt{240, 80};
 constexpr engine::Color3B kDarkGrey{102, 102, 102};
-constexpr float kPollInterval = 0.01f;
+constexpr float kPollInterval = bridge::kRecordPollSeconds;
 
 engine::UserDefault* store() {
     return engine::UserDefault::getInstance();
@@ -175,7 +175,14 @@ void DuoScene::buildNewGame() {
         // The guest is the peer's player: nothing of it is chosen here.
         for (Button* button : {pencilButton, nameButton, leftButton, rightButton})
             button->setIsVisible(false);
-        if (link()->isHost) link()->sendRoundLength(roundLength, false);
+        if (link()->isHost) {
+            link()->sendRoundLength(roundLength, false);
+        } else {
+            // The host sets the game count; this screen shows it as it comes.
+            for (Button* button : {normalButton, mediumButton, quickButton}) button->setIsEnabled(false);
+            topText->setString(
+                feedback::formatText(gLocalizedString("DuoSceneHostChoosesCount"), {link()->peerName}));
+        }
         schedule(engine::scheduleSelector(&DuoScene::checkConnection), kPollInterval);
     }
 }
@@ -254,10 +261,15 @@ void DuoScene::goRightAvatar(engine::Ref*) {
 
 // ---- game count ----
 
+bool DuoScene::setsRoundLength() const {
+    return !connected || link()->isHost;
+}
+
 void DuoScene::setRoundLength(int length) {
+    if (!setsRoundLength()) return;
     roundLength = length;
     showRoundLengthButton(roundLength);
-    if (connected && link()->isConnected() && link()->isHost) link()->sendRoundLength(roundLength, false);
+    if (connected && link()->isConnected()) link()->sendRoundLength(roundLength, false);
 }
 
 void DuoScene::setNormalNBGames(engine::Ref*) {
@@ -274,6 +286,7 @@ void DuoScene::setQuickNBGames(engine::Ref*) {
 
 void DuoScene::checkConnection(float) {
     MultipeerConnectivityInterface* peer = link();
+    if (peer->isHost) return;  // the host's own count stands; the other device sends none
     if (peer->roundLengthReceived) {
         roundLength = duo::startingRoundLength(peer->peerRoundLength);
         showRoundLengthButton(roundLength);
@@ -283,6 +296,8 @@ void DuoScene::checkConnection(float) {
         unschedule(engine::scheduleSelector(&DuoScene::checkConnection));
         for (Button* button : {normalButton, mediumButton, quickButton}) button->setIsEnabled(false);
         peer->roundLengthFinal = false;
+        hostStarted = true;
+        if (waitingForHost) startNewGame();
     }
 }
 
@@ -290,6 +305,13 @@ void DuoScene::checkConnection(float) {
 
 void DuoScene::startNewGame(engine::Ref*) {
     if (leaving) return;
+    if (connected && !link()->isHost && !hostStarted) {
+        // The host has not fixed the count yet: this match starts with the host's.
+        waitingForHost = true;
+        playButton->setIsEnabled(false);
+        topText->setString(feedback::formatText(gLocalizedString("DuoSceneWaitHost"), {link()->peerName}));
+        return;
+    }
     disableButtons();
     engine::UserDefault::FlushGroup oneWrite(*store());  // the match set up whole, or not at all
     const int current = slot();
@@ -300,7 +322,7 @@ void DuoScene::startNewGame(engine::Ref*) {
     store()->setIntegerForKey(slotKey("currentDuoRoundLength", current), roundLength);
     store()->setBoolForKey(slotKey("currentDuoNewGame", current), false);
     store()->setBoolForKey(slotKey("currentDuoGameConnected", current), overLink);
-    if (overLink) link()->sendRoundLength(roundLength, true);
+    if (overLink && link()->isHost) link()->sendRoundLength(roundLength, true);
     Singleton* context = Singleton::getInstance();
     context->initPool(2);
     context->savePool(2);

@@ -3,8 +3,9 @@
 // characters, typed in a text field), the guest's avatar (never the player's
 // own) and the number of games of a set (12, 8 or 4), then play. With a duo
 // match in progress: continue it, or start over once the player confirms that
-// the match is deleted. Over a connected link the guest is the peer's player
-// and the peer's device may set the game count.
+// the match is deleted. Over a connected link the guest is the peer's player,
+// and the hosting device alone sets the game count: the other one shows it as
+// it comes and cannot change it; its play button waits for the host's.
 #include <string>
 
 #include "engine/Node.h"
@@ -53,6 +54,7 @@ class DuoScene : public engine::Layer, public profiles::NameFieldDelegate {
     int getGuestAvatar() const { return guestAvatar; }
     int getRoundLength() const { return roundLength; }
     engine::TextField* getTextField() const { return textField; }
+    bool isWaitingForHost() const { return waitingForHost; }
 
   private:
     void buildNewGame();
@@ -62,6 +64,7 @@ class DuoScene : public engine::Layer, public profiles::NameFieldDelegate {
     // The game-count button of `length` at its place, the two others parked.
     void showRoundLengthButton(int length);
     void setRoundLength(int length);
+    bool setsRoundLength() const;  // this device may change the game count
     void disableButtons();
     void leaveTo(engine::Scene* next);
     int slot() const;
@@ -72,6 +75,8 @@ class DuoScene : public engine::Layer, public profiles::NameFieldDelegate {
     bool newGame = true;
     bool firstEdit = true;
     bool connected = false;  // the setup runs over a connected link
+    bool hostStarted = false;     // on the other device: the host pressed play, its count is final
+    bool waitingForHost = false;  // on the other device: play pressed before the host's
     engine::TextField* textField = nullptr;
     engine::Sprite* avatarSprite = nullptr;
     Button* normalButton = nullptr;  // 12

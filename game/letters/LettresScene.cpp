@@ -86,7 +86,8 @@ constexpr const char* kNotebook = "GFX/COMMON/ct_carnet_wait.png";
 constexpr const char* kOverlay = "GFX/COMMON/ct_overlay.png";
 constexpr const char* kDuoPanel = "GFX/COMMON/ct_overlay2.png";
 constexpr const char* kThinkingSupport = "GFX/LETTRES/ct_support_carnet.png";
-constexpr float kDuoConnectDelay = 0.1f;  // from the wait screen to the exchange, then the poll
+constexpr float kDuoConnectDelay = 0;  // the exchange a frame after the wait screen is drawn
+constexpr float kDuoPoll = bridge::kRecordPollSeconds;  // what the partner sent, read every frame
 
 constexpr engine::Color3B kGaugeGreen{142, 188, 62};
 constexpr engine::Color3B kGaugeYellow{255, 227, 0};
@@ -432,7 +433,7 @@ void LettresScene::initChooseLettres() {
             showPlayer2Turn(true);
             consonneBT->setIsEnabled(false);
             voyelleBT->setIsEnabled(false);
-            schedule(engine::scheduleSelector(&LettresScene::waitDuoConnectLetter), 0.1f);
+            schedule(engine::scheduleSelector(&LettresScene::waitDuoConnectLetter), kDuoPoll);
         } else {
             p2Choosing = false;
             showPlayer1Turn(true);
@@ -560,7 +561,7 @@ void LettresScene::checkLettres(float /*dt*/) {
     if (peerConnected()) {
         consonneBT->setIsEnabled(false);
         voyelleBT->setIsEnabled(false);
-        schedule(engine::scheduleSelector(&LettresScene::waitDuoConnectLetter), 0.1f);
+        schedule(engine::scheduleSelector(&LettresScene::waitDuoConnectLetter), kDuoPoll);
     } else if (!isDuo()) {
         setChoiceButtonsEnabled(false, true);
         scheduleOnce(engine::scheduleSelector(&LettresScene::p2ChooseLettre), kPickDelay);
@@ -1444,7 +1445,7 @@ void LettresScene::solutionDuoConnectSequence(float /*dt*/) {
     Singleton* context = Singleton::getInstance();
     LettersDuo::sendAnswers(*peerLink(), context->getPlayP1LTWord(), context->getPlayP1LTValidWord(),
                             context->getPlayBestLTWord());
-    schedule(engine::scheduleSelector(&LettresScene::waitLettreReady), kDuoConnectDelay);
+    schedule(engine::scheduleSelector(&LettresScene::waitLettreReady), kDuoPoll);
 }
 
 void LettresScene::waitLettreReady(float /*dt*/) {

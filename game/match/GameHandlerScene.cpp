@@ -78,7 +78,7 @@ constexpr const char* kRestartButton = "GFX/COMMON/bt_restart";
 constexpr const char* kNumbersButton = "GFX/COMMON/bt_chiffres";
 constexpr const char* kLettersButton = "GFX/COMMON/bt_lettres";
 
-constexpr float kPollInterval = 0.1f;
+constexpr float kPollInterval = bridge::kRecordPollSeconds;  // every frame
 
 // ---- helpers ----
 
@@ -656,11 +656,18 @@ void GameHandlerScene::goWinChallengeScreen(engine::Ref*) {
 
 // ---- leaving ----
 
+// Every way out of a connected match leaves the partner, which hears of it at
+// once and shows the loss: the two games never wait on each other from
+// screens that cannot meet again.
+void GameHandlerScene::leavePartner() {
+    MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+    if (link->isConnected()) link->disconnectDevice();
+}
+
 void GameHandlerScene::goToMainMenu(engine::Ref*) {
     if (leaving_) return;
     disableButtons();
-    MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
-    if (link->isConnected()) link->disconnectDevice();
+    leavePartner();
     leaveTo(newMainMenuScene());
 }
 
@@ -669,6 +676,7 @@ void GameHandlerScene::goToPreviousScene(engine::Ref*) {
     switch (game()->getGameMode()) {
         case kGameModeDuo:
             disableButtons();
+            leavePartner();
             leaveTo(newDuoScene());
             break;
         case kGameModeSolo:

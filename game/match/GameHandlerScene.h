@@ -83,6 +83,7 @@ class GameHandlerScene : public engine::Layer {
                       const engine::Vec2& at, int z = 0);
     void openRound(bool letters);
     void leaveTo(engine::Scene* next);
+    void leavePartner();
 
     engine::Sprite* root_ = nullptr;
     engine::Sprite* resultLayer_ = nullptr;

@@ -1105,7 +1105,7 @@ void ChiffresScene::solutionDuoConnectSequence() {
     setUserResult();
     link->sendChiffresUserResult(Singleton::getInstance()->getPlayP1CHValue());
     if (!link->peerValueReceived) findSolution();
-    schedule(engine::scheduleSelector(&ChiffresScene::waitDuoConnectResults), 0.1f);
+    schedule(engine::scheduleSelector(&ChiffresScene::waitDuoConnectResults), bridge::kRecordPollSeconds);
 }
 
 void ChiffresScene::waitDuoConnectResults(float) {

@@ -34,13 +34,9 @@ TEST_F(DuoConnectTest, ALinkThatCannotConnectGivesTheScreenBackAsItWas) {
     EXPECT_TRUE(onScreen(const_cast<engine::Label*>(status)));
     EXPECT_TRUE(screenshot("duo/connect.png"));
 
+    // The poll reads the link every frame: its first tick, in the frame of the
+    // tap, finds the attempt over and no peer; the buttons come back, the poll stops.
     engine::Driver::tap(kPlayX, kPlayY);
-    EXPECT_FALSE(onScreen(button("GFX/COMMON/bt_play")));
-    EXPECT_FALSE(onScreen(button("GFX/AIDE/bt_aide_bf")));
-    EXPECT_TRUE(pairing()->isPolling());
-
-    // The first poll finds the attempt over and no peer: the buttons come back, the poll stops.
-    engine::Driver::wait(0.2f);
     EXPECT_FALSE(pairing()->isPolling());
     for (const char* b : {"GFX/COMMON/bt_play", "GFX/COMMON/bt_retour", "GFX/AIDE/bt_aide_bf"})
         EXPECT_TRUE(offered(b)) << b;

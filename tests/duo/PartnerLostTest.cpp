@@ -86,6 +86,46 @@ class PartnerLostTest : public screentest::ScreenTest {
         return s;
     }
 
+    // Linked with Bob for a match in progress, or for a new one.
+    void linkedFor(bool matchInProgress) {
+        if (matchInProgress) {
+            connectedMatch();
+        } else {
+            context()->initUserProfile(1);
+            makeProfile(1, "Léa", 3);
+            context()->setGameMode(2);
+        }
+        linked();
+    }
+
+    // The screens of a connected match as the game opens them.
+    void openNumbersRound() {
+        context()->setPlayMode(6);
+        const int numbers[6] = {1, 2, 3, 25, 50, 100};
+        for (int i = 0; i < 6; ++i) bridge()->numbers[i] = numbers[i];
+        bridge()->digits[0] = 4;
+        showScene(ChiffresScene::scene());
+        engine::Driver::wait(7);
+    }
+    void openLettersRound() {
+        context()->setPlayMode(7);
+        store()->setBoolForKey("startsInDuoConnect_p1", false);
+        showScene(LettresScene::scene());
+        engine::Driver::wait(2);
+    }
+    void openFeedback() {
+        Singleton* g = context();
+        g->setPlayMode(6);
+        g->setPlayWantedCHValue(503);
+        g->setPlayBestCHValue(503);
+        g->setPlayP1CHValue(500);
+        g->setPlayP2CHValue(0);
+        g->setPlayP1Result(2);
+        g->setPlayP2Result(4);
+        showScene(FeedBackScene::scene());
+        engine::Driver::wait(3);
+    }
+
     StandInLink link;
     bridge::WithPeerLink<bridge::SkippingHost> host;
     bridge::Host* previousHost = nullptr;
@@ -193,49 +233,14 @@ TEST_F(PartnerLostTest, EveryScreenOfAConnectedMatchShowsTheLossAndLeadsBackToTh
              engine::Driver::frames(1);
          },
          "GameHandlerScene", "DuoScene"},
-        {"a numbers round", true,
-         [this] {
-             context()->setPlayMode(6);
-             const int numbers[6] = {1, 2, 3, 25, 50, 100};
-             for (int i = 0; i < 6; ++i) bridge()->numbers[i] = numbers[i];
-             bridge()->digits[0] = 4;
-             showScene(ChiffresScene::scene());
-             engine::Driver::wait(7);
-         },
-         "ChiffresScene", "DuoScene"},
-        {"a letters round, the partner choosing", true,
-         [this] {
-             context()->setPlayMode(7);
-             store()->setBoolForKey("startsInDuoConnect_p1", false);
-             showScene(LettresScene::scene());
-             engine::Driver::wait(2);
-         },
-         "LettresScene", "DuoScene"},
-        {"the feedback of a round", true,
-         [this] {
-             Singleton* g = context();
-             g->setPlayMode(6);
-             g->setPlayWantedCHValue(503);
-             g->setPlayBestCHValue(503);
-             g->setPlayP1CHValue(500);
-             g->setPlayP2CHValue(0);
-             g->setPlayP1Result(2);
-             g->setPlayP2Result(4);
-             showScene(FeedBackScene::scene());
-             engine::Driver::wait(3);
-         },
-         "FeedBackScene", "DuoScene"},
+        {"a numbers round", true, [this] { openNumbersRound(); }, "ChiffresScene", "DuoScene"},
+        {"a letters round, the partner choosing", true, [this] { openLettersRound(); }, "LettresScene",
+         "DuoScene"},
+        {"the feedback of a round", true, [this] { openFeedback(); }, "FeedBackScene", "DuoScene"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.matchInProgress) {
-            connectedMatch();
-        } else {
-            context()->initUserProfile(1);
-            makeProfile(1, "Léa", 3);
-            context()->setGameMode(2);
-        }
-        linked();
+        linkedFor(c.matchInProgress);
         c.open();
         ASSERT_EQ(runningScreen(), c.screen);
         const std::string before = storedMatch();
@@ -262,6 +267,138 @@ TEST_F(PartnerLostTest, EveryScreenOfAConnectedMatchShowsTheLossAndLeadsBackToTh
         EXPECT_EQ(link.state(), LinkState::Idle);
         EXPECT_EQ(storedMatch(), before);
     }
+}
+
+
+// Every way out of a connected match, from every screen of it: one that
+// leaves the match leaves the partner too (which then shows the loss), one
+// that goes on keeps the link, so the two games never wait for each other
+// from screens that cannot meet.
+TEST_F(PartnerLostTest, EveryWayOutOfAConnectedMatchLeavesThePartnerOrKeepsInStep) {
+    auto standings = [this] { showScene(GameHandlerScene::scene()); };
+    auto numbersRound = [this] { openNumbersRound(); };
+    auto lettersRound = [this] { openLettersRound(); };
+    auto feedback = [this] { openFeedback(); };
+    auto tap = [this](const char* picture) { return [this, picture] { tapButton(picture); }; };
+    auto back = [] { engine::Driver::back(); engine::Driver::frames(1); };
+    auto then = [](std::function<void()> a, std::function<void()> b) { return [a, b] { a(); b(); }; };
+
+    struct Case {
+        const char* name;
+        bool matchInProgress;
+        std::function<void()> open;
+        std::function<void()> way;
+        const char* leadsTo;
+        bool keepsPartner;
+    };
+    const Case cases[] = {
+        {"pairing, back", true, [this] { showScene(DuoConnectScene::scene()); }, tap("GFX/COMMON/bt_retour"),
+         "DuoScene", false},
+        {"pairing, back key", false, [this] { showScene(DuoConnectScene::scene()); }, back, "DuoSelectScene",
+         false},
+        {"setup, back", false, [this] { showScene(DuoScene::scene()); }, tap("GFX/COMMON/bt_retour"),
+         "DuoSelectScene", false},
+        {"setup, back key", false, [this] { showScene(DuoScene::scene()); }, back, "DuoSelectScene", false},
+        {"setup, menu", false, [this] { showScene(DuoScene::scene()); }, tap("GFX/COMMON/bt_menu"),
+         "MainMenuScene", false},
+        {"setup, play", false, [this] { showScene(DuoScene::scene()); }, tap("GFX/COMMON/bt_play"),
+         "GameHandlerScene", true},
+        {"standings, back", true, standings, tap("GFX/COMMON/bt_retour"), "DuoScene", false},
+        {"standings, back key", true, standings, back, "DuoScene", false},
+        {"standings, menu", true, standings, tap("GFX/COMMON/bt_menu"), "MainMenuScene", false},
+        {"standings, the next game", true, standings, tap("GFX/COMMON/bt_lettres"), "GameHandlerScene", true},
+        {"the wait before a game, back key", true, then(standings, tap("GFX/COMMON/bt_lettres")), back,
+         "DuoScene", false},
+        {"numbers round, quit question, yes", true, numbersRound,
+         then(tap("GFX/COMMON/bt_abandon"), tap("GFX/COMMON/bt_oui")), "MainMenuScene", false},
+        {"numbers round, back key, yes", true, numbersRound, then(back, tap("GFX/COMMON/bt_oui")),
+         "MainMenuScene", false},
+        {"numbers round, back key, no", true, numbersRound, then(back, tap("GFX/COMMON/bt_non")),
+         "ChiffresScene", true},
+        {"letters round, back key, yes", true, lettersRound, then(back, tap("GFX/COMMON/bt_oui")),
+         "MainMenuScene", false},
+        {"feedback, back key", true, feedback, back, "FeedBackScene", true},
+        {"feedback, next", true, feedback, tap("GFX/COMMON/bt_suite"), "GameHandlerScene", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        linkedFor(c.matchInProgress);
+        bridge()->peerName = "Bob";
+        bridge()->peerAvatar = 5;
+        c.open();
+        c.way();
+        engine::Driver::frames(2);
+        EXPECT_EQ(runningScreen(), c.leadsTo);
+        EXPECT_EQ(link.state() == LinkState::Connected, c.keepsPartner);
+        link.set(LinkState::Idle);
+    }
+}
+
+// The host alone sets the game count: the other device shows it as it comes,
+// cannot change it, and a play pressed before the host's waits for it.
+TEST_F(PartnerLostTest, TheHostAloneSetsTheGameCount) {
+    context()->setGameMode(2);
+    link.host = false;
+    linked();
+    bridge()->peerName = "Ana";
+    bridge()->peerAvatar = 5;
+    showScene(DuoScene::scene());
+    DuoScene* setup = shown<DuoScene>();
+    EXPECT_EQ(setup->getRoundLength(), 12);
+    EXPECT_TRUE(onScreen(engine::Driver::findLabelContaining("Ana choisit le nombre de parties")));
+    // Its count button shows, locked: a tap changes nothing and sends nothing.
+    ASSERT_TRUE(onScreen(button("GFX/AIDE/bt_12m")));
+    EXPECT_FALSE(enabled(button("GFX/AIDE/bt_12m")));
+    tapButton("GFX/AIDE/bt_12m");
+    setup->setNormalNBGames();
+    EXPECT_EQ(setup->getRoundLength(), 12);
+    EXPECT_TRUE(link.sent.empty());
+
+    // The host's choices arrive.
+    ASSERT_TRUE(bridge()->receive(duowire::roundLength(8, false)));
+    engine::Driver::frames(2);
+    EXPECT_EQ(setup->getRoundLength(), 8);
+    EXPECT_TRUE(onScreen(button("GFX/AIDE/bt_8m")));
+    ASSERT_TRUE(bridge()->receive(duowire::roundLength(4, false)));
+    engine::Driver::frames(2);
+    EXPECT_EQ(setup->getRoundLength(), 4);
+
+    // Play before the host's: it waits, says for whom, and starts with the host's final count.
+    tapButton("GFX/COMMON/bt_play");
+    EXPECT_EQ(runningScreen(), "DuoScene");
+    EXPECT_TRUE(setup->isWaitingForHost());
+    EXPECT_TRUE(onScreen(engine::Driver::findLabelContaining("En attente d'Ana")));
+    EXPECT_TRUE(screenshot("duo/setup-guest-waits-for-host.png"));
+    ASSERT_TRUE(bridge()->receive(duowire::roundLength(8, true)));
+    engine::Driver::frames(2);
+    EXPECT_EQ(runningScreen(), "GameHandlerScene");
+    EXPECT_EQ(store()->getIntegerForKey("currentDuoRoundLength_p1"), 8);
+    EXPECT_TRUE(store()->getBoolForKey("currentDuoGameConnected_p1"));
+    for (const duowire::Message& m : link.sent) EXPECT_NE(m.type, duowire::Type::RoundLength);
+
+    // On the host the count is its own, sent at each press and once more, final, at play;
+    // a count sent by the other device is out of turn.
+    link.sent.clear();
+    link.host = true;
+    link.set(LinkState::Idle);
+    engine::Driver::frames(1);
+    context()->initUserProfile(1);
+    makeProfile(1, "Léa", 3);
+    linked();
+    bridge()->peerName = "Bob";
+    bridge()->peerAvatar = 5;
+    showScene(DuoScene::scene());
+    tapButton("GFX/AIDE/bt_12m");
+    tapButton("GFX/AIDE/bt_8m");
+    tapButton("GFX/COMMON/bt_play");
+    EXPECT_EQ(runningScreen(), "GameHandlerScene");
+    EXPECT_EQ(store()->getIntegerForKey("currentDuoRoundLength_p1"), 4);
+    std::vector<duowire::Message> counts;
+    for (const duowire::Message& m : link.sent)
+        if (m.type == duowire::Type::RoundLength) counts.push_back(m);
+    EXPECT_EQ(counts, (std::vector<duowire::Message>{duowire::roundLength(12, false), duowire::roundLength(8, false),
+                                                     duowire::roundLength(4, false), duowire::roundLength(4, true)}));
+    EXPECT_FALSE(bridge()->receive(duowire::roundLength(12, true)));
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 // the port reaches the connection record.
 #include <enet/enet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -38,10 +41,17 @@ struct Game {
     bool acceptAll = true;
 };
 
+// The loopback's broadcast address, 127.255.255.255, in network order: a test
+// announces there, never on the machine's real network.
+std::uint32_t loopbackBroadcast() {
+    return htonl(0x7FFFFFFFu);
+}
+
 lan::LanConfig listener(double searchSeconds = 5) {
     lan::LanConfig c;
     c.port = 0;  // any free port: tests run side by side
     c.discovery = false;
+    c.broadcastHost = loopbackBroadcast();
     c.searchSeconds = searchSeconds;
     return c;
 }
@@ -127,15 +137,43 @@ TEST(LanLink, TwoGamesFindEachOtherByBroadcastWithOneHost) {
         c.discoveryPort = discoveryPort;
         return c;
     };
+    // A listener of its own on the discovery port sees where the announcements go.
+    const int watcher = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(watcher, 0);
+    const int on = 1;
+    setsockopt(watcher, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    setsockopt(watcher, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_port = htons(static_cast<std::uint16_t>(discoveryPort));
+    ASSERT_EQ(bind(watcher, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
+    std::vector<std::uint32_t> destinations;
+    auto watch = [&] {
+        for (;;) {
+            char data[128], control[128];
+            iovec io{data, sizeof data};
+            msghdr m{};
+            m.msg_iov = &io;
+            m.msg_iovlen = 1;
+            m.msg_control = control;
+            m.msg_controllen = sizeof control;
+            if (recvmsg(watcher, &m, 0) < 0) return;
+            for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c))
+                if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO)
+                    destinations.push_back(reinterpret_cast<in_pktinfo*>(CMSG_DATA(c))->ipi_addr.s_addr);
+        }
+    };
+
     Game a(discovering()), b(discovering());
     a.link->startSearch("Ana");
     b.link->startSearch("Bob");
-    const bool paired = pump({&a, &b}, [&] {
+    ASSERT_TRUE(pump({&a, &b}, [&] {
+        watch();
         return a.link->state() == LinkState::Connected && b.link->state() == LinkState::Connected;
-    });
-    if (!paired && a.link->state() == LinkState::NoPartner)
-        GTEST_SKIP() << "this machine's network carries no broadcast";
-    ASSERT_TRUE(paired);
+    }));
+    close(watcher);
+    ASSERT_FALSE(destinations.empty());
+    for (std::uint32_t to : destinations) EXPECT_EQ(to, loopbackBroadcast());
     EXPECT_NE(a.link->isHost(), b.link->isHost());
     EXPECT_EQ(a.link->partnerName(), "Bob");
     EXPECT_EQ(b.link->partnerName(), "Ana");
@@ -391,7 +429,7 @@ TEST_F(LanRecordTest, EachMessageFillsItsFieldsAndTheHostsOwnAreRefusedOnTheHost
     EXPECT_TRUE(r->letterReceived);
     EXPECT_EQ(r->longestWord, "kayak");
     EXPECT_TRUE(r->longestWordKnown);
-    EXPECT_EQ(r->peerWord, "kaki");
+    EXPECT_EQ(r->peerWord, "KAKI");  // in capitals, as a player's word is kept
     EXPECT_TRUE(r->peerWordValid && r->peerWordReceived);
 
     // A later round length without the flag clears it; the host never takes numbers or the best word.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bridge/DuoWire.h"
+#include "bridge/MultipeerConnectivityInterface.h"
 
 namespace {
 
@@ -156,6 +157,40 @@ TEST(DuoWire, NothingIsSentThatTheOtherSideWouldRefuse) {
         EXPECT_TRUE(duowire::encode(m, &error).empty());
         EXPECT_FALSE(error.empty());
     }
+}
+
+
+// The game keeps a player's word in capitals (TRIANGLE, from the tiles) and the
+// best word as the dictionary spells it (altérions): both go out in small
+// letters, and the partner's word comes back into the record in capitals.
+TEST(DuoWire, WordsGoInSmallLettersWhateverCaseTheGameKeepsThemIn) {
+    struct Case {
+        std::string kept, onTheWire, inTheRecord;
+    };
+    const Case cases[] = {
+        {"EU", "eu", "EU"},
+        {"RIEN", "rien", "RIEN"},
+        {"TRIANGLE", "triangle", "TRIANGLE"},
+        {"CRIERAIENT", "crieraient", "CRIERAIENT"},
+        {"altérions", "altérions", "ALTéRIONS"},
+        {"", "", ""},
+    };
+    MultipeerConnectivityInterface* record = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kept);
+        for (bool valid : {true, false}) {
+            const duowire::Decoded d = decodeBytes(encoded(duowire::userWord(c.kept, valid)));
+            ASSERT_TRUE(d.ok()) << d.error;
+            EXPECT_EQ(d.message.text, c.onTheWire);
+            ASSERT_TRUE(record->receive(d.message));
+            EXPECT_EQ(record->peerWord, c.inTheRecord);
+            EXPECT_EQ(record->peerWordValid, valid);
+        }
+        const duowire::Decoded best = decodeBytes(encoded(duowire::longestWord(c.kept)));
+        ASSERT_TRUE(best.ok()) << best.error;
+        EXPECT_EQ(best.message.text, c.onTheWire);
+    }
+    record->clearRecord();
 }
 
 }  // namespace

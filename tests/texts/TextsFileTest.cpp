@@ -270,7 +270,10 @@ std::map<std::string, std::string> expectedConversions() {
         {"AchievementTitle_ZORM_CLA_GAGNE_EN_2M_ADV", "s"},
         {"AchievementUnlockedOn", "s"},
         {"HostNoBrowserText", "s"},
+        {"SaveFailedText", "s"},
         {"DuoConnectFound", "s"},
+        {"DuoSceneHostChoosesCount", "s"},
+        {"DuoSceneWaitHost", "s"},
     };
     for (const char* family : {"FeedBackSceneLTevalMLPL_", "FeedBackSceneLTevalMLPL-1_",
                                "FeedBackSceneLTevalMLPL-2_", "FeedBackSceneLTeval_"})
@@ -325,7 +328,8 @@ const std::vector<Fit> kFits = {
     // Centred lines at size 38.5.
     {"GHDrawRound|GHP[12]WinRound|GHroundCount|GHNewAdvTitle|DuoQuitText|SoloLooseProgressText|"
      "CreateProfileResetGamesText|ResetProfileSceneText|WelcomeSceneFirstText|TipsSceneTexte|"
-     "DuoConnectedWait|DuoSceneNewGame|DuoSceneContinuGame.*|DuoSceneStartConnected|"
+     "DuoConnectedWait|DuoSceneNewGame|DuoSceneContinuGame.*|DuoSceneStartConnected|DuoSceneHostChoosesCount|"
+     "DuoSceneWaitHost|"
      "FeedBackSceneCH(_Goal|_BestLCEB|_BestResu|_Solution|Answer)|FeedBackSceneLT(_PLong|_BestResu|Answer)|"
      "RewardsName|StatsName",
      47, 3, false},
@@ -365,6 +369,9 @@ const std::vector<Fit> kFits = {
     // The message over a screen whose page the desktop could not open.
     {"HostNoBrowserTitle", 34, 1, true},
     {"HostNoBrowserText", 44, 5, true},
+    // The message of a save that failed, over any screen (the folder's name takes a line or two).
+    {"SaveFailedTitle", 34, 1, true},
+    {"SaveFailedText", 44, 3, true},
 };
 
 TEST_F(TextsFile, TextsFitTheirLabels) {

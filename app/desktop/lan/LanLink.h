@@ -37,7 +37,9 @@ struct LanConfig {
     int peerPort = 0;
     bool discovery = true;  // announce and listen on the local network
     int discoveryPort = kDiscoveryPort;
-    std::uint32_t broadcastHost = 0xFFFFFFFFu;  // network order; 255.255.255.255
+    // Where the search is announced, network order: 255.255.255.255 (the local
+    // network) unless told (--duo-broadcast); tests use the loopback's 127.255.255.255.
+    std::uint32_t broadcastHost = 0xFFFFFFFFu;
     double searchSeconds = 8;                  // how long connectToDevice looks
     std::uint32_t timeoutMinimumMs = 3000, timeoutMaximumMs = 5000;  // a silent partner is lost after these
     std::string gameVersion = "1.0";
