@@ -15,6 +15,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -644,6 +645,9 @@ void LettresScene::selectRandomOne(float /*dt*/) {
 }
 
 void LettresScene::finshLetterSelection(float /*dt*/) {
+    // Both games of a connected duo log the draw they play, so that two logs show whether they played the same.
+    if (peerConnected())
+        engine::log("duo: letters round, letters %s", drawnLetters.c_str());
     if (!isDuo()) {
         difficultyService()->stageStarted(stageTag);
         if (isSoloMatch()) difficultyService()->askBLUDiff(stageTag);

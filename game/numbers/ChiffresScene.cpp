@@ -15,6 +15,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -500,6 +501,11 @@ void ChiffresScene::selectResult() {
             targetDigits[i] = link->digits[i];
             link->digits[i] = 0;
         }
+        // Both games log the draw they play, so that two logs show whether they played the same.
+        std::string plates;
+        for (const NumberElement* tile : tiles) plates += " " + std::to_string(tile ? tile->getValue() : 0);
+        engine::log("duo: numbers round, target %d%d%d, plates%s", targetDigits[0], targetDigits[1],
+                    targetDigits[2], plates.c_str());
     } else {
         targetDigits = NumberDraw::drawTargetDigits();
     }
