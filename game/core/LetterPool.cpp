@@ -43,6 +43,15 @@ int nonNegativeModulo(int value, int divisor) {
 
 LetterPool::LetterPool(engine::UserDefault& store) : store_(store) {}
 
+int LetterPool::walkIndex(std::span<const int> counts, int position) {
+    for (size_t i = 0; i < counts.size(); ++i) {
+        const int count = std::max(counts[i], 0);
+        if (position < count) return static_cast<int>(i);
+        position -= count;
+    }
+    return -1;
+}
+
 int LetterPool::currentSlot() const {
     return store_.getIntegerForKey("currentPlayer");
 }
@@ -88,13 +97,11 @@ char LetterPool::draw(const LetterPoolKind& kind, int mode, char& last) {
     };
     // Walks the letters, each taking as many positions as it has left (a
     // negative count takes none); -1 when the position is past the last one.
+    int counts[26] = {};
+    for (int i = 0; i < letterCount; ++i)
+        counts[i] = store_.getIntegerForKey(kind.countKey(kind.letters[i], mode, slot));
     auto walk = [&](int position) {
-        for (int i = 0; i < letterCount; ++i) {
-            int count = std::max(store_.getIntegerForKey(kind.countKey(kind.letters[i], mode, slot)), 0);
-            if (position < count) return i;
-            position -= count;
-        }
-        return -1;
+        return walkIndex(std::span<const int>(counts, static_cast<size_t>(letterCount)), position);
     };
 
     const int position = drawPosition();

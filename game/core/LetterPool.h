@@ -10,6 +10,7 @@
 // Store keys (int), for the current slot (the key currentPlayer, read at each
 // operation) and the pool mode: "voy%cCountMode%i_p%i", "voyTotalCountMode%i_p%i",
 // "cons%cCountMode%i_p%i", "consTotalCountMode%i_p%i".
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,12 @@ class LetterPool {
     static constexpr int kRefillBelow = 20;
 
     explicit LetterPool(engine::UserDefault& store);
+
+    // Which letter a position in a bag falls on: the letters in walk order,
+    // each taking as many positions as its count (a negative count none); -1
+    // past the last one. The bag's draws walk it, as does the daily challenge's
+    // draw from a full bag of its own.
+    static int walkIndex(std::span<const int> counts, int position);
 
     // Writes the full bag of `mode` for the current slot and flushes.
     void initPool(int mode);

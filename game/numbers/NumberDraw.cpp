@@ -5,8 +5,12 @@
 namespace {
 // rand() modulo n. The generator never answers a negative number; a scripted one
 // is taken by its bits rather than give a negative index.
-int randomModulo(unsigned n) {
-    return static_cast<int>(static_cast<unsigned>(engine::Random::rand()) % n);
+int randomModulo(const NumberDraw::Generator& rand, unsigned n) {
+    return static_cast<int>(static_cast<unsigned>(rand()) % n);
+}
+const NumberDraw::Generator& roundGenerator() {
+    static const NumberDraw::Generator generator = [] { return engine::Random::rand(); };
+    return generator;
 }
 }  // namespace
 
@@ -17,21 +21,29 @@ int NumberDraw::plateCopies(int value) {
 }
 
 std::array<int, NumberDraw::kTileCount> NumberDraw::drawNumbers() {
+    return drawNumbers(roundGenerator());
+}
+
+std::array<int, 3> NumberDraw::drawTargetDigits() {
+    return drawTargetDigits(roundGenerator());
+}
+
+std::array<int, NumberDraw::kTileCount> NumberDraw::drawNumbers(const Generator& rand) {
     std::array<int, kPlates.size()> left = kPlates;
     std::array<int, kTileCount> tiles{};
     for (int& tile : tiles) {
-        int index = randomModulo(left.size());
-        while (left[index] == 0) index = randomModulo(left.size());
+        int index = randomModulo(rand, left.size());
+        while (left[index] == 0) index = randomModulo(rand, left.size());
         tile = left[index];
         left[index] = 0;
     }
     return tiles;
 }
 
-std::array<int, 3> NumberDraw::drawTargetDigits() {
-    const int hundreds = randomModulo(9) + 1;
-    const int tens = randomModulo(10);
-    const int units = (hundreds == 1 && tens == 0) ? randomModulo(9) + 1 : randomModulo(10);
+std::array<int, 3> NumberDraw::drawTargetDigits(const Generator& rand) {
+    const int hundreds = randomModulo(rand, 9) + 1;
+    const int tens = randomModulo(rand, 10);
+    const int units = (hundreds == 1 && tens == 0) ? randomModulo(rand, 9) + 1 : randomModulo(rand, 10);
     return {hundreds, tens, units};
 }
 

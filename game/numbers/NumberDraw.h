@@ -4,6 +4,7 @@
 // generator, draws the plates when the tiles are created, and draws the target
 // digits when the counter starts rolling.
 #include <array>
+#include <functional>
 #include <string>
 
 class NumberDraw {
@@ -27,6 +28,12 @@ class NumberDraw {
     // third rand(), always taken, that gives % 9 + 1 after hundreds 1 and tens 0
     // (so the target is never 100) and % 10 otherwise.
     static std::array<int, 3> drawTargetDigits();
+
+    // The same two draws from another generator than the round's (the daily
+    // challenge's, seeded from the date): `rand` answers numbers as rand() does.
+    using Generator = std::function<int()>;
+    static std::array<int, kTileCount> drawNumbers(const Generator& rand);
+    static std::array<int, 3> drawTargetDigits(const Generator& rand);
 
     // What is wrong with a draw received from outside (a peer, the command
     // line): a target outside 101..999, a number that is no plate, more copies

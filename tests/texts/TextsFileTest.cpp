@@ -270,6 +270,7 @@ std::map<std::string, std::string> expectedConversions() {
         {"AchievementTitle_ZORM_CLA_GAGNE_EN_2M_ADV", "s"},
         {"AchievementUnlockedOn", "s"},
         {"HostNoBrowserText", "s"},
+        {"SaveFailedText", "s"},
         {"DuoConnectFound", "s"},
         {"DuoSceneHostChoosesCount", "s"},
         {"DuoSceneWaitHost", "s"},
@@ -368,6 +369,9 @@ const std::vector<Fit> kFits = {
     // The message over a screen whose page the desktop could not open.
     {"HostNoBrowserTitle", 34, 1, true},
     {"HostNoBrowserText", 44, 5, true},
+    // The message of a save that failed, over any screen (the folder's name takes a line or two).
+    {"SaveFailedTitle", 34, 1, true},
+    {"SaveFailedText", 44, 3, true},
 };
 
 TEST_F(TextsFile, TextsFitTheirLabels) {
