@@ -433,7 +433,21 @@ class DuoMatchTest : public ::testing::Test {
             return logs;
         });
     }
+    // A file of no steps that comes once `trigger` exists: a script that plays it waits for that.
+    std::string releaseWhen(const std::string& trigger) {
+        const fs::path release = dir_ / ("release-" + std::to_string(releases_.size()) + ".txt");
+        releases_.emplace_back([this, trigger, release] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+            while (!fs::exists(trigger) && std::chrono::steady_clock::now() < end && !HasFailure())
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::ofstream(release.string() + ".draft") << "# go on\n";
+            fs::rename(release.string() + ".draft", release);
+        });
+        return release.string();
+    }
+
     void TearDown() override {
+        for (std::thread& t : releases_) t.join();
         if (referee_) referee_->stop();
         host_.kill();
         guest_.kill();
@@ -507,6 +521,7 @@ class DuoMatchTest : public ::testing::Test {
     fs::path dir_, shots_;
     Player host_, guest_;
     std::unique_ptr<Referee> referee_;
+    std::vector<std::thread> releases_;
 };
 
 TEST_F(DuoMatchTest, TwoGamesPlayAWholeConnectedMatchAndKeepTheSameResult) {
@@ -533,7 +548,10 @@ TEST_F(DuoMatchTest, TwoGamesPlayAWholeConnectedMatchAndKeepTheSameResult) {
         guestScript += toFeedbackAndOn(game < 2 ? shot("match-guest-feedback" + tag) : "");
     }
     const std::string end = "until GameHandlerScene 90\nsleep 0.5\n";
-    hostScript += end + "screenshot " + shot("match-host-end") + "\n";
+    // The host stays until the guest has seen the end too: a game closed earlier would be a partner lost.
+    fs::remove(shot("match-guest-end"));
+    hostScript += end + "screenshot " + shot("match-host-end") + "\nplay-file 120 " +
+                  releaseWhen(shot("match-guest-end")) + "\n";
     guestScript += end + "screenshot " + shot("match-guest-end") + "\n";
 
     startReferee();
@@ -548,11 +566,10 @@ TEST_F(DuoMatchTest, TwoGamesPlayAWholeConnectedMatchAndKeepTheSameResult) {
     EXPECT_EQ(hostDraws.size(), 8u);
     EXPECT_EQ(hostDraws, guestDraws);
     for (const std::string& steps : referee_->answers("ana")) EXPECT_NE(steps.find("type "), std::string::npos);
-    // No message was refused on the way, in either direction.
-    for (const Player* p : {&host_, &guest_}) {
-        EXPECT_EQ(p->output().find("not sent"), std::string::npos) << p->name;
-        EXPECT_EQ(p->output().find("connection lost"), std::string::npos) << p->name;
-    }
+    // No message was refused on the way, in either direction (the link goes when the games close, at the end).
+    for (const Player* p : {&host_, &guest_})
+        for (const char* refused : {"not sent", "could not send", "a bad message", "out of turn"})
+            EXPECT_EQ(p->output().find(refused), std::string::npos) << p->name << ": " << refused;
 
     const Stored a = stored(host_), b = stored(guest_);
     // The match is over on both: counted once each, won by the host, lost by the guest.
@@ -621,21 +638,27 @@ TEST_F(DuoMatchTest, APartnerKilledInEitherRoundIsShownLostAndTheMatchGoesOnOnce
 TEST_F(DuoMatchTest, RetourOrTheMenuOnTheStandingsLeavesThePartnerWhoCanGoOnWithTheMatch) {
     referee_->plan("ana", {Answer::Exact, Answer::Longest});
     referee_->plan("bob", {Answer::Abandoned, Answer::Refused});
+    // The host leaves once the guest stands on the standings too (a tap of the guest on its
+    // feedback would otherwise meet the loss panel's button).
+    const std::string guestOnStandings1 = shot("retour-guest-standings-1"), guestOnStandings2 = shot("retour-guest-standings-2");
+    for (const std::string& f : {guestOnStandings1, guestOnStandings2}) fs::remove(f);
     const std::string toStandings = "until GameHandlerScene 90\nsleep 0.5\n";
     const std::string relink = "until DuoScene 30\nwait 0.5\ntap 908 52\n"
                                "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n"
                                "until GameHandlerScene 60\n";
     const std::string hostScript = pairNewMatch(true, (shots_ / "retour-host").string()) + startNextGame() +
                                    numbersRound(dir_, "ana", 1, 0) + toFeedbackAndOn() + toStandings +
+                                   "play-file 120 " + releaseWhen(guestOnStandings1) + "\n" +
                                    "tap 52 52\n" + relink +  // Retour, then the pairing again
                                    startNextGame() + lettersRound(dir_, "ana", 1, 1) + toFeedbackAndOn() +
-                                   toStandings + "tap 52 586\nuntil MainMenuScene 30\n";  // the menu
+                                   toStandings + "play-file 120 " + releaseWhen(guestOnStandings2) + "\n" +
+                                   "tap 52 586\nuntil MainMenuScene 30\n";  // the menu
     const std::string guestScript = pairNewMatch(false, (shots_ / "retour-guest").string()) + startNextGame() +
-                                    numbersRound(dir_, "bob", 1, 0) + toFeedbackAndOn() +
-                                    // The next game asked for (one tap: the loss panel's button takes the place of start).
-                                    "until GameHandlerScene 90\nsleep 0.3\ntap 908 52\n" +
+                                    numbersRound(dir_, "bob", 1, 0) + toFeedbackAndOn() + toStandings +
+                                    "screenshot " + guestOnStandings1 + "\n" +
                                     afterLoss(shot("retour-guest-sees-loss")) + startNextGame() +
-                                    lettersRound(dir_, "bob", 1, 1) + toFeedbackAndOn() +
+                                    lettersRound(dir_, "bob", 1, 1) + toFeedbackAndOn() + toStandings +
+                                    "screenshot " + guestOnStandings2 + "\n" +
                                     "until-text 30 connexion avec votre partenaire est perdue\n"
                                     "screenshot " + shot("menu-guest-sees-loss") + "\ntap 908 52\nuntil DuoScene 30\n";
     startReferee();
