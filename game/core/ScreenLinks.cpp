@@ -1,6 +1,5 @@
 #include "core/ScreenLinks.h"
 
-#include "core/PlaceholderScene.h"
 #include "core/Singleton.h"
 #include "duo/DuoConnectScene.h"
 #include "duo/DuoScene.h"
