@@ -548,11 +548,13 @@ TEST_F(DuoMatchTest, TwoGamesPlayAWholeConnectedMatchAndKeepTheSameResult) {
         guestScript += toFeedbackAndOn(game < 2 ? shot("match-guest-feedback" + tag) : "");
     }
     const std::string end = "until GameHandlerScene 90\nsleep 0.5\n";
-    // The host stays until the guest has seen the end too: a game closed earlier would be a partner lost.
+    // Each stays until the other has seen the end too: a game closed earlier would be a partner lost.
     fs::remove(shot("match-guest-end"));
+    fs::remove(shot("match-host-end"));
     hostScript += end + "screenshot " + shot("match-host-end") + "\nplay-file 120 " +
                   releaseWhen(shot("match-guest-end")) + "\n";
-    guestScript += end + "screenshot " + shot("match-guest-end") + "\n";
+    guestScript += end + "screenshot " + shot("match-guest-end") + "\nplay-file 120 " +
+                   releaseWhen(shot("match-host-end")) + "\n";
 
     startReferee();
     host_.start(hostScript);
