@@ -20,6 +20,8 @@
 // the game's main thread.
 #include <string>
 
+#include "bridge/PeerLink.h"
+
 namespace bridge {
 
 class Host {
@@ -86,6 +88,17 @@ class Host {
     virtual void sendLetter(const std::string& letter, int kind) = 0;
     virtual void sendLongestWord(const std::string& word) = 0;
     virtual void sendUserWord(const std::string& word, bool valid) = 0;
+    // A host with two transports (bridge/PeerLink.h): the one the next
+    // connectToDevice uses, and a search for a partner through the duo server.
+    // A host with at most one keeps these doing nothing.
+    virtual void useDuoTransport(Transport) {}
+    virtual void connectToRoom(const RoomRequest&) {}
+
+    // ---- sharing a text (an invitation) ----
+    // Whether the platform has a share sheet of its own (a phone's browser), and
+    // the sheet opened with a title, a text and an address.
+    virtual bool canShareSheet() { return false; }
+    virtual void shareSheet(const std::string& title, const std::string& text, const std::string& url) {}
 
     // ---- once per frame, on the main thread ----
     // Where a host finishes what it started (an opener's answer, the link's

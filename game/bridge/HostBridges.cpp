@@ -106,6 +106,14 @@ void MultipeerConnectivityInterface::disconnectDevice() {
     host().disconnectDevice();
 }
 
+void MultipeerConnectivityInterface::useTransport(bridge::Transport t) {
+    host().useDuoTransport(t);
+}
+
+void MultipeerConnectivityInterface::connectToRoom(const bridge::RoomRequest& request) {
+    host().connectToRoom(request);
+}
+
 void MultipeerConnectivityInterface::end() {
     host().endSession();
 }
@@ -186,6 +194,14 @@ ShareInterface* ShareInterface::sharedShare() {
 
 void ShareInterface::openURL(const std::string& url) {
     host().openURL(url);
+}
+
+bool ShareInterface::canShareSheet() const {
+    return host().canShareSheet();
+}
+
+void ShareInterface::shareSheet(const std::string& title, const std::string& text, const std::string& url) {
+    host().shareSheet(title, text, url);
 }
 
 void ShareInterface::openEmail(const std::string& to, const std::string& subject, const std::string& body) {
