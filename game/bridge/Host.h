@@ -66,6 +66,10 @@ class Host {
     // The no-mail message, with its title, text and button texts.
     virtual void noEmailNSAlert(const std::string& title, const std::string& text, const std::string& ok) = 0;
     virtual void endShare() = 0;
+    // The system's own share sheet (a phone browser's), for a title and a
+    // text: whether the host has one, and opening it. None by default.
+    virtual bool canShareText() { return false; }
+    virtual void shareText(const std::string& /*title*/, const std::string& /*text*/) {}
 
     // ---- peer-to-peer link of the connected duo ----
     // What the peer sends lands in MultipeerConnectivityInterface's record;

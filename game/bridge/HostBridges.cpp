@@ -201,6 +201,14 @@ void ShareInterface::noEmailNSAlert() {
                           gLocalizedString("ShareSceneNoMailOK"));
 }
 
+bool ShareInterface::canShareText() const {
+    return host().canShareText();
+}
+
+void ShareInterface::shareText(const std::string& title, const std::string& text) {
+    host().shareText(title, text);
+}
+
 void ShareInterface::end() {
     host().endShare();
 }

@@ -1,6 +1,7 @@
 #include "core/ScreenLinks.h"
 
 #include "core/PlaceholderScene.h"
+#include "daily/DailyScene.h"
 #include "duo/DuoConnectScene.h"
 #include "duo/DuoScene.h"
 #include "duo/DuoSelectScene.h"
@@ -105,4 +106,8 @@ engine::Scene* newSelectProfileScene() {
 
 engine::Scene* newHelpScene() {
     return HelpScene::scene();
+}
+
+engine::Scene* newDailyScene() {
+    return DailyScene::scene();
 }

@@ -11,6 +11,7 @@
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
+#include "daily/DailyRun.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -196,6 +197,10 @@ bool LettresScene::isTraining() const {
     return Singleton::getInstance()->getPlayMode() == kPlayModeTrainingLetters;
 }
 
+bool LettresScene::isDaily() const {
+    return Singleton::getInstance()->getGameMode() == kGameModeDaily && daily::currentRun().active;
+}
+
 bool LettresScene::peerConnected() const {
     return peerLink()->isConnected();
 }
@@ -258,9 +263,14 @@ bool LettresScene::init() {
     if (localDuo) createDuoScreen();
 
     initGame();
-    if (context->getPlayMode() == kPlayModeTrainingLetters)
+    if (context->getPlayMode() == kPlayModeTrainingLetters) {
         selectRandLettres();
-    else
+    } else if (isDaily()) {
+        // The day's letters fall in as a training draw's do; the profile's bag is left alone.
+        const std::string& letters = daily::currentRun().draw.letters;
+        for (int k = 0; k < kLetterCount; ++k) drawnLetters[static_cast<std::size_t>(k)] = letters[static_cast<std::size_t>(k)];
+        createLettreElements();
+    } else
         initChooseLettres();
 
     context->setLastScene(kSceneLettres);
@@ -358,7 +368,7 @@ void LettresScene::createLettreElements() {
     for (int i = 0; i < kLetterCount; ++i)
         createTile(i, drawnLetters[static_cast<std::size_t>(i)], kFallFirst + kFallStep * i);
     createBlankSlots();
-    difficultyService()->stageStarted(stageTag);
+    if (!isDaily()) difficultyService()->stageStarted(stageTag);
     scheduleOnce(
         [this](float) {
             startTimer();
@@ -1070,6 +1080,10 @@ void LettresScene::pressValidateBT(engine::Ref* /*sender*/) {
         goToFeedback();
         return;
     }
+    if (isDaily()) {
+        goToDailyResult();
+        return;
+    }
     setCPUResult();
     scheduleOnce(engine::scheduleSelector(&LettresScene::endCPUGame), kCPUAnswerDelay);
 }
@@ -1180,6 +1194,16 @@ void LettresScene::goToFeedback() {
     }
     context->setTimerColor(timerPhase);
     replaceBy(newFeedBackScene());
+}
+
+void LettresScene::goToDailyResult() {
+    disableButtons();
+    engine::Audio::getInstance()->stopBackgroundMusic();
+    daily::Run& run = daily::currentRun();
+    run.word = Singleton::getInstance()->getPlayP1LTWord();
+    run.lettersTenths = daily::tenthsOf(elapsed);
+    run.finished = true;
+    replaceBy(newDailyScene());
 }
 
 void LettresScene::replaceBy(engine::Scene* next) {

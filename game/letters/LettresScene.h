@@ -173,6 +173,9 @@ class LettresScene : public engine::Layer {
     bool isDuo() const;
     bool isSoloMatch() const;
     bool isTraining() const;
+    // The daily challenge's letters round: the day's letters, then its result.
+    bool isDaily() const;
+    void goToDailyResult();
     bool peerConnected() const;
     int poolMode() const;
     int slot() const;

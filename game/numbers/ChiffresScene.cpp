@@ -10,6 +10,7 @@
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
+#include "daily/DailyRun.h"
 #include "engine/Action.h"
 #include "engine/Animation.h"
 #include "engine/Audio.h"
@@ -182,7 +183,7 @@ bool ChiffresScene::init() {
                                                  "currentAdversaire", profileSlot())));
     }
     context->setStageTag(stageTag);
-    if (!isDuo()) askbluai_Interface::getInstance()->stageStarted(stageTag);
+    if (!isDuo() && !isDaily()) askbluai_Interface::getInstance()->stageStarted(stageTag);
     if (isSolo()) askbluai_Interface::getInstance()->askBLUDiff(stageTag);
 
     // 4. The timer layer and the round's pictures.
@@ -236,6 +237,10 @@ bool ChiffresScene::init() {
 
 bool ChiffresScene::isTraining() const {
     return Singleton::getInstance()->getPlayMode() == kPlayModeTrainingNumbers;
+}
+
+bool ChiffresScene::isDaily() const {
+    return Singleton::getInstance()->getGameMode() == kGameModeDaily && daily::currentRun().active;
 }
 
 bool ChiffresScene::isSolo() const {
@@ -456,6 +461,8 @@ void ChiffresScene::selectNumbers() {
             values[k] = link->numbers[k];
             link->numbers[k] = 0;
         }
+    } else if (isDaily()) {
+        values = daily::currentRun().draw.plates;
     } else {
         values = NumberDraw::drawNumbers();
     }
@@ -500,6 +507,9 @@ void ChiffresScene::selectResult() {
             targetDigits[i] = link->digits[i];
             link->digits[i] = 0;
         }
+    } else if (isDaily()) {
+        const int target = daily::currentRun().draw.target;
+        targetDigits = {target / 100, target / 10 % 10, target % 10};
     } else {
         targetDigits = NumberDraw::drawTargetDigits();
     }
@@ -1040,11 +1050,30 @@ void ChiffresScene::solutionSoloSequence() {
     setUserResult();
     if (isTraining()) {
         goToFeedback();
+    } else if (isDaily()) {
+        goToDailyLetters();
     } else {
         setCPUResult();
         scheduleOnce([this](float) { endCPUGame(); }, kSolveDelay, "cpu");
     }
     audio()->stopBackgroundMusic();
+}
+
+void ChiffresScene::goToDailyLetters() {
+    disableButtons();
+    daily::Run& run = daily::currentRun();
+    static constexpr char kSigns[] = {'+', '+', '-', '*', '/'};  // by the board's operator code
+    run.lines.clear();
+    for (int line = 0; line < currentLine && line < kLines; ++line) {
+        const size_t l = static_cast<size_t>(line);
+        if (!leftPlates[l] || !rightPlates[l] || !resultTiles[l] || lineOps[l] < 1 || lineOps[l] > 4) break;
+        run.lines.push_back({leftPlates[l]->getValue(), kSigns[lineOps[l]], rightPlates[l]->getValue(),
+                             resultTiles[l]->getValue()});
+    }
+    run.numbersTenths = daily::tenthsOf(elapsed);
+    Singleton::getInstance()->setPlayMode(kPlayModeDailyLetters);
+    Singleton::getInstance()->setTimerColor(timerPhase);
+    engine::Director::getInstance()->replaceScene(newLettresScene());
 }
 
 void ChiffresScene::endCPUGame() {

@@ -152,6 +152,9 @@ class ChiffresScene : public engine::Layer, private NumberTyping::Board {
 
   private:
     bool isTraining() const;
+    // The daily challenge's numbers round: the day's draw, then its letters round.
+    bool isDaily() const;
+    void goToDailyLetters();
     bool isSolo() const;
     bool isDuo() const;
     bool isLocalDuo() const { return isDuo() && !connected; }
