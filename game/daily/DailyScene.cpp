@@ -182,6 +182,8 @@ bool DailyScene::init() {
     const std::optional<daily::Result> result = days.result(slot(), facts_.draw.day.number());
     if (result)
         buildResult(*result, practised ? &practice : nullptr);
+    else if (practised)  // a day that can no longer count (the clock was put back)
+        buildResult(practice, &practice);
     else
         buildIntro();
     createSharePanel();
@@ -214,8 +216,9 @@ void DailyScene::buildIntro() {
     textIn(root_, gLocalizedString("DailySceneRules"), 32, kLightText, kRulesAt, 820);
     daily::Store days(*store());
     const int streak = days.streak(slot(), today_);
-    textIn(root_, formatText(gLocalizedString("DailySceneStreak"), {streak, days.bestStreak(slot())}), 32,
-           kLightText, kStreakAt, 820);
+    std::string streakText = formatText(gLocalizedString("DailySceneStreak"), {streak, days.bestStreak(slot())});
+    if (!days.counts(slot(), today_)) streakText = gLocalizedString("DailySceneNotCounted") + "\n" + streakText;
+    textIn(root_, streakText, 32, kLightText, kStreakAt, 820);
     playButton_ = Button::buttonWithImage("GFX/COMMON/bt_play", this, engine::menuSelector(&DailyScene::playChallenge),
                                           false, kPlayAt);
     root_->addChild(playButton_);
@@ -274,8 +277,11 @@ void DailyScene::buildResult(const daily::Result& result, const daily::Result* p
     const int streak = days.streak(slot(), today_);
     std::string summary = formatText(gLocalizedString("DailySceneSummary"),
                                      {result.points, result.tenths() / 10, streak});
-    if (practice)
+    const bool counted = practice != &result;
+    if (practice && counted)
         summary = formatText(gLocalizedString("DailyScenePractice"), {practice->points, result.points});
+    else if (practice)
+        summary = formatText(gLocalizedString("DailyScenePracticeOnly"), {practice->points});
     textIn(root_, summary, 22, kDark, kSummaryAt, 420);
     buildCalendar();
 
@@ -295,9 +301,11 @@ void DailyScene::buildResult(const daily::Result& result, const daily::Result* p
     const bridge::BridgeSettings& settings = bridge::bridgeSettings();
     shareText_ = daily::shareText(f, settings.webAddressSet ? settings.webAddress : std::string());
 
+    if (!counted) shareText_.clear();
     shareButton_ = Button::buttonWithImage("GFX/DAILY/bt_partager", this, engine::menuSelector(&DailyScene::showShare),
                                            false, kShareAt);
     root_->addChild(shareButton_);
+    shareButton_->setIsVisible(counted);
     playButton_ = Button::buttonWithImage("GFX/DAILY/bt_rejouer", this,
                                           engine::menuSelector(&DailyScene::playChallenge), false, kPracticeAt);
     root_->addChild(playButton_);

@@ -72,6 +72,8 @@ class TestHost : public bridge::Host {
         call("noEmailNSAlert", {title, text, ok});
     }
     void endShare() override { call("endShare", {}); }
+    bool canShareText() override { return query("canShareText", {}, 0) != 0; }
+    void shareText(const std::string& title, const std::string& text) override { call("shareText", {title, text}); }
 
     void initNewSession() override { call("initNewSession", {}); }
     void connectToDevice() override { call("connectToDevice", {}); }
