@@ -59,10 +59,10 @@ constexpr Vec2 kShareAt{300, 50};
 constexpr Vec2 kPracticeAt{660, 50};
 
 // The calendar: the month of the day, a column per weekday.
-constexpr float kCalendarLeft = 560, kCalendarColumn = 50, kCalendarTop = 468, kCalendarRow = 40;
+constexpr float kCalendarLeft = 560, kCalendarColumn = 50, kCalendarTop = 468, kCalendarRow = 38;
 constexpr Vec2 kMonthAt{710, 508};
-constexpr Vec2 kSummaryAt{710, 190};
-constexpr Vec2 kBestStreakAt{710, 156};
+constexpr Vec2 kSummaryAt{710, 196};
+constexpr Vec2 kBestStreakAt{710, 146};
 
 // The share panel.
 constexpr Vec2 kShareTitleAt{480, 586};
