@@ -1,6 +1,7 @@
 # The web build (em++, from scripts/web): the game library and the engine on
-# the browser backend, linked into build-web/zorm.js + zorm.wasm, with the
+# the browser backend, linked into build-web/site/zorm.js + zorm.wasm, with the
 # assets of the desktop build packed beside them (zorm.data) and the page.
+# build-web/site/ holds only what a web server publishes.
 # No JNI host and no tinyxml2 here: the browser's own XML parser stands in.
 set(ZORM_WEB_ASSETS "${CMAKE_SOURCE_DIR}/build-web-assets" CACHE PATH "The assets laid out for the browser (tools/web_assets.py)")
 set(ZORM_WEB_FONTS "${CMAKE_SOURCE_DIR}/build-web-assets-fonts" CACHE PATH "The game's fonts, served beside the page")
@@ -18,7 +19,8 @@ list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX "/game/bridge/(jni|desktop)/")
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
 
 add_executable(zorm_web ${WEB_APP_SOURCES} ${WEB_GAME_SOURCES} ${WEB_ENGINE_SOURCES})
-set_target_properties(zorm_web PROPERTIES OUTPUT_NAME zorm SUFFIX ".js")
+set(ZORM_WEB_SITE "${CMAKE_BINARY_DIR}/site")
+set_target_properties(zorm_web PROPERTIES OUTPUT_NAME zorm SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${ZORM_WEB_SITE}")
 target_include_directories(zorm_web PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/game /usr/include/stb)
 set(ZORM_WEB_LINK
   -sENVIRONMENT=web
@@ -36,7 +38,7 @@ set_property(TARGET zorm_web APPEND PROPERTY LINK_DEPENDS "${ZORM_WEB_ASSETS}.st
 
 # The page, its manifest and service worker, beside the module (laid out at every build).
 add_custom_target(zorm_web_page ALL
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/app/web/page ${CMAKE_BINARY_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZORM_WEB_FONTS} ${CMAKE_BINARY_DIR}/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/app/web/page ${ZORM_WEB_SITE}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZORM_WEB_FONTS} ${ZORM_WEB_SITE}/fonts
   DEPENDS zorm_web
   COMMENT "Laying out the page")

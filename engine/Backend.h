@@ -85,6 +85,10 @@ class Backend {
     // The on-screen keyboard (desktop: SDL text input) is shown while a text field is attached.
     virtual void setTextInputActive(bool active) = 0;
 
+    // Whether the back key on the first screen leaves the program at once, as a
+    // browser's back leaves a page: there the game asks no question before leaving.
+    virtual bool backLeavesProgram() const { return false; }
+
     // The system clipboard (desktop: SDL's); a backend without one keeps nothing.
     virtual void setClipboardText(const std::string& text) {}
 

@@ -68,8 +68,8 @@ void Driver::touchUp(int id, float x, float y) {
     director()->handleTouchEnded(id, p.x, p.y);
 }
 
-void Driver::tap(float x, float y) {
-    touchDown(0, x, y);
+void Driver::tap(float x, float y, TouchKind kind) {
+    touchDown(0, x, y, kind);
     frames(1);
     touchUp(0, x, y);
     frames(1);
@@ -166,6 +166,13 @@ bool Driver::isOnScreen(Node* node) {
     Vec2 o = director()->getVisibleOrigin();
     Size s = director()->getVisibleSize();
     return box.maxX() > o.x && box.minX() < o.x + s.width && box.maxY() > o.y && box.minY() < o.y + s.height;
+}
+
+Rect Driver::boxOf(Node* node) {
+    const Rect box = node->worldBoundingBox();
+    const Vec2 a = designToReference(Vec2(box.minX(), box.minY()));
+    const Vec2 b = designToReference(Vec2(box.maxX(), box.maxY()));
+    return Rect(a.x, a.y, b.x - a.x, b.y - a.y);
 }
 
 Vec2 Driver::centerOf(Node* node) {

@@ -24,7 +24,7 @@ class Driver {
     // Runs frames of 1/60 s (the director's interval) until `seconds` have passed (at least one frame).
     static void wait(float seconds);
     static void frames(int count);
-    static void tap(float x, float y);
+    static void tap(float x, float y, TouchKind kind = TouchKind::Finger);
     // Presses at (x1, y1), moves to (x2, y2) over `seconds`, releases there.
     static void drag(float x1, float y1, float x2, float y2, float seconds = 0.25f);
     // A finger unless told (the mouse pointer, seen where it is: nothing hides it).
@@ -50,6 +50,8 @@ class Driver {
     static bool isOnScreen(Node* node);
     // Centre of a node's box, in the reference frame.
     static Vec2 centerOf(Node* node);
+    // A node's box in the reference frame.
+    static Rect boxOf(Node* node);
 };
 
 }  // namespace engine

@@ -10,6 +10,18 @@
 
 namespace engine {
 
+namespace {
+// The first `limit` characters of a UTF-8 text, whole characters.
+std::string firstCharacters(const std::string& text, std::size_t limit) {
+    std::size_t end = 0;
+    for (std::size_t count = 0; end < text.size() && count < limit; ++count) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    return text.substr(0, end);
+}
+}  // namespace
+
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
     return create(text, fontName, fontSize, Size(), TextHAlign::Left, TextVAlign::Top);
 }
@@ -88,7 +100,11 @@ void Label::render() {
     if (fontPath.empty()) reportMissing("font", fontName_);
     if (backend && !fontPath.empty() && !text_.empty()) {
         TextRequest request;
-        request.text = text_;
+        // No text of the game comes near the bound; one that does is not drawn
+        // whole, whatever its origin, before the font library lays it out.
+        request.text = firstCharacters(text_, kMaxCharacters);
+        if (request.text.size() < text_.size())
+            log("text of %zu bytes cut to its first %zu characters", text_.size(), kMaxCharacters);
         request.fontPath = fontPath;
         request.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
         request.wrapWidth = dimensions_.width > 0 ? static_cast<int>(dimensions_.width * scale) : 0;

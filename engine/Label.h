@@ -12,6 +12,8 @@ class Texture2D;
 
 class Label : public Node {
   public:
+    // The most characters drawn of one text: the rest of a longer one is left out.
+    static constexpr std::size_t kMaxCharacters = 1000;
     static Label* create(const std::string& text, const std::string& fontName, float fontSize);
     // dimensions (0, 0) means no box: the label is as big as its text.
     static Label* create(const std::string& text, const std::string& fontName, float fontSize,

@@ -357,9 +357,25 @@ bool syncFd(int fd) {
     return true;
 }
 
+// The user's home: $HOME when it is an absolute path, else the passwd entry's.
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
+    return {};
+}
+
 bool ensureDirectory(const std::string& dir) {
     std::error_code ec;
     if (std::filesystem::is_directory(dir, ec)) return true;
+    // A folder under a home that does not exist is not made: the home is not
+    // the game's to create (as root, it would be made under any name).
+    const std::string home = homeFolder();
+    if (!home.empty() && dir.rfind(home + "/", 0) == 0 && !std::filesystem::is_directory(home, ec)) {
+        log("UserDefault: cannot create the folder %s: the home folder %s does not exist", dir.c_str(),
+            home.c_str());
+        return false;
+    }
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir, ec)) {
         log("UserDefault: cannot create the folder %s: %s", dir.c_str(),
@@ -372,16 +388,15 @@ bool ensureDirectory(const std::string& dir) {
 std::string defaultStorageDirectory() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/zorm";
-    const char* home = std::getenv("HOME");
-    std::string base;
-    if (home && home[0]) {
-        base = home;
-    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-        base = pw->pw_dir;
-    } else {
-        base = ".";
-    }
-    return base + "/.local/share/zorm";
+    const std::string home = homeFolder();
+    // No home at all: nowhere to keep the game (never the folder it started in).
+    if (home.empty()) return {};
+    return home + "/.local/share/zorm";
+}
+
+std::function<void(const std::string&)>& flushFailureHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
 }
 
 UserDefault* gInstance = nullptr;
@@ -474,11 +489,15 @@ struct UserDefault::Impl {
             log("UserDefault: the store is too large to write (%zu bytes)", data.size());
             return false;
         }
-        if (!ensureDirectory(dir)) return false;
+        if (dir.empty() || !ensureDirectory(dir)) return false;
 
         // Whatever stands at the temporary name (a file left by a kill, a FIFO
-        // that would block the open) is replaced by a new file.
-        ::unlink(tempPath.c_str());
+        // that would block the open, a folder) is replaced by a new file.
+        if (::unlink(tempPath.c_str()) != 0 && (errno == EISDIR || errno == EPERM)) {
+            std::error_code ec;
+            if (std::filesystem::is_directory(std::filesystem::symlink_status(tempPath, ec)))
+                std::filesystem::remove_all(tempPath, ec);
+        }
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0644);
         if (fd < 0) {
             log("UserDefault: cannot write %s: %s", tempPath.c_str(), errnoText(errno).c_str());
@@ -541,7 +560,12 @@ std::string UserDefault::storageDirectory() {
 }
 
 UserDefault::UserDefault(const std::string& dir) : impl_(new Impl) {
-    impl_->dir = dir.empty() ? std::string(".") : dir;
+    impl_->dir = dir;
+    if (dir.empty()) {
+        // No folder at all (no home): the game plays, and nothing is kept.
+        log("UserDefault: no folder to keep the store in");
+        return;
+    }
     impl_->path = impl_->dir + "/" + kFileName;
     impl_->backupPath = impl_->path + kBackupSuffix;
     impl_->tempPath = impl_->path + kTempSuffix;
@@ -676,10 +700,25 @@ bool UserDefault::flush() {
         impl_->flushWaiting = true;
         return true;
     }
-    if (!impl_->flush()) return false;
+    if (!impl_->flush()) {
+        if (flushFailureHook()) flushFailureHook()(impl_->dir);
+        return false;
+    }
     if (flushHook()) flushHook()(std::filesystem::path(impl_->path).parent_path().string());
     if (flushObserver()) flushObserver()(*this);
     return true;
+}
+
+void UserDefault::setFlushFailureHook(std::function<void(const std::string& dir)> hook) {
+    flushFailureHook() = std::move(hook);
+}
+
+std::string UserDefault::defaultDirectory() {
+    return defaultStorageDirectory();
+}
+
+bool UserDefault::makeDirectory(const std::string& dir) {
+    return !dir.empty() && ensureDirectory(dir);
 }
 
 void UserDefault::setFlushObserver(std::function<void(const UserDefault&)> observer) {

@@ -22,13 +22,19 @@ namespace engine {
 class UserDefault {
   public:
     // The shared store of the running game. Its folder is chosen with
-    // setStorageDirectory before the first call (default: the XDG data folder,
-    // $XDG_DATA_HOME/zorm or ~/.local/share/zorm). A folder set while the
+    // setStorageDirectory before the first call (default: defaultDirectory()). A folder set while the
     // instance exists takes effect once it is destroyed; "" restores the default.
     static UserDefault* getInstance();
     static void destroyInstance();
     static void setStorageDirectory(const std::string& dir);
     static std::string storageDirectory();
+    // The XDG data folder of the game: $XDG_DATA_HOME/zorm when that is an
+    // absolute path, else .local/share/zorm in the home ($HOME when absolute,
+    // else the passwd entry's); "" without any home.
+    static std::string defaultDirectory();
+    // Makes the folder and its parents, but never a missing home folder (nor
+    // anything under it); false, and logged, when it cannot be made.
+    static bool makeDirectory(const std::string& dir);
 
     // A store of its own in `dir` (tests, tools). Creates the folder (with its
     // parents) when missing and loads what is there.
@@ -74,6 +80,9 @@ class UserDefault {
       private:
         UserDefault& store_;
     };
+
+    // Runs after every flush that failed, with the folder it could not write.
+    static void setFlushFailureHook(std::function<void(const std::string& dir)> hook);
 
     // Tests: called after each write that reached the disk, with the store written.
     static void setFlushObserver(std::function<void(const UserDefault&)> observer);

@@ -11,6 +11,7 @@
 
 #include "../common/ArgumentText.h"
 #include "engine/Director.h"
+#include "engine/UserDefault.h"
 
 namespace desktop {
 namespace {
@@ -201,10 +202,7 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
 }
 
 std::string defaultDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/zorm";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/zorm";
+    return engine::UserDefault::defaultDirectory();
 }
 
 std::function<std::time_t()> fixedClock(std::time_t epoch) {

@@ -71,8 +71,10 @@ int main(int argc, char** argv) {
     if (!fs::is_directory(assets, ec))
         return fail("no assets folder at " + assets + " (give one with --assets DIR)", 2);
     std::string data = options.dataDir.empty() ? desktop::defaultDataDir() : options.dataDir;
-    fs::create_directories(data, ec);
-    if (!fs::is_directory(data, ec)) return fail("cannot make the data folder " + data, 2);
+    // A folder that cannot be made (a home that does not exist is never made)
+    // leaves the game playable: it says so when it first fails to save.
+    if (!engine::UserDefault::makeDirectory(data))
+        std::fprintf(stderr, "zorm: the game cannot be saved in %s\n", data.empty() ? "any folder" : data.c_str());
 
     // The connected duo's link on the local network.
     lan::LanConfig duo;

@@ -48,17 +48,35 @@ EM_JS(void, zorm_js_persist, (const char* dir), {
 EM_JS(void, zorm_js_first_frame, (), {
     if (Module.zormFirstFrame) Module.zormFirstFrame();
 });
+// The game ended (back on the main menu): the page leaves, or says how to play again.
+EM_JS(void, zorm_js_ended, (), {
+    Module.zormEnded = true;
+    if (Module.zormLeave) Module.zormLeave(false);
+});
+
+void noticeEnd() {
+    static bool told = false;
+    if (told || !engine::Director::getInstance()->isEnded()) return;
+    told = true;
+    zorm_js_ended();
+}
 
 void frame() {
     WebGame& g = *gGame;
     engine::Director* director = engine::Director::getInstance();
     if (g.backend->fitCanvasToPage()) director->frameSizeChanged();  // resized, turned, fullscreen
+    if (director->isEnded()) {
+        noticeEnd();
+        emscripten_cancel_main_loop();
+        return;
+    }
     if (!director->isAnimating()) return;
     double now = emscripten_get_now() / 1000.0;
     double dt = g.lastFrame > 0 ? now - g.lastFrame : director->getAnimationInterval();
     g.lastFrame = now;
     if (dt > kMaxFrameTime) dt = kMaxFrameTime;
     director->mainLoop(static_cast<float>(dt));
+    noticeEnd();
     if (!g.firstFrameShown) {
         g.firstFrameShown = true;
         zorm_js_first_frame();
@@ -79,6 +97,7 @@ EMSCRIPTEN_KEEPALIVE char* zorm_run_script(const char* text) {
     } else if (script.parse(text, &error)) {
         if (gGame->backend->fitCanvasToPage()) engine::Director::getInstance()->frameSizeChanged();
         script.play(&error);
+        noticeEnd();
     }
     char* out = static_cast<char*>(std::malloc(error.size() + 1));
     std::memcpy(out, error.c_str(), error.size() + 1);
@@ -92,6 +111,9 @@ EMSCRIPTEN_KEEPALIVE void zorm_reference_to_frame(float x, float y, float* out) 
     out[0] = p.x;
     out[1] = p.y;
 }
+
+// Seconds of game time run so far: the clock stands still while the game is paused.
+EMSCRIPTEN_KEEPALIVE double zorm_game_time() { return engine::Director::getInstance()->totalTime(); }
 
 // The text of a value of the saved game ("" when it has none); the caller frees it.
 EMSCRIPTEN_KEEPALIVE char* zorm_store_text(const char* key) {

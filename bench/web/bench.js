@@ -5,6 +5,10 @@ const path = require("path");
 const zlib = require("zlib");
 const {WEB, EPOCH, start, open, play, walk} = require("../../tests/web/harness");
 
+// Which parts to run: `bench/web/run idle frames` (default: every part).
+const PARTS = process.argv.slice(2).length ? process.argv.slice(2) : ["download", "load", "idle", "frames"];
+const IDLE_SECONDS = Number(process.env.ZORM_BENCH_IDLE_SECONDS || 5);
+
 const LOADS = Number(process.env.ZORM_BENCH_LOADS || 7);
 const FRAMES = Number(process.env.ZORM_BENCH_FRAMES || 600);
 
@@ -13,6 +17,56 @@ const median = (xs) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 const mb = (n) => (n / 1e6).toFixed(2) + " MB";
+
+// CPU seconds used so far by the browser and every process it started
+// (renderer, GPU, utilities), from /proc.
+function browserCpuSeconds(rootPid) {
+  const tick = 100;  // USER_HZ on Linux
+  const stats = new Map();
+  for (const name of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const text = fs.readFileSync(`/proc/${name}/stat`, "utf8");
+      const fields = text.slice(text.lastIndexOf(")") + 2).split(" ");
+      stats.set(Number(name), {ppid: Number(fields[1]), cpu: (Number(fields[11]) + Number(fields[12])) / tick});
+    } catch (e) { /* gone meanwhile */ }
+  }
+  const family = new Set([rootPid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, s] of stats) if (!family.has(pid) && family.has(s.ppid)) { family.add(pid); grew = true; }
+  }
+  let cpu = 0;
+  for (const pid of family) cpu += stats.get(pid) ? stats.get(pid).cpu : 0;
+  return cpu;
+}
+
+// The WebGL calls a page makes: clears and draw calls, counted in the page.
+const COUNT_GL = () => {
+  window.zormGlCalls = {clear: 0, draw: 0};
+  for (const Ctx of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+    if (!Ctx) continue;
+    const clear = Ctx.prototype.clear, draw = Ctx.prototype.drawArrays;
+    Ctx.prototype.clear = function (...a) { ++window.zormGlCalls.clear; return clear.apply(this, a); };
+    Ctx.prototype.drawArrays = function (...a) { ++window.zormGlCalls.draw; return draw.apply(this, a); };
+  }
+};
+
+// A screen left still for IDLE_SECONDS in real time: CPU of the whole
+// browser per second of wall time, clears and draw calls per second.
+async function idle(env, label, page) {
+  const pid = env.browser.process().pid;
+  const before = await page.evaluate(() => ({...window.zormGlCalls}));
+  const cpu0 = browserCpuSeconds(pid), t0 = Date.now();
+  await new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000));
+  const cpu1 = browserCpuSeconds(pid), t1 = Date.now();
+  const after = await page.evaluate(() => ({...window.zormGlCalls}));
+  const wall = (t1 - t0) / 1000;
+  const line = `${label}: ${((cpu1 - cpu0) / wall).toFixed(3)} cores, ` +
+               `${((after.clear - before.clear) / wall).toFixed(1)} clears/s, ` +
+               `${((after.draw - before.draw) / wall).toFixed(1)} draw calls/s (${wall.toFixed(1)} s)`;
+  console.log(line);
+}
 
 // Every file the service worker keeps is what a first visit downloads.
 function downloadBytes() {
@@ -30,14 +84,17 @@ function downloadBytes() {
 }
 
 (async () => {
+  if (PARTS.includes("download")) {
   const size = downloadBytes();
   console.log("download (every file of a first visit)");
   for (const r of size.rows.filter((r) => r.raw > 100000))
     console.log(`  ${r.file.padEnd(22)} ${mb(r.raw).padStart(10)} raw ${mb(r.gzip).padStart(10)} gzip ${mb(r.brotli).padStart(10)} brotli`);
   console.log(`  ${"all files".padEnd(22)} ${mb(size.total.raw).padStart(10)} raw ${mb(size.total.gzip).padStart(10)} gzip ${mb(size.total.brotli).padStart(10)} brotli`);
+  }
 
   const env = await start();
   try {
+    if (PARTS.includes("load")) {
     const loads = [];
     for (let i = 0; i < LOADS; ++i) {
       const {context, firstScreenMs} = await open(env, {query: "no-offline"});
@@ -46,7 +103,40 @@ function downloadBytes() {
     }
     console.log(`first screen drawn after page load: median ${median(loads).toFixed(0)} ms ` +
                 `(${LOADS} cold loads, min ${Math.min(...loads).toFixed(0)}, max ${Math.max(...loads).toFixed(0)})`);
+    }
 
+    if (PARTS.includes("idle")) {
+      // A blank page, for comparison; then the main menu and a numbers round
+      // waiting for the player, in real time (the first start's steps played
+      // by the script hook, then the page's own frame loop).
+      const blank = await env.browser.createBrowserContext();
+      const bp = await blank.newPage();
+      await bp.evaluateOnNewDocument(COUNT_GL);
+      await bp.setViewport({width: 1136, height: 720});
+      await bp.goto("about:blank");
+      await idle(env, "idle, a blank page", bp);
+      await blank.close();
+      const ctx = await env.browser.createBrowserContext();
+      const page = await ctx.newPage();
+      await page.evaluateOnNewDocument(COUNT_GL);
+      await page.setViewport({width: 1136, height: 720});
+      await page.goto(env.url + `?no-offline&fixed-time=${EPOCH}`, {waitUntil: "load"});
+      await page.evaluate(() => zorm.ready);
+      const lines = walk("/shots").split("\n");
+      const cut = (shot) => lines.slice(0, lines.findIndex((l) => l === `screenshot /shots/${shot}`))
+        .filter((l) => !/^screenshot /.test(l)).join("\n") + "\n";
+      await play(page, cut("menu.png"));
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      await idle(env, "idle, the main menu still", page);
+      const numbersSteps = lines.slice(lines.indexOf("screenshot /shots/menu.png") + 1,
+                                       lines.indexOf("screenshot /shots/numbers.png"))
+        .filter((l) => !/^screenshot /.test(l)).join("\n") + "\n";
+      await play(page, numbersSteps);
+      await idle(env, "idle, a numbers round waiting (its clock running)", page);
+      await ctx.close();
+    }
+
+    if (PARTS.includes("frames")) {
     // Busy screens: the rounds' boards, reached by the walk's own steps.
     const steps = walk("/shots");
     const upTo = (shot) => steps.split(new RegExp(`^screenshot /shots/${shot}$`, "m"))[0];
@@ -59,6 +149,7 @@ function downloadBytes() {
       console.log(`frame time, ${label}: ${(whole / FRAMES).toFixed(2)} ms rasterised to the end by swiftshader, ` +
                   `${(module / FRAMES).toFixed(2)} ms in the module (${FRAMES} frames at 1136 x 720)`);
       await context.close();
+    }
     }
   } finally {
     await env.close();

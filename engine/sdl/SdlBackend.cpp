@@ -21,6 +21,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/PictureHeader.h"
 
 namespace engine {
 namespace {
@@ -513,8 +514,16 @@ TextureHandle SdlBackend::addTexture(SDL_Surface* surface, bool mayBeOpaque, int
 
 TextureHandle SdlBackend::loadImage(const std::string& fullPath, int* width, int* height) {
     if (!readable(fullPath)) return 0;
+    // The header first: a picture the game cannot use is never decoded.
+    if (const std::string refusal = pictureRefusal(fullPath); !refusal.empty()) {
+        log("cannot load the picture %s: %s", fullPath.c_str(), refusal.c_str());
+        return 0;
+    }
     SDL_Surface* surface = IMG_Load(fullPath.c_str());
-    if (!surface) return 0;
+    if (!surface) {
+        log("cannot read the picture %s: %s", fullPath.c_str(), IMG_GetError());
+        return 0;
+    }
     return addTexture(surface, true, width, height);
 }
 

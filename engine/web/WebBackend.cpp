@@ -85,9 +85,17 @@ EM_JS(void, zorm_js_audio_init, (), {
     const Ctx = window.AudioContext || window.webkitAudioContext;
     if (!Ctx) return;
     A.ctx = new Ctx();
-    // Browsers start sound only after the player touched the page.
-    const wake = () => { if (A.ctx.state === "suspended") A.ctx.resume(); };
-    for (const e of ["pointerdown", "touchend", "keydown"]) window.addEventListener(e, wake, true);
+    // Browsers start sound only once the player touched the page: the context
+    // is woken as the first finger or button goes down (and again at the
+    // events a browser counts as the gesture). A sound asked before that is
+    // not played at all rather than late (music waits and starts then).
+    A.unlocked = A.ctx.state === "running";
+    const wake = () => {
+        A.unlocked = true;
+        if (A.ctx.state === "suspended") A.ctx.resume();
+    };
+    for (const e of ["pointerdown", "mousedown", "touchstart", "touchend", "pointerup", "keydown"])
+        window.addEventListener(e, wake, true);
     A.decode = (path, done) => {
         let bytes;
         try { bytes = FS.readFile(path); } catch (e) { return false; }
@@ -112,7 +120,7 @@ EM_JS(void, zorm_js_unload_sound, (int handle), {
 EM_JS(int, zorm_js_play_sound, (int handle, int loop, float volume), {
     const A = Module.zormAudio;
     const buffer = A.buffers[handle];
-    if (!A.ctx || !buffer) return -1;
+    if (!A.ctx || !buffer || (!A.unlocked && A.ctx.state !== "running")) return -1;
     const source = A.ctx.createBufferSource();
     const gain = A.ctx.createGain();
     source.buffer = buffer;
@@ -459,13 +467,36 @@ void WebBackend::beginFrame(Color4B clear) {
     batch_.clear();
     batchTexture_ = 0;
     inFrame_ = true;
+    lastClear_ = clear;
+    lastVertices_.clear();
+    lastBatches_.clear();
+}
+
+void WebBackend::drawBatch(unsigned texture, const float* vertices, size_t floats) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, floats * sizeof(float), vertices);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(floats / kFloatsPerVertex));
 }
 
 void WebBackend::flushBatch() {
     if (batch_.empty()) return;
     glBufferSubData(GL_ARRAY_BUFFER, 0, batch_.size() * sizeof(float), batch_.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size() / kFloatsPerVertex));
+    lastBatches_.push_back(Batch{batchTexture_, lastVertices_.size(), batch_.size()});
+    lastVertices_.insert(lastVertices_.end(), batch_.begin(), batch_.end());
     batch_.clear();
+}
+
+void WebBackend::redrawLastFrame() {
+    emscripten_webgl_make_context_current(context_);
+    glViewport(0, 0, width_, height_);
+    glClearColor(lastClear_.r / 255.f, lastClear_.g / 255.f, lastClear_.b / 255.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(program_);
+    glUniform2f(uniFrame_, static_cast<float>(width_), static_cast<float>(height_));
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    for (const Batch& b : lastBatches_) drawBatch(b.texture, lastVertices_.data() + b.first, b.floats);
+    batchTexture_ = 0;
 }
 
 void WebBackend::drawTexture(TextureHandle texture, const Rect& source, const Vec2 corners[4], Color4B color) {
@@ -492,7 +523,9 @@ void WebBackend::endFrame() {
 }
 
 bool WebBackend::readFrame(Image* out) {
-    // The drawing buffer holds the frame until the browser shows it, at the end of this task.
+    // The drawing buffer holds the frame only until the browser shows it, at the
+    // end of the task that drew it: the frame is drawn again to be read.
+    if (!inFrame_) redrawLastFrame();
     out->width = width_;
     out->height = height_;
     out->rgba.assign(static_cast<size_t>(width_) * height_ * 4, 0);

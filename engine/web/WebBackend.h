@@ -26,10 +26,16 @@ class WebBackend : public Backend {
     Size frameSize() const override;
     // A mouse or touchpad (the browser's "pointer: fine" with hover), not a finger.
     bool pointerInput() const override { return pointer_; }
+    // Back on the main menu leaves the page (there is nothing else to quit in a browser).
+    bool backLeavesProgram() const override { return true; }
     TextureHandle loadImage(const std::string& fullPath, int* width, int* height) override;
     TextureHandle renderText(const TextRequest& request, int* width, int* height) override;
     void releaseTexture(TextureHandle texture) override;
     void beginFrame(Color4B clear) override;
+    // The page keeps showing the last frame drawn until another is drawn; the
+    // frame's quads are kept too, so that readFrame can draw it again (the
+    // drawing buffer itself is cleared once the browser has shown it).
+    bool keepsLastFrame() const override { return true; }
     void drawTexture(TextureHandle texture, const Rect& source, const Vec2 corners[4],
                      Color4B color) override;
     void endFrame() override;
@@ -64,6 +70,8 @@ class WebBackend : public Backend {
     bool init(const std::string& canvasSelector, std::string* error);
     TextureHandle addTexture(const uint8_t* rgba, int width, int height);
     void flushBatch();
+    void drawBatch(unsigned texture, const float* vertices, size_t floats);
+    void redrawLastFrame();
 
     struct TextureEntry {
         unsigned id;
@@ -76,6 +84,14 @@ class WebBackend : public Backend {
     int attrPos_ = -1, attrUv_ = -1, attrColor_ = -1, uniFrame_ = -1;
     std::vector<float> batch_;  // x y u v r g b a per vertex, six vertices a quad
     unsigned batchTexture_ = 0;
+    // The frame last drawn: its clear colour and its batches (texture, vertices).
+    struct Batch {
+        unsigned texture;
+        size_t first, floats;
+    };
+    Color4B lastClear_{0, 0, 0, 255};
+    std::vector<float> lastVertices_;
+    std::vector<Batch> lastBatches_;
     bool inFrame_ = false;
     bool textInput_ = false;
     bool pointer_ = false;

@@ -76,14 +76,30 @@ EM_JS(void, zorm_js_wire_input, (const char* selector), {
         }
     });
     // The back gesture (or the browser's back button) steps back through one
-    // history entry of our own, which is put back each time.
+    // history entry of our own, put back each time the game took the back key;
+    // once the game has ended (the back key on the main menu), the page is left.
     history.replaceState({zorm : "base"}, "");
     history.pushState({zorm : "game"}, "");
     window.addEventListener("popstate", () => {
-        history.pushState({zorm : "game"}, "");
         _zorm_back();
+        if (Module.zormEnded) {
+            if (Module.zormLeave) Module.zormLeave(true);
+            return;
+        }
+        history.pushState({zorm : "game"}, "");
     });
-    document.addEventListener("visibilitychange", () => { _zorm_visibility(document.hidden ? 1 : 0); });
+    // The game pauses while the page is hidden, and while a phone is held
+    // upright (the page then asks to turn it): the round clock waits.
+    const upright = window.matchMedia(Module.zormUprightQuery || "(orientation: portrait) and (max-width: 900px)");
+    // (and for good once another tab has taken the game: Module.zormStopped).
+    const pause = () => {
+        if (Module.zormUpright) Module.zormUpright(upright.matches);
+        _zorm_visibility(document.hidden || upright.matches || Module.zormStopped ? 1 : 0);
+    };
+    Module.zormPause = pause;
+    document.addEventListener("visibilitychange", pause);
+    upright.addEventListener("change", pause);
+    pause();
 
     // The text field: typed text and deletions, read from how the input's value
     // changed (phone keyboards compose words and send no key events). The value
@@ -120,8 +136,10 @@ EM_JS(void, zorm_js_wire_input, (const char* selector), {
             _zorm_return_key();
         }
     });
+    input.setAttribute("aria-hidden", "true");
     Module.zormTextInput = (active) => {
         reset();
+        input.setAttribute("aria-hidden", active ? "false" : "true");
         if (active) {
             input.focus({preventScroll : true});
         } else {
@@ -129,6 +147,9 @@ EM_JS(void, zorm_js_wire_input, (const char* selector), {
         }
     };
 });
+
+// The back key ended the game (the main menu's back): the page is left.
+EM_JS(void, zorm_js_ended_by_back, (), { Module.zormEnded = true; });
 
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void zorm_touch(int phase, long identifier, float x, float y) {
@@ -138,7 +159,9 @@ EMSCRIPTEN_KEEPALIVE void zorm_mouse(int phase, float x, float y) {
     if (gInput) gInput->mouse(phase, x, y);
 }
 EMSCRIPTEN_KEEPALIVE void zorm_back() {
-    if (gInput) engine::Director::getInstance()->handleBackKey();
+    if (!gInput) return;
+    engine::Director::getInstance()->handleBackKey();
+    if (engine::Director::getInstance()->isEnded()) zorm_js_ended_by_back();
 }
 // code: 1 Return, 2 Escape, 3 BackSpace, 4 Delete, 5 Tab, 6 Space, 7 a character key.
 EMSCRIPTEN_KEEPALIVE void zorm_key(int code, int character, int modifiers, int repeat) {
@@ -258,6 +281,7 @@ void WebInput::visibility(bool hidden) {
         background_ = true;
         if (app_) app_->applicationDidEnterBackground();
     } else {
+        Director::getInstance()->setNeedsRedraw();  // the page may have dropped the frame it showed
         if (!background_) return;
         background_ = false;
         if (app_) app_->applicationWillEnterForeground();

@@ -22,6 +22,7 @@ constexpr float kDesignHeight = 720;
 }  // namespace
 
 AppDelegate::~AppDelegate() {
+    engine::UserDefault::setFlushFailureHook(nullptr);
     Singleton::kill();
 }
 
@@ -41,6 +42,11 @@ void AppDelegate::scheduleHostFrames() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    engine::UserDefault::setFlushFailureHook([this](const std::string& folder) {
+        if (saveFailureTold_) return;
+        saveFailureTold_ = true;
+        showSaveFailedNotice(folder);
+    });
     AchievementInterface::sharedAchievements()->initAchievement();
 
     // The frame size is read before the design resolution is set.

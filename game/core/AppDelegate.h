@@ -10,7 +10,7 @@ class AppDelegate : public engine::Application {
     // The end of the program: the game context goes with the application.
     ~AppDelegate() override;
 
-    // The start sequence: bridges, design resolution 1136 x 720 with no
+    // The start sequence: the notice of a save that failed, bridges, design resolution 1136 x 720 with no
     // border, 1/60 s frames, the keys every screen shares, the game context, the device class, the session
     // event, the reference frame, and the first screen (TipsScene when the
     // current profile has seen the introduction and tips were prepared at an
@@ -30,4 +30,9 @@ class AppDelegate : public engine::Application {
     static bool startsOnTips(bool firstBootSeen, int tips1length) {
         return firstBootSeen && tips1length >= 1;
     }
+
+  private:
+    // A save that failed is told once a run, naming the folder; every later
+    // save tries again.
+    bool saveFailureTold_ = false;
 };

@@ -12,9 +12,6 @@
 namespace layout {
 namespace {
 
-// The root sprites and panels, told apart from the nodes they hold when the frame is refitted.
-class FrameRoot : public engine::Sprite {};
-
 void refit(engine::Node* node, const engine::Vec2& oldOrigin, float oldScale) {
     if (!node) return;
     if (dynamic_cast<FrameRoot*>(node)) {
@@ -43,9 +40,13 @@ engine::Sprite* createRootSprite() {
 
 engine::Sprite* createOverlay() {
     engine::Sprite* overlay = engine::createAutoreleased<FrameRoot>();
+    fitOverlay(overlay);
+    return overlay;
+}
+
+void fitOverlay(engine::Sprite* overlay) {
     overlay->setScale(Singleton::getInstance()->getRefOriginScale());
     park(overlay);
-    return overlay;
 }
 
 void refitScreens() {

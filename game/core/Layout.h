@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Geometry.h"
+#include "engine/Sprite.h"
 
 namespace engine {
 class Label;
@@ -32,10 +33,17 @@ inline constexpr engine::Color3B kGrey{112, 112, 112};
 // Body text straight on the dark backgrounds (the help pages, the exit question).
 inline constexpr engine::Color3B kLightText{226, 232, 236};
 
+// The root sprites and panels, told apart from the nodes they hold when the
+// frame is refitted. A panel of its own kind (the quit question, the duo
+// announcement) derives from it.
+class FrameRoot : public engine::Sprite {};
+
 // A screen's root sprite: an empty sprite placed and scaled on the reference frame.
 engine::Sprite* createRootSprite();
 // A panel's root sprite: scaled like the frame, parked until shown.
 engine::Sprite* createOverlay();
+// Scales a panel like the frame and parks it (what createOverlay does to the panels it makes).
+void fitOverlay(engine::Sprite* overlay);
 
 // The frame changed size: computes the reference frame again for it, then moves
 // and scales every root sprite and panel of the running screen (and of the one

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/Achievements.h"
+#include "core/DictionaryFormat.h"
 #include "core/LetterPool.h"
 #include "engine/Log.h"
 #include "match/CampaignRules.h"
@@ -318,6 +320,51 @@ std::string firstCharacters(const std::string& text, std::size_t limit) {
     return text.substr(0, end);
 }
 
+// Texts the game stores, with the most characters their use can hold: beyond
+// it the text is not one the game wrote, and it is forgotten (its key back
+// to the empty default) rather than drawn or parsed.
+struct TextRule {
+    const char* key;  // "%i" for the slot
+    std::size_t maxCharacters;
+};
+
+// "word+word": two words of the dictionary's longest length and their sign.
+constexpr std::size_t kTipCharacters = 2 * static_cast<std::size_t>(dictionary::kMaxWordLength) + 1;
+
+// "ID=YYYY-MM-DD," for every achievement there is.
+std::size_t achievementTextCharacters() {
+    std::size_t total = 0;
+    for (const achievements::Achievement& a : achievements::all()) {
+        if (a.kind == achievements::AwardKind::TwoSetWin) {
+            for (int n = 1; n <= 10; ++n) total += achievements::twoSetWinId(n).size() + 12;
+        } else {
+            total += std::string(a.id).size() + 12;
+        }
+    }
+    return total;
+}
+
+const std::vector<TextRule>& globalTextRules() {
+    static const std::vector<TextRule> rules = {{"tips1word", kTipCharacters}, {"tips2word", kTipCharacters}};
+    return rules;
+}
+
+const std::vector<TextRule>& slotTextRules() {
+    static const std::vector<TextRule> rules = {
+        {"achievements_p%i", achievementTextCharacters()},
+        // "A:" and the outcomes of the rounds counted (a few dozen at most).
+        {"difficulty_numbers_p%i", 64},
+        {"difficulty_letters_p%i", 64},
+    };
+    return rules;
+}
+
+std::size_t characterCount(const std::string& text) {
+    std::size_t count = 0;
+    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+    return count;
+}
+
 }  // namespace
 
 int ProfileStore::bringStoredValuesIntoRange() {
@@ -349,8 +396,20 @@ int ProfileStore::bringStoredValuesIntoRange() {
         }
     };
 
+    auto fixText = [&](const TextRule& rule, const std::string& key) {
+        if (!store_.hasKey(key)) return;
+        const std::string text = store_.getStringForKey(key);
+        if (characterCount(text) <= rule.maxCharacters) return;
+        engine::log("profile store: %s held %zu bytes, more than its %zu characters, now empty", key.c_str(),
+                    text.size(), rule.maxCharacters);
+        store_.setStringForKey(key, "");
+        ++changed;
+    };
+
     for (const IntRule& rule : globalRules()) fix(rule, rule.key);
+    for (const TextRule& rule : globalTextRules()) fixText(rule, rule.key);
     for (int slot = 1; slot <= 3; ++slot) {
+        for (const TextRule& rule : slotTextRules()) fixText(rule, formatKey(rule.key, {slot}));
         for (const IntRule& rule : slotRules())
             forEachKey(rule, slot, [&](const std::string& key) { fix(rule, key); });
 

@@ -1,6 +1,7 @@
 #include "core/ScreenLinks.h"
 
 #include "core/PlaceholderScene.h"
+#include "core/Singleton.h"
 #include "daily/DailyScene.h"
 #include "duo/DuoConnectScene.h"
 #include "duo/DuoScene.h"
@@ -13,6 +14,7 @@
 #include "profiles/SelectProfileScene.h"
 #include "shell/FirstPlayScene.h"
 #include "shell/HelpScene.h"
+#include "shell/HostNotices.h"
 #include "shell/MainMenuScene.h"
 #include "shell/ShareScene.h"
 #include "shell/Splash2Scene.h"
@@ -23,6 +25,12 @@
 #include "stats/RewardScene.h"
 #include "stats/ScoreScene.h"
 #include "stats/TimeSelectScene.h"
+
+void showSaveFailedNotice(const std::string& folder) {
+    std::string text = gLocalizedString("SaveFailedText");
+    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, folder);
+    hostnotices::showMessageSoon(gLocalizedString("SaveFailedTitle"), text);
+}
 
 engine::Scene* newMainMenuScene() {
     return MainMenuScene::scene();

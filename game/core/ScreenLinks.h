@@ -3,9 +3,14 @@
 // of the game build. Each function answers a new scene holding that screen.
 // Until a screen exists its function answers a placeholder scene that names
 // it; the screen's developer replaces the body of its function.
+#include <string>
+
 namespace engine {
 class Scene;
 }
+
+// The notice that the game could not be saved in this folder, over the screen shown.
+void showSaveFailedNotice(const std::string& folder);
 
 engine::Scene* newMainMenuScene();       // MainMenuScene
 engine::Scene* newTipsScene();           // TipsScene, the loading screen with the anagram tips

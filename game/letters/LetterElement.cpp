@@ -81,6 +81,7 @@ bool LetterElement::touchBegan(engine::Touch* touch) {
     pulse->setTag(kPulseTag);
     runAction(pulse);
     startMovePos = getPosition();
+    touchStart_ = inParentSpace(touch->getLocation());
     ready = false;
     followed = false;
     return true;
@@ -90,17 +91,21 @@ float LetterElement::raiseFor(const engine::Touch* touch) {
     return touch->isMouse() ? 0 : kRaise;
 }
 
+engine::Vec2 LetterElement::inParentSpace(engine::Vec2 design) const {
+    // The space the tile is placed in (the round's reference frame).
+    return getParent() ? getParent()->convertToNodeSpace(design) : design;
+}
+
 engine::Vec2 LetterElement::carriedPosition(const engine::Touch* touch) const {
-    // The touch in the space the tile is placed in (the round's reference frame).
-    const engine::Vec2 p =
-        getParent() ? getParent()->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
+    const engine::Vec2 p = inParentSpace(touch->getLocation());
     return engine::Vec2(p.x, p.y + raiseFor(touch));
 }
 
 engine::Vec2 LetterElement::positionAfterMove(const engine::Touch* touch) const {
-    const engine::Vec2 p =
-        getParent() ? getParent()->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
-    const float dx = p.x - startMovePos.x, dy = p.y - startMovePos.y;
+    // Measured from where the touch came down, wherever on the tile that was:
+    // a touch that stays there is a tap, however far from the centre it landed.
+    const engine::Vec2 p = inParentSpace(touch->getLocation());
+    const float dx = p.x - touchStart_.x, dy = p.y - touchStart_.y;
     if (followed || std::sqrt(dx * dx + dy * dy) > kFollowDistance) return carriedPosition(touch);
     return getPosition();
 }

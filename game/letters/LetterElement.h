@@ -3,8 +3,8 @@
 // that the player drags between its home place in the drawn-letter row and
 // the slots of the answer row. While it is on screen it takes touches at
 // priority 1 and swallows those it claims; the scene (priority 0, before it)
-// decides where a drag ends. Touched, the tile pulses; moved more than 10
-// points from where it stood, it follows: under the mouse pointer itself, or
+// decides where a drag ends. Touched, the tile pulses; once the touch has gone
+// more than 10 points from where it came down, it follows: under the mouse pointer itself, or
 // 90 points above a finger, which would hide it. Wherever it is drawn is where
 // it is dropped.
 #include "engine/Sprite.h"
@@ -21,7 +21,7 @@ class LetterElement : public engine::Sprite, public engine::TouchDelegate {
     // Where the tile carried by this touch is drawn, in the tile's parent's space.
     engine::Vec2 carriedPosition(const engine::Touch* touch) const;
     // Where the tile stands once it has taken this move of its touch: carried, or
-    // still in its place while the touch is within kFollowDistance of it.
+    // still in its place while the touch is within kFollowDistance of where it came down.
     engine::Vec2 positionAfterMove(const engine::Touch* touch) const;
 
     // A tile of the letter (lower case), inactive, not in the answer row.
@@ -71,7 +71,10 @@ class LetterElement : public engine::Sprite, public engine::TouchDelegate {
 
   private:
     void unregisterTouches();
+    engine::Vec2 inParentSpace(engine::Vec2 design) const;
     bool registered_ = false;
+    // Where the touch came down, in the parent's space.
+    engine::Vec2 touchStart_;
     // The tile under a finger: one tile moves at a time, a second finger is refused.
     static LetterElement* heldTile_;
 };

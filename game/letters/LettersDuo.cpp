@@ -2,17 +2,6 @@
 
 #include "core/FrenchText.h"
 
-LettersDuo::Step LettersDuo::validateStep(int phase) {
-    switch (phase) {
-        case kThinking:
-            return Step::EndThinking;
-        case kPlayer1Enters:
-            return Step::HandOver;
-        default:
-            return Step::Decide;
-    }
-}
-
 std::string LettersDuo::answerCaption(std::string format, const std::string& name) {
     const std::string marker = "%s";
     const std::size_t at = format.find(marker);

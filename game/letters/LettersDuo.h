@@ -1,10 +1,7 @@
 #pragma once
 // The two-player turns of a duo letters round.
 //
-// On one device both players think on paper while the timer runs, then each
-// enters his word in turn, untimed, while the other looks away: the validate
-// button ends the thinking, then closes player 1's entry (the board is cleared
-// for the guest), then closes the guest's entry and the round is judged.
+// On one device the turns are those of every duo round (round/DuoTurns.h).
 //
 // Between two devices each player enters his word on his own device; then the
 // words are exchanged over the peer-to-peer link, and the host sends its best
@@ -13,24 +10,10 @@
 #include <string>
 
 #include "bridge/MultipeerConnectivityInterface.h"
+#include "round/DuoTurns.h"
 
-class LettersDuo {
+class LettersDuo : public DuoTurns {
   public:
-    // The phases of a duo on one device.
-    enum Phase {
-        kThinking = 0,       // both players think, the timer runs
-        kPlayer1Enters = 1,  // player 1 enters his word
-        kPlayer2Enters = 2,  // the guest enters his
-    };
-
-    // What the validate button does in each phase.
-    enum class Step {
-        EndThinking,  // stop the timer, announce player 1
-        HandOver,     // keep player 1's word, clear the board, announce the guest
-        Decide,       // keep the guest's word, judge the round
-    };
-    static Step validateStep(int phase);
-
     // The caption of an entry: the "DuoPlayerAnswer" text with the player's
     // name in place of its "%s" (the name is never read as a format).
     static std::string answerCaption(std::string format, const std::string& name);

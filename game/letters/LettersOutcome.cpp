@@ -1,8 +1,10 @@
 #include "letters/LettersOutcome.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/WordDictionary.h"
+#include "engine/UserDefault.h"
 
 int LettersOutcome::lettersIn(std::string_view word) {
     return static_cast<int>(WordDictionary::convertWord(word).size());
@@ -101,4 +103,32 @@ const char* LettersOutcome::name(Kind kind) {
             return "goDrawValeurFaute";
     }
     return "";
+}
+
+namespace {
+
+void addTo(engine::UserDefault& store, const char* name, int slot, int amount) {
+    const std::string key = std::string(name) + "_p" + std::to_string(slot);
+    store.setIntegerForKey(key, store.getIntegerForKey(key) + amount);
+}
+
+}  // namespace
+
+void LettersOutcome::addPoints(engine::UserDefault& store, int slot, const Effects& e, bool duo) {
+    if (e.myScore) addTo(store, duo ? "currentDuoMyScore" : "currentSoloMyScore", slot, e.myScore);
+    if (e.p2Score) addTo(store, duo ? "currentDuoP2Score" : "currentSoloP2Score", slot, e.p2Score);
+    if (e.total && !duo) addTo(store, "solo_total_points_won", slot, e.total);
+}
+
+void LettersOutcome::countTrainingWord(engine::UserDefault& store, int slot, int letters, bool valid) {
+    addTo(store, "lettre_quick_play_count", slot, 1);
+    if (!valid || letters < 8) return;
+    static constexpr const char* kLongWordCounts[] = {"lettre_quick_mlpl8_count", "lettre_quick_mlpl9_count",
+                                                      "lettre_quick_mlpl10_count"};
+    addTo(store, kLongWordCounts[std::min(letters, 10) - 8], slot, 1);
+}
+
+void LettersOutcome::countMatchGame(engine::UserDefault& store, int slot, bool duo) {
+    addTo(store, duo ? "currentDuoGame" : "currentSoloGame", slot, 1);
+    store.flush();
 }

@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class UserDefault;
+}  // namespace engine
+
 class LettersOutcome {
   public:
     enum Kind {
@@ -60,4 +64,16 @@ class LettersOutcome {
 
     // The outcome's method name ("goIWinLMLPL"), for logs and tests.
     static const char* name(Kind kind);
+
+    // Adds an outcome's effects to the profile `slot`: the match scores
+    // ("currentSolo..." or, in duo, "currentDuo...MyScore_p%i" / "P2Score_p%i")
+    // and, outside duo, the lifetime total "solo_total_points_won_p%i". Not
+    // flushed: they reach the disk with the game counted (countMatchGame), in one write.
+    static void addPoints(engine::UserDefault& store, int slot, const Effects& effects, bool duo);
+    // A training word's statistics: one more round played, and one more word
+    // of 8, 9 or 10 letters when the word is valid and that long. Not flushed.
+    static void countTrainingWord(engine::UserDefault& store, int slot, int letters, bool valid);
+    // One more game in the match in progress ("currentSoloGame_p%i", or
+    // "currentDuoGame_p%i" in duo); flushes, with the game's points.
+    static void countMatchGame(engine::UserDefault& store, int slot, bool duo);
 };

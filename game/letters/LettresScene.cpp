@@ -26,8 +26,12 @@
 #include "letters/LetterTyping.h"
 #include "letters/LettersDuo.h"
 #include "letters/LettersOpponent.h"
+#include "letters/LettersOutcome.h"
 #include "letters/WordSearch.h"
 #include "duo/PartnerWatch.h"
+#include "round/DuoAnnouncement.h"
+#include "round/QuitQuestion.h"
+#include "round/RoundTimer.h"
 
 namespace {
 
@@ -40,8 +44,6 @@ constexpr const char* kBlankSlot = "GFX/LETTRES/ct_letter_blank.png";
 constexpr const char* kChoiceTitle = "GFX/LETTRES/ct_title_choix.png";
 constexpr const char* kHalo = "GFX/LETTRES/ct_letter_halo.png";
 constexpr const char* kAvatarPanel = "GFX/LETTRES/ct_panneau_avatar.png";
-constexpr const char* kGaugeBackground = "GFX/COMMON/ct_jauge_fond.png";
-constexpr const char* kGauge = "GFX/COMMON/ct_jauge.png";
 
 const engine::Vec2 kChoicePanelPos{480, 406};
 const engine::Vec2 kEntryPanelPos{480, 314};
@@ -59,24 +61,10 @@ const engine::Vec2 kNamePos{480, 48};
 const engine::Vec2 kCancelPos{480, 60};
 const engine::Vec2 kCancelAllPos{110, 60};
 const engine::Vec2 kValidatePos{840, 60};
-const engine::Vec2 kGaugeBackgroundPos{474, 604};
-const engine::Vec2 kGaugePos{290, 604};
 
-// Duo: the announcement of the player about to enter, whose entry it is, the
-// thinking note, the connected wait.
-// The announcement's panel is the smaller one, at 318 (was the common one at
-// 286), its bottom corners over the next button; what stands on it is 20 to
-// 42 higher (was 440, 360, 280 and 142).
+// Duo: the thinking note, the connected wait.
 const engine::Vec2 kDuoTitlePos{480, 592};
-const engine::Vec2 kDuoPanelPos{480, 318};
-const engine::Vec2 kDuoAvatarPos{480, 460};
-const engine::Vec2 kDuoNamePos{480, 380};
 const engine::Vec2 kDuoTextPos{480, 300};
-const engine::Vec2 kDuoNotebookPos{464, 184};
-const engine::Vec2 kDuoContinuePos{908, 52};
-const engine::Vec2 kSmallAvatarPos{858, 592};
-constexpr float kSmallAvatarScale = 0.7f;
-const engine::Vec2 kTurnLabelDuoPos{474, 604};
 const engine::Vec2 kThinkingPanelPos{480, 154};
 // The note 20 higher than it was (166, 190): its bottom corners over the validate button.
 const engine::Vec2 kThinkingSupportPos{480, 186};
@@ -85,14 +73,10 @@ const engine::Vec2 kThinkingNotebookPos{720, 210};
 const engine::Vec2 kOverlayPos{480, 286};
 constexpr const char* kNotebook = "GFX/COMMON/ct_carnet_wait.png";
 constexpr const char* kOverlay = "GFX/COMMON/ct_overlay.png";
-constexpr const char* kDuoPanel = "GFX/COMMON/ct_overlay2.png";
 constexpr const char* kThinkingSupport = "GFX/LETTRES/ct_support_carnet.png";
 constexpr float kDuoConnectDelay = 0;  // the exchange a frame after the wait screen is drawn
 constexpr float kDuoPoll = bridge::kRecordPollSeconds;  // what the partner sent, read every frame
 
-constexpr engine::Color3B kGaugeGreen{142, 188, 62};
-constexpr engine::Color3B kGaugeYellow{255, 227, 0};
-constexpr engine::Color3B kGaugeOrange{236, 112, 46};
 constexpr uint8_t kFadedOpacity = 120;
 constexpr uint8_t kClosedOpacity = 80;
 
@@ -156,10 +140,6 @@ MultipeerConnectivityInterface* peerLink() {
     return MultipeerConnectivityInterface::sharedMultipeerConnectivity();
 }
 
-std::string avatarPicture(int avatar) {
-    return formatted("GFX/AVATARS/ct_avatar_%02d.png", avatar);
-}
-
 }  // namespace
 
 // ---- scene ----
@@ -180,31 +160,6 @@ engine::Vec2 LettresScene::slotPosition(int k) {
     return engine::Vec2(2.0f * slotX[static_cast<std::size_t>(k)], kAnswerRowY);
 }
 
-engine::Rect LettresScene::dropRect(int i) {
-    return engine::Rect(14.0f + 94.0f * i, kAnswerRowY - 46, 90, 90);
-}
-
-bool LettresScene::isDuo() const {
-    return Singleton::getInstance()->getGameMode() == kGameModeDuo;
-}
-
-bool LettresScene::isSoloMatch() const {
-    const int mode = Singleton::getInstance()->getGameMode();
-    return mode == kGameModeSolo || mode == kGameModeChallenge;
-}
-
-bool LettresScene::isTraining() const {
-    return Singleton::getInstance()->getPlayMode() == kPlayModeTrainingLetters;
-}
-
-bool LettresScene::isDaily() const {
-    return Singleton::getInstance()->getGameMode() == kGameModeDaily && daily::currentRun().active;
-}
-
-bool LettresScene::peerConnected() const {
-    return peerLink()->isConnected();
-}
-
 int LettresScene::poolMode() const {
     return LetterDraw::poolModeForPlayMode(Singleton::getInstance()->getPlayMode());
 }
@@ -217,10 +172,32 @@ std::string LettresScene::slotKey(const char* name) const {
     return std::string(name) + "_p" + std::to_string(slot());
 }
 
-void LettresScene::addToStore(const char* name, int amount) {
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    const std::string key = slotKey(name);
-    store->setIntegerForKey(key, store->getIntegerForKey(key) + amount);
+bool LettresScene::getQuitShown() const {
+    return quit->isShown();
+}
+
+float LettresScene::getElapsed() const {
+    return timer->clock().elapsed();
+}
+
+int LettresScene::getTimerPhase() const {
+    return timer->clock().phase();
+}
+
+engine::Sprite* LettresScene::getGauge() const {
+    return timer->gauge();
+}
+
+engine::Label* LettresScene::getSecondsLabel() const {
+    return timer->secondsLabel();
+}
+
+engine::Node* LettresScene::getQuitLayer() const {
+    return quit;
+}
+
+engine::Node* LettresScene::getDuoLayer() const {
+    return duoLayer;
 }
 
 bool LettresScene::init() {
@@ -235,65 +212,81 @@ bool LettresScene::init() {
 
     Singleton* context = Singleton::getInstance();
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    helpedArg = howArg = resultArg = 0;
+    const bool daily = context->getGameMode() == kGameModeDaily && daily::currentRun().active;
+    round = LettersRound(daily ? RoundMode::Daily
+                               : RoundMode::of(context->getPlayMode() == kPlayModeTrainingLetters,
+                                               context->getGameMode() == kGameModeDuo, peerLink()->isConnected()));
 
     // The stage tag of the round for the adaptive-difficulty service.
-    if (context->getGameMode() == kGameModeTraining) {
+    if (round.isTraining()) {
         stageTag = "Letters_Train";
         const int time = context->getGameTime();
         helpedArg = time == -1   ? askbluai_Helped_NoTimeLimit
                     : time == 60 ? askbluai_Helped_LongTime
                                  : askbluai_Helped_ShortTime;
-    } else if (isSoloMatch()) {
+    } else if (round.isSolo()) {
         stageTag = formatted("Letters_%02d", store->getIntegerForKey(slotKey("currentAdversaire")));
     }
     context->setStageTag(stageTag);
 
     timerLayer = layout::createRootSprite();
     addChild(timerLayer, kTimerLayerZ);
-    quitShown = false;
 
-    if (isDuo())
-        createQuitDuoScreen();
-    else
-        createQuitScreen();
+    playLayer = layout::createRootSprite();
+    if (round.isDuo()) {
+        quit = QuitQuestion::duo(playLayer, [this] { goToMainMenu(); });
+    } else {
+        quit = QuitQuestion::training(
+            playLayer,
+            {"GFX/COMMON/ct_bg_common.png", "LettresSceneQuitTitle", "LettresSceneQuitText",
+             "GFX/COMMON/bt_chiffres", [this] { goToMainMenu(); },
+             [this] {
+                 disableButtons();
+                 Singleton::getInstance()->setPlayMode(kPlayModeTrainingLetters);
+                 engine::Audio::getInstance()->stopBackgroundMusic();
+                 replaceBy(LettresScene::scene());
+             },
+             [this] {
+                 disableButtons();
+                 engine::Audio::getInstance()->stopBackgroundMusic();
+                 Singleton* g = Singleton::getInstance();
+                 g->setPlayMode(kPlayModeTrainingNumbers);
+                 g->setGameMode(kGameModeTraining);
+                 replaceBy(newTimeSelectScene());
+             }});
+    }
+    addChild(quit, kQuitLayerZ);
 
-    localDuo = isDuo() && !peerConnected();
     buildPlayLayer();
-    if (localDuo) createDuoScreen();
+    if (round.isLocalDuo()) createDuoScreen();
 
-    initGame();
-    if (context->getPlayMode() == kPlayModeTrainingLetters) {
+    engine::Random::srand(static_cast<unsigned>(engine::Random::time()));
+    if (round.isTraining())
         selectRandLettres();
-    } else if (isDaily()) {
-        // The day's letters fall in as a training draw's do; the profile's bag is left alone.
-        const std::string& letters = daily::currentRun().draw.letters;
-        for (int k = 0; k < kLetterCount; ++k) drawnLetters[static_cast<std::size_t>(k)] = letters[static_cast<std::size_t>(k)];
-        createLettreElements();
-    } else
+    else if (round.isDaily())
+        showDailyLetters();
+    else
         initChooseLettres();
 
     context->setLastScene(kSceneLettres);
     engine::Audio* audio = engine::Audio::getInstance();
     for (const char* sound : {kSoundBack, kSoundDrag, kSoundAppear}) audio->preloadEffect(sound);
-    if (context->getGameMode() == kGameModeDuo) duo::PartnerWatch::watch(this);
+    if (round.isDuo()) duo::PartnerWatch::watch(this);
     return true;
 }
 
 void LettresScene::buildPlayLayer() {
-    playLayer = layout::createRootSprite();
     addChild(playLayer, 0);
     addSprite(playLayer, kBackground, layout::kReferenceCenter);
     choicePanel = addSprite(playLayer, kChoicePanel, kChoicePanelPos);
     createInterface();
 
-    const int gameMode = Singleton::getInstance()->getGameMode();
-    if (gameMode == kGameModeTraining) {
+    if (round.isTraining()) {
         abandonBT =
             Button::buttonWithImage("GFX/COMMON/bt_abandon", this,
                                     engine::menuSelector(&LettresScene::showQuitScreen), false, kAbandonPos);
         playLayer->addChild(abandonBT);
-    } else if (gameMode == kGameModeDuo) {
+    } else if (round.isDuo()) {
         abandonBT = Button::buttonWithImage("GFX/COMMON/bt_abandon", this,
                                             engine::menuSelector(&LettresScene::showQuitDuoScreen), false,
                                             kAbandonPos);
@@ -302,44 +295,43 @@ void LettresScene::buildPlayLayer() {
     }
 }
 
-void LettresScene::initGame() {
-    gameTime = static_cast<float>(Singleton::getInstance()->getGameTime());
-    gaugeWidth = kGaugeWidth;
-    choosingPhase = true;
-    tiles.fill(nullptr);
-    answerRow.fill(nullptr);
-    elapsed = 0;
-    interfaceShown = false;
-    dragging = false;
-    answerCount = 0;
-    drawnCount = 0;
-    consonantCount = 0;
-    vowelCount = 0;
-    engine::Random::srand(static_cast<unsigned>(engine::Random::time()));
-}
-
 // ---- the training draw ----
 
 void LettresScene::selectRandLettres() {
     engine::Random::srand(static_cast<unsigned>(engine::Random::time()));
     for (int k = 0; k < kLetterCount; ++k) {
         const int r = engine::Random::rand();
-        const bool vowel = LetterDraw::randomKind(consonantCount, vowelCount, r) == LetterDraw::kVowel;
-        drawnLetters[static_cast<std::size_t>(k)] = vowel ? selectRandVoyelle() : selectRandConsonne();
+        round.show(k, drawLetter(LetterDraw::randomKind(round.consonants(), round.vowels(), r)));
     }
     createLettreElements();
 }
 
+// The day's letters fall in as a training draw's do; the profile's bag is left alone.
+void LettresScene::showDailyLetters() {
+    const std::string& letters = daily::currentRun().draw.letters;
+    for (int k = 0; k < kLetterCount && k < static_cast<int>(letters.size()); ++k) {
+        round.show(k, letters[static_cast<std::size_t>(k)]);
+        round.count(LetterDraw::isVowel(letters[static_cast<std::size_t>(k)]) ? LetterDraw::kVowel
+                                                                              : LetterDraw::kConsonant);
+    }
+    createLettreElements();
+}
+
+char LettresScene::drawLetter(int kind) {
+    Singleton* context = Singleton::getInstance();
+    const char letter =
+        kind == LetterDraw::kVowel ? context->getVoyFromPool(poolMode()) : context->getConsFromPool(poolMode());
+    round.count(kind);
+    return letter;
+}
+
 void LettresScene::createTile(int i, char letter, float delay) {
     const engine::Vec2 home = homePosition(i);
-    const std::size_t s = static_cast<std::size_t>(i);
-
     engine::Sprite* mark =
         addSprite(playLayer, std::string("GFX/LETTRES/ct_letter_") + letter + "_used.png", home, 1);
     mark->setOpacity(kFadedOpacity);
     mark->setVisible(false);
     mark->runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::Show::create()}));
-    usedMarks[s] = mark;
 
     LetterElement* tile = LetterElement::LetterElementWithChar(letter);
     tile->setPosition(home);
@@ -349,10 +341,9 @@ void LettresScene::createTile(int i, char letter, float delay) {
     tile->runAction(engine::Sequence::create({
         engine::DelayTime::create(delay),
         engine::Show::create(),
-        engine::CallFunc::create(this, engine::callfuncSelector(&LettresScene::playShowLetterFX)),
+        engine::CallFunc::create([] { engine::Audio::getInstance()->playEffect(kSoundAppear); }),
     }));
-    tiles[s] = tile;
-    homePositions[s] = home;
+    tiles[static_cast<std::size_t>(i)] = tile;
 }
 
 void LettresScene::createBlankSlots() {
@@ -366,9 +357,9 @@ void LettresScene::createBlankSlots() {
 
 void LettresScene::createLettreElements() {
     for (int i = 0; i < kLetterCount; ++i)
-        createTile(i, drawnLetters[static_cast<std::size_t>(i)], kFallFirst + kFallStep * i);
+        createTile(i, round.letters()[static_cast<std::size_t>(i)], kFallFirst + kFallStep * i);
     createBlankSlots();
-    if (!isDaily()) difficultyService()->stageStarted(stageTag);
+    if (!round.isDaily()) difficultyService()->stageStarted(stageTag);
     scheduleOnce(
         [this](float) {
             startTimer();
@@ -380,10 +371,7 @@ void LettresScene::createLettreElements() {
 // ---- the choice screen ----
 
 void LettresScene::initChooseLettres() {
-    Singleton* context = Singleton::getInstance();
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    const bool duo = isDuo();
-    const bool connected = peerConnected();
     createBlankSlots();
 
     titleChoice = addSprite(playLayer, kChoiceTitle, kTitlePos);
@@ -400,7 +388,7 @@ void LettresScene::initChooseLettres() {
         Button::buttonWithImage("GFX/LETTRES/bt_random", this,
                                 engine::menuSelector(&LettresScene::selectRandomRest), false, kRandomPos);
     playLayer->addChild(randomBT);
-    if (connected) layout::park(randomBT);
+    if (round.isConnected()) layout::park(randomBT);
     halo = addSprite(playLayer, kHalo, layout::kParkedPosition);
     menuBT = Button::buttonWithImage("GFX/COMMON/bt_menu", this,
                                      engine::menuSelector(&LettresScene::goToMainMenu), false, kMenuPos);
@@ -412,18 +400,12 @@ void LettresScene::initChooseLettres() {
     p2TurnLabel = addLabel(playLayer, gLocalizedString("LettresP2Turn"), 42, kTurnLabelPos);
     p2TurnLabel->setVisible(false);
 
-    p1Avatar =
-        addSprite(playLayer,
-                  formatted("GFX/AVATARS/ct_avatar_%02d.png", store->getIntegerForKey(slotKey("userAvatar"))),
-                  kAvatarPos);
+    p1Avatar = addSprite(playLayer, avatarPicture(store->getIntegerForKey(slotKey("userAvatar"))), kAvatarPos);
     p1Avatar->setVisible(false);
     p1Name = addLabel(playLayer, store->getStringForKey(slotKey("userName")), 31.5f, kNamePos);
     p1Name->setVisible(false);
-    if (duo) {
-        p2Avatar = addSprite(
-            playLayer,
-            formatted("GFX/AVATARS/ct_avatar_%02d.png", store->getIntegerForKey(slotKey("guestAvatar"))),
-            kAvatarPos);
+    if (round.isDuo()) {
+        p2Avatar = addSprite(playLayer, avatarPicture(store->getIntegerForKey(slotKey("guestAvatar"))), kAvatarPos);
         p2Name = addLabel(playLayer, store->getStringForKey(slotKey("guestName")), 31.5f, kNamePos);
     } else {
         const int adversary = store->getIntegerForKey(slotKey("currentAdversaire"));
@@ -434,34 +416,29 @@ void LettresScene::initChooseLettres() {
     p2Avatar->setVisible(false);
     p2Name->setVisible(false);
 
-    const int gamesPlayed = store->getIntegerForKey(slotKey(duo ? "currentDuoGame" : "currentSoloGame"));
+    const int gamesPlayed = store->getIntegerForKey(slotKey(round.isDuo() ? "currentDuoGame" : "currentSoloGame"));
     bool secondFirst = LetterDraw::secondPlayerChoosesFirst(gamesPlayed);
-    if (connected) {
-        if (!store->getBoolForKey(slotKey("startsInDuoConnect"))) secondFirst = !secondFirst;
-        if (secondFirst) {
-            p2Choosing = true;
-            showPlayer2Turn(true);
-            consonneBT->setIsEnabled(false);
-            voyelleBT->setIsEnabled(false);
-            schedule(engine::scheduleSelector(&LettresScene::waitDuoConnectLetter), kDuoPoll);
-        } else {
-            p2Choosing = false;
-            showPlayer1Turn(true);
-        }
+    if (round.isConnected() && !store->getBoolForKey(slotKey("startsInDuoConnect"))) secondFirst = !secondFirst;
+    round.setSecondChooses(secondFirst);
+    if (!secondFirst) {
+        showPlayer1Turn(true);
         return;
     }
-    if (secondFirst) {
-        p2Choosing = true;
-        showPlayer2Turn(true);
-        if (!duo) {
-            setChoiceButtonsEnabled(false, true);
-            scheduleOnce(engine::scheduleSelector(&LettresScene::p2ChooseLettre), kPickDelay);
-        }
-    } else {
-        p2Choosing = false;
-        showPlayer1Turn(true);
+    waitForSecondPlayer();
+}
+
+// The second player chooses: the computer after a moment, the partner on his
+// device; the guest of a local duo with the same buttons.
+void LettresScene::waitForSecondPlayer() {
+    showPlayer2Turn(true);
+    if (round.isConnected()) {
+        consonneBT->setIsEnabled(false);
+        voyelleBT->setIsEnabled(false);
+        schedule(engine::scheduleSelector(&LettresScene::waitDuoConnectLetter), kDuoPoll);
+    } else if (round.isSolo()) {
+        setChoiceButtonsEnabled(false, true);
+        scheduleOnce(engine::scheduleSelector(&LettresScene::p2ChooseLettre), kPickDelay);
     }
-    (void)context;
 }
 
 void LettresScene::showPlayer1Turn(bool shown) {
@@ -482,18 +459,6 @@ void LettresScene::setChoiceButtonsEnabled(bool enabled, bool withRandom) {
     if (withRandom && randomBT) randomBT->setIsEnabled(enabled);
 }
 
-char LettresScene::selectRandConsonne() {
-    const char letter = Singleton::getInstance()->getConsFromPool(poolMode());
-    ++consonantCount;
-    return letter;
-}
-
-char LettresScene::selectRandVoyelle() {
-    const char letter = Singleton::getInstance()->getVoyFromPool(poolMode());
-    ++vowelCount;
-    return letter;
-}
-
 void LettresScene::selectConsonne(engine::Ref* /*sender*/) {
     pickKind(LetterDraw::kConsonant);
 }
@@ -503,14 +468,14 @@ void LettresScene::selectVoyelle(engine::Ref* /*sender*/) {
 }
 
 void LettresScene::pickKind(int kind) {
-    if (drawnCount >= kLetterCount) return;
-    const char letter = kind == LetterDraw::kVowel ? selectRandVoyelle() : selectRandConsonne();
+    if (round.full()) return;
+    const char letter = drawLetter(kind);
     showLettres(letter);
     afterPlayer1Pick(kind, letter);
 }
 
 void LettresScene::afterPlayer1Pick(int kind, char letter) {
-    if (peerConnected()) {
+    if (round.isConnected()) {
         consonneBT->setIsEnabled(false);
         voyelleBT->setIsEnabled(false);
         peerLink()->sendLetter(std::string(1, letter), kind);
@@ -518,30 +483,25 @@ void LettresScene::afterPlayer1Pick(int kind, char letter) {
         return;
     }
     // The computer's own pick goes on in p2ChooseLettre.
-    if (!isDuo() && p2Choosing) return;
+    if (round.isSolo() && round.secondChooses()) return;
     setChoiceButtonsEnabled(false, true);
     scheduleOnce(engine::scheduleSelector(&LettresScene::checkLettres), kPickDelay);
 }
 
 void LettresScene::showLettres(char letter) {
-    const int n = drawnCount;
-    if (n < 0 || n >= kLetterCount) return;
-    drawnLetters[static_cast<std::size_t>(n)] = letter;
-    createTile(n, letter, kShowDelay);
-}
-
-void LettresScene::playShowLetterFX() {
-    engine::Audio::getInstance()->playEffect(kSoundAppear);
+    if (round.full()) return;
+    round.show(letter);
+    createTile(round.drawn(), letter, kShowDelay);
 }
 
 void LettresScene::checkLettres(float /*dt*/) {
-    const int before = drawnCount++;
-    if (before >= kLetterCount - 1) {
+    round.next();
+    if (round.full()) {
         finshLetterSelection(0);
         return;
     }
     setChoiceButtonsEnabled(true, true);
-    const LetterDraw::Open open = LetterDraw::openChoices(consonantCount, vowelCount);
+    const LetterDraw::Open open = round.openChoices();
     if (!open.consonant) {
         consonneBT->setIsEnabled(false);
         consonneBT->setOpacity(kClosedOpacity);
@@ -550,11 +510,11 @@ void LettresScene::checkLettres(float /*dt*/) {
         voyelleBT->setOpacity(kClosedOpacity);
     }
 
-    if (p2Choosing) {
+    if (round.secondChooses()) {
         // The second player has just chosen.
-        if (isDuo()) {
-            p2Choosing = false;
-            if (peerConnected()) {
+        if (round.isDuo()) {
+            round.setSecondChooses(false);
+            if (round.isConnected()) {
                 layout::park(halo);
                 consonneBT->setScale(1);
                 voyelleBT->setScale(1);
@@ -565,17 +525,9 @@ void LettresScene::checkLettres(float /*dt*/) {
         return;
     }
     // Player 1 has just chosen: the turn goes to the second player.
-    p2Choosing = true;
-    showPlayer2Turn(true);
+    round.setSecondChooses(true);
     showPlayer1Turn(false);
-    if (peerConnected()) {
-        consonneBT->setIsEnabled(false);
-        voyelleBT->setIsEnabled(false);
-        schedule(engine::scheduleSelector(&LettresScene::waitDuoConnectLetter), kDuoPoll);
-    } else if (!isDuo()) {
-        setChoiceButtonsEnabled(false, true);
-        scheduleOnce(engine::scheduleSelector(&LettresScene::p2ChooseLettre), kPickDelay);
-    }
+    waitForSecondPlayer();
 }
 
 void LettresScene::placeHalo(int kind) {
@@ -585,11 +537,11 @@ void LettresScene::placeHalo(int kind) {
 }
 
 void LettresScene::p2ChooseLettre(float /*dt*/) {
-    if (drawnCount >= kLetterCount) return;
+    if (round.full()) return;
     p2Avatar->setVisible(true);
     engine::Audio::getInstance()->playEffect(kSoundComputerPick);
     const int r = engine::Random::rand();
-    const int kind = LetterDraw::computerKind(consonantCount, vowelCount, r);
+    const int kind = LetterDraw::computerKind(round.consonants(), round.vowels(), r);
     pickKind(kind);
     placeHalo(kind);
     scheduleOnce(engine::scheduleSelector(&LettresScene::p2ChoosenDone), kPickDelay);
@@ -604,7 +556,7 @@ void LettresScene::p2ChoosenDone(float /*dt*/) {
     consonneBT->setScale(1);
     voyelleBT->setScale(1);
     checkLettres(0);
-    p2Choosing = false;
+    round.setSecondChooses(false);
 }
 
 void LettresScene::waitDuoConnectLetter(float /*dt*/) {
@@ -613,16 +565,14 @@ void LettresScene::waitDuoConnectLetter(float /*dt*/) {
     unschedule(engine::scheduleSelector(&LettresScene::waitDuoConnectLetter));
     const char letter = link->letter.empty() ? 'e' : link->letter[0];
     showLettres(letter);
+    const int kind = link->letterKind == LetterDraw::kVowel ? LetterDraw::kVowel : LetterDraw::kConsonant;
     Singleton* context = Singleton::getInstance();
-    if (link->letterKind == LetterDraw::kVowel) {
+    if (kind == LetterDraw::kVowel)
         context->removeVoyFromPool(letter, 2);
-        ++vowelCount;
-        placeHalo(LetterDraw::kVowel);
-    } else {
+    else
         context->removeConsFromPool(letter, 2);
-        ++consonantCount;
-        placeHalo(LetterDraw::kConsonant);
-    }
+    round.count(kind);
+    placeHalo(kind);
     scheduleOnce(engine::scheduleSelector(&LettresScene::checkLettres), kPickDelay);
     link->letterReceived = false;
     link->letter.clear();
@@ -635,28 +585,25 @@ void LettresScene::selectRandomRest(engine::Ref* /*sender*/) {
         n->setVisible(false);
     showPlayer1Turn(false);
     showPlayer2Turn(false);
-    const int m = drawnCount;
+    const int m = round.drawn();
     for (int j = m; j < kLetterCount; ++j)
-        scheduleOnce([this](float dt) { selectRandomOne(dt); }, kRandomFirst + kRandomStep * (j - m),
+        scheduleOnce([this](float) { selectRandomOne(); }, kRandomFirst + kRandomStep * (j - m),
                      "randomOne" + std::to_string(j));
     scheduleOnce(engine::scheduleSelector(&LettresScene::finshLetterSelection),
                  kRandomFirst + kRandomStep * (kLetterCount - m));
 }
 
-void LettresScene::selectRandomOne(float /*dt*/) {
-    if (drawnCount >= kLetterCount) return;
+void LettresScene::selectRandomOne() {
+    if (round.full()) return;
     const int r = engine::Random::rand();
-    const bool vowel = LetterDraw::randomKind(consonantCount, vowelCount, r) == LetterDraw::kVowel;
-    const char letter = vowel ? selectRandVoyelle() : selectRandConsonne();
-    drawnLetters[static_cast<std::size_t>(drawnCount)] = letter;
-    showLettres(letter);
-    ++drawnCount;
+    showLettres(drawLetter(LetterDraw::randomKind(round.consonants(), round.vowels(), r)));
+    round.next();
 }
 
 void LettresScene::finshLetterSelection(float /*dt*/) {
-    if (!isDuo()) {
+    if (!round.isDuo()) {
         difficultyService()->stageStarted(stageTag);
-        if (isSoloMatch()) difficultyService()->askBLUDiff(stageTag);
+        if (round.isSolo()) difficultyService()->askBLUDiff(stageTag);
     }
     for (engine::Node* n : {static_cast<engine::Node*>(consonneBT), static_cast<engine::Node*>(voyelleBT),
                             static_cast<engine::Node*>(randomBT), static_cast<engine::Node*>(halo)})
@@ -678,7 +625,7 @@ void LettresScene::finshLetterSelection(float /*dt*/) {
     scheduleOnce(
         [this](float) {
             startTimer();
-            if (!localDuo) showInterface();
+            if (!round.isLocalDuo()) showInterface();
         },
         kPickDelay, "lettersReady");
 }
@@ -686,14 +633,16 @@ void LettresScene::finshLetterSelection(float /*dt*/) {
 // ---- the entry interface ----
 
 void LettresScene::createInterface() {
-    gaugeBackground = addSprite(timerLayer, kGaugeBackground, kGaugeBackgroundPos);
-    gaugeBackground->setVisible(false);
-    gauge = addSprite(timerLayer, kGauge, kGaugePos);
-    gauge->setAnchorPoint(engine::Vec2(0, 0.5f));
-    gauge->setColor(kGaugeGreen);
-    gauge->setVisible(false);
-    secondsLabel = layout::addSecondsLeft(gaugeBackground);
-    timerPhase = 1;
+    timer = RoundTimer::create(timerLayer, static_cast<float>(Singleton::getInstance()->getGameTime()));
+    timer->onLastSeconds = [this] {
+        if (round.isTraining()) engine::Audio::getInstance()->playBackgroundMusic(kMusicLastSeconds, false);
+    };
+    timer->onTimeUp = [this] {
+        if (round.isLocalDuo())
+            endDuoWait();
+        else
+            pressValidateBT(nullptr);
+    };
 
     cancelBT = Button::buttonWithImage("GFX/COMMON/bt_annuler", this,
                                        engine::menuSelector(&LettresScene::pressCancelBT), false, kCancelPos);
@@ -709,7 +658,6 @@ void LettresScene::createInterface() {
                                 engine::menuSelector(&LettresScene::pressValidateBT), false, kValidatePos);
     validateBT->setIsVisible(false);
     playLayer->addChild(validateBT, 1);
-    validating = false;
 }
 
 void LettresScene::showInterface() {
@@ -723,51 +671,36 @@ void LettresScene::showInterface() {
         if (tiles[s]) tiles[s]->setIsActive(true);
         if (blankSlots[s]) blankSlots[s]->setVisible(true);
     }
-    choosingPhase = false;
+    round.startEntry();
     selectLongestWord();
 }
 
 LetterElement* LettresScene::getAnswerTile(int k) const {
-    return (k >= 0 && k < answerCount) ? answerRow[static_cast<std::size_t>(k)] : nullptr;
+    const int tile = round.tileAt(k);
+    return tile < 0 ? nullptr : tiles[static_cast<std::size_t>(tile)];
 }
 
-std::string LettresScene::answerLetters() const {
-    std::string word;
-    for (int k = 0; k < answerCount; ++k) word += answerRow[static_cast<std::size_t>(k)]->getChar();
-    return word;
-}
-
-void LettresScene::placeInSlot(LetterElement* tile, int k) {
-    answerRow[static_cast<std::size_t>(k)] = tile;
-    tile->setTargetPos(k);
-    tile->setIsUsed(true);
+// The tiles stand where the round puts them: those of the answer row in their
+// slots (the carried one where the finger has it), the others out of the row.
+void LettresScene::showRow() {
+    const LetterElement* carried = dragging ? tiles[static_cast<std::size_t>(dragIndex)] : nullptr;
+    for (int i = 0; i < kLetterCount; ++i) {
+        LetterElement* tile = tiles[static_cast<std::size_t>(i)];
+        if (!tile) continue;
+        const int k = round.slotOf(i);
+        tile->setIsUsed(k >= 0);
+        if (k < 0) continue;
+        tile->setTargetPos(k);
+        if (tile != carried) tile->setPosition(slotPosition(k));
+    }
 }
 
 void LettresScene::sendHome(LetterElement* tile) {
-    tile->setPosition(homePositions[static_cast<std::size_t>(tile->getIndexPos())]);
-}
-
-void LettresScene::takeOutOfRow(LetterElement* tile) {
-    const int t = tile->getTargetPos();
-    tile->setIsUsed(false);
-    --answerCount;
-    for (int j = t; j < answerCount; ++j) {
-        LetterElement* next = answerRow[static_cast<std::size_t>(j + 1)];
-        placeInSlot(next, j);
-        next->setPosition(slotPosition(j));
-    }
-    answerRow[static_cast<std::size_t>(answerCount)] = nullptr;
-}
-
-void LettresScene::appendToRow(LetterElement* tile) {
-    tile->setPosition(slotPosition(answerCount));
-    placeInSlot(tile, answerCount);
-    engine::Audio::getInstance()->playEffect(kSoundDrop);
-    ++answerCount;
+    tile->setPosition(homePosition(tile->getIndexPos()));
 }
 
 bool LettresScene::touchBegan(engine::Touch* touch) {
-    if (choosingPhase) return false;
+    if (round.choosing()) return false;
     // One drag at a time: a second finger changes nothing (the tiles refuse it too).
     if (dragging) return false;
     for (int i = 0; i < kLetterCount; ++i) {
@@ -785,45 +718,9 @@ bool LettresScene::touchBegan(engine::Touch* touch) {
 
 void LettresScene::touchMoved(engine::Touch* touch) {
     if (!dragging || touch->getID() != dragTouchId) return;
-    LetterElement* T = tiles[static_cast<std::size_t>(dragIndex)];
     // Judged where the player sees the tile: where this move puts it.
-    const engine::Vec2 p = T->positionAfterMove(touch);
-
-    if (T->getIsUsed()) {
-        const int t = T->getTargetPos();
-        int l = -1;
-        if (dropRect(t).containsPoint(p)) {
-            // Still over its own slot.
-        } else if (t > 0 && dropRect(t - 1).containsPoint(p)) {
-            l = t - 1;
-        } else if (t < answerCount - 1 && dropRect(t + 1).containsPoint(p)) {
-            l = t + 1;
-        } else {
-            takeOutOfRow(T);
-        }
-        if (l >= 0) {
-            // One neighbour at a time: it takes T's slot, T takes its own.
-            LetterElement* neighbour = answerRow[static_cast<std::size_t>(l)];
-            placeInSlot(neighbour, t);
-            neighbour->setPosition(slotPosition(t));
-            placeInSlot(T, l);
-        }
-    }
-
-    if (!T->getIsUsed() && answerCount >= 1) {
-        for (int i = 0; i < answerCount; ++i) {
-            if (!dropRect(i).containsPoint(p)) continue;
-            // Insert at the occupied slot: the tiles from there on move one slot right.
-            for (int j = answerCount - 1; j >= i; --j) {
-                LetterElement* moved = answerRow[static_cast<std::size_t>(j)];
-                placeInSlot(moved, j + 1);
-                moved->setPosition(slotPosition(j + 1));
-            }
-            placeInSlot(T, i);
-            ++answerCount;
-            break;
-        }
-    }
+    round.carry(dragIndex, tiles[static_cast<std::size_t>(dragIndex)]->positionAfterMove(touch));
+    showRow();
 }
 
 void LettresScene::touchEnded(engine::Touch* touch) {
@@ -831,32 +728,23 @@ void LettresScene::touchEnded(engine::Touch* touch) {
     dragging = false;
     engine::Audio* audio = engine::Audio::getInstance();
     audio->stopEffect(dragSoundId);
-    LetterElement* T = tiles[static_cast<std::size_t>(dragIndex)];
+    LetterElement* tile = tiles[static_cast<std::size_t>(dragIndex)];
     // Dropped where it is drawn: under the mouse pointer, or above the finger.
-    const engine::Vec2 p = T->positionAfterMove(touch);
-
-    const bool tap = !T->hasFollowed() && p == T->getStartMovePos();
-    const bool tapOnPlaced = tap && T->getIsUsed();
-    bool overFreeSlot = false;
-    for (int i = answerCount; i < kLetterCount; ++i)
-        if (dropRect(i).containsPoint(p)) overFreeSlot = true;
-
-    if (tapOnPlaced) {
-        takeOutOfRow(T);
-        sendHome(T);
-        audio->playEffect(kSoundBack);
-    } else if ((tap || overFreeSlot) && !T->getIsUsed()) {
-        // Always to the first free slot, whichever free slot it was dropped on.
-        appendToRow(T);
-    } else if (T->getIsUsed()) {
-        // A placed tile (even one released over a free slot) goes back to its slot.
-        T->setPosition(slotPosition(T->getTargetPos()));
-        audio->playEffect(kSoundDrop);
-    } else {
-        sendHome(T);
-        audio->playEffect(kSoundBack);
+    const engine::Vec2 p = tile->positionAfterMove(touch);
+    const bool tap = !tile->hasFollowed() && p == tile->getStartMovePos();
+    switch (round.drop(dragIndex, p, tap)) {
+        case LettersRound::Drop::Appended:
+        case LettersRound::Drop::BackToSlot:
+            audio->playEffect(kSoundDrop);
+            break;
+        case LettersRound::Drop::TakenOut:
+        case LettersRound::Drop::Home:
+            sendHome(tile);
+            audio->playEffect(kSoundBack);
+            break;
     }
-    playLayer->reorderChild(T, kTileZ);
+    showRow();
+    playLayer->reorderChild(tile, kTileZ);
 }
 
 // ---- the keyboard ----
@@ -864,14 +752,17 @@ void LettresScene::touchEnded(engine::Touch* touch) {
 // Keys work on the tiles where taps do: the entry shown, no drag, no question
 // over it, no hand-over, no validation under way.
 bool LettresScene::takesKeys() const {
-    return interfaceShown && !choosingPhase && !quitShown && !validating && !leaving && !dragging &&
-           !layout::isParked(playLayer);
+    return interfaceShown && !round.choosing() && !quit->isShown() && !round.validating() && !leaving &&
+           !dragging && !layout::isParked(playLayer);
 }
 
 bool LettresScene::typeLetter(char letter) {
-    for (LetterElement* tile : tiles) {
+    for (int i = 0; i < kLetterCount; ++i) {
+        LetterElement* tile = tiles[static_cast<std::size_t>(i)];
         if (!tile || tile->getIsUsed() || !tile->getIsActive() || tile->getChar() != letter) continue;
-        appendToRow(tile);
+        round.append(i);
+        showRow();
+        engine::Audio::getInstance()->playEffect(kSoundDrop);
         return true;
     }
     return false;
@@ -879,7 +770,7 @@ bool LettresScene::typeLetter(char letter) {
 
 bool LettresScene::textTyped(const std::string& utf8) {
     const std::vector<std::string> typed = engine::utf8Characters(utf8);
-    if (choosingPhase) {
+    if (round.choosing()) {
         bool pressed = false;
         for (const std::string& c : typed) {
             Button* button = nullptr;
@@ -908,39 +799,30 @@ bool LettresScene::keyPressed(const engine::KeyEvent& event) {
 }
 
 void LettresScene::pressCancelBT(engine::Ref* /*sender*/) {
-    if (answerCount < 1) return;
-    LetterElement* last = answerRow[static_cast<std::size_t>(answerCount - 1)];
-    LetterElement* tile = tiles[static_cast<std::size_t>(last->getIndexPos())];
-    sendHome(tile);
-    tile->setIsUsed(false);
+    const int last = round.removeLast();
+    if (last < 0) return;
+    sendHome(tiles[static_cast<std::size_t>(last)]);
+    showRow();
     engine::Audio::getInstance()->playEffect(kSoundBack);
-    --answerCount;
-    answerRow[static_cast<std::size_t>(answerCount)] = nullptr;
 }
 
 void LettresScene::pressCancelAllBT(engine::Ref* /*sender*/) {
     engine::Audio* audio = engine::Audio::getInstance();
-    for (int i = 0; i < kLetterCount; ++i) {
-        const std::size_t s = static_cast<std::size_t>(i);
-        if (tiles[s]) {
-            sendHome(tiles[s]);
-            tiles[s]->setIsUsed(false);
-        }
-        answerRow[s] = nullptr;
+    round.clearRow();
+    for (LetterElement* tile : tiles) {
+        if (tile) sendHome(tile);
         audio->playEffect(kSoundBack);
     }
-    answerCount = 0;
+    showRow();
 }
 
 void LettresScene::storeAnswer(bool player1) {
     Singleton* context = Singleton::getInstance();
-    std::string lower, upper;
-    for (int k = 0; k < answerCount; ++k) {
-        const char c = answerRow[static_cast<std::size_t>(k)]->getChar();
-        lower += c;
-        upper += Singleton::min_to_MAJ(c);
-    }
-    const bool valid = answerCount >= 2 && !context->isMot(lower).empty();
+    const std::string lower = round.word();
+    std::string upper;
+    for (const char c : lower) upper += Singleton::min_to_MAJ(c);
+    const int length = round.answerCount();
+    const bool valid = length >= 2 && !context->isMot(lower).empty();
     if (player1) {
         context->setPlayP1LTValidWord(valid);
         context->setPlayP1LTWord(upper);
@@ -948,23 +830,9 @@ void LettresScene::storeAnswer(bool player1) {
         context->setPlayP2LTValidWord(valid);
         context->setPlayP2LTWord(upper);
     }
-    if (player1 && isTraining()) {
-        addToStore("lettre_quick_play_count", 1);
-        if (valid && answerCount >= 8) {
-            static constexpr const char* kLongWordCounts[] = {
-                "lettre_quick_mlpl8_count", "lettre_quick_mlpl9_count", "lettre_quick_mlpl10_count"};
-            addToStore(kLongWordCounts[answerCount - 8], 1);
-        }
-    }
-    engine::UserDefault::getInstance()->flush();
-}
-
-void LettresScene::setUserResult() {
-    storeAnswer(true);
-}
-
-void LettresScene::setDuoP2Result() {
-    storeAnswer(false);
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (player1 && round.isTraining()) LettersOutcome::countTrainingWord(*store, slot(), length, valid);
+    store->flush();
 }
 
 // ---- the best word and the computer ----
@@ -973,7 +841,7 @@ void LettresScene::selectLongestWord() {
     Singleton* context = Singleton::getInstance();
     WordDictionary& dictionary = context->getWordDictionary();
     WordSearch search(dictionary);
-    search.setDrawnLetters(drawnLetters);
+    search.setDrawnLetters(round.letters());
     const std::string best = search.selectLongestWord();
     context->setPlayBestLTWord(best);
     // The longest words stay in the context for the round details.
@@ -987,105 +855,74 @@ void LettresScene::setCPUResult() {
     const int adversary = engine::UserDefault::getInstance()->getIntegerForKey(slotKey("currentAdversaire"));
     const int difficulty = LettersOpponent::letterDifficulty(adversary);
     const LettersOpponent::Answer answer =
-        LettersOpponent::chooseWord(context->getWordDictionary(), drawnLetters, difficulty,
+        LettersOpponent::chooseWord(context->getWordDictionary(), round.letters(), difficulty,
                                     context->getGameMode(), [] { return difficultyService()->getBLUDiff(); });
     context->setPlayP2LTValidWord(answer.valid);
     context->setPlayP2LTWord(answer.word);
     if (engine::Array* candidates = context->getResponsesPossibilitiesIA()) candidates->removeAllObjects();
 }
 
-void LettresScene::endCPUGame(float /*dt*/) {
-    setVictory();
-    goToFeedback();
-}
-
 // ---- timer ----
 
 void LettresScene::startTimer() {
-    engine::Audio* audio = engine::Audio::getInstance();
-    if (gameTime != -1) {
-        gaugeBackground->setVisible(true);
-        gauge->setVisible(true);
-        gauge->setScaleX(1);
-        layout::showSecondsLeft(secondsLabel, static_cast<float>(gameTime), elapsed, gauge->getColor());
-        schedule(engine::scheduleSelector(&LettresScene::updateTimer), gameTime / kGaugeWidth);
-        const std::string music = isTraining() ? formatted("Sounds/boucle_%i.m4v", randomBelow(3) + 1)
-                                               : formatted("Sounds/tapis_30s_%i.m4v", randomBelow(2) + 1);
-        audio->playBackgroundMusic(music, true);
+    if (timer->clock().timed()) {
+        timer->start();
+        const std::string music = round.isTraining() ? formatted("Sounds/boucle_%i.m4v", randomBelow(3) + 1)
+                                                     : formatted("Sounds/tapis_30s_%i.m4v", randomBelow(2) + 1);
+        engine::Audio::getInstance()->playBackgroundMusic(music, true);
     }
-    if (localDuo) buildThinkingScreen();
-}
-
-void LettresScene::updateTimer(float dt) {
-    elapsed += dt;
-    if (timerPhase == 2 && gameTime - elapsed < 5) {
-        timerPhase = 3;
-        gauge->setColor(kGaugeOrange);
-        if (isTraining()) engine::Audio::getInstance()->playBackgroundMusic(kMusicLastSeconds, false);
-    }
-    if (timerPhase == 1 && elapsed > gameTime * 0.5f) {
-        timerPhase = 2;
-        gauge->setColor(kGaugeYellow);
-    }
-    if (elapsed > gameTime) {
-        unschedule(engine::scheduleSelector(&LettresScene::updateTimer));
-        gauge->setScaleX(gaugeWidth);
-        layout::showSecondsLeft(secondsLabel, static_cast<float>(gameTime), elapsed, gauge->getColor());
-        if (localDuo)
-            endDuoWait();
-        else
-            pressValidateBT(nullptr);
-        return;
-    }
-    gauge->setScaleX(elapsed * gaugeWidth / gameTime);
-    layout::showSecondsLeft(secondsLabel, static_cast<float>(gameTime), elapsed, gauge->getColor());
+    if (round.isLocalDuo()) buildThinkingScreen();
 }
 
 // ---- validation ----
 
 void LettresScene::pressValidateBT(engine::Ref* /*sender*/) {
-    if (validating) return;
-    validating = true;
-    if (localDuo) {
-        switch (LettersDuo::validateStep(duoPhase)) {
-            case LettersDuo::Step::EndThinking:
-                unschedule(engine::scheduleSelector(&LettresScene::updateTimer));
-                validating = false;
+    if (!round.validate()) return;
+    if (round.isLocalDuo()) {
+        switch (DuoTurns::validateStep(round.duoPhase())) {
+            case DuoTurns::Step::EndThinking:
+                timer->stop();
+                round.validated();
                 endDuoWait();
                 break;
-            case LettersDuo::Step::HandOver:
-                setUserResult();
+            case DuoTurns::Step::HandOver:
+                storeAnswer(true);
                 pressCancelAllBT(nullptr);  // the guest starts from ten tiles at home
-                duoPhase = LettersDuo::kPlayer2Enters;
-                displayP2turn();
+                round.handOver();
+                showDuoPlayer(true);
                 showDuoAnnouncement();
-                validating = false;
+                round.validated();
                 break;
-            case LettersDuo::Step::Decide:
-                setDuoP2Result();
+            case DuoTurns::Step::Decide:
+                storeAnswer(false);
                 setVictory();
                 goToFeedback();
                 break;
         }
         return;
     }
-    unschedule(engine::scheduleSelector(&LettresScene::updateTimer));
-    if (isDuo()) {
+    timer->stop();
+    if (round.isDuo()) {
         createDuoWaitScreen();
         scheduleOnce(engine::scheduleSelector(&LettresScene::solutionDuoConnectSequence), kDuoConnectDelay);
         return;
     }
-    setUserResult();
-    if (isTraining()) {
+    storeAnswer(true);
+    if (round.isTraining()) {
         goToFeedback();
         return;
     }
-    if (isDaily()) {
+    if (round.isDaily()) {
         goToDailyResult();
         return;
     }
     setCPUResult();
-    scheduleOnce(engine::scheduleSelector(&LettresScene::endCPUGame), kCPUAnswerDelay);
+    scheduleOnce(
+        [this](float) {
+            setVictory();
+            goToFeedback();
+        },
+        kCPUAnswerDelay, "cpu");
 }
 
 // ---- outcome ----
@@ -1104,77 +941,19 @@ LettersOutcome::Answers LettresScene::answers() const {
 void LettresScene::setVictory() {
     const LettersOutcome::Answers a = answers();
     const LettersOutcome::Decision d = LettersOutcome::decide(a);
-    if (isSoloMatch()) {
-        helpedArg = 0;
+    lastOutcome = d.kind;
+    if (round.isSolo()) {
         resultArg = d.resultArg;
         howArg = d.howArg;
-        difficultyService()->stageEnded(resultArg, howArg, helpedArg);
+        helpedArg = 0;
+        difficultyService()->stageEnded(d.resultArg, d.howArg, 0);
     }
-    switch (d.kind) {
-        case LettersOutcome::kIWinLMLPL:
-            goIWinLMLPL();
-            break;
-        case LettersOutcome::kIWinMotLong:
-            goIWinMotLong();
-            break;
-        case LettersOutcome::kIWinValeurFaute:
-            goIWinValeurFaute();
-            break;
-        case LettersOutcome::kP2WinLMLPL:
-            goP2WinLMLPL();
-            break;
-        case LettersOutcome::kP2WinMotLong:
-            goP2WinMotLong();
-            break;
-        case LettersOutcome::kP2WinValeurFaute:
-            goP2WinValeurFaute();
-            break;
-        case LettersOutcome::kDrawMotLong:
-            goDrawMotLong();
-            break;
-        case LettersOutcome::kDrawValeurFaute:
-            goDrawValeurFaute();
-            break;
-    }
-}
-
-void LettresScene::applyOutcome(LettersOutcome::Kind kind) {
-    lastOutcome = kind;
-    const LettersOutcome::Effects e = LettersOutcome::effects(kind, answers());
-    const bool duo = isDuo();
-    if (e.myScore) addToStore(duo ? "currentDuoMyScore" : "currentSoloMyScore", e.myScore);
-    if (e.p2Score) addToStore(duo ? "currentDuoP2Score" : "currentSoloP2Score", e.p2Score);
-    if (e.total && !duo) addToStore("solo_total_points_won", e.total);
-    // Not flushed here: the points reach the disk with the game counted, in one write.
+    const LettersOutcome::Effects e = LettersOutcome::effects(d.kind, a);
+    LettersOutcome::addPoints(*engine::UserDefault::getInstance(), slot(), e, round.isDuo());
     Singleton* context = Singleton::getInstance();
     context->setPlayP1Result(e.p1Result);
     context->setPlayP2Result(e.p2Result);
     context->setPointsWon(e.pointsWon);
-}
-
-void LettresScene::goIWinLMLPL() {
-    applyOutcome(LettersOutcome::kIWinLMLPL);
-}
-void LettresScene::goIWinMotLong() {
-    applyOutcome(LettersOutcome::kIWinMotLong);
-}
-void LettresScene::goIWinValeurFaute() {
-    applyOutcome(LettersOutcome::kIWinValeurFaute);
-}
-void LettresScene::goP2WinLMLPL() {
-    applyOutcome(LettersOutcome::kP2WinLMLPL);
-}
-void LettresScene::goP2WinMotLong() {
-    applyOutcome(LettersOutcome::kP2WinMotLong);
-}
-void LettresScene::goP2WinValeurFaute() {
-    applyOutcome(LettersOutcome::kP2WinValeurFaute);
-}
-void LettresScene::goDrawMotLong() {
-    applyOutcome(LettersOutcome::kDrawMotLong);
-}
-void LettresScene::goDrawValeurFaute() {
-    applyOutcome(LettersOutcome::kDrawValeurFaute);
 }
 
 // ---- leaving for the feedback ----
@@ -1182,17 +961,16 @@ void LettresScene::goDrawValeurFaute() {
 void LettresScene::goToFeedback() {
     disableButtons();
     Singleton* context = Singleton::getInstance();
-    context->setGamePassedTime(elapsed);
+    context->setGamePassedTime(timer->clock().elapsed());
     engine::Audio::getInstance()->stopBackgroundMusic();
-    if (!isTraining()) {
+    if (!round.isTraining()) {
         // The game's result (its points, the bag, the game counted) in one write.
-        engine::UserDefault::FlushGroup oneWrite(*engine::UserDefault::getInstance());
-        const bool duo = isDuo();
-        context->savePool(duo ? 2 : 1);
-        addToStore(duo ? "currentDuoGame" : "currentSoloGame", 1);
-        engine::UserDefault::getInstance()->flush();
+        engine::UserDefault* store = engine::UserDefault::getInstance();
+        engine::UserDefault::FlushGroup oneWrite(*store);
+        context->savePool(round.isDuo() ? 2 : 1);
+        LettersOutcome::countMatchGame(*store, slot(), round.isDuo());
     }
-    context->setTimerColor(timerPhase);
+    context->setTimerColor(timer->clock().phase());
     replaceBy(newFeedBackScene());
 }
 
@@ -1201,7 +979,7 @@ void LettresScene::goToDailyResult() {
     engine::Audio::getInstance()->stopBackgroundMusic();
     daily::Run& run = daily::currentRun();
     run.word = Singleton::getInstance()->getPlayP1LTWord();
-    run.lettersTenths = daily::tenthsOf(elapsed);
+    run.lettersTenths = daily::tenthsOf(timer->clock().elapsed());
     run.finished = true;
     replaceBy(newDailyScene());
 }
@@ -1213,137 +991,47 @@ void LettresScene::replaceBy(engine::Scene* next) {
 
 // ---- quitting ----
 
-void LettresScene::createQuitScreen() {
-    quitLayer = layout::createOverlay();
-    addChild(quitLayer, kQuitLayerZ);
-    addSprite(quitLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
-    addSprite(quitLayer, "GFX/COMMON/ct_overlay2.png", engine::Vec2(480, 286))->setOpacity(255);
-    addLabel(quitLayer, gLocalizedString("LettresSceneQuitTitle"), 56, engine::Vec2(480, 444), layout::kGrey);
-    engine::Label* text =
-        engine::Label::create(gLocalizedString("LettresSceneQuitText"), layout::kFont, 42,
-                              engine::Size(880, 200), engine::TextHAlign::Center, engine::TextVAlign::Center);
-    text->setColor(layout::kGrey);
-    text->setPosition(engine::Vec2(480, 210));
-    quitLayer->addChild(text);
-    struct Entry {
-        const char* picture;
-        engine::SEL_MenuHandler handler;
-        engine::Vec2 position;
-    };
-    const Entry entries[] = {
-        {"GFX/COMMON/bt_menu", engine::menuSelector(&LettresScene::goToMainMenu), kMenuPos},
-        {"GFX/COMMON/bt_restart", engine::menuSelector(&LettresScene::goToLettresScene),
-         engine::Vec2(222, 60)},
-        {"GFX/COMMON/bt_chiffres", engine::menuSelector(&LettresScene::goToChiffresScene),
-         engine::Vec2(480, 60)},
-        {"GFX/COMMON/bt_suite", engine::menuSelector(&LettresScene::cancelQuit), engine::Vec2(736, 60)},
-    };
-    for (const Entry& e : entries) {
-        Button* b = Button::buttonWithImage(e.picture, this, e.handler, false, e.position);
-        quitLayer->addChild(b);
-        quitButtons.push_back(b);
-    }
-}
-
-void LettresScene::createQuitDuoScreen() {
-    quitLayer = layout::createOverlay();
-    addChild(quitLayer, kQuitLayerZ);
-    addSprite(quitLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
-    addSprite(quitLayer, "GFX/COMMON/ct_overlay2.png", engine::Vec2(480, 286))->setOpacity(255);
-    addLabel(quitLayer, gLocalizedString("DuoQuitText"), 38.5f, engine::Vec2(480, 280), layout::kGrey);
-    Button* yes =
-        Button::buttonWithImage("GFX/COMMON/bt_oui", this, engine::menuSelector(&LettresScene::goToMainMenu),
-                                false, engine::Vec2(720, 80));
-    Button* no =
-        Button::buttonWithImage("GFX/COMMON/bt_non", this, engine::menuSelector(&LettresScene::cancelQuit),
-                                false, engine::Vec2(240, 80));
-    quitLayer->addChild(yes);
-    quitLayer->addChild(no);
-    quitButtons = {yes, no};
-}
-
 void LettresScene::showQuitScreen(engine::Ref* /*sender*/) {
     if (!interfaceShown) {
-        goToMainMenu(nullptr);
+        goToMainMenu();
         return;
     }
-    quitCovers = playLayer;
-    layout::showOverlay(quitLayer, playLayer);
-    quitShown = true;
-    showQuitButtons();
-}
-
-void LettresScene::showQuitButtons() {
-    float delay = 0.2f;
-    for (Button* b : quitButtons) {
-        b->stopAllActions();
-        b->setScale(0);
-        b->runAction(engine::Sequence::create({
-            engine::DelayTime::create(delay),
-            engine::ScaleTo::create(0.2f, 1.2f),
-            engine::ScaleTo::create(0.05f, 1.0f),
-            engine::CallFunc::create([] { Singleton::getInstance()->playShowBTFX(); }),
-        }));
-        delay += 0.2f;
-    }
+    quit->open(playLayer);
+    quit->popButtons();
 }
 
 // The duo's question stands in for whatever is on screen: the round, the
 // announcement of the next player, or the connected wait.
 void LettresScene::showQuitDuoScreen(engine::Ref* /*sender*/) {
-    if (quitShown) return;
-    quitCovers = playLayer;
-    for (engine::Node* layer :
-         {static_cast<engine::Node*>(duoLayer), static_cast<engine::Node*>(duoWaitLayer)})
-        if (layer && !layout::isParked(layer)) quitCovers = layer;
-    layout::showOverlay(quitLayer, quitCovers);
-    quitShown = true;
-}
-
-void LettresScene::cancelQuit(engine::Ref* /*sender*/) {
-    layout::hideOverlay(quitLayer, quitCovers ? quitCovers : playLayer);
-    quitShown = false;
+    engine::Node* covers = playLayer;
+    for (engine::Node* layer : {static_cast<engine::Node*>(duoLayer), static_cast<engine::Node*>(duoWaitLayer)})
+        if (layer && !layout::isParked(layer)) covers = layer;
+    quit->open(covers);
 }
 
 void LettresScene::goToMainMenu(engine::Ref* /*sender*/) {
     disableButtons();
-    if (peerConnected()) peerLink()->disconnectDevice();
-    if (isTraining())
+    if (peerLink()->isConnected()) peerLink()->disconnectDevice();
+    if (round.isTraining())
         difficultyService()->stageEnded(askbluai_Result_Abandoned, askbluai_How_Normal, helpedArg);
     engine::Audio::getInstance()->stopBackgroundMusic();
     replaceBy(newMainMenuScene());
 }
 
-void LettresScene::goToLettresScene(engine::Ref* /*sender*/) {
-    disableButtons();
-    Singleton::getInstance()->setPlayMode(kPlayModeTrainingLetters);
-    engine::Audio::getInstance()->stopBackgroundMusic();
-    replaceBy(LettresScene::scene());
-}
-
-void LettresScene::goToChiffresScene(engine::Ref* /*sender*/) {
-    disableButtons();
-    engine::Audio::getInstance()->stopBackgroundMusic();
-    Singleton* context = Singleton::getInstance();
-    context->setPlayMode(kPlayModeTrainingNumbers);
-    context->setGameMode(kGameModeTraining);
-    replaceBy(newTimeSelectScene());
-}
-
 void LettresScene::disableButtons() {
-    for (Button* b : quitButtons) b->setIsEnabled(false);
+    quit->disable();
     if (abandonBT) abandonBT->setIsEnabled(false);
     if (validateBT) validateBT->setIsEnabled(false);
-    if (duoContinueBT) duoContinueBT->setIsEnabled(false);
+    if (duoLayer) duoLayer->nextButton()->setIsEnabled(false);
 }
 
 void LettresScene::keyBackClicked() {
     if (leaving) return;
-    if (quitShown) {
-        cancelQuit(nullptr);
-    } else if (isTraining()) {
+    if (quit->isShown()) {
+        quit->close();
+    } else if (round.isTraining()) {
         showQuitScreen(nullptr);
-    } else if (isDuo()) {
+    } else if (round.isDuo()) {
         showQuitDuoScreen(nullptr);
     }
 }
@@ -1358,54 +1046,25 @@ void LettresScene::onExit() {
 // ---- the duo turns ----
 
 void LettresScene::createDuoScreen() {
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    const std::string name = store->getStringForKey(slotKey("userName"));
-    const int avatar = store->getIntegerForKey(slotKey("userAvatar"));
-
-    duoLayer = layout::createOverlay();
+    duoLayer = DuoAnnouncement::create(kBackground, playLayer, [this] { enterResult(); });
     addChild(duoLayer, 0);
-    addSprite(duoLayer, kBackground, layout::kReferenceCenter);
-    addSprite(duoLayer, kDuoPanel, kDuoPanelPos)->setOpacity(255);
-    addLabel(duoLayer, gLocalizedString("ChiffresSceneDuoTitle"), 42, kDuoTitlePos)->setOpacity(255);
-    duoNameLabel = addLabel(duoLayer, name, 42, kDuoNamePos, layout::kGrey, 1);
-    addLabel(duoLayer, gLocalizedString("ChiffresSceneDuoTexte"), 42, kDuoTextPos, layout::kGrey);
-    addSprite(duoLayer, kNotebook, kDuoNotebookPos);
-    duoContinueBT =
-        Button::buttonWithImage("GFX/COMMON/bt_suite", this, engine::menuSelector(&LettresScene::enterResult),
-                                false, kDuoContinuePos);
-    duoLayer->addChild(duoContinueBT, 1);
-
-    // On the play layer, shown during an entry: whose word is being entered.
-    duoTurnLabel = addLabel(playLayer, "", 42, kTurnLabelDuoPos, engine::Color3B::white(), 3);
-    duoTurnLabel->setVisible(false);
-    showDuoPlayer(name, avatar);
-    duoPhase = LettersDuo::kThinking;
+    showDuoPlayer(false);
 }
 
-// Puts the player about to enter on the duo layer (big avatar, name) and on
-// the play layer (small avatar, turn label); the small avatar keeps its visibility.
-void LettresScene::showDuoPlayer(const std::string& name, int avatar) {
-    const bool smallShown = duoSmallAvatar && duoSmallAvatar->isVisible();
-    if (duoAvatar) duoAvatar->removeFromParent();
-    if (duoSmallAvatar) duoSmallAvatar->removeFromParent();
-    duoAvatar = addSprite(duoLayer, avatarPicture(avatar), kDuoAvatarPos, 1);
-    duoSmallAvatar = addSprite(playLayer, avatarPicture(avatar), kSmallAvatarPos, 3);
-    duoSmallAvatar->setScale(kSmallAvatarScale);
-    duoSmallAvatar->setVisible(smallShown);
-    duoNameLabel->setString(name);
-    duoTurnLabel->setString(LettersDuo::answerCaption(gLocalizedString("DuoPlayerAnswer"), name));
+// Puts the player about to enter (player 1 or the guest) on the duo layer and on the play layer.
+void LettresScene::showDuoPlayer(bool guest) {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const std::string name = store->getStringForKey(slotKey(guest ? "guestName" : "userName"));
+    const int avatar = store->getIntegerForKey(slotKey(guest ? "guestAvatar" : "userAvatar"));
+    duoLayer->showPlayer(name, avatar, LettersDuo::answerCaption(gLocalizedString("DuoPlayerAnswer"), name));
 }
 
 // The play layer gives way to the duo layer, and the entry to come is labelled.
 // Behind an open quit question the announcement waits for it to close.
 void LettresScene::showDuoAnnouncement() {
     layout::park(playLayer);
-    if (quitShown)
-        quitCovers = duoLayer;
-    else
-        layout::showOverlay(duoLayer);
-    duoTurnLabel->setVisible(true);
-    duoSmallAvatar->setVisible(true);
+    quit->bringUp(duoLayer);
+    duoLayer->showOnBoard();
 }
 
 // Both players think on paper: the tiles stay untouchable, a note says so.
@@ -1423,34 +1082,25 @@ void LettresScene::buildThinkingScreen() {
 }
 
 void LettresScene::endDuoWait() {
-    if (duoPhase != LettersDuo::kThinking) return;
-    gauge->setVisible(false);
-    gaugeBackground->setVisible(false);
+    if (round.duoPhase() != DuoTurns::kThinking) return;
+    timer->hide();
     engine::Audio::getInstance()->stopBackgroundMusic();
-    duoPhase = LettersDuo::kPlayer1Enters;
+    round.endThinking();
     showDuoAnnouncement();
     for (engine::Node* n : thinkingScreen) n->removeFromParent();
     thinkingScreen.clear();
     if (abandonBT) abandonBT->setIsVisible(false);
 }
 
-void LettresScene::enterResult(engine::Ref* /*sender*/) {
+void LettresScene::enterResult() {
     layout::hideOverlay(duoLayer, playLayer);
     // Player 1's board; the guest finds it shown already, emptied.
-    if (duoPhase == LettersDuo::kPlayer1Enters && !interfaceShown) showInterface();
-}
-
-void LettresScene::displayP2turn() {
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    showDuoPlayer(store->getStringForKey(slotKey("guestName")),
-                  store->getIntegerForKey(slotKey("guestAvatar")));
-    duoSmallAvatar->setVisible(true);
+    if (round.duoPhase() == DuoTurns::kPlayer1Enters && !interfaceShown) showInterface();
 }
 
 void LettresScene::createDuoWaitScreen() {
     layout::park(playLayer);
-    gauge->setVisible(false);
-    gaugeBackground->setVisible(false);
+    timer->hide();
     duoWaitLayer = layout::createRootSprite();
     addChild(duoWaitLayer, 0);
     addSprite(duoWaitLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
@@ -1458,14 +1108,14 @@ void LettresScene::createDuoWaitScreen() {
     addLabel(duoWaitLayer, gLocalizedString("DuoSceneTitleConnected"), 42, kDuoTitlePos)->setOpacity(255);
     addLabel(duoWaitLayer, gLocalizedString("DuoConnectedWait"), 38.5f, kDuoTextPos, layout::kGrey);
     // Behind an open quit question the wait screen comes when it closes.
-    if (quitShown) {
+    if (quit->isShown()) {
         layout::park(duoWaitLayer);
-        quitCovers = duoWaitLayer;
+        quit->giveBackInstead(duoWaitLayer);
     }
 }
 
 void LettresScene::solutionDuoConnectSequence(float /*dt*/) {
-    setUserResult();
+    storeAnswer(true);
     Singleton* context = Singleton::getInstance();
     LettersDuo::sendAnswers(*peerLink(), context->getPlayP1LTWord(), context->getPlayP1LTValidWord(),
                             context->getPlayBestLTWord());

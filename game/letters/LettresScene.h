@@ -9,6 +9,8 @@
 // after the other, each announced on its own screen; in a duo between two
 // devices the words are exchanged once both are entered.
 //
+// The round's state and its rules are LettersRound's (letters/LettersRound.h);
+// this screen draws them and turns touches and keys into the round's steps.
 // The layout is the 960 x 640 reference frame: the drawn letters on the row
 // y 408, the answer row on y 230, both on the ten columns 58, 152, ... 904.
 #include <array>
@@ -18,53 +20,29 @@
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "letters/LettersOutcome.h"
+#include "letters/LettersRound.h"
 
 namespace engine {
 class Label;
 }  // namespace engine
 class Button;
+class DuoAnnouncement;
 class LetterElement;
+class QuitQuestion;
+class RoundTimer;
 
 class LettresScene : public engine::Layer {
   public:
-    static constexpr int kLetterCount = 10;
+    static constexpr int kLetterCount = LettersRound::kLetterCount;
     // Half the column of each slot: slot i stands at x = 2 * slotX[i].
     static constexpr std::array<int, kLetterCount> slotX = {29, 76, 123, 170, 217, 264, 311, 358, 405, 452};
     static constexpr float kDrawnRowY = 408;
-    static constexpr float kAnswerRowY = 230;
-    // The gauge's horizontal scale when the time is up.
-    static constexpr float kGaugeWidth = 368;
+    static constexpr float kAnswerRowY = LettersRound::kAnswerRowY;
 
     static engine::Scene* scene();
     bool init() override;
     ~LettresScene() override;
 
-    // ---- the draw ----
-    void initGame();
-    void selectRandLettres();
-    void createLettreElements();
-    void initChooseLettres();
-    void selectConsonne(engine::Ref* sender);
-    void selectVoyelle(engine::Ref* sender);
-    char selectRandConsonne();
-    char selectRandVoyelle();
-    void showLettres(char letter);
-    void playShowLetterFX();
-    void checkLettres(float dt);
-    void p2ChooseLettre(float dt);
-    void p2ChoosenDone(float dt);
-    void waitDuoConnectLetter(float dt);
-    void selectRandomRest(engine::Ref* sender);
-    void selectRandomOne(float dt);
-    void finshLetterSelection(float dt);
-
-    // ---- word entry ----
-    void createInterface();
-    void showInterface();
-    void pressCancelBT(engine::Ref* sender);
-    void pressCancelAllBT(engine::Ref* sender);
-    void setUserResult();
-    void setDuoP2Result();
     bool touchBegan(engine::Touch* touch) override;
     void touchMoved(engine::Touch* touch) override;
     void touchEnded(engine::Touch* touch) override;
@@ -77,69 +55,31 @@ class LettresScene : public engine::Layer {
     // button; Enter is the shared one, the validate button (core/KeyShortcuts).
     bool keyPressed(const engine::KeyEvent& event) override;
     bool textTyped(const std::string& utf8) override;
-
-    // ---- the best word and the computer ----
-    void selectLongestWord();
-    void setCPUResult();
-    void endCPUGame(float dt);
-
-    // ---- timer, validation, outcome ----
-    void startTimer();
-    void updateTimer(float dt);
-    void pressValidateBT(engine::Ref* sender);
-    void setVictory();
-    void goIWinLMLPL();
-    void goIWinMotLong();
-    void goIWinValeurFaute();
-    void goP2WinLMLPL();
-    void goP2WinMotLong();
-    void goP2WinValeurFaute();
-    void goDrawMotLong();
-    void goDrawValeurFaute();
-    void goToFeedback();
-
-    // ---- quitting ----
-    void createQuitScreen();
-    void createQuitDuoScreen();
-    void showQuitScreen(engine::Ref* sender);
-    void showQuitButtons();
-    void showQuitDuoScreen(engine::Ref* sender);
-    void cancelQuit(engine::Ref* sender);
-    void goToMainMenu(engine::Ref* sender);
-    void goToLettresScene(engine::Ref* sender);
-    void goToChiffresScene(engine::Ref* sender);
-    void disableButtons();
     void keyBackClicked() override;
     void onExit() override;
 
-    // ---- the duo turns: on one device the thinking time, then the two
-    // entries one after the other, each announced on the duo layer; between
-    // two devices the wait for the peer's word and the host's best word ----
-    void createDuoScreen();
-    void endDuoWait();
-    void enterResult(engine::Ref* sender);
-    void displayP2turn();
-    void createDuoWaitScreen();
-    void solutionDuoConnectSequence(float dt);
-    void waitLettreReady(float dt);
+    // The validate button, or the time running out.
+    void pressValidateBT(engine::Ref* sender);
+    // Judges the answers in the game context and writes the outcome.
+    void setVictory();
 
     // ---- state, for the screens' tests ----
-    const std::string& getDrawnLetters() const { return drawnLetters; }
-    int getDrawnCount() const { return drawnCount; }
-    int getConsonantCount() const { return consonantCount; }
-    int getVowelCount() const { return vowelCount; }
-    bool getP2Choosing() const { return p2Choosing; }
-    bool getChoosingPhase() const { return choosingPhase; }
+    const std::string& getDrawnLetters() const { return round.letters(); }
+    int getDrawnCount() const { return round.drawn(); }
+    int getConsonantCount() const { return round.consonants(); }
+    int getVowelCount() const { return round.vowels(); }
+    bool getP2Choosing() const { return round.secondChooses(); }
+    bool getChoosingPhase() const { return round.choosing(); }
     bool getInterfaceShown() const { return interfaceShown; }
-    bool getQuitShown() const { return quitShown; }
-    int getAnswerCount() const { return answerCount; }
+    bool getQuitShown() const;
+    int getAnswerCount() const { return round.answerCount(); }
     // The tile of drawn letter i (null before it is drawn), the tile in answer slot k.
     LetterElement* getTile(int i) const { return tiles[static_cast<std::size_t>(i)]; }
     LetterElement* getAnswerTile(int k) const;
     // The answer row's letters in word order.
-    std::string answerLetters() const;
-    float getElapsed() const { return elapsed; }
-    int getTimerPhase() const { return timerPhase; }
+    std::string answerLetters() const { return round.word(); }
+    float getElapsed() const;
+    int getTimerPhase() const;
     int getResultArg() const { return resultArg; }
     int getHowArg() const { return howArg; }
     int getHelpedArg() const { return helpedArg; }
@@ -149,13 +89,13 @@ class LettresScene : public engine::Layer {
     Button* getVoyelleButton() const { return voyelleBT; }
     Button* getRandomButton() const { return randomBT; }
     Button* getValidateButton() const { return validateBT; }
-    engine::Sprite* getGauge() const { return gauge; }
-    engine::Label* getSecondsLabel() const { return secondsLabel; }
+    engine::Sprite* getGauge() const;
+    engine::Label* getSecondsLabel() const;
     engine::Sprite* getHalo() const { return halo; }
     engine::Node* getPlayLayer() const { return playLayer; }
-    engine::Node* getQuitLayer() const { return quitLayer; }
-    int getDuoPhase() const { return duoPhase; }
-    engine::Node* getDuoLayer() const { return duoLayer; }
+    engine::Node* getQuitLayer() const;
+    int getDuoPhase() const { return round.duoPhase(); }
+    engine::Node* getDuoLayer() const;
     engine::Node* getDuoWaitLayer() const { return duoWaitLayer; }
     Button* getAbandonButton() const { return abandonBT; }
 
@@ -165,83 +105,101 @@ class LettresScene : public engine::Layer {
     // The drop rectangle of answer slot i: the slot's own square. A carried tile
     // drawn with its centre in it is over the slot, whether it follows the mouse
     // pointer or stands 90 points above a finger.
-    static engine::Rect dropRect(int i);
+    static engine::Rect dropRect(int i) { return LettersRound::dropRect(i); }
 
     std::string describe() const override { return "LettresScene"; }
 
   private:
-    bool isDuo() const;
-    bool isSoloMatch() const;
-    bool isTraining() const;
-    // The daily challenge's letters round: the day's letters, then its result.
-    bool isDaily() const;
-    void goToDailyResult();
-    bool peerConnected() const;
     int poolMode() const;
     int slot() const;
     std::string slotKey(const char* name) const;
-    void addToStore(const char* name, int amount);
 
     void buildPlayLayer();
+
+    // ---- the draw ----
+    void selectRandLettres();
+    // The daily challenge's letters round: the day's letters, then its result.
+    void showDailyLetters();
+    void goToDailyResult();
+    void createLettreElements();
+    void initChooseLettres();
     void createBlankSlots();
     void createTile(int i, char letter, float delay);
+    char drawLetter(int kind);
+    void selectConsonne(engine::Ref* sender);
+    void selectVoyelle(engine::Ref* sender);
+    void selectRandomRest(engine::Ref* sender);
+    void pickKind(int kind);
+    void afterPlayer1Pick(int kind, char letter);
+    void showLettres(char letter);
+    void checkLettres(float dt);
+    void p2ChooseLettre(float dt);
+    void p2ChoosenDone(float dt);
+    void waitDuoConnectLetter(float dt);
+    void selectRandomOne();
+    void finshLetterSelection(float dt);
+    void waitForSecondPlayer();
     void showPlayer1Turn(bool shown);
     void showPlayer2Turn(bool shown);
     void setChoiceButtonsEnabled(bool enabled, bool withRandom);
-    void pickKind(int kind);
-    void afterPlayer1Pick(int kind, char letter);
     void placeHalo(int kind);
 
+    // ---- word entry ----
+    void createInterface();
+    void showInterface();
     bool takesKeys() const;
     bool typeLetter(char letter);
-    void placeInSlot(LetterElement* tile, int k);
+    void showRow();
     void sendHome(LetterElement* tile);
-    void takeOutOfRow(LetterElement* tile);
-    void appendToRow(LetterElement* tile);
+    void pressCancelBT(engine::Ref* sender);
+    void pressCancelAllBT(engine::Ref* sender);
     void storeAnswer(bool player1);
-    void applyOutcome(LettersOutcome::Kind kind);
+
+    // ---- the best word, the computer, the outcome ----
+    void selectLongestWord();
+    void setCPUResult();
+    void startTimer();
     LettersOutcome::Answers answers() const;
+    void goToFeedback();
     void replaceBy(engine::Scene* next);
-    void showDuoPlayer(const std::string& name, int avatar);
+
+    // ---- quitting ----
+    void showQuitScreen(engine::Ref* sender);
+    void showQuitDuoScreen(engine::Ref* sender);
+    void goToMainMenu(engine::Ref* sender = nullptr);
+    void disableButtons();
+
+    // ---- the duo turns: on one device the thinking time, then the two
+    // entries one after the other, each announced on the duo layer; between
+    // two devices the wait for the peer's word and the host's best word ----
+    void createDuoScreen();
+    void showDuoPlayer(bool guest);
     void showDuoAnnouncement();
     void buildThinkingScreen();
+    void endDuoWait();
+    void enterResult();
+    void createDuoWaitScreen();
+    void solutionDuoConnectSequence(float dt);
+    void waitLettreReady(float dt);
 
-    // Run-time state of the round.
-    float gameTime = 0;
-    float elapsed = 0;
-    float gaugeWidth = kGaugeWidth;
-    int timerPhase = 1;
-    std::string drawnLetters = std::string(kLetterCount, ' ');
-    int drawnCount = 0;
-    int consonantCount = 0;
-    int vowelCount = 0;
-    bool p2Choosing = false;
-    bool choosingPhase = true;
+    LettersRound round;
     bool interfaceShown = false;
-    bool validating = false;
-    bool quitShown = false;
     bool leaving = false;
     std::string stageTag;
     int helpedArg = 0, howArg = 0, resultArg = 0;
     LettersOutcome::Kind lastOutcome = LettersOutcome::kDrawValeurFaute;
-    int duoPhase = 0;
-    // A duo on one device: fixed when the round is built, whatever the link does later.
-    bool localDuo = false;
 
-    // Tiles and the answer row.
+    // Tiles; a drag is one finger's at a time.
     std::array<LetterElement*, kLetterCount> tiles{};
-    std::array<engine::Sprite*, kLetterCount> usedMarks{};
-    std::array<engine::Vec2, kLetterCount> homePositions{};
     std::array<engine::Sprite*, kLetterCount> blankSlots{};
-    std::array<LetterElement*, kLetterCount> answerRow{};
-    int answerCount = 0;
     bool dragging = false;
     int dragIndex = 0;
-    int dragTouchId = 0;  // the finger of the drag; the others are ignored while it lasts
+    int dragTouchId = 0;
     unsigned dragSoundId = 0;
 
     // Nodes (owned by the node tree).
     engine::Sprite* timerLayer = nullptr;
+    RoundTimer* timer = nullptr;
     engine::Sprite* playLayer = nullptr;
     engine::Sprite* choicePanel = nullptr;
     Button* abandonBT = nullptr;
@@ -262,22 +220,10 @@ class LettresScene : public engine::Layer {
     Button* cancelBT = nullptr;
     Button* cancelAllBT = nullptr;
     Button* validateBT = nullptr;
-    engine::Sprite* gaugeBackground = nullptr;
-    engine::Sprite* gauge = nullptr;
-    engine::Label* secondsLabel = nullptr;  // the seconds left, beside the gauge
-    engine::Sprite* quitLayer = nullptr;
-    std::vector<Button*> quitButtons;
-    // The layer the quit question stands in for, brought back when it closes:
-    // the play layer, the duo layer or the connected wait screen.
-    engine::Node* quitCovers = nullptr;
+    QuitQuestion* quit = nullptr;
 
     // Duo.
-    engine::Sprite* duoLayer = nullptr;
-    engine::Sprite* duoAvatar = nullptr;       // on the duo layer
-    engine::Label* duoNameLabel = nullptr;     // on the duo layer
-    Button* duoContinueBT = nullptr;           // on the duo layer
-    engine::Sprite* duoSmallAvatar = nullptr;  // on the play layer
-    engine::Label* duoTurnLabel = nullptr;     // on the play layer
+    DuoAnnouncement* duoLayer = nullptr;
     std::vector<engine::Node*> thinkingScreen;
     engine::Sprite* duoWaitLayer = nullptr;
 };

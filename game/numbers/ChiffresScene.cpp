@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "bridge/askbluai_Interface.h"
@@ -24,8 +25,12 @@
 #include "match/FeedbackRules.h"
 #include "numbers/NumberDraw.h"
 #include "numbers/NumberElement.h"
+#include "numbers/NumbersDuo.h"
 #include "numbers/NumbersOpponent.h"
 #include "duo/PartnerWatch.h"
+#include "round/DuoAnnouncement.h"
+#include "round/QuitQuestion.h"
+#include "round/RoundTimer.h"
 
 using engine::Vec2;
 
@@ -54,13 +59,6 @@ constexpr std::array<const char*, 4> kOperatorSigns = {"+", "\u2212", "\u00D7", 
 constexpr Vec2 kCancelPos{408, 32}, kCancelAllPos{108, 32}, kValidatePos{704, 32};
 constexpr uint8_t kTypedOpacity = 120;
 
-// Timer layer.
-constexpr Vec2 kGaugeBackgroundPos{474, 604};
-constexpr Vec2 kGaugePos{290, 604};
-constexpr engine::Color3B kGaugeGreen{142, 188, 62};
-constexpr engine::Color3B kGaugeYellow{255, 227, 0};
-constexpr engine::Color3B kGaugeOrange{236, 112, 46};
-
 // The local duo's thinking note.
 constexpr const char* kDuoWaitPanel = "GFX/COMMON/ct_overlay2.png";
 constexpr Vec2 kDuoWaitPanelPos{414, 264};
@@ -70,16 +68,6 @@ constexpr Vec2 kDuoWaitNotebookPos{600, 272};
 
 // Wait layer.
 constexpr engine::Color3B kWaitTextColor{102, 102, 102};
-
-// Duo.
-// The announcement's panel is the smaller one, at 318 (was the common one at
-// 286), its bottom corners over the next button; what stands on it is 20 to
-// 42 higher (was 440, 360, 280 and 142).
-constexpr Vec2 kDuoPanelPos{480, 318};
-constexpr Vec2 kDuoAvatarPos{480, 460}, kDuoNamePos{480, 380};
-constexpr Vec2 kDuoTextPos{480, 300}, kDuoNotebookPos{464, 184};
-constexpr Vec2 kSmallAvatarPos{858, 592}, kAnswerLabelPos{474, 604};
-constexpr float kSmallAvatarScale = 0.7f;
 
 // Sounds.
 constexpr const char* kShowSound = "Sounds/apparition.m4v";
@@ -133,10 +121,6 @@ engine::Sprite* frame(const std::string& name, const Vec2& pos) {
     return sprite;
 }
 
-std::string avatarPicture(int avatar) {
-    return formatInt("GFX/AVATARS/ct_avatar_%02d.png", avatar);
-}
-
 std::string withName(const std::string& key, const std::string& name) {
     return feedback::formatText(gLocalizedString(key), {name});
 }
@@ -163,103 +147,115 @@ ChiffresScene::~ChiffresScene() {
     if (rollAnimation) rollAnimation->release();
 }
 
+namespace {
+
+MultipeerConnectivityInterface* peerLink() {
+    return MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+}
+
+}  // namespace
+
 bool ChiffresScene::init() {
     if (!engine::Layer::init()) return false;
     Singleton* context = Singleton::getInstance();
-    connected = context->getGameMode() == kGameModeDuo &&
-                MultipeerConnectivityInterface::sharedMultipeerConnectivity()->isConnected();
+    const bool daily = context->getGameMode() == kGameModeDaily && daily::currentRun().active;
+    round = NumbersRound(daily ? RoundMode::Daily
+                               : RoundMode::of(context->getPlayMode() == kPlayModeTrainingNumbers,
+                                               context->getGameMode() == kGameModeDuo, peerLink()->isConnected()));
 
-    // 1-3. The back key (and the keyboard), the stage tag and the adaptive-difficulty service.
+    // The back key (and the keyboard), the stage tag and the adaptive-difficulty service.
     setKeypadEnabled(true);
     setKeyboardEnabled(true);
-    helpedArg = howArg = resultArg = 0;
-    if (isTraining()) {
+    if (round.isTraining()) {
         stageTag = "Numbers_Train";
         const int time = context->getGameTime();
         helpedArg = time == -1 ? askbluai_Helped_NoTimeLimit
                                : (time == 90 ? askbluai_Helped_LongTime : askbluai_Helped_ShortTime);
-    } else if (isSolo()) {
+    } else if (round.isSolo()) {
         stageTag = formatInt("Numbers_%02d", store()->getIntegerForKey(NumbersOutcome::profileKey(
                                                  "currentAdversaire", profileSlot())));
     }
     context->setStageTag(stageTag);
-    if (!isDuo() && !isDaily()) askbluai_Interface::getInstance()->stageStarted(stageTag);
-    if (isSolo()) askbluai_Interface::getInstance()->askBLUDiff(stageTag);
+    if (!round.isDuo() && !round.isDaily()) askbluai_Interface::getInstance()->stageStarted(stageTag);
+    if (round.isSolo()) askbluai_Interface::getInstance()->askBLUDiff(stageTag);
 
-    // 4. The timer layer and the round's pictures.
+    // The timer layer and the round's pictures.
     timerLayer = layout::createRootSprite();
     addChild(timerLayer, 10);
-    gaugeBackground = picture("GFX/COMMON/ct_jauge_fond.png", kGaugeBackgroundPos);
-    gaugeBackground->setVisible(false);
-    timerLayer->addChild(gaugeBackground);
-    gauge = picture("GFX/COMMON/ct_jauge.png", kGaugePos);
-    gauge->setAnchorPoint(Vec2(0, 0.5f));
-    gauge->setColor(kGaugeGreen);
-    gauge->setVisible(false);
-    timerLayer->addChild(gauge, 1);
-    secondsLabel = layout::addSecondsLeft(gaugeBackground);
+    timer = RoundTimer::create(timerLayer, static_cast<float>(context->getGameTime()));
+    timer->onLastSeconds = [this] {
+        if (round.isTraining()) audio()->playBackgroundMusic(kLastSecondsMusic, false);
+    };
+    timer->onTimeUp = [this] {
+        if (round.isLocalDuo())
+            endDuoWait();
+        else
+            pressValidateBT(nullptr);
+    };
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
-    quitShown = false;
-    restarting = false;
 
-    // 5. The layers.
-    if (isDuo())
-        createQuitDuoScreen();
-    else
-        createQuitScreen();
-    timerPhase = 1;
-    validating = false;
-    createPlayScreen();
-    if (isLocalDuo()) {
-        duoPhase = 0;
-        createDuoScreen();
+    // The layers: the quit question first, under the board.
+    playLayer = layout::createRootSprite();
+    if (round.isDuo()) {
+        quit = QuitQuestion::duo(playLayer, [this] { goToMainMenu(); });
+    } else {
+        quit = QuitQuestion::training(
+            playLayer, {"GFX/CHIFFRES/ct_bg_chiffres.png", "ChiffresQuitSceneTitle", "ChiffresQuitSceneText",
+                        "GFX/COMMON/bt_lettres", [this] { goToMainMenu(); }, [this] { goToChiffresScene(); },
+                        [this] { goToLettresScene(); }});
     }
+    addChild(quit, 0);
+    createPlayScreen();
+    if (round.isLocalDuo()) createDuoScreen();
     createWaitScreen();
 
-    // 6. The round's state.
-    gameTime = static_cast<float>(context->getGameTime());
-    interfaceShown = false;
-    elapsed = 0;
-    gaugeWidth = kGaugeWidth;
-
-    // 7. The draw, which starts the reveal.
+    // The draw, which starts the reveal.
     engine::Random::srand(static_cast<unsigned>(engine::Random::time()));
     selectNumbers();
 
-    // 8.
     context->setLastScene(kSceneChiffres);
     audio()->preloadEffect(kShowSound);
     audio()->preloadEffect(kRollSound);
     audio()->preloadEffect(kBackSound);
-    if (connected) duo::PartnerWatch::watch(this);
+    if (round.isConnected()) duo::PartnerWatch::watch(this);
     return true;
-}
-
-bool ChiffresScene::isTraining() const {
-    return Singleton::getInstance()->getPlayMode() == kPlayModeTrainingNumbers;
-}
-
-bool ChiffresScene::isDaily() const {
-    return Singleton::getInstance()->getGameMode() == kGameModeDaily && daily::currentRun().active;
-}
-
-bool ChiffresScene::isSolo() const {
-    const int mode = Singleton::getInstance()->getGameMode();
-    return mode == kGameModeSolo || mode == kGameModeChallenge;
-}
-
-bool ChiffresScene::isDuo() const {
-    return Singleton::getInstance()->getGameMode() == kGameModeDuo;
 }
 
 int ChiffresScene::profileSlot() const {
     return store()->getIntegerForKey("currentPlayer");
 }
 
+int ChiffresScene::getTimerPhase() const {
+    return timer->clock().phase();
+}
+
+float ChiffresScene::getElapsed() const {
+    return timer->clock().elapsed();
+}
+
+bool ChiffresScene::isQuitShown() const {
+    return quit->isShown();
+}
+
+engine::Sprite* ChiffresScene::getQuitLayer() const {
+    return quit;
+}
+
+engine::Sprite* ChiffresScene::getDuoLayer() const {
+    return duoLayer;
+}
+
+engine::Sprite* ChiffresScene::getGauge() const {
+    return timer->gauge();
+}
+
+engine::Label* ChiffresScene::getSecondsLabel() const {
+    return timer->secondsLabel();
+}
+
 // ---- building ----
 
 void ChiffresScene::createPlayScreen() {
-    playLayer = layout::createRootSprite();
     addChild(playLayer, 0);
     playLayer->addChild(picture(kPlayBackground, layout::kReferenceCenter), 0);
 
@@ -273,18 +269,12 @@ void ChiffresScene::createPlayScreen() {
         playLayer->addChild(equal, 1);
         equalSigns[line] = equal;
     }
-    currentLine = 0;
-    entryState = 1;
-    lineComplete = false;
-    lineOps.fill(0);
-    usedTiles.clear();
-    history.clear();
 
-    if (isTraining()) {
+    if (round.isTraining()) {
         abandonButton =
             Button::buttonWithImage("GFX/COMMON/bt_abandon", this,
                                     engine::menuSelector(&ChiffresScene::showQuitScreen), false, kAbandonPos);
-    } else if (isDuo()) {
+    } else if (round.isDuo()) {
         abandonButton = Button::buttonWithImage("GFX/COMMON/bt_abandon", this,
                                                 engine::menuSelector(&ChiffresScene::showQuitDuoScreen),
                                                 false, kAbandonPos);
@@ -337,8 +327,10 @@ void ChiffresScene::createOperators() {
     operatorPanel->setPosition(kOperatorPanelPos);
     playLayer->addChild(operatorPanel, 2);
     const std::array<engine::SEL_MenuHandler, 4> handlers = {
-        engine::menuSelector(&ChiffresScene::pressAddBT), engine::menuSelector(&ChiffresScene::pressSubBT),
-        engine::menuSelector(&ChiffresScene::pressMultBT), engine::menuSelector(&ChiffresScene::pressDivBT)};
+        engine::menuSelector(&ChiffresScene::pressOperator<NumbersBoard::kAdd>),
+        engine::menuSelector(&ChiffresScene::pressOperator<NumbersBoard::kSubtract>),
+        engine::menuSelector(&ChiffresScene::pressOperator<NumbersBoard::kMultiply>),
+        engine::menuSelector(&ChiffresScene::pressOperator<NumbersBoard::kDivide>)};
     for (size_t i = 0; i < operatorButtons.size(); ++i) {
         operatorButtons[i] = Button::buttonWithSpriteFrame(kOperatorButtons[i], this, handlers[i], false,
                                                            kOperatorButtonPos[i]);
@@ -348,92 +340,18 @@ void ChiffresScene::createOperators() {
     operatorPanel->setVisible(false);
 }
 
-void ChiffresScene::createQuitScreen() {
-    quitLayer = layout::createOverlay();
-    addChild(quitLayer, 0);
-    quitLayer->addChild(picture("GFX/CHIFFRES/ct_bg_chiffres.png", layout::kReferenceCenter));
-    engine::Sprite* overlay = picture("GFX/COMMON/ct_overlay2.png", Vec2(480, 286));
-    overlay->setOpacity(255);
-    quitLayer->addChild(overlay);
-    quitLayer->addChild(
-        textLabel(gLocalizedString("ChiffresQuitSceneTitle"), 56, layout::kGrey, Vec2(480, 444)));
-    quitLayer->addChild(boxedLabel(gLocalizedString("ChiffresQuitSceneText"), 42, engine::Size(880, 200),
-                                   layout::kGrey, Vec2(480, 210)));
-    struct QuitButton {
-        const char* picture;
-        Vec2 position;
-        engine::SEL_MenuHandler handler;
-    };
-    const std::array<QuitButton, 4> buttons = {{
-        {"GFX/COMMON/bt_menu", Vec2(52, 586), engine::menuSelector(&ChiffresScene::goToMainMenu)},
-        {"GFX/COMMON/bt_restart", Vec2(222, 60), engine::menuSelector(&ChiffresScene::goToChiffresScene)},
-        {"GFX/COMMON/bt_lettres", Vec2(480, 60), engine::menuSelector(&ChiffresScene::goToLettresScene)},
-        {"GFX/COMMON/bt_suite", Vec2(736, 60), engine::menuSelector(&ChiffresScene::cancelQuit)},
-    }};
-    for (const QuitButton& b : buttons) {
-        Button* button = Button::buttonWithImage(b.picture, this, b.handler, false, b.position);
-        quitLayer->addChild(button, 1);
-        quitButtons.push_back(button);
-    }
-}
-
-void ChiffresScene::createQuitDuoScreen() {
-    quitLayer = layout::createOverlay();
-    addChild(quitLayer, 0);
-    quitLayer->addChild(picture("GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter));
-    quitLayer->addChild(picture("GFX/COMMON/ct_overlay2.png", Vec2(480, 286)));
-    quitLayer->addChild(textLabel(gLocalizedString("DuoQuitText"), 38.5f, layout::kGrey, Vec2(480, 280)));
-    Button* yes = Button::buttonWithImage(
-        "GFX/COMMON/bt_oui", this, engine::menuSelector(&ChiffresScene::goToMainMenu), false, Vec2(720, 80));
-    Button* no = Button::buttonWithImage(
-        "GFX/COMMON/bt_non", this, engine::menuSelector(&ChiffresScene::cancelQuit), false, Vec2(240, 80));
-    for (Button* b : {yes, no}) {
-        quitLayer->addChild(b, 1);
-        quitButtons.push_back(b);
-    }
-}
-
 void ChiffresScene::createDuoScreen() {
-    const int slot = profileSlot();
-    const std::string name = store()->getStringForKey(NumbersOutcome::profileKey("userName", slot));
-    const int avatar = store()->getIntegerForKey(NumbersOutcome::profileKey("userAvatar", slot));
-
-    duoLayer = layout::createOverlay();
+    duoLayer = DuoAnnouncement::create("GFX/CHIFFRES/ct_bg_chiffres.png", playLayer, [this] { enterResult(); });
     addChild(duoLayer, 0);
-    duoLayer->addChild(picture("GFX/CHIFFRES/ct_bg_chiffres.png", layout::kReferenceCenter));
-    duoLayer->addChild(picture("GFX/COMMON/ct_overlay2.png", kDuoPanelPos));
-    duoLayer->addChild(
-        textLabel(gLocalizedString("ChiffresSceneDuoTitle"), 42, engine::Color3B::white(), Vec2(480, 592)));
-    duoNameLabel = textLabel(name, 42, layout::kGrey, kDuoNamePos);
-    duoLayer->addChild(duoNameLabel, 1);
-    duoLayer->addChild(
-        textLabel(gLocalizedString("ChiffresSceneDuoTexte"), 42, layout::kGrey, kDuoTextPos));
-    duoLayer->addChild(picture("GFX/COMMON/ct_carnet_wait.png", kDuoNotebookPos));
-    duoContinueButton = Button::buttonWithImage(
-        "GFX/COMMON/bt_suite", this, engine::menuSelector(&ChiffresScene::enterResult), false, Vec2(908, 52));
-    duoLayer->addChild(duoContinueButton, 1);
-
-    // On the play layer, shown while a player enters: whose answer it is.
-    duoAnswerLabel =
-        textLabel(withName("DuoPlayerAnswer", name), 42, engine::Color3B::white(), kAnswerLabelPos);
-    duoAnswerLabel->setVisible(false);
-    playLayer->addChild(duoAnswerLabel, 3);
-    showDuoPlayer(name, avatar);
+    showDuoPlayer(false);
 }
 
-// Puts the avatar of the player about to enter on the duo layer and on the play layer.
-void ChiffresScene::showDuoPlayer(const std::string& name, int avatar) {
-    const bool smallShown = duoSmallAvatar && duoSmallAvatar->isVisible();
-    if (duoAvatar) duoAvatar->removeFromParent();
-    if (duoSmallAvatar) duoSmallAvatar->removeFromParent();
-    duoAvatar = picture(avatarPicture(avatar), kDuoAvatarPos);
-    duoLayer->addChild(duoAvatar, 1);
-    duoSmallAvatar = picture(avatarPicture(avatar), kSmallAvatarPos);
-    duoSmallAvatar->setScale(kSmallAvatarScale);
-    duoSmallAvatar->setVisible(smallShown);
-    playLayer->addChild(duoSmallAvatar, 3);
-    duoNameLabel->setString(name);
-    duoAnswerLabel->setString(withName("DuoPlayerAnswer", name));
+// Puts the player about to enter (player 1 or the guest) on the duo layer and on the play layer.
+void ChiffresScene::showDuoPlayer(bool guest) {
+    const int slot = profileSlot();
+    const std::string name = store()->getStringForKey(NumbersOutcome::profileKey(guest ? "guestName" : "userName", slot));
+    const int avatar = store()->getIntegerForKey(NumbersOutcome::profileKey(guest ? "guestAvatar" : "userAvatar", slot));
+    duoLayer->showPlayer(name, avatar, withName("DuoPlayerAnswer", name));
 }
 
 void ChiffresScene::createWaitScreen() {
@@ -454,23 +372,13 @@ void ChiffresScene::createWaitScreen() {
 // ---- draw and reveal ----
 
 void ChiffresScene::selectNumbers() {
-    std::array<int, kTiles> values{};
-    if (connected) {
-        MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
-        for (int k = 0; k < kTiles; ++k) {
-            values[k] = link->numbers[k];
-            link->numbers[k] = 0;
-        }
-    } else if (isDaily()) {
-        values = daily::currentRun().draw.plates;
-    } else {
-        values = NumberDraw::drawNumbers();
-    }
-
+    const std::array<int, kTiles> values = round.isConnected() ? NumbersDuo::takeTiles(*peerLink())
+                                           : round.isDaily()     ? daily::currentRun().draw.plates
+                                                                 : NumberDraw::drawNumbers();
     const std::array<engine::SEL_MenuHandler, kTiles> handlers = {
-        engine::menuSelector(&ChiffresScene::pressNumb1), engine::menuSelector(&ChiffresScene::pressNumb2),
-        engine::menuSelector(&ChiffresScene::pressNumb3), engine::menuSelector(&ChiffresScene::pressNumb4),
-        engine::menuSelector(&ChiffresScene::pressNumb5), engine::menuSelector(&ChiffresScene::pressNumb6)};
+        engine::menuSelector(&ChiffresScene::pressNumb<0>), engine::menuSelector(&ChiffresScene::pressNumb<1>),
+        engine::menuSelector(&ChiffresScene::pressNumb<2>), engine::menuSelector(&ChiffresScene::pressNumb<3>),
+        engine::menuSelector(&ChiffresScene::pressNumb<4>), engine::menuSelector(&ChiffresScene::pressNumb<5>)};
     for (int k = 0; k < kTiles; ++k) {
         NumberElement* tile = NumberElement::NumberElementWithValue(this, handlers[k], values[k],
                                                                     Vec2(kTileX[k], kTileY), false);
@@ -480,7 +388,7 @@ void ChiffresScene::selectNumbers() {
         tile->runAction(engine::Sequence::create({
             engine::DelayTime::create(kFirstTileDelay + kTileStep * static_cast<float>(k)),
             engine::Show::create(),
-            engine::CallFunc::create([this] { playShowNumberFX(); }),
+            engine::CallFunc::create([] { audio()->playEffect(kShowSound); }),
         }));
         tiles[k] = tile;
     }
@@ -492,47 +400,27 @@ void ChiffresScene::selectNumbers() {
         engine::CallFunc::create([this] { startTimer(); }),
     };
     // In a local duo the players first think on paper: the board comes later.
-    if (!isLocalDuo()) reveal.push_back(engine::CallFunc::create([this] { showInterface(); }));
+    if (!round.isLocalDuo()) reveal.push_back(engine::CallFunc::create([this] { showInterface(); }));
     runAction(engine::Sequence::create(reveal));
     runAction(engine::Sequence::create({
         engine::DelayTime::create(kRollEnd),
-        engine::CallFunc::create([this] { stopRollNumberFX(); }),
+        engine::CallFunc::create([this] { audio()->stopEffect(rollSoundId); }),
     }));
 }
 
 void ChiffresScene::selectResult() {
-    if (connected) {
-        MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
-        for (size_t i = 0; i < targetDigits.size(); ++i) {
-            targetDigits[i] = link->digits[i];
-            link->digits[i] = 0;
-        }
-    } else if (isDaily()) {
-        const int target = daily::currentRun().draw.target;
-        targetDigits = {target / 100, target / 10 % 10, target % 10};
-    } else {
-        targetDigits = NumberDraw::drawTargetDigits();
-    }
+    const int dailyTarget = daily::currentRun().draw.target;
+    targetDigits = round.isConnected() ? NumbersDuo::takeTargetDigits(*peerLink())
+                   : round.isDaily()   ? std::array<int, 3>{dailyTarget / 100, dailyTarget / 10 % 10, dailyTarget % 10}
+                                       : NumberDraw::drawTargetDigits();
     for (int i = 0; i < 3; ++i) {
         std::vector<engine::FiniteTimeAction*> roll;
         if (i > 0) roll.push_back(engine::DelayTime::create(kRollLength * static_cast<float>(i)));
-        roll.push_back(engine::CallFunc::create([this] { playRollNumberFX(); }));
+        roll.push_back(engine::CallFunc::create([this] { rollSoundId = audio()->playEffect(kRollSound, false); }));
         roll.push_back(engine::Repeat::create(engine::Animate::create(rollAnimation), kRollTurns));
         roll.push_back(engine::CallFunc::create([this, i] { setDigit(i); }));
         digitSprites[i]->runAction(engine::Sequence::create(roll));
     }
-}
-
-void ChiffresScene::setCentDigit() {
-    setDigit(0);
-}
-
-void ChiffresScene::setDecaDigit() {
-    setDigit(1);
-}
-
-void ChiffresScene::setUnitDigit() {
-    setDigit(2);
 }
 
 // The roll of one digit ends: its sprite is replaced by the picture of the drawn digit.
@@ -542,18 +430,6 @@ void ChiffresScene::setDigit(int index) {
     sprite = frame(formatInt("ct_chiffres_%d.png", targetDigits[static_cast<size_t>(index)]),
                    kDigitPos[static_cast<size_t>(index)]);
     playLayer->addChild(sprite, 2);
-}
-
-void ChiffresScene::playRollNumberFX() {
-    rollSoundId = audio()->playEffect(kRollSound, false);
-}
-
-void ChiffresScene::stopRollNumberFX() {
-    audio()->stopEffect(rollSoundId);
-}
-
-void ChiffresScene::playShowNumberFX() {
-    audio()->playEffect(kShowSound);
 }
 
 std::array<int, ChiffresScene::kTiles> ChiffresScene::getTileValues() const {
@@ -568,39 +444,6 @@ int ChiffresScene::getTarget() const {
 
 // ---- calculation entry ----
 
-void ChiffresScene::pressNumb1(engine::Ref*) {
-    pressTile(0);
-}
-void ChiffresScene::pressNumb2(engine::Ref*) {
-    pressTile(1);
-}
-void ChiffresScene::pressNumb3(engine::Ref*) {
-    pressTile(2);
-}
-void ChiffresScene::pressNumb4(engine::Ref*) {
-    pressTile(3);
-}
-void ChiffresScene::pressNumb5(engine::Ref*) {
-    pressTile(4);
-}
-void ChiffresScene::pressNumb6(engine::Ref*) {
-    pressTile(5);
-}
-void ChiffresScene::pressResult1(engine::Ref*) {
-    pressResult(0);
-}
-void ChiffresScene::pressResult2(engine::Ref*) {
-    pressResult(1);
-}
-void ChiffresScene::pressResult3(engine::Ref*) {
-    pressResult(2);
-}
-void ChiffresScene::pressResult4(engine::Ref*) {
-    pressResult(3);
-}
-// No line follows the fifth: its result cannot be used.
-void ChiffresScene::pressResult5(engine::Ref*) {}
-
 bool ChiffresScene::pressTile(int index) {
     NumberElement* tile = tiles[static_cast<size_t>(index)];
     if (!tile || !setNumber(tile->getValue())) return false;
@@ -610,6 +453,8 @@ bool ChiffresScene::pressTile(int index) {
 }
 
 bool ChiffresScene::pressResult(int line) {
+    // No line follows the fifth: its result cannot be used.
+    if (line >= kLines - 1) return false;
     NumberElement* tile = resultTiles[static_cast<size_t>(line)];
     if (!tile || !setNumber(tile->getValue())) return false;
     tile->setUsed();
@@ -618,69 +463,25 @@ bool ChiffresScene::pressResult(int line) {
 }
 
 bool ChiffresScene::setNumber(int n) {
-    if (currentLine > kLines - 1) return false;
-    const float y = kRowY[static_cast<size_t>(currentLine)];
-    bool accepted = false;
-    if (entryState == 1) {
-        NumberElement* plate = NumberElement::NumberWithValue(n, Vec2(kLeftX, y));
-        playLayer->addChild(plate, 2);
-        leftPlates[currentLine] = plate;
-        entryState = 2;
-        history.push_back(2);
-        accepted = true;
-    } else if (entryState == 2) {
-        NumberElement* plate = NumberElement::NumberWithValue(n, Vec2(kRightX, y));
-        playLayer->addChild(plate, 2);
-        rightPlates[currentLine] = plate;
-        entryState = 3;
-        if (checkLineResult()) {
-            history.push_back(2);
-            accepted = true;
-        } else {
-            playLayer->removeChild(plate, true);
-            rightPlates[currentLine] = nullptr;
-            entryState = 2;
-        }
-    }
-    // entryState 3: the operator must come first.
-    if (lineComplete) {
-        lineComplete = false;
-        ++currentLine;
-    }
-    if (accepted) audio()->playEffect(kDropSound);
-    return accepted;
+    const NumbersBoard::NumberStep step = round.board().enterNumber(n);
+    if (!step.accepted) return false;
+    const size_t line = static_cast<size_t>(step.line);
+    NumberElement* plate = NumberElement::NumberWithValue(n, Vec2(step.right ? kRightX : kLeftX, kRowY[line]));
+    playLayer->addChild(plate, 2);
+    (step.right ? rightPlates : leftPlates)[line] = plate;
+    if (step.result >= 0) addResultTile(step.line, step.result);
+    audio()->playEffect(kDropSound);
+    return true;
 }
 
-void ChiffresScene::pressAddBT(engine::Ref*) {
-    setOpertator(1);
-}
-void ChiffresScene::pressSubBT(engine::Ref*) {
-    setOpertator(2);
-}
-void ChiffresScene::pressMultBT(engine::Ref*) {
-    setOpertator(3);
-}
-void ChiffresScene::pressDivBT(engine::Ref*) {
-    setOpertator(4);
-}
-
-void ChiffresScene::setOpertator(int op) {
-    if (currentLine > kLines - 1) return;
-    const size_t line = static_cast<size_t>(currentLine);
-    if (operatorPlates[line]) {
-        // A new operator replaces the one shown, and takes its place in the history.
+void ChiffresScene::setOperator(int op) {
+    const NumbersBoard::OperatorStep step = round.board().chooseOperator(op);
+    const size_t line = static_cast<size_t>(step.line);
+    if (step.replaced) {
         playLayer->removeChild(operatorPlates[line], true);
         operatorPlates[line] = nullptr;
-        if (!history.empty() && history.back() == 1)
-            history.pop_back();
-        else if (history.size() >= 2 && history[history.size() - 2] == 1)
-            history.erase(history.end() - 2);
     }
-    lineOps[line] = op;
-    if (!checkLineResult()) {
-        lineOps[line] = 0;
-        return;
-    }
+    if (!step.accepted) return;
     engine::Sprite* plate = frame("ct_chiffres_plaque.png", Vec2(kOperatorX, kRowY[line]));
     plate->setOpacity(0);
     engine::Label* sign = engine::Label::create(kOperatorSigns[static_cast<size_t>(op - 1)], layout::kFont,
@@ -690,154 +491,72 @@ void ChiffresScene::setOpertator(int op) {
     plate->addChild(sign);
     playLayer->addChild(plate, 2);
     operatorPlates[line] = plate;
+    if (step.result >= 0) addResultTile(step.line, step.result);
     audio()->playEffect(kDropSound);
-    history.push_back(1);
-    if (lineComplete) {
-        lineComplete = false;
-        ++currentLine;
-    }
 }
 
-bool ChiffresScene::checkLineResult() {
-    const size_t line = static_cast<size_t>(currentLine);
-    if (entryState != 3 || lineOps[line] == 0) return true;
-    const long a = leftPlates[line]->getValue();
-    const long b = rightPlates[line]->getValue();
-    long result = 0;
-    switch (lineOps[line]) {
-        case 1:
-            result = a + b;
-            break;
-        case 2:
-            result = a - b;
-            break;
-        case 3:
-            result = a * b;
-            break;
-        case 4:
-            if (b < 1 || a % b != 0) return false;
-            result = a / b;
-            break;
-        default:
-            return false;
-    }
-    if (result < 0 || result > 9999) return false;
-
+// A completed line: its "=" and its result, a tile the next lines may use.
+void ChiffresScene::addResultTile(int line, int result) {
     const std::array<engine::SEL_MenuHandler, kLines> handlers = {
-        engine::menuSelector(&ChiffresScene::pressResult1),
-        engine::menuSelector(&ChiffresScene::pressResult2),
-        engine::menuSelector(&ChiffresScene::pressResult3),
-        engine::menuSelector(&ChiffresScene::pressResult4),
-        engine::menuSelector(&ChiffresScene::pressResult5)};
-    NumberElement* tile = NumberElement::NumberElementWithValue(
-        this, handlers[line], static_cast<int>(result), Vec2(kResultX, kRowY[line]), true);
+        engine::menuSelector(&ChiffresScene::pressLineResult<0>),
+        engine::menuSelector(&ChiffresScene::pressLineResult<1>),
+        engine::menuSelector(&ChiffresScene::pressLineResult<2>),
+        engine::menuSelector(&ChiffresScene::pressLineResult<3>),
+        engine::menuSelector(&ChiffresScene::pressLineResult<4>)};
+    const size_t l = static_cast<size_t>(line);
+    NumberElement* tile =
+        NumberElement::NumberElementWithValue(this, handlers[l], result, Vec2(kResultX, kRowY[l]), true);
     playLayer->addChild(tile, 2);
-    resultTiles[line] = tile;
-    equalSigns[line]->setVisible(true);
-    lineComplete = true;
-    entryState = 1;
-    return true;
+    resultTiles[l] = tile;
+    equalSigns[l]->setVisible(true);
 }
 
-void ChiffresScene::removeFromBoard(engine::Node*& node) {
+void ChiffresScene::removeFromBoard(engine::Node* node) {
     if (node) playLayer->removeChild(node, true);
-    node = nullptr;
 }
 
 void ChiffresScene::pressCancelBT(engine::Ref*) {
-    if (history.empty()) return;
+    if (round.board().history().empty()) return;
     audio()->playEffect(kBackSound);
-    auto releaseLastTile = [this] {
-        if (usedTiles.empty()) return;
-        usedTiles.back()->setUnused();
-        usedTiles.pop_back();
-    };
-    auto removeLine = [this](size_t line) {
-        engine::Node* result = resultTiles[line];
-        removeFromBoard(result);
+    const NumbersBoard::UndoStep step = round.board().undo();
+    const size_t line = static_cast<size_t>(step.line);
+    if (step.result) {
+        removeFromBoard(resultTiles[line]);
         resultTiles[line] = nullptr;
         equalSigns[line]->setVisible(false);
-    };
-    auto removeNode = [this](auto*& slot) {
-        engine::Node* node = slot;
-        removeFromBoard(node);
-        slot = nullptr;
-    };
-
-    if (history.back() == 2) {
-        if (entryState == 3) {
-            // The right number of a line still without its operator.
-            removeNode(rightPlates[static_cast<size_t>(currentLine)]);
-            releaseLastTile();
-            entryState = 2;
-        } else if (entryState == 2) {
-            removeNode(leftPlates[static_cast<size_t>(currentLine)]);
-            releaseLastTile();
-            entryState = 1;
-        } else {
-            // The number completed the line before.
-            --currentLine;
-            const size_t line = static_cast<size_t>(currentLine);
-            removeLine(line);
-            removeNode(rightPlates[line]);
-            releaseLastTile();
-            entryState = 2;
-        }
-    } else {
-        const size_t line = static_cast<size_t>(std::min(currentLine, kLines - 1));
-        if (entryState == 2) {
-            removeNode(operatorPlates[line]);
-            lineOps[line] = 0;
-        } else if (entryState == 1 && currentLine <= kLines - 1 && lineOps[line] != 0) {
-            // The operator was chosen first on a fresh line.
-            removeNode(operatorPlates[line]);
-            lineOps[line] = 0;
-        } else {
-            // The operator completed the line before.
-            --currentLine;
-            const size_t previous = static_cast<size_t>(currentLine);
-            removeLine(previous);
-            removeNode(operatorPlates[previous]);
-            lineOps[previous] = 0;
-            entryState = 3;
-        }
     }
-    history.pop_back();
+    if (step.left) removeFromBoard(std::exchange(leftPlates[line], nullptr));
+    if (step.right) removeFromBoard(std::exchange(rightPlates[line], nullptr));
+    if (step.op) removeFromBoard(std::exchange(operatorPlates[line], nullptr));
+    if (step.releasesTile && !usedTiles.empty()) {
+        usedTiles.back()->setUnused();
+        usedTiles.pop_back();
+    }
 }
 
 void ChiffresScene::pressCancelAllBT(engine::Ref*) {
-    currentLine = 0;
-    entryState = 1;
+    round.board().clear();
     audio()->playEffect(kBackSound);
     for (size_t line = 0; line < static_cast<size_t>(kLines); ++line) {
         for (engine::Node* node : std::initializer_list<engine::Node*>{leftPlates[line], operatorPlates[line],
                                                                        rightPlates[line], resultTiles[line]})
-            if (node) playLayer->removeChild(node, true);
+            removeFromBoard(node);
         leftPlates[line] = nullptr;
         operatorPlates[line] = nullptr;
         rightPlates[line] = nullptr;
         resultTiles[line] = nullptr;
-        lineOps[line] = 0;
         equalSigns[line]->setVisible(false);
     }
-    lineComplete = false;
     usedTiles.clear();
-    history.clear();
     for (NumberElement* tile : tiles)
         if (tile) tile->setUnused();
-}
-
-int ChiffresScene::lastLineResult() const {
-    if (currentLine < 1) return 0;
-    NumberElement* tile = resultTiles[static_cast<size_t>(currentLine - 1)];
-    return tile ? tile->getValue() : 0;
 }
 
 // ---- the keyboard ----
 
 // Keys work where taps do: on the board, shown, with no question over it and no validation under way.
 bool ChiffresScene::takesKeys() const {
-    return interfaceShown && !quitShown && !validating && !layout::isParked(playLayer);
+    return round.boardShown() && !quit->isShown() && !round.validating() && !layout::isParked(playLayer);
 }
 
 std::vector<int> ChiffresScene::freeValues() const {
@@ -863,12 +582,12 @@ void ChiffresScene::refuse() {
 void ChiffresScene::typeOperator(int op) {
     typing.finish(*this);
     Button* button = operatorButtons[static_cast<size_t>(op - 1)];
-    const int line = currentLine;
+    const int line = round.board().line();
     if (!button->takesTaps() || line > kLines - 1) {
         refuse();
         return;
     }
-    setOpertator(op);
+    setOperator(op);
     if (!operatorPlates[static_cast<size_t>(line)]) refuse();
 }
 
@@ -890,12 +609,13 @@ bool ChiffresScene::textTyped(const std::string& utf8) {
 // The digits waiting show, faded, where their number will go, until the pause ends them.
 void ChiffresScene::afterTyping() {
     unschedule("typingPause");
-    const bool shown = typing.isWaiting() && currentLine < kLines && entryState != 3;
+    const NumbersBoard& board = round.board();
+    const bool shown = typing.isWaiting() && board.line() < kLines && board.entry() != NumbersBoard::kOperator;
     typedLabel->setVisible(shown);
     if (shown) {
         typedLabel->setString(typing.typed());
-        typedLabel->setPosition(
-            Vec2(entryState == 1 ? kLeftX : kRightX, kRowY[static_cast<size_t>(currentLine)]));
+        typedLabel->setPosition(Vec2(board.entry() == NumbersBoard::kLeft ? kLeftX : kRightX,
+                                     kRowY[static_cast<size_t>(board.line())]));
     }
     if (!typing.isWaiting()) return;
     scheduleOnce(
@@ -941,102 +661,62 @@ bool ChiffresScene::keyPressed(const engine::KeyEvent& event) {
 // ---- round flow ----
 
 void ChiffresScene::startTimer() {
-    if (gameTime != -1) {
-        gaugeBackground->setVisible(true);
-        gauge->setVisible(true);
-        gauge->setScaleX(1);
-        layout::showSecondsLeft(secondsLabel, static_cast<float>(gameTime), elapsed, gauge->getColor());
-        schedule(engine::scheduleSelector(&ChiffresScene::updateTimer), gameTime / gaugeWidth);
+    if (timer->clock().timed()) {
+        timer->start();
         // The training draw is made in every mode, then replaced outside training.
         std::string music = formatInt("Sounds/boucle_%i.m4v", engine::Random::rand() % 3 + 1);
-        if (!isTraining()) music = formatInt("Sounds/tapis_45s_%i.m4v", engine::Random::rand() % 2 + 1);
+        if (!round.isTraining()) music = formatInt("Sounds/tapis_45s_%i.m4v", engine::Random::rand() % 2 + 1);
         audio()->playBackgroundMusic(music, true);
     }
-    if (isLocalDuo()) {
+    if (round.isLocalDuo()) {
         // The note and its notebook on a white panel over the empty board, as in the letters duo.
-        duoWaitPanel = picture(kDuoWaitPanel, kDuoWaitPanelPos);
-        duoWaitPanel->setScale(kDuoWaitPanelScale);
-        playLayer->addChild(duoWaitPanel, 3);
-        duoWaitLabel = textLabel(gLocalizedString("ChiffresSceneDuoWait"), 38.5f, layout::kGrey, kDuoWaitTextPos);
-        playLayer->addChild(duoWaitLabel, 3);
-        duoWaitNotebook = picture("GFX/COMMON/ct_carnet_wait.png", kDuoWaitNotebookPos);
-        playLayer->addChild(duoWaitNotebook, 3);
+        engine::Sprite* panel = picture(kDuoWaitPanel, kDuoWaitPanelPos);
+        panel->setScale(kDuoWaitPanelScale);
+        duoWaitNote = {panel,
+                       textLabel(gLocalizedString("ChiffresSceneDuoWait"), 38.5f, layout::kGrey, kDuoWaitTextPos),
+                       picture("GFX/COMMON/ct_carnet_wait.png", kDuoWaitNotebookPos)};
+        for (engine::Node* n : duoWaitNote) playLayer->addChild(n, 3);
         validateButton->setIsVisible(true);
     }
 }
 
-void ChiffresScene::updateTimer(float dt) {
-    elapsed += dt;
-    if (timerPhase == 2 && gameTime - elapsed < 5) {
-        timerPhase = 3;
-        gauge->setColor(kGaugeOrange);
-        if (isTraining()) audio()->playBackgroundMusic(kLastSecondsMusic, false);
-    }
-    if (timerPhase == 1 && elapsed > gameTime * 0.5f) {
-        timerPhase = 2;
-        gauge->setColor(kGaugeYellow);
-    }
-    if (elapsed > gameTime) {
-        unschedule(engine::scheduleSelector(&ChiffresScene::updateTimer));
-        gauge->setScaleX(gaugeWidth);
-        layout::showSecondsLeft(secondsLabel, static_cast<float>(gameTime), elapsed, gauge->getColor());
-        if (isLocalDuo())
-            endDuoWait();
-        else
-            pressValidateBT(nullptr);
-        return;
-    }
-    gauge->setScaleX(elapsed * gaugeWidth / gameTime);
-    layout::showSecondsLeft(secondsLabel, static_cast<float>(gameTime), elapsed, gauge->getColor());
-}
-
 void ChiffresScene::showInterface() {
-    interfaceShown = true;
+    round.showBoard();
     operatorPanel->setVisible(true);
     for (Button* b : operatorButtons) b->setIsVisible(true);
     for (Button* b : {cancelButton, cancelAllButton, validateButton}) b->setIsVisible(true);
     for (NumberElement* tile : tiles) tile->setIsEnabled(true);
 }
 
-void ChiffresScene::showPlayLayer() {
-    playLayer->setPosition(Singleton::getInstance()->getRefOriginPos());
-}
-
-void ChiffresScene::hidePlayLayer() {
-    layout::park(playLayer);
-}
-
 void ChiffresScene::pressValidateBT(engine::Ref*) {
-    if (validating) return;
-    validating = true;
+    NumbersRound::Validation step;
+    if (!round.validate(step)) return;
 
     // After an entry: the wait screen is drawn, then the solver blocks the frame loop.
     auto solveBehindWaitScreen = [this](void (ChiffresScene::*sequence)()) {
-        unschedule(engine::scheduleSelector(&ChiffresScene::updateTimer));
+        timer->stop();
         audio()->stopBackgroundMusic();
         audio()->playBackgroundMusic(kWaitMusic, true);
-        hidePlayLayer();
-        bringUp(waitLayer);
+        layout::park(playLayer);
+        quit->bringUp(waitLayer);
         scheduleOnce([this, sequence](float) { (this->*sequence)(); }, kSolveDelay, "solve");
     };
-
-    if (!isLocalDuo()) {
-        Singleton::getInstance()->setGamePassedTime(elapsed);
-        solveBehindWaitScreen(connected ? &ChiffresScene::solutionDuoConnectSequence
-                                        : &ChiffresScene::solutionSoloSequence);
-        return;
-    }
-    switch (duoPhase) {
-        case 0:  // the thinking time is over for both
-            unschedule(engine::scheduleSelector(&ChiffresScene::updateTimer));
-            endDuoWait();
-            validating = false;
+    switch (step) {
+        case NumbersRound::Validation::EndEntry:
+            Singleton::getInstance()->setGamePassedTime(timer->clock().elapsed());
+            solveBehindWaitScreen(round.isConnected() ? &ChiffresScene::solutionDuoConnectSequence
+                                                      : &ChiffresScene::solutionSoloSequence);
             break;
-        case 1:
+        case NumbersRound::Validation::EndThinking:  // the thinking time is over for both
+            timer->stop();
+            endDuoWait();
+            round.validated();
+            break;
+        case NumbersRound::Validation::HandOver:
             solveBehindWaitScreen(&ChiffresScene::solutionDuoSequence);
             break;
-        default:
-            Singleton::getInstance()->setPlayP2CHValue(lastLineResult());
+        case NumbersRound::Validation::Decide:
+            Singleton::getInstance()->setPlayP2CHValue(round.board().lastResult());
             setVictory();
             goToFeedback();
             break;
@@ -1044,197 +724,130 @@ void ChiffresScene::pressValidateBT(engine::Ref*) {
 }
 
 void ChiffresScene::solutionSoloSequence() {
-    if (solved) return;
-    solved = true;
+    if (!round.solveOnce()) return;
     findSolution();
     setUserResult();
-    if (isTraining()) {
+    if (round.isTraining()) {
         goToFeedback();
-    } else if (isDaily()) {
+    } else if (round.isDaily()) {
         goToDailyLetters();
     } else {
         setCPUResult();
-        scheduleOnce([this](float) { endCPUGame(); }, kSolveDelay, "cpu");
+        scheduleOnce(
+            [this](float) {
+                setVictory();
+                goToFeedback();
+            },
+            kSolveDelay, "cpu");
     }
     audio()->stopBackgroundMusic();
-}
-
-void ChiffresScene::goToDailyLetters() {
-    disableButtons();
-    daily::Run& run = daily::currentRun();
-    static constexpr char kSigns[] = {'+', '+', '-', '*', '/'};  // by the board's operator code
-    run.lines.clear();
-    for (int line = 0; line < currentLine && line < kLines; ++line) {
-        const size_t l = static_cast<size_t>(line);
-        if (!leftPlates[l] || !rightPlates[l] || !resultTiles[l] || lineOps[l] < 1 || lineOps[l] > 4) break;
-        run.lines.push_back({leftPlates[l]->getValue(), kSigns[lineOps[l]], rightPlates[l]->getValue(),
-                             resultTiles[l]->getValue()});
-    }
-    run.numbersTenths = daily::tenthsOf(elapsed);
-    Singleton::getInstance()->setPlayMode(kPlayModeDailyLetters);
-    Singleton::getInstance()->setTimerColor(timerPhase);
-    engine::Director::getInstance()->replaceScene(newLettresScene());
-}
-
-void ChiffresScene::endCPUGame() {
-    setVictory();
-    goToFeedback();
 }
 
 void ChiffresScene::endDuoWait() {
-    gauge->setVisible(false);
-    gaugeBackground->setVisible(false);
+    timer->hide();
     audio()->stopBackgroundMusic();
-    duoPhase = 1;
-    hidePlayLayer();
-    bringUp(duoLayer);  // the time may run out under the quit question
-    duoAnswerLabel->setVisible(true);
-    duoSmallAvatar->setVisible(true);
-    if (duoWaitPanel) playLayer->removeChild(duoWaitPanel, true);
-    duoWaitPanel = nullptr;
-    if (duoWaitLabel) playLayer->removeChild(duoWaitLabel, true);
-    if (duoWaitNotebook) playLayer->removeChild(duoWaitNotebook, true);
-    duoWaitLabel = nullptr;
-    duoWaitNotebook = nullptr;
+    round.endThinking();
+    layout::park(playLayer);
+    quit->bringUp(duoLayer);  // the time may run out under the quit question
+    duoLayer->showOnBoard();
+    for (engine::Node* n : duoWaitNote) playLayer->removeChild(n, true);
+    duoWaitNote.clear();
     if (abandonButton) abandonButton->setIsVisible(false);
 }
 
-void ChiffresScene::enterResult(engine::Ref*) {
+void ChiffresScene::enterResult() {
     layout::hideOverlay(duoLayer);
-    showPlayLayer();
-    if (duoPhase == 1) showInterface();
+    playLayer->setPosition(Singleton::getInstance()->getRefOriginPos());
+    if (round.duoPhase() == DuoTurns::kPlayer1Enters) showInterface();
 }
 
 void ChiffresScene::solutionDuoSequence() {
     findSolution();
     setUserResult();
     pressCancelAllBT(nullptr);
-    duoPhase = 2;
-    displayP2turn();
+    round.handOver();
+    showDuoPlayer(true);
     audio()->stopBackgroundMusic();
     layout::park(waitLayer);
-    bringUp(duoLayer);  // the back key may have opened the quit question over the wait
-    duoAnswerLabel->setVisible(true);
-    duoSmallAvatar->setVisible(true);
-    validating = false;
-}
-
-void ChiffresScene::displayP2turn() {
-    const int slot = profileSlot();
-    showDuoPlayer(store()->getStringForKey(NumbersOutcome::profileKey("guestName", slot)),
-                  store()->getIntegerForKey(NumbersOutcome::profileKey("guestAvatar", slot)));
+    quit->bringUp(duoLayer);  // the back key may have opened the quit question over the wait
+    duoLayer->showOnBoard();
+    round.validated();
 }
 
 // Connected duo: this device reports its answer, solves unless the peer did,
 // then waits for the peer's answer and the best result.
 void ChiffresScene::solutionDuoConnectSequence() {
-    if (solved) return;
-    solved = true;
-    MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+    if (!round.solveOnce()) return;
     setUserResult();
-    link->sendChiffresUserResult(Singleton::getInstance()->getPlayP1CHValue());
-    if (!link->peerValueReceived) findSolution();
+    if (NumbersDuo::sendAnswer(*peerLink(), Singleton::getInstance()->getPlayP1CHValue())) findSolution();
     schedule(engine::scheduleSelector(&ChiffresScene::waitDuoConnectResults), bridge::kRecordPollSeconds);
 }
 
 void ChiffresScene::waitDuoConnectResults(float) {
-    MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
-    if (!link->bestReady || !link->peerValueReceived) return;
+    if (!NumbersDuo::answersReady(*peerLink())) return;
     unschedule(engine::scheduleSelector(&ChiffresScene::waitDuoConnectResults));
+    const NumbersDuo::PeerAnswers peer = NumbersDuo::takeAnswers(*peerLink());
     Singleton* context = Singleton::getInstance();
     context->setPlayWantedCHValue(getTarget());
-    context->setPlayBestCHValue(link->bestValue);
-    context->setPlayBestCHCalc(link->bestCalc);
-    context->setPlayP2CHValue(link->peerValue);
-    link->bestReady = false;
-    link->peerValueReceived = false;
-    link->bestValue = 0;
-    link->bestCalc.clear();
-    link->peerValue = 0;
+    context->setPlayBestCHValue(peer.bestValue);
+    context->setPlayBestCHCalc(peer.bestCalc);
+    context->setPlayP2CHValue(peer.peerValue);
     setVictory();
     goToFeedback();
     audio()->stopBackgroundMusic();
 }
 
-// ---- quit screens and the back key ----
+// ---- the quit question and the back key ----
 
 void ChiffresScene::showQuitScreen(engine::Ref*) {
-    if (!interfaceShown) {
-        goToMainMenu(nullptr);
+    if (!round.boardShown()) {
+        goToMainMenu();
         return;
     }
     openQuitLayer();
-    showQuitButtons();
+    quit->popButtons();
 }
 
 void ChiffresScene::showQuitDuoScreen(engine::Ref*) {
     openQuitLayer();
 }
 
-// The quit layer takes the place of the layer on screen: the play layer, the
-// duo layer while a player is being announced, or the wait screen. Nothing
-// stays live under it.
+// The quit question takes the place of the layer on screen: the play layer,
+// the duo layer while a player is being announced, or the wait screen.
+// Nothing stays live under it.
 void ChiffresScene::openQuitLayer() {
-    if (quitShown) return;
-    quitCovers = playLayer;
+    engine::Node* covers = playLayer;
     for (engine::Node* layer : {static_cast<engine::Node*>(duoLayer), static_cast<engine::Node*>(waitLayer)})
-        if (layer && !layout::isParked(layer)) quitCovers = layer;
-    layout::showOverlay(quitLayer, quitCovers);
-    quitShown = true;
-}
-
-void ChiffresScene::bringUp(engine::Node* layer) {
-    if (quitShown)
-        quitCovers = layer;
-    else
-        layout::showOverlay(layer);
-}
-
-void ChiffresScene::showQuitButtons() {
-    for (size_t i = 0; i < quitButtons.size(); ++i) {
-        Button* button = quitButtons[i];
-        button->stopAllActions();
-        button->setScale(0);
-        button->runAction(engine::Sequence::create({
-            engine::DelayTime::create(0.2f * static_cast<float>(i + 1)),
-            engine::ScaleTo::create(0.2f, 1.2f),
-            engine::ScaleTo::create(0.05f, 1.0f),
-            engine::CallFunc::create([] { Singleton::getInstance()->playShowBTFX(); }),
-        }));
-    }
-}
-
-void ChiffresScene::cancelQuit(engine::Ref*) {
-    layout::hideOverlay(quitLayer, quitCovers ? quitCovers : playLayer);
-    quitShown = false;
+        if (layer && !layout::isParked(layer)) covers = layer;
+    quit->open(covers);
 }
 
 void ChiffresScene::keyBackClicked() {
-    if (quitShown) {
-        cancelQuit(nullptr);
-    } else if (isTraining()) {
+    if (quit->isShown()) {
+        quit->close();
+    } else if (round.isTraining()) {
         showQuitScreen(nullptr);
-    } else if (isDuo()) {
+    } else if (round.isDuo()) {
         openQuitLayer();
     }
     // In a solo match the round cannot be left.
 }
 
 void ChiffresScene::disableButtons() {
-    for (Button* b : quitButtons) b->setIsEnabled(false);
+    quit->disable();
     if (abandonButton) abandonButton->setIsEnabled(false);
     validateButton->setIsEnabled(false);
 }
 
-void ChiffresScene::goToMainMenu(engine::Ref*) {
+void ChiffresScene::goToMainMenu() {
     disableButtons();
     audio()->stopBackgroundMusic();
-    if (connected) MultipeerConnectivityInterface::sharedMultipeerConnectivity()->disconnectDevice();
-    if (isTraining()) askbluai_Interface::getInstance()->stageEnded(askbluai_Result_Abandoned, 0, helpedArg);
+    if (round.isConnected()) peerLink()->disconnectDevice();
+    if (round.isTraining()) askbluai_Interface::getInstance()->stageEnded(askbluai_Result_Abandoned, 0, helpedArg);
     engine::Director::getInstance()->replaceScene(newMainMenuScene());
 }
 
-void ChiffresScene::goToChiffresScene(engine::Ref*) {
+void ChiffresScene::goToChiffresScene() {
     disableButtons();
     Singleton::getInstance()->setPlayMode(kPlayModeTrainingNumbers);
     audio()->stopBackgroundMusic();
@@ -1242,7 +855,7 @@ void ChiffresScene::goToChiffresScene(engine::Ref*) {
     engine::Director::getInstance()->replaceScene(ChiffresScene::scene());
 }
 
-void ChiffresScene::goToLettresScene(engine::Ref*) {
+void ChiffresScene::goToLettresScene() {
     disableButtons();
     audio()->stopBackgroundMusic();
     Singleton::getInstance()->setPlayMode(kPlayModeTrainingLetters);
@@ -1276,19 +889,13 @@ void ChiffresScene::findSolution() {
     context->setPlayBestCHCalc(solver.bestText());
     context->setPlayBestCHValue(solver.bestValue());
     context->setPlayWantedCHValue(solver.target());
-    if (connected) {
-        MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
-        link->sendChiffresBestResult(solver.bestValue(), solver.bestText());
-        link->bestValue = solver.bestValue();
-        link->bestCalc = solver.bestText();
-        link->bestReady = true;
-    }
+    if (round.isConnected()) NumbersDuo::shareBest(*peerLink(), solver.bestValue(), solver.bestText());
 }
 
 void ChiffresScene::setCPUResult() {
     const int adversary =
         store()->getIntegerForKey(NumbersOutcome::profileKey("currentAdversaire", profileSlot()));
-    const bool solo = isSolo();
+    const bool solo = round.isSolo();
     const CalculationObject cpu = NumbersOpponent::chooseCalculation(
         solver, adversary, [solo] { return solo ? askbluai_Interface::getInstance()->getBLUDiff() : 0; });
     Singleton* context = Singleton::getInstance();
@@ -1297,10 +904,10 @@ void ChiffresScene::setCPUResult() {
 }
 
 void ChiffresScene::setUserResult() {
-    const int p1 = lastLineResult();
+    const int p1 = round.board().lastResult();
     Singleton* context = Singleton::getInstance();
     context->setPlayP1CHValue(p1);
-    if (isTraining())
+    if (round.isTraining())
         NumbersOutcome::countTrainingRound(*store(), profileSlot(), p1, context->getPlayBestCHValue(),
                                            context->getPlayWantedCHValue());
     else
@@ -1312,74 +919,33 @@ void ChiffresScene::setVictory() {
     const NumbersVerdict verdict =
         NumbersOutcome::classify(context->getPlayP1CHValue(), context->getPlayP2CHValue(),
                                  context->getPlayWantedCHValue(), context->getPlayBestCHValue());
-    if (isSolo()) {
-        helpedArg = 0;
-        howArg = verdict.howArg;
-        resultArg = verdict.resultArg;
-        askbluai_Interface::getInstance()->stageEnded(resultArg, howArg, helpedArg);
-    }
-    switch (verdict.outcome) {
-        case NumbersOutcomeCase::IWinLCEB:
-            return goIWinLCEB();
-        case NumbersOutcomeCase::IWinLRLPP:
-            return goIWinLRLPP();
-        case NumbersOutcomeCase::IWinValeurLPP:
-            return goIWinValeurLPP();
-        case NumbersOutcomeCase::P2WinLCEB:
-            return goP2WinLCEB();
-        case NumbersOutcomeCase::P2WinLRLPP:
-            return goP2WinLRLPP();
-        case NumbersOutcomeCase::P2WinValeurLPP:
-            return goP2WinValeurLPP();
-        case NumbersOutcomeCase::DrawLCEB:
-            return goDrawLCEB();
-        case NumbersOutcomeCase::DrawLRLPP:
-            return goDrawLRLPP();
-        case NumbersOutcomeCase::DrawValeurLPP:
-            return goDrawValeurLPP();
-    }
-}
-
-void ChiffresScene::applyOutcome(NumbersOutcomeCase outcome) {
-    NumbersOutcome::addPoints(*store(), profileSlot(), outcome, isDuo());
-    const NumbersAward award = NumbersOutcome::award(outcome);
-    Singleton* context = Singleton::getInstance();
+    if (round.isSolo()) askbluai_Interface::getInstance()->stageEnded(verdict.resultArg, verdict.howArg, 0);
+    NumbersOutcome::addPoints(*store(), profileSlot(), verdict.outcome, round.isDuo());
+    const NumbersAward award = NumbersOutcome::award(verdict.outcome);
     context->setPlayP1Result(award.p1Result);
     context->setPlayP2Result(award.p2Result);
     context->setPointsWon(award.points);
 }
 
-void ChiffresScene::goIWinLCEB() {
-    applyOutcome(NumbersOutcomeCase::IWinLCEB);
-}
-void ChiffresScene::goIWinLRLPP() {
-    applyOutcome(NumbersOutcomeCase::IWinLRLPP);
-}
-void ChiffresScene::goIWinValeurLPP() {
-    applyOutcome(NumbersOutcomeCase::IWinValeurLPP);
-}
-void ChiffresScene::goP2WinLCEB() {
-    applyOutcome(NumbersOutcomeCase::P2WinLCEB);
-}
-void ChiffresScene::goP2WinLRLPP() {
-    applyOutcome(NumbersOutcomeCase::P2WinLRLPP);
-}
-void ChiffresScene::goP2WinValeurLPP() {
-    applyOutcome(NumbersOutcomeCase::P2WinValeurLPP);
-}
-void ChiffresScene::goDrawLCEB() {
-    applyOutcome(NumbersOutcomeCase::DrawLCEB);
-}
-void ChiffresScene::goDrawLRLPP() {
-    applyOutcome(NumbersOutcomeCase::DrawLRLPP);
-}
-void ChiffresScene::goDrawValeurLPP() {
-    applyOutcome(NumbersOutcomeCase::DrawValeurLPP);
+void ChiffresScene::goToDailyLetters() {
+    disableButtons();
+    daily::Run& run = daily::currentRun();
+    static constexpr char kSigns[] = {'+', '+', '-', '*', '/'};  // by the board's operator code
+    const NumbersBoard& board = round.board();
+    run.lines.clear();
+    for (int line = 0; line < board.line() && line < NumbersBoard::kLines; ++line) {
+        const int op = board.lineOperator(line);
+        if (op < NumbersBoard::kAdd || op > NumbersBoard::kDivide || board.result(line) < 0) break;
+        run.lines.push_back({board.left(line), kSigns[op], board.right(line), board.result(line)});
+    }
+    run.numbersTenths = daily::tenthsOf(timer->clock().elapsed());
+    Singleton::getInstance()->setPlayMode(kPlayModeDailyLetters);
+    engine::Director::getInstance()->replaceScene(newLettresScene());
 }
 
 void ChiffresScene::goToFeedback() {
     disableButtons();
-    if (!isTraining()) NumbersOutcome::countMatchGame(*store(), profileSlot(), isDuo());
-    Singleton::getInstance()->setTimerColor(timerPhase);
+    if (!round.isTraining()) NumbersOutcome::countMatchGame(*store(), profileSlot(), round.isDuo());
+    Singleton::getInstance()->setTimerColor(timer->clock().phase());
     engine::Director::getInstance()->replaceScene(newFeedBackScene());
 }

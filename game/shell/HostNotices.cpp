@@ -133,6 +133,7 @@ class BannerQueue : public engine::Node {
 };
 
 std::deque<std::pair<std::string, std::string>> gPendingBanners;
+std::deque<std::pair<std::string, std::string>> gPendingMessages;
 
 // Where a notice goes: over the screen, inside its layer (the scene keeps
 // the screen as its one layer), else on the scene itself.
@@ -142,12 +143,20 @@ engine::Node* noticeParent(engine::Scene* scene) {
     return scene;
 }
 
+void attachMessage(engine::Scene* scene, const std::string& title, const std::string& text) {
+    if (auto* layer = engine::createAutoreleased<MessageLayer>(title, text))
+        noticeParent(scene)->addChild(layer, kNoticeZ);
+}
+
 void attachPendingBanners() {
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = director->getNextScene() ? director->getNextScene() : director->getRunningScene();
-    std::deque<std::pair<std::string, std::string>> banners;
+    std::deque<std::pair<std::string, std::string>> banners, messages;
     banners.swap(gPendingBanners);
+    messages.swap(gPendingMessages);
     if (!scene) return;
+    for (const auto& [title, text] : messages) attachMessage(scene, title, text);
+    if (banners.empty()) return;
     engine::Node* parent = noticeParent(scene);
     BannerQueue* queue = nullptr;
     for (engine::Node* child : parent->getChildren())
@@ -164,23 +173,33 @@ void attachPendingBanners() {
 
 namespace hostnotices {
 
-void showBanner(const std::string& heading, const std::string& line) {
-    gPendingBanners.push_back({heading, line});
-    // A screen that wins an achievement as it is built is not running yet:
-    // the banners go over the screen that shows, at the next timers' turn.
-    // The timer's key is a Ref of its own, kept for the whole run: a screen's
-    // timers pause when it leaves.
+namespace {
+// A screen that wins an achievement as it is built is not running yet: the
+// notices go over the screen that shows, at the next timers' turn. The
+// timer's key is a Ref of its own, kept for the whole run: a screen's timers
+// pause when it leaves.
+void attachAtTheNextTurn() {
     static engine::Ref* key = new engine::Ref();
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
     if (!scheduler->isScheduled(key, nullptr, "hostBanners"))
         scheduler->schedule(key, nullptr, "hostBanners", [](float) { attachPendingBanners(); }, 0, 0, 0, false);
 }
+}  // namespace
+
+void showBanner(const std::string& heading, const std::string& line) {
+    gPendingBanners.push_back({heading, line});
+    attachAtTheNextTurn();
+}
 
 void showMessage(const std::string& title, const std::string& text) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return;
-    if (auto* layer = engine::createAutoreleased<MessageLayer>(title, text))
-        noticeParent(scene)->addChild(layer, kNoticeZ);
+    attachMessage(scene, title, text);
+}
+
+void showMessageSoon(const std::string& title, const std::string& text) {
+    gPendingMessages.push_back({title, text});
+    attachAtTheNextTurn();
 }
 
 }  // namespace hostnotices

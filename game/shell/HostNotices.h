@@ -21,6 +21,9 @@ inline constexpr float kBannerIn = 0.3f, kBannerStay = 2.5f, kBannerOut = 0.3f;
 void showBanner(const std::string& heading, const std::string& line);
 // A message panel; its button closes it.
 void showMessage(const std::string& title, const std::string& text);
+// The same over the screen that shows at the next timers' turn: for what
+// happens while a screen leaves (a save that failed just before it went).
+void showMessageSoon(const std::string& title, const std::string& text);
 
 // Names of the nodes, for whoever looks for them on screen.
 inline constexpr const char* kBannerName = "HostBanner";

@@ -276,6 +276,11 @@ void MainMenuScene::exitGame(engine::Ref*) {
 
 void MainMenuScene::keyBackClicked() {
     if (leaving_) return;
+    engine::Backend* backend = engine::Director::getInstance()->getBackend();
+    if (!exitShown_ && backend && backend->backLeavesProgram()) {
+        exitGame();  // a page is left without a question
+        return;
+    }
     if (exitShown_)
         hideExitScreen();
     else

@@ -1,6 +1,7 @@
 // Forming a word: tiles tapped and dragged between the drawn row and the
 // answer row, the cancel buttons, and the answer stored at validation.
 #include "LettersFixture.h"
+#include "TapPoints.h"
 
 using letterstest::LettersTest;
 
@@ -66,6 +67,33 @@ TEST_F(WordEntryTest, TappedTilesFillTheRowAndTappingOneSendsItHome) {
     expectTilesInPlace();
     const auto sounds = takeSounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Sounds/item_back.m4v"), sounds.end());
+}
+
+// A tap is a touch that never moved the tile, wherever it lands on it: at
+// home it enters the tile, on the answer row it sends the tile home.
+TEST_F(WordEntryTest, ATapAnywhereOnATileEntersItAndAnywhereOnAPlacedTileSendsItHome) {
+    LetterElement* tile = r->getTile(3);
+    const engine::Rect atHome = Driver::boxOf(tile);
+    tap(home(3));
+    const engine::Rect placed = Driver::boxOf(tile);
+    tap(slotAt(0));
+    ASSERT_EQ(r->getAnswerCount(), 0);
+    for (engine::TouchKind kind : tappoints::kinds()) {
+        const auto homePoints = tappoints::over(atHome, 3);
+        const auto slotPoints = tappoints::over(placed, 4);
+        for (std::size_t k = 0; k < homePoints.size(); ++k) {
+            SCOPED_TRACE(tappoints::describe(homePoints[k], kind));
+            Driver::tap(homePoints[k].at.x, homePoints[k].at.y, kind);
+            EXPECT_EQ(row(), (std::vector<int>{3}));
+            takeSounds();
+            SCOPED_TRACE("then " + tappoints::describe(slotPoints[k], kind));
+            Driver::tap(slotPoints[k].at.x, slotPoints[k].at.y, kind);
+            EXPECT_EQ(r->getAnswerCount(), 0);
+            expectTilesInPlace();
+            const auto sounds = takeSounds();
+            EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Sounds/item_back.m4v"), sounds.end());
+        }
+    }
 }
 
 TEST_F(WordEntryTest, DraggingOverAnOccupiedSlotInsertsBeforeTheFingerIsLifted) {

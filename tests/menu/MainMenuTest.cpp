@@ -2,6 +2,7 @@
 // exit panel on the back key, the music, and the anagram tips it prepares
 // after the welcome screen.
 #include "MenuFixture.h"
+#include "TapPoints.h"
 #include "core/WordDictionary.h"
 #include "engine/Audio.h"
 #include "engine/Script.h"
@@ -109,6 +110,45 @@ TEST_F(MainMenuTest, MusicAlreadyPlayingIsNotRestarted) {
     takeSounds();
     showScene(MainMenuScene::scene());
     for (const auto& p : engine::Audio::getInstance()->played()) EXPECT_NE(p.kind, "music") << p.name;
+}
+
+// A small device: the menu is built again for every tap.
+class MainMenuTapTest : public MainMenuTest {
+  protected:
+    MainMenuTapTest() { frameSize = {568, 360}; }
+};
+
+// Each button leads to its screen wherever a tap lands on it, finger or mouse.
+TEST_F(MainMenuTapTest, EveryButtonTakesATapAnywhereOnIt) {
+    const struct {
+        const char* button;
+        const char* screen;
+    } buttons[] = {
+        {"bt_training", "TimeSelectScene"},
+        {"bt_main_solo", "DuoSelectScene"},
+        {"bt_main_more", "ShareScene"},
+        {"bt_main_stats", "ScoreScene"},
+        {"bt_main_scores", "RewardScene"},
+        {"bt_main_changeprofil", "SelectProfileScene"},
+        {"bt_main_help", "HelpScene"},
+        {"GFX/MAIN_MENU/bt_avatar_main", "ProgressScene"},
+    };
+    unsigned seed = 1;
+    for (const auto& b : buttons) {
+        for (engine::TouchKind kind : tappoints::kinds()) {
+            showScene(MainMenuScene::scene());
+            fastWait(1.6f, 0.4f);
+            ASSERT_NE(button(b.button), nullptr) << b.button;
+            for (const tappoints::TapPoint& p : tappoints::over(button(b.button)->getButtonItem(), seed++, 1)) {
+                SCOPED_TRACE(std::string(b.button) + ", " + tappoints::describe(p, kind));
+                showScene(MainMenuScene::scene());
+                fastWait(1.6f, 0.4f);
+                engine::Driver::tap(p.at.x, p.at.y, kind);
+                engine::Driver::frames(1);
+                EXPECT_EQ(runningScreen(), b.screen);
+            }
+        }
+    }
 }
 
 TEST_F(MainMenuTest, TrainingStopsTheMusicAndOpensTheTimeSelect) {

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "RoundFixture.h"
+#include "ScreenFixtures.h"
+#include "TapPoints.h"
 
 namespace {
 
@@ -61,6 +63,27 @@ TEST_F(ChiffresEntryTest, LinesAreBuiltInAnyOrderAndRefusalsLeaveTheBoardAsItWas
         EXPECT_EQ(drops(takeSounds()), c.drops);
         play("c");
         takeSounds();
+    }
+}
+
+// Tiles and operators take a tap wherever it lands on them, finger or mouse.
+TEST_F(ChiffresEntryTest, ATapAnywhereOnATileOrAnOperatorEntersIt) {
+    openBoard();
+    engine::Node* tile = round()->getTile(2)->getButton()->getButtonItem();
+    engine::Node* times = screenfixtures::findButton("bt_chiffres_multiply")->getButtonItem();
+    ASSERT_NE(times, nullptr);
+    const auto tilePoints = tappoints::over(tile, 5);
+    const auto timesPoints = tappoints::over(times, 6);
+    for (engine::TouchKind kind : tappoints::kinds()) {
+        for (std::size_t k = 0; k < tilePoints.size(); ++k) {
+            SCOPED_TRACE("tile 8, " + tappoints::describe(tilePoints[k], kind));
+            engine::Driver::tap(tilePoints[k].at.x, tilePoints[k].at.y, kind);
+            EXPECT_EQ(boardLine(0), "8 _ _ = _");
+            SCOPED_TRACE("then ×, " + tappoints::describe(timesPoints[k], kind));
+            engine::Driver::tap(timesPoints[k].at.x, timesPoints[k].at.y, kind);
+            EXPECT_EQ(boardLine(0), "8 × _ = _");
+            play("c");
+        }
     }
 }
 

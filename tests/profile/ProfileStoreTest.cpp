@@ -311,6 +311,19 @@ TEST_F(ProfileStoreTest, ValuesReadFromTheStoreAreBroughtIntoRange) {
     store_->setStringForKey("userName_p1", std::string(10000, 'A'));
     store_->setStringForKey("guestName_p2", "Éloïse-Marie");  // cut between whole characters
     store_->setStringForKey("userName_p3", "Zoé");
+    // Texts beyond what their use holds are forgotten; those within are kept.
+    const struct {
+        const char* key;
+        std::string stored, read;
+    } texts[] = {
+        {"tips1word", std::string(100000, 'e'), ""},
+        {"tips2word", "épelées+pelées", "épelées+pelées"},
+        {"achievements_p2", std::string(20000, ','), ""},
+        {"achievements_p1", "ZORM_CLA_LCEB=2026-12-24", "ZORM_CLA_LCEB=2026-12-24"},
+        {"difficulty_letters_p3", "1:" + std::string(5000, 'W'), ""},
+        {"difficulty_numbers_p1", "2:WWDL", "2:WWDL"},
+    };
+    for (const auto& t : texts) store_->setStringForKey(t.key, t.stored);
     const size_t keys = store_->keys().size();
 
     testing::internal::CaptureStderr();
@@ -320,6 +333,8 @@ TEST_F(ProfileStoreTest, ValuesReadFromTheStoreAreBroughtIntoRange) {
     EXPECT_EQ(store_->getStringForKey("userName_p1"), "AAAAAAAA");
     EXPECT_EQ(store_->getStringForKey("guestName_p2"), "Éloïse-M");
     EXPECT_EQ(store_->getStringForKey("userName_p3"), "Zoé");
+    for (const auto& t : texts) EXPECT_EQ(store_->getStringForKey(t.key), t.read) << t.key;
+    EXPECT_NE(logged.find("tips1word held 100000 bytes"), std::string::npos) << logged;
     EXPECT_EQ(store_->keys().size(), keys);  // a key never written stays absent
     EXPECT_NE(logged.find("currentPlayer held 4, now 1"), std::string::npos) << logged;
 

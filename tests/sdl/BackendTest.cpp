@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "SdlFixture.h"
+#include "engine/PictureHeader.h"
 #include "engine/sdl/SdlBackend.h"
 
 using engine::Color4B;
@@ -252,6 +253,37 @@ TEST_F(BackendTest, MissingOrBrokenPictureGivesNoTexture) {
     EXPECT_EQ(backend_->loadImage(dir_.file("none.png"), nullptr, nullptr), 0u);
     std::ofstream(dir_.file("broken.png")) << "not a picture";
     EXPECT_EQ(backend_->loadImage(dir_.file("broken.png"), nullptr, nullptr), 0u);
+    EXPECT_EQ(backend_->textureCount(), 0u);
+}
+
+// A picture is judged by its header before it is decoded: a valid PNG larger
+// than any the game draws (23200 pixels a side took the decoder down) is a
+// missing picture with its log line, one at the limit loads.
+TEST_F(BackendTest, APictureBeyondTheLargestSideIsRefusedByItsHeader) {
+    const struct {
+        int w, h;
+        bool loads;
+    } cases[] = {
+        {engine::kMaxPictureSide + 1, 1, false},
+        {1, engine::kMaxPictureSide + 1, false},
+        {engine::kMaxPictureSide, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        const std::string path = dir_.file("big.png");
+        ASSERT_TRUE(sdltest::writeSolidPng(path, c.w, c.h, {1, 2, 3, 255}));
+        testing::internal::CaptureStderr();
+        engine::TextureHandle t = backend_->loadImage(path, nullptr, nullptr);
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(t != 0, c.loads);
+        if (!c.loads) EXPECT_NE(logged.find("beyond the 4096 a side"), std::string::npos) << logged;
+        if (t) backend_->releaseTexture(t);
+    }
+    // A header that claims 23200 x 23200 with nothing behind it.
+    std::string forged("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x5a\xa0\0\0\x5a\xa0\x08\x06\0\0\0", 33);
+    EXPECT_EQ(engine::pngSize(forged)->width, 23200);
+    std::ofstream(dir_.file("forged.png"), std::ios::binary) << forged;
+    EXPECT_EQ(backend_->loadImage(dir_.file("forged.png"), nullptr, nullptr), 0u);
     EXPECT_EQ(backend_->textureCount(), 0u);
 }
 

@@ -1,7 +1,9 @@
 // build/zorm from the outside: its command line, scripted offscreen runs, the
 // exit status and messages of what it refuses.
 #include <arpa/inet.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "SdlFixture.h"
 #include "Subprocess.h"
@@ -114,6 +116,18 @@ TEST(ProgramOptions, DataFolderFollowsXdg) {
     EXPECT_EQ(desktop::defaultDataDir(), "/home/joueur/.local/share/zorm");
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(desktop::defaultDataDir(), "/home/joueur/.local/share/zorm");
+    // Without a usable HOME, the passwd entry's home; never the folder the game started in.
+    const passwd* pw = getpwuid(getuid());
+    ASSERT_NE(pw, nullptr);
+    const std::string passwdData = std::string(pw->pw_dir) + "/.local/share/zorm";
+    for (const char* home : std::initializer_list<const char*>{"", "relative/home", nullptr}) {
+        SCOPED_TRACE(home ? home : "HOME unset");
+        if (home)
+            setenv("HOME", home, 1);
+        else
+            unsetenv("HOME");
+        EXPECT_EQ(desktop::defaultDataDir(), passwdData);
+    }
     setenv("HOME", oldHome.c_str(), 1);
     if (!oldXdg.empty()) setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
 }
@@ -226,6 +240,18 @@ TEST_F(ProgramTest, RefusalsSayWhyAndExitNonZero) {
         EXPECT_NE(r.status, 0);
         EXPECT_NE(r.output.find("zorm: " + c.message), std::string::npos) << r.output;
     }
+}
+
+// A home that does not exist is not made (as root it would be, at any name):
+// the game plays without saving and says so.
+TEST_F(ProgramTest, AMissingHomeIsNeverCreated) {
+    const std::string home = dir_.file("no-such-home");
+    sdltest::RunResult r =
+        sdltest::run("env -u XDG_DATA_HOME HOME=" + home + " " + kProgram + " --offscreen --fixed-time 1700000000 --script " +
+                     script("wait 1\nquit\n"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(home));
+    EXPECT_NE(r.output.find("the home folder " + home + " does not exist"), std::string::npos) << r.output;
 }
 
 TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenFailsTheRun) {

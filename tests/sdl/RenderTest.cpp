@@ -170,6 +170,19 @@ TEST_F(RenderTest, LabelTextStaysInsideItsBox) {
     EXPECT_TRUE(engine::missingContent().empty());
 }
 
+// Ten million characters of one line, as a damaged store could hand a label:
+// drawn cut, not handed whole to the font library.
+TEST_F(RenderTest, AHugeTextIsCutBeforeItIsDrawn) {
+    Scene* scene = Scene::create();
+    Label* label = Label::create(std::string(10'000'000, 'e'), "Thonburi", 20, engine::Size(400, 0),
+                                 engine::TextHAlign::Left);
+    label->setPosition(568, 360);
+    scene->addChild(label);
+    show(scene);
+    EXPECT_LT(label->getTextSize().height, 20 * 1.4f * Label::kMaxCharacters / 20);
+    EXPECT_GT(label->getTextSize().height, 0);
+}
+
 TEST_F(RenderTest, LabelTakesItsColour) {
     Scene* scene = Scene::create();
     Label* label = Label::create("MMMM", "Thonburi", 60);

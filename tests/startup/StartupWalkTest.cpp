@@ -2,6 +2,8 @@
 // the splash, the introduction and the profile creation; a later start through
 // the tips; the welcome screen's lines.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "bridge/BridgeSettings.h"
 #include "TestHost.h"
 #include "engine/Label.h"
+#include "shell/HostNotices.h"
 #include "shell/TipsScene.h"
 #include "shell/WelcomeScene.h"
 
@@ -143,6 +146,57 @@ TEST_F(StartupWalk, FirstStartLeadsThroughTheIntroductionAndTheProfileToTheMenu)
     EXPECT_EQ(context()->isMot("chien"), "chien");
     EXPECT_NE(context()->isMot("maison"), "");
     EXPECT_EQ(context()->isMot("zzkqw"), "");
+}
+
+// A tip no dictionary word makes (ten million letters in a hand-edited store)
+// is forgotten at start: the tips screen shows no word, the store and its
+// backup no longer hold it after the next flush.
+TEST_F(StartupWalk, AHugeStoredTipIsForgottenAtStart) {
+    preparePlayedProfile();
+    context();
+    store()->setStringForKey("tips1word", std::string(10'000'000, 'e') + "+e");
+    store()->flush();
+    Singleton::kill();
+    startGame();
+    ASSERT_EQ(runningScreen(), "TipsScene");
+    EXPECT_EQ(store()->getStringForKey("tips1word"), "");
+    EXPECT_EQ(engine::Driver::findLabelContaining("eeeeeeeeeee"), nullptr);
+    engine::Driver::wait(0.5f);
+    store()->flush();
+    store()->flush();  // the previous file becomes the backup
+    std::uintmax_t bytes = 0;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(dir_))
+        if (f.is_regular_file()) bytes += f.file_size();
+    EXPECT_LT(bytes, 1'000'000u);
+}
+
+// A save that fails (here the data folder turned into a file) is told once,
+// with the folder's name, over the screen shown; each later save tries again,
+// and the first that succeeds keeps everything played meanwhile.
+TEST_F(StartupWalk, AFailedSaveIsToldOnceAndTriedAgainAtTheNextSave) {
+    startGame();
+    engine::Driver::wait(0.2f);
+    const std::string data = (dir_ / "data").string();
+    std::filesystem::remove_all(data);
+    std::ofstream(data) << "in the way";
+    // The first save fails as the screen leaves: the message shows over the next one.
+    store()->setIntegerForKey("chiffre_quick_play_count_p1", 1);
+    EXPECT_FALSE(store()->flush());
+    showScene(engine::Scene::create());
+    engine::Driver::wait(0.2f);
+    store()->setIntegerForKey("chiffre_quick_play_count_p1", 2);
+    EXPECT_FALSE(store()->flush());
+    engine::Driver::wait(0.2f);
+    const auto messages = engine::Driver::findAll(
+        [](engine::Node* n) { return n->getName() == hostnotices::kMessageName; });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(onScreen(messages[0]));
+    EXPECT_NE(engine::Driver::findLabelContaining(data), nullptr);
+    EXPECT_TRUE(onScreen(findText("SaveFailedTitle")));
+
+    std::filesystem::remove(data);
+    EXPECT_TRUE(store()->flush());
+    EXPECT_EQ(engine::UserDefault(data).getIntegerForKey("chiffre_quick_play_count_p1"), 2);
 }
 
 TEST_F(StartupWalk, LaterStartShowsTwoTipsThenTheWelcomeStatus) {

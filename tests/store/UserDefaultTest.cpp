@@ -200,21 +200,27 @@ TEST(UserDefault, WritesReachTheDiskOnlyWithAFlush) {
 }
 
 TEST(UserDefault, AFlushReplacesWhateverStandsAtItsTemporaryName) {
-    // A FIFO there would block the write; a file left by a kill is stale.
+    // A FIFO there would block the write; a file left by a kill is stale; a
+    // folder there would make every flush fail.
     ScratchDir dir;
-    for (bool fifo : {true, false}) {
-        SCOPED_TRACE(fifo ? "fifo" : "file");
+    enum class Left { Fifo, File, Folder };
+    int n = 0;
+    for (Left left : {Left::Fifo, Left::File, Left::Folder}) {
+        SCOPED_TRACE(left == Left::Fifo ? "fifo" : left == Left::File ? "file" : "folder");
         const std::string temp = dir.path() + "/UserDefault.xml.tmp";
-        if (fifo)
-            ASSERT_EQ(::mkfifo(temp.c_str(), 0600), 0);
-        else
-            writeFile(temp, "stale");
+        if (left == Left::Fifo) ASSERT_EQ(::mkfifo(temp.c_str(), 0600), 0);
+        if (left == Left::File) writeFile(temp, "stale");
+        if (left == Left::Folder) {
+            fs::create_directories(temp + "/inside");
+            writeFile(temp + "/inside/file", "x");
+        }
+        ++n;
         {
             UserDefault store(dir.path());
-            store.setIntegerForKey("n", fifo ? 1 : 2);
+            store.setIntegerForKey("n", n);
             EXPECT_TRUE(store.flush());
         }
-        EXPECT_EQ(UserDefault(dir.path()).getIntegerForKey("n"), fifo ? 1 : 2);
+        EXPECT_EQ(UserDefault(dir.path()).getIntegerForKey("n"), n);
         EXPECT_FALSE(fs::exists(temp));
     }
 }
@@ -461,6 +467,30 @@ TEST_F(SharedStoreFolder, DefaultsToTheXdgDataFolder) {
     EXPECT_EQ(UserDefault::storageDirectory(), "/home/joueur/.local/share/zorm");
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(UserDefault::storageDirectory(), "/home/joueur/.local/share/zorm");
+}
+
+// A home that does not exist is never made (as root it would be, under any
+// name); the flush fails, and says why, and tells whoever listens.
+TEST_F(SharedStoreFolder, AStoreUnderAMissingHomeIsNotMadeAndItsFlushFails) {
+    ScratchDir dir;
+    const std::string home = dir / "gone";
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(UserDefault::defaultDirectory(), home + "/.local/share/zorm");
+    std::vector<std::string> failed;
+    UserDefault::setFlushFailureHook([&failed](const std::string& folder) { failed.push_back(folder); });
+    testing::internal::CaptureStderr();
+    {
+        UserDefault store(UserDefault::defaultDirectory());
+        store.setIntegerForKey("n", 1);
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(UserDefault::makeDirectory(UserDefault::defaultDirectory()));
+    }
+    const std::string logged = testing::internal::GetCapturedStderr();
+    UserDefault::setFlushFailureHook(nullptr);
+    EXPECT_FALSE(fs::exists(home));
+    EXPECT_EQ(failed, std::vector<std::string>{home + "/.local/share/zorm"});
+    EXPECT_NE(logged.find("the home folder " + home + " does not exist"), std::string::npos) << logged;
 }
 
 TEST_F(SharedStoreFolder, TheInstanceLivesInTheChosenFolder) {

@@ -270,6 +270,7 @@ std::map<std::string, std::string> expectedConversions() {
         {"AchievementTitle_ZORM_CLA_GAGNE_EN_2M_ADV", "s"},
         {"AchievementUnlockedOn", "s"},
         {"HostNoBrowserText", "s"},
+        {"SaveFailedText", "s"},
         {"DuoConnectFound", "s"},
         {"DuoSceneHostChoosesCount", "s"},
         {"DuoSceneWaitHost", "s"},
@@ -379,6 +380,9 @@ const std::vector<Fit> kFits = {
     // The message over a screen whose page the desktop could not open.
     {"HostNoBrowserTitle", 34, 1, true},
     {"HostNoBrowserText", 44, 5, true},
+    // The message of a save that failed, over any screen (the folder's name takes a line or two).
+    {"SaveFailedTitle", 34, 1, true},
+    {"SaveFailedText", 44, 3, true},
     // The daily challenge: titles, the intro's boxes (820 wide at 32), the cards'
     // lines (420 wide at 22 and 20, the calculation headings 200 wide), the share panel.
     {"DailySceneTitle", 37, 1, false},

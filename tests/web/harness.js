@@ -1,5 +1,5 @@
 // What the browser test and the benchmark share: the page served from
-// build-web/, Debian's chromium, a page opened at a viewport, the walk.
+// build-web/site/, Debian's chromium, a page opened at a viewport, the walk.
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -7,13 +7,13 @@ const {serve} = require("./serve");
 const {launch} = require("./browser");
 
 const ROOT = path.resolve(__dirname, "../..");
-const WEB = path.join(ROOT, "build-web");
+const WEB = path.join(ROOT, "build-web", "site");
 const EPOCH = "1700000000";
 
 // Starts the server and the browser once; returns {url, browser, close()}.
 // `serve` is kept for a test that needs a server of its own.
 async function start() {
-  if (!fs.existsSync(path.join(WEB, "zorm.wasm"))) throw new Error("no build-web/zorm.wasm: run scripts/web first");
+  if (!fs.existsSync(path.join(WEB, "zorm.wasm"))) throw new Error("no build-web/site/zorm.wasm: run scripts/web first");
   const {server, url} = await serve(WEB);
   const chromium = await launch();
   return {

@@ -1,4 +1,4 @@
-// A static web server for build-web/ on the loopback address, as any plain
+// A static web server for build-web/site/ on the loopback address, as any plain
 // web server would serve the page (no code of ours runs on the server).
 "use strict";
 const http = require("http");
@@ -11,8 +11,11 @@ const TYPES = {
   ".ttf": "font/ttf", ".txt": "text/plain",
 };
 
-// Resolves with {server, url}. `root` is the folder served.
-function serve(root, port = 0) {
+// Resolves with {server, url}. `root` is the folder served. With
+// `{cacheControl: false}` it sends no Cache-Control, only each file's
+// Last-Modified, as many plain servers do (browsers then keep files a while
+// in their HTTP cache on their own reckoning).
+function serve(root, {cacheControl = true} = {}) {
   const base = path.resolve(root);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://127.0.0.1");
@@ -27,14 +30,16 @@ function serve(root, port = 0) {
         res.writeHead(404).end();
         return;
       }
-      res.writeHead(200, {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-                          "Cache-Control": "no-cache"});
+      const headers = {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream"};
+      if (cacheControl) headers["Cache-Control"] = "no-cache";
+      else headers["Last-Modified"] = fs.statSync(file).mtime.toUTCString();
+      res.writeHead(200, headers);
       res.end(data);
     });
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);
-    server.listen(port, "127.0.0.1", () => resolve({server, url: `http://127.0.0.1:${server.address().port}/`}));
+    server.listen(0, "127.0.0.1", () => resolve({server, url: `http://127.0.0.1:${server.address().port}/`}));
   });
 }
 

@@ -164,7 +164,7 @@ test("a reload keeps the profile once the flush is saved", async () => {
   await other.context.close();
 });
 
-test("a phone held sideways shows the whole game; held upright, it is asked to turn", async () => {
+test("a phone held sideways shows the whole game; held upright, it is asked to turn and the game waits", async () => {
   const {page, context, errors} = await open(env, {query: DRIVEN, width: 844, height: 390, touch: true, scale: 3});
   const shots = await play(page, "wait 0.5\nscreenshot /shots/phone.png\n");
   const frame = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
@@ -178,8 +178,18 @@ test("a phone held sideways shows the whole game; held upright, it is asked to t
     assert.ok(x >= -1 && x <= 845 && y >= -1 && y <= 391, `corner ${x},${y} off the screen`);
   }
   assert.ok(shots["/shots/phone.png"].length > 10000);
+  // Upright, the game waits behind the veil: its clock stands still, and goes on once turned back.
+  const clock = () => page.evaluate(() => zorm.gameTime());
   await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+  await page.waitForFunction(() => getComputedStyle(document.getElementById("rotate")).display === "flex");
   assert.deepStrictEqual(await veils(), ["none", "flex"]);
+  const upright = await clock();
+  await play(page, "wait 3\n");
+  assert.strictEqual(await clock(), upright);
+  await page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+  await page.waitForFunction(() => getComputedStyle(document.getElementById("rotate")).display === "none");
+  await play(page, "wait 1\n");
+  assert.ok(await clock() > upright + 0.9, "the game did not go on once turned back");
   assert.deepStrictEqual(errors, []);
   await page.close();
 });

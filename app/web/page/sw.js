@@ -3,10 +3,16 @@
 const BUILD = "__ZORM_BUILD__";
 const CACHE = "zorm-" + BUILD;
 const FILES = ["./", "index.html", "zorm-page.js", "zorm.js", "zorm.wasm", "zorm.data", "manifest.webmanifest",
-               "icons/icon-192.png", "icons/icon-512.png", "fonts/Thonburi.ttf", "fonts/Thonburi-Bold.ttf"];
+               "icons/icon-192.png", "icons/icon-512.png", "icons/maskable-192.png", "icons/maskable-512.png",
+               "icons/apple-touch-icon.png", "fonts/Thonburi.ttf", "fonts/Thonburi-Bold.ttf"];
 
+// Each file is fetched from the server, never from the browser's HTTP cache:
+// a server that sends no Cache-Control would otherwise have the old version's
+// files kept under the new version's name.
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: "reload"}))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {

@@ -1,6 +1,8 @@
 // The page around the game's module: loading bar, saved game in IndexedDB,
-// the game's fonts as web fonts, the service worker, and window.zorm, the
-// hooks a player's browser never needs but the tests and benchmarks use.
+// the game's fonts as web fonts, the service worker, one tab playing at a
+// time, the notices (progress not kept, save failed, new version), and
+// window.zorm, the hooks a player's browser never needs but the tests and
+// benchmarks use.
 "use strict";
 (function () {
   const query = new URLSearchParams(location.search);
@@ -8,50 +10,128 @@
   if (query.has("fixed-time")) args.push("--fixed-time", query.get("fixed-time"));
   if (query.has("driven")) args.push("--driven");
   const FONTS = ["Thonburi", "Thonburi-Bold"];  // fonts/NAME.ttf, the game's two faces
+  // A phone held upright is asked to turn; the game waits meanwhile.
+  const UPRIGHT = "(orientation: portrait) and (max-width: 900px)";
+  const LOCK = "zorm-game";  // held by the one tab that plays
+  const CHANNEL = "zorm-game";
 
-  const loading = document.getElementById("loading");
+  const $ = (id) => document.getElementById(id);
+  const loading = $("loading");
   const fill = loading.querySelector(".fill");
-  const failed = document.getElementById("failed");
+  const failed = $("failed");
   const fail = (text) => {
     failed.textContent = text;
     failed.style.display = "flex";
   };
+  const live = $("zorm-live");
+
+  // A notice at the top of the screen, said once by a screen reader too; an
+  // action button when `action` is given. Each kind is shown once per visit.
+  const noticesShown = new Set();
+  const notice = (kind, text, action, onAction) => {
+    if (noticesShown.has(kind)) return;
+    noticesShown.add(kind);
+    const box = document.createElement("div");
+    box.className = "notice";
+    box.dataset.kind = kind;
+    box.setAttribute("role", "status");
+    const words = document.createElement("span");
+    words.textContent = text;
+    box.appendChild(words);
+    if (action) {
+      const button = document.createElement("button");
+      button.textContent = action;
+      button.addEventListener("click", onAction);
+      box.appendChild(button);
+    }
+    const close = document.createElement("button");
+    close.className = "close";
+    close.setAttribute("aria-label", "Fermer");
+    close.textContent = "\u00d7";
+    close.addEventListener("click", () => box.remove());
+    box.appendChild(close);
+    $("notices").appendChild(box);
+    if (!action) setTimeout(() => box.remove(), 8000);
+  };
 
   // Saving: each flush asks for a copy of the store's folder to IndexedDB; a
-  // flush counts as saved once a copy started after it has completed.
-  let asked = 0, saved = 0, copying = false, waiters = [];
+  // flush counts as saved once a copy started after it has completed. A copy
+  // that fails is said once, then tried again later and later (up to a minute).
+  let asked = 0, saved = 0, copying = false, waiters = [], retryMs = 0, retryTimer = 0;
+  let storage = true;   // IndexedDB is there
+  let playing = true;   // this tab plays (another tab may take the game)
   const copy = () => {
-    if (copying) return;
-    if (saved >= asked) {
-      waiters.forEach((w) => w());
-      waiters = [];
+    if (copying || retryTimer) return;
+    if (saved >= asked || !storage || !playing) {
+      if (saved >= asked) {
+        waiters.forEach((w) => w());
+        waiters = [];
+      }
       return;
     }
     copying = true;
     const target = asked;
     FS.syncfs(false, (err) => {
       copying = false;
-      if (err) console.error("zorm: the saved game did not reach IndexedDB", err);
-      else saved = target;
-      setTimeout(copy, err ? 500 : 0);
+      if (err) {
+        console.error("zorm: the saved game did not reach IndexedDB", err);
+        notice("save-failed", "La partie n'a pas pu être enregistrée sur cet appareil. Nouvel essai plus tard.");
+        retryMs = Math.min(retryMs ? retryMs * 2 : 1000, 60000);
+        retryTimer = setTimeout(() => { retryTimer = 0; copy(); }, retryMs);
+        return;
+      }
+      saved = target;
+      retryMs = 0;
+      setTimeout(copy, 0);
     });
   };
 
   let firstFrame;
   const ready = new Promise((resolve) => { firstFrame = resolve; });
 
+  // Leaving: the game ended (back on the main menu). The page goes back to
+  // what came before it; where there is nothing before, it says so and offers
+  // to play again.
+  let leaving = false;
+  const leave = (fromBack) => {
+    if (leaving) return;
+    leaving = true;
+    const closed = $("closed");
+    setTimeout(() => { if (!document.hidden) closed.style.display = "flex"; }, 400);
+    // The back key came from the browser's back (we stand on our first entry),
+    // or from Escape (one entry further); our two entries alone: nothing before.
+    if (history.length > 2) history.go(fromBack ? -1 : -2);
+  };
+
   window.Module = {
-    canvas: document.getElementById("canvas"),
+    canvas: $("canvas"),
     arguments: args,
     preRun: [() => {
-      // The saved game: IndexedDB, read back before the game starts.
+      // The saved game: IndexedDB, read back before the game starts. Without
+      // it (some private windows, a blocked site) the game plays on, saving
+      // nowhere, and says so once.
       FS.mkdir("/data");
-      FS.mount(IDBFS, {}, "/data");
-      addRunDependency("zorm-saved-game");
-      FS.syncfs(true, (err) => {
-        if (err) console.error("zorm: the saved game cannot be read", err);
-        removeRunDependency("zorm-saved-game");
-      });
+      storage = typeof indexedDB !== "undefined" && indexedDB !== null;
+      if (storage) {
+        try {
+          FS.mount(IDBFS, {}, "/data");
+        } catch (e) {
+          storage = false;
+        }
+      }
+      if (storage) {
+        addRunDependency("zorm-saved-game");
+        FS.syncfs(true, (err) => {
+          if (err) {
+            console.error("zorm: the saved game cannot be read", err);
+            storage = false;
+          }
+          if (!storage) noStorage();
+          removeRunDependency("zorm-saved-game");
+        });
+      } else {
+        noStorage();
+      }
       // The fonts: one download serves the browser's text and the game's files.
       addRunDependency("zorm-fonts");
       FS.mkdirTree("/assets/fonts");
@@ -86,7 +166,19 @@
       if (document.fullscreenElement) document.exitFullscreen();
       else document.documentElement.requestFullscreen({navigationUI: "hide"}).catch(() => {});
     },
+    zormUprightQuery: UPRIGHT,
+    zormUpright: (upright) => { $("rotate").style.display = upright ? "flex" : "none"; },
+    zormLeave: leave,
+    // What a screen reader says (the page's live region).
+    zormAnnounce: (text) => {
+      live.textContent = "";
+      setTimeout(() => { live.textContent = text; }, 50);
+    },
   };
+
+  function noStorage() {
+    notice("no-storage", "Ce navigateur ne garde pas les données du jeu\u00a0: votre progression sera perdue en fermant la page.");
+  }
 
   window.zorm = {
     // Resolves with the milliseconds from the page's navigation to the first screen drawn.
@@ -143,16 +235,100 @@
       _free(r);
       return text;
     },
+    // Seconds of game time run so far (it stands still while the game is paused).
+    gameTime: () => _zorm_game_time(),
     // Milliseconds that `count` frames of the running screen take to run and draw
     // (`finish`: each one rasterised to the end).
     timeFrames: (count, finish = true) => _zorm_time_frames(count, finish ? 1 : 0),
     fullscreen: () => Module.zormFullscreen(),
   };
 
-  // Offline play: the service worker keeps every file of the page.
+  // The module starts once this tab holds the game. Another tab that plays is
+  // asked to let go (it saves what it has, then stops and says so); one that
+  // does not answer within a few seconds has the game taken from it.
+  const startModule = () => {
+    const script = document.createElement("script");
+    script.src = "zorm.js";
+    script.async = true;
+    document.body.appendChild(script);
+  };
+  const elsewhere = $("elsewhere");
+  const channel = typeof BroadcastChannel !== "undefined" ? new BroadcastChannel(CHANNEL) : null;
+  let release = null;  // lets go of the lock
+  const hold = (steal) => new Promise((granted) => {
+    navigator.locks.request(LOCK, steal ? {steal: true} : {}, () => {
+      granted();
+      return new Promise((resolve) => { release = resolve; });
+    }).catch(() => lost());  // taken by another tab (steal)
+  });
+  // Another tab takes the game: this one saves, stops and offers to play here again.
+  const lost = () => {
+    if (!playing) return;
+    playing = false;
+    Module.zormStopped = true;  // paused for good: this tab's game is no longer the one saved
+    if (Module.zormPause) Module.zormPause();
+    elsewhere.style.display = "flex";
+  };
+  if (channel) {
+    channel.onmessage = (e) => {
+      if (e.data !== "let-go" || !playing || !release) return;
+      const letGo = release;
+      window.zorm.whenSaved().then(() => {
+        lost();
+        release = null;
+        letGo();
+      });
+    };
+  }
+  $("play-again").addEventListener("click", () => location.reload());
+  $("play-here").addEventListener("click", () => {
+    // This tab's game may be older than what the other saved: it starts again.
+    sessionStorage.setItem("zorm-take", "1");
+    location.reload();
+  });
+  const claim = async () => {
+    if (!navigator.locks) return startModule();  // an old browser: no guard
+    const free = await navigator.locks.query();
+    const taken = (free.held || []).some((l) => l.name === LOCK);
+    const take = sessionStorage.getItem("zorm-take") === "1";
+    sessionStorage.removeItem("zorm-take");
+    if (!taken) {
+      await hold(false);
+      return startModule();
+    }
+    if (!take) {
+      // Says so and waits for the player's choice.
+      elsewhere.style.display = "flex";
+      loading.style.display = "none";
+      return;
+    }
+    // Asks the other tab to let go, waits for it, takes the game if it does not answer.
+    if (channel) channel.postMessage("let-go");
+    const fallback = new Promise((resolve) => setTimeout(() => resolve("steal"), 4000));
+    const got = await Promise.race([hold(false).then(() => "held"), fallback]);
+    if (got === "steal") await hold(true);
+    startModule();
+  };
+  claim();
+
+  // The saved game is asked to stay when the device runs short of space.
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+
+  // Offline play: the service worker keeps every file of the page. When a new
+  // version has been kept, the player is told and may start it.
   if ("serviceWorker" in navigator && !query.has("no-offline")) {
     window.addEventListener("load", () => {
-      navigator.serviceWorker.register("sw.js").catch((err) => console.warn("zorm: no offline play", err));
+      const hadController = !!navigator.serviceWorker.controller;
+      navigator.serviceWorker.register("sw.js").then((registration) => {
+        registration.addEventListener("updatefound", () => {
+          const worker = registration.installing;
+          if (!worker) return;
+          worker.addEventListener("statechange", () => {
+            if (worker.state === "activated" && hadController)
+              notice("update", "Nouvelle version\u00a0:", "relancer", () => location.reload());
+          });
+        });
+      }).catch((err) => console.warn("zorm: no offline play", err));
     });
   }
 })();

@@ -1,0 +1,42 @@
+#include "engine/PictureHeader.h"
+
+#include <cstdint>
+#include <fstream>
+
+namespace engine {
+
+namespace {
+constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+constexpr std::size_t kHeaderBytes = 8 + 4 + 4 + 4 + 4;  // signature, length, "IHDR", width, height
+
+std::uint32_t bigEndian(std::string_view b, std::size_t at) {
+    return (std::uint32_t(static_cast<unsigned char>(b[at])) << 24) |
+           (std::uint32_t(static_cast<unsigned char>(b[at + 1])) << 16) |
+           (std::uint32_t(static_cast<unsigned char>(b[at + 2])) << 8) |
+           std::uint32_t(static_cast<unsigned char>(b[at + 3]));
+}
+}  // namespace
+
+std::optional<PictureSize> pngSize(std::string_view bytes) {
+    if (bytes.size() < kHeaderBytes || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR")
+        return std::nullopt;
+    const std::uint32_t w = bigEndian(bytes, 16), h = bigEndian(bytes, 20);
+    // PNG allows sides up to 2^31 - 1.
+    if (w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) return std::nullopt;
+    return PictureSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::string pictureRefusal(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(kHeaderBytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const std::optional<PictureSize> size = pngSize(head);
+    if (!size) return "not a PNG picture";
+    if (size->width <= 0 || size->height <= 0 || size->width > kMaxPictureSide || size->height > kMaxPictureSide)
+        return std::to_string(size->width) + " x " + std::to_string(size->height) + " pixels, beyond the " +
+               std::to_string(kMaxPictureSide) + " a side the game loads";
+    return {};
+}
+
+}  // namespace engine

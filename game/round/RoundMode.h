@@ -1,0 +1,29 @@
+#pragma once
+// Who plays a round, with one meaning in both rounds: training (alone, no
+// opponent), solo (against the computer: a solo match or a challenge), or a
+// duo, on one device or between two linked devices; or the daily challenge
+// (alone, on the day's draw, its answers kept for the day's result).
+class RoundMode {
+  public:
+    enum Kind { Training, Solo, LocalDuo, ConnectedDuo, Daily };
+    RoundMode(Kind kind = Training) : kind_(kind) {}  // NOLINT: a mode is its kind
+
+    // From the game context: the round's training play mode, a duo game
+    // mode, and whether the peer-to-peer link is up.
+    static RoundMode of(bool trainingPlayMode, bool duoGameMode, bool linked) {
+        if (trainingPlayMode) return Training;
+        if (!duoGameMode) return Solo;
+        return linked ? ConnectedDuo : LocalDuo;
+    }
+
+    Kind kind() const { return kind_; }
+    bool isTraining() const { return kind_ == Training; }
+    bool isSolo() const { return kind_ == Solo; }
+    bool isDuo() const { return kind_ == LocalDuo || kind_ == ConnectedDuo; }
+    bool isLocalDuo() const { return kind_ == LocalDuo; }
+    bool isConnected() const { return kind_ == ConnectedDuo; }
+    bool isDaily() const { return kind_ == Daily; }
+
+  private:
+    Kind kind_;
+};
