@@ -1,5 +1,8 @@
 #include "engine/Texture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -34,7 +37,10 @@ TextureCache* TextureCache::getInstance() {
 
 Texture2D* TextureCache::addImage(const std::string& name) {
     auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second;
+    if (it != textures_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.texture;
+    }
     Backend* backend = Director::getInstance()->getBackend();
     FileUtils* files = FileUtils::getInstance();
     if (!backend || name.empty() || !files->isFileExist(name)) {
@@ -49,29 +55,48 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     }
     Texture2D* texture = new Texture2D();
     texture->init(handle, w, h, 1, name);
-    textures_[name] = texture;
+    textures_[name] = Entry{texture, ++uses_};
     return texture;
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& name) const {
     auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : it->second;
+    return it == textures_.end() ? nullptr : it->second.texture;
+}
+
+namespace {
+size_t pictureBytes(const Texture2D* t) {
+    return static_cast<size_t>(t->getPixelsWide()) * static_cast<size_t>(t->getPixelsHigh()) * 4;
+}
+}  // namespace
+
+size_t TextureCache::bytes() const {
+    size_t total = 0;
+    for (const auto& [name, e] : textures_) total += pictureBytes(e.texture);
+    return total;
 }
 
 void TextureCache::removeUnusedTextures() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->referenceCount() == 1) {
-            it->second->release();
-            it = textures_.erase(it);
-        } else {
-            ++it;
+    // The unused ones, most recently used first: those within the budget stay.
+    std::vector<std::map<std::string, Entry>::iterator> unused;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it)
+        if (it->second.texture->referenceCount() == 1) unused.push_back(it);
+    std::sort(unused.begin(), unused.end(), [](auto a, auto b) { return a->second.lastUse > b->second.lastUse; });
+    size_t kept = 0;
+    for (auto it : unused) {
+        const size_t size = pictureBytes(it->second.texture);
+        if (kept + size <= unusedBudget_) {
+            kept += size;
+            continue;
         }
+        it->second.texture->release();
+        textures_.erase(it);
     }
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end(); ++it)
-        if (it->second == texture) {
+        if (it->second.texture == texture) {
             texture->release();
             textures_.erase(it);
             return;
@@ -79,7 +104,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
 }
 
 void TextureCache::removeAllTextures() {
-    for (auto& [name, t] : textures_) t->release();
+    for (auto& [name, e] : textures_) e.texture->release();
     textures_.clear();
 }
 

@@ -44,14 +44,31 @@ class TextureCache {
     // (and a "missing: picture NAME" report) when it cannot be loaded.
     Texture2D* addImage(const std::string& name);
     Texture2D* textureForKey(const std::string& name) const;
-    // Drops the textures nothing else holds.
+    // Drops the textures nothing else holds, except the most recently used of
+    // them up to the kept budget (below): a picture the next screen shows
+    // again is then not read and decoded again.
     void removeUnusedTextures();
+    // Bytes of decoded pictures (4 per pixel) that removeUnusedTextures keeps
+    // although nothing holds them; 0 (the default) keeps none.
+    void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
+    // What the game keeps while it plays: 64 MB, about eleven full-screen
+    // backgrounds of 1776 x 768 (the game's pictures decode to 163 MB in all).
+    static constexpr size_t kPlayingBudget = size_t{64} << 20;
+    size_t unusedBudget() const { return unusedBudget_; }
+    // Bytes of every picture the cache holds.
+    size_t bytes() const;
     void removeTexture(Texture2D* texture);
     void removeAllTextures();
     size_t count() const { return textures_.size(); }
 
   private:
-    std::map<std::string, Texture2D*> textures_;  // retained
+    struct Entry {
+        Texture2D* texture;      // retained
+        unsigned long lastUse;  // when addImage last gave it
+    };
+    std::map<std::string, Entry> textures_;
+    unsigned long uses_ = 0;
+    size_t unusedBudget_ = 0;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Random.h"
 #include "engine/Script.h"
+#include "engine/Texture.h"
 #include "engine/UserDefault.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlInput.h"
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
     engine::Director* director = engine::Director::getInstance();
     director->setBackend(backend.get());
     engine::FileUtils::getInstance()->addSearchPath(assets);
+    // Pictures the screens share stay decoded from one screen to the next.
+    engine::TextureCache::getInstance()->setUnusedBudget(engine::TextureCache::kPlayingBudget);
     engine::UserDefault::setStorageDirectory(data);
     if (options.fixedTime) engine::Random::setTimeSource(desktop::fixedClock(options.epoch));
 

@@ -20,6 +20,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Random.h"
 #include "engine/Script.h"
+#include "engine/Texture.h"
 #include "engine/UserDefault.h"
 #include "engine/web/WebBackend.h"
 #include "engine/web/WebInput.h"
@@ -164,6 +165,8 @@ int main(int argc, char** argv) {
     engine::Director* director = engine::Director::getInstance();
     director->setBackend(game.backend.get());
     engine::FileUtils::getInstance()->addSearchPath("/assets");
+    // Pictures the screens share stay decoded from one screen to the next.
+    engine::TextureCache::getInstance()->setUnusedBudget(engine::TextureCache::kPlayingBudget);
     engine::UserDefault::setStorageDirectory("/data");
     engine::UserDefault::setFlushHook([](const std::string& dir) { zorm_js_persist(dir.c_str()); });
     if (fixedTime)

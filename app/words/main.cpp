@@ -26,7 +26,8 @@ void usage(std::FILE* to) {
         "   or: zorm-words [--assets DIR] --batch\n"
         "\n"
         "Prints the longest French words that can be made from LETTERS (2 to 10 letters a-z,\n"
-        "each letter used at most as often as it is given), spelled as in the dictionary, one a line.\n"
+        "each letter used at most as often as it is given), spelled as in the dictionary, one a line,\n"
+        "the most common first.\n"
         "Capitals and accented letters count as their plain letters (E, é and É are all e).\n"
         "\n"
         "  --batch       read one letter string a line from the standard input and write, for each,\n"
@@ -88,13 +89,15 @@ bool isDraw(const std::string& letters) {
     return letters.size() >= 2 && letters.size() <= 10 && dictionary::isPlainLowerCase(letters);
 }
 
-// The longest words of the draw, each once, in dictionary order.
+// The longest words of the draw, each once, the most common first (in
+// dictionary order among equally common ones), as the round details show them.
 const std::vector<std::string>& longestWords(WordDictionary& dictionary, const std::string& letters) {
     WordSearch search(dictionary);
     search.setDrawnLetters(letters);
     dictionary.initWordList();
     search.findLongestWords(10);
     dictionary.cleanWordList(0);
+    dictionary.orderByCommonness(dictionary.longestWordList());
     return dictionary.longestWordList();
 }
 

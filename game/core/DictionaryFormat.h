@@ -6,11 +6,15 @@
 //
 // A dictionary file "BIN/ressource_N.rsc" holds the words of N letters, one
 // line per key:
-//     key ":" word ( "," word )* "\n"
+//     key ":" word ( "," word )* [ ":" commonness ] "\n"
 // where key is the word's folded letters sorted by byte value and the words
 // are spelled as in the word list (UTF-8, accents, hyphens, apostrophes). The
-// line feeds are stored in clear; every other byte of a line is XORed with the
-// scrambling key, restarting at the key's first byte on every line.
+// commonness, when present, is one digit per word, in the order of the words:
+// how common the word is, from 0 (among the most frequent) to 3 (a rare
+// tense no list knows); a line without it has every word at
+// kDefaultCommonness. The line feeds are stored in clear; every other byte of
+// a line is XORed with the scrambling key, restarting at the key's first byte
+// on every line.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -23,6 +27,12 @@ namespace dictionary {
 inline constexpr int kMinWordLength = 2;
 inline constexpr int kMaxWordLength = 10;
 inline constexpr int kTableCount = kMaxWordLength - kMinWordLength + 1;
+
+// How common a word is: lower is more common. The game prefers the most
+// common of the best words it shows and plays; it refuses none for its rank.
+inline constexpr int kMostCommon = 0;
+inline constexpr int kDefaultCommonness = 2;  // a word no frequency list knows
+inline constexpr int kLeastCommon = 3;
 
 // The dictionary file of words of `length` letters, relative to the assets folder.
 inline std::string dictionaryFileName(int length) {
@@ -54,7 +64,7 @@ struct Folding {
     std::string_view from;
     std::string_view to;
 };
-inline constexpr std::array<Folding, 23> kFoldingTable = {{
+inline constexpr std::array<Folding, 24> kFoldingTable = {{
     {"\xC3\xA2", "a"},                                            // â
     {"\xC3\xA0", "a"},                                            // à
     {"\xC3\xA9", "e"},                                            // é
@@ -70,6 +80,7 @@ inline constexpr std::array<Folding, 23> kFoldingTable = {{
     {"\xC3\xB9", "u"},                                            // ù
     {"\xC3\xA7", "c"},                                            // ç
     {"\xC5\x93", "oe"},                                           // œ
+    {"\xC3\xA6", "ae"},                                           // æ
     {"-", ""},          {" ", ""}, {"'", ""}, {"\xC3\xBF", "y"},  // ÿ
     {"\xC3\xA4", "a"},                                            // ä
     {"\xC3\xB1", "n"},                                            // ñ

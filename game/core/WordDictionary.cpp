@@ -66,6 +66,7 @@ WordTable WordTable::fromFileData(std::vector<char> data) {
     }
     table.slots_.reserve(lines);
     table.words_.reserve(lines + commas);
+    table.commonness_.reserve(lines + commas);
 
     // Second pass: "key:word,word,...". Only the text between the first and
     // the second colon is the word list; a line without a colon is a key with
@@ -83,7 +84,11 @@ WordTable WordTable::fromFileData(std::vector<char> data) {
         if (colon != std::string_view::npos) {
             slot.key = line.substr(0, colon);
             std::string_view list = line.substr(colon + 1);
-            list = list.substr(0, list.find(':'));
+            const std::size_t second = list.find(':');
+            std::string_view ranks =
+                second == std::string_view::npos ? std::string_view() : list.substr(second + 1);
+            ranks = ranks.substr(0, ranks.find(':'));
+            list = list.substr(0, second);
             while (!list.empty()) {
                 std::size_t comma = list.find(',');
                 table.words_.push_back(list.substr(0, comma));
@@ -91,6 +96,13 @@ WordTable WordTable::fromFileData(std::vector<char> data) {
                 list.remove_prefix(comma + 1);
             }
             slot.count = static_cast<std::uint32_t>(table.words_.size() - slot.first);
+            // One digit per word; a missing or unreadable digit is the default.
+            for (std::size_t i = 0; i < slot.count; ++i) {
+                const char c = i < ranks.size() ? ranks[i] : '\0';
+                const bool digit = c >= '0' + dictionary::kMostCommon && c <= '0' + dictionary::kLeastCommon;
+                table.commonness_.push_back(
+                    static_cast<std::uint8_t>(digit ? c - '0' : dictionary::kDefaultCommonness));
+            }
         }
         table.slots_.push_back(slot);
     }
@@ -106,6 +118,15 @@ WordTable WordTable::fromFileData(std::vector<char> data) {
                            table.slots_.end());
     }
     return table;
+}
+
+int WordTable::commonness(std::string_view key, std::string_view word) const {
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), key,
+                               [](const Slot& slot, std::string_view k) { return slot.key < k; });
+    if (it == slots_.end() || it->key != key) return dictionary::kDefaultCommonness;
+    for (std::uint32_t i = 0; i < it->count; ++i)
+        if (words_[it->first + i] == word) return commonness_[it->first + i];
+    return dictionary::kDefaultCommonness;
 }
 
 WordTable::Entry WordTable::entry(std::size_t index) const {
@@ -173,6 +194,32 @@ std::string WordDictionary::isMot(std::string_view word) const {
     if (!list) return {};
     auto it = findNoSpecialChar(list->begin(), list->end(), word);
     return it == list->end() ? std::string() : std::string(*it);
+}
+
+int WordDictionary::commonness(std::string_view spelling) const {
+    const std::string folded = convertWord(spelling);
+    return wordTable(static_cast<int>(folded.size())).commonness(dictionary::sortedKey(folded), spelling);
+}
+
+void WordDictionary::orderByCommonness(std::vector<std::string>& words) const {
+    std::vector<std::pair<int, std::string>> ranked;
+    ranked.reserve(words.size());
+    for (std::string& w : words) ranked.emplace_back(commonness(w), std::move(w));
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = std::move(ranked[i].second);
+}
+
+std::size_t WordDictionary::mostCommonCount(const std::vector<std::string>& words) const {
+    if (words.empty()) return 0;
+    int best = dictionary::kLeastCommon + 1;
+    std::vector<int> ranks;
+    ranks.reserve(words.size());
+    for (const std::string& w : words) {
+        ranks.push_back(commonness(w));
+        best = std::min(best, ranks.back());
+    }
+    return static_cast<std::size_t>(std::count(ranks.begin(), ranks.end(), best));
 }
 
 void WordDictionary::appendWords(std::string_view letters, std::vector<std::string>& target) const {

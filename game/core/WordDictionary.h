@@ -42,6 +42,9 @@ class WordTable {
     Entry entry(std::size_t index) const;
     // The words of `key`, or nothing when the key is absent.
     std::optional<WordList> find(std::string_view key) const;
+    // How common the word spelled `word` under `key` is (0 most common to 3);
+    // the default for a word the table does not hold.
+    int commonness(std::string_view key, std::string_view word) const;
 
   private:
     struct Slot {
@@ -51,9 +54,10 @@ class WordTable {
     };
     WordList wordsOf(const Slot& slot) const { return WordList(words_.data() + slot.first, slot.count); }
 
-    std::vector<char> text_;               // the file's text, unscrambled; keys and words point into it
-    std::vector<std::string_view> words_;  // every word, grouped by line
-    std::vector<Slot> slots_;              // sorted by key, one per key
+    std::vector<char> text_;                // the file's text, unscrambled; keys and words point into it
+    std::vector<std::string_view> words_;   // every word, grouped by line
+    std::vector<std::uint8_t> commonness_;  // how common each word of words_ is
+    std::vector<Slot> slots_;               // sorted by key, one per key
 };
 
 class WordDictionary {
@@ -92,6 +96,16 @@ class WordDictionary {
             if (convertWord(*first) == word) return first;
         return last;
     }
+
+    // How common a word spelled as the dictionary spells it is, from 0 (among
+    // the most frequent words) to 3 (a rare tense); 2 for a word the
+    // dictionary does not rank or does not hold. No word is refused for it.
+    int commonness(std::string_view spelling) const;
+    // Reorders the words, the most common first, keeping the order of words
+    // equally common.
+    void orderByCommonness(std::vector<std::string>& words) const;
+    // How many of the words are as common as the most common of them.
+    std::size_t mostCommonCount(const std::vector<std::string>& words) const;
 
     // Append every word whose key is exactly these letters (plain lower case,
     // any order) to longestWordList, or to responsesPossibilitiesIA.

@@ -46,8 +46,11 @@ LettersOpponent::Answer LettersOpponent::chooseWord(WordDictionary& dictionary,
     }
     search.findIAWordList(answer.aimedLength);
     if (!candidates.empty()) {
-        const std::string& chosen =
-            candidates[static_cast<std::size_t>(randomBelow(static_cast<int>(candidates.size())))];
+        // The computer plays one of its most common words (a word reached
+        // through two combinations keeps its double chance).
+        dictionary.orderByCommonness(candidates);
+        const int common = static_cast<int>(dictionary.mostCommonCount(candidates));
+        const std::string& chosen = candidates[static_cast<std::size_t>(randomBelow(common))];
         std::string word = WordDictionary::convertWord(chosen);
         for (char& c : word) c = WordDictionary::min_to_MAJ(c);
         answer.word = std::move(word);

@@ -28,8 +28,8 @@ class LettersOpponent {
 
     // The computer's answer over the drawn letters (lower case a..z): takes
     // the value budget of the difficulty, draws the aimed length, then either blunders
-    // or takes one of the words found within the budget at that length or the
-    // first shorter one (a word found twice is twice as likely), folded to
+    // or takes one of the most common words found within the budget at that
+    // length or the first shorter one (a word found twice is twice as likely), folded to
     // plain capitals; an empty refused word when none exists. The computer's
     // candidate list is empty again afterwards.
     static Answer chooseWord(WordDictionary& dictionary, const std::string& drawnLetters, int difficulty,

@@ -60,9 +60,12 @@ std::string WordSearch::selectLongestWord() {
     dictionary_.initWordList();
     findLongestWords(10);
     dictionary_.cleanWordList(0);
-    const std::vector<std::string>& list = dictionary_.longestWordList();
+    std::vector<std::string>& list = dictionary_.longestWordList();
     if (list.empty()) return {};
-    const long long size = static_cast<long long>(list.size());
+    // The best word is one of the most common longest words; the list shows
+    // the common ones first.
+    dictionary_.orderByCommonness(list);
+    const long long size = static_cast<long long>(dictionary_.mostCommonCount(list));
     const long long r = engine::Random::rand();
     return list[static_cast<std::size_t>(((r % size) + size) % size)];
 }

@@ -46,10 +46,11 @@ class WordSearch {
     // From k letters down to 2, stops at the first length with a word; the
     // number of words then in longestWordList (repeats included).
     int findLongestWords(int k);
-    // Runs the longest-word search over the drawn letters and answers one of
-    // the longest words at random, as the dictionary spells it, or the empty
-    // string when no word of two letters or more can be made. longestWordList
-    // is left holding every longest word once.
+    // Runs the longest-word search over the drawn letters and answers, at
+    // random, one of the most common of the longest words, as the dictionary
+    // spells it, or the empty string when no word of two letters or more can
+    // be made. longestWordList is left holding every longest word once, the
+    // most common first.
     std::string selectLongestWord();
 
     // Like combin_rec, into responsesPossibilitiesIA, skipping every

@@ -71,6 +71,31 @@ TEST(DictBuilder, GroupsFoldedWordsUnderTheirSortedKeyInListOrder) {
     EXPECT_EQ(total, 10u);
 }
 
+TEST(DictBuilder, WritesHowCommonEachWordIsAfterItsLine) {
+    std::istringstream in("chien\t0\nniche\t3\nchine\neau\t2\nété\t1\n");
+    dictbuild::Tables tables;
+    dictbuild::Counts counts;
+    dictbuild::Commonness commonness;
+    std::string error;
+    ASSERT_TRUE(dictbuild::groupWords(in, tables, counts, error, &commonness)) << error;
+    EXPECT_EQ(tableOf(tables, 5).at("cehin"), (Words{"chien", "niche", "chine"}));
+    auto lines = [&](int length) {
+        const auto bytes =
+            dictbuild::encodeTable(tableOf(tables, length), dictionary::kScrambleKey, error, &commonness);
+        return bytes ? clearLines(*bytes) : Words{};
+    };
+    EXPECT_EQ(lines(5), (Words{"cehin:chien,niche,chine:032"}));
+    EXPECT_EQ(lines(3), (Words{"aeu:eau", "eet:été:1"}));  // every word at the default: no field
+
+    for (const char* bad : {"chien\t4\n", "chien\t\n", "chien\t01\n", "chien\tx\n"}) {
+        std::istringstream badIn(bad);
+        dictbuild::Tables t;
+        dictbuild::Counts c;
+        EXPECT_FALSE(dictbuild::groupWords(badIn, t, c, error, &commonness)) << bad;
+        EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    }
+}
+
 TEST(DictBuilder, RefusesAWordListThatIsNotUtf8) {
     std::istringstream in("chien\nniche\n\xE9t\xE9\n");  // "été" in Latin-1
     dictbuild::Tables tables;

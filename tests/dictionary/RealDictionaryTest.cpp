@@ -1,4 +1,5 @@
 // The dictionary the build makes from the French word list, read by the game's loader.
+// (The gold set of GoldSetTest measures which words it knows.)
 #include <gtest/gtest.h>
 
 #include <array>
@@ -60,7 +61,8 @@ TEST_F(RealDictionary, KnowsFrenchWordsAndRefusesOthers) {
         {"chien", "chien"},
         {"ordinateur", "ordinateur"},
         {"ecole", "école"},
-        {"coeur", "coeur"},
+        {"coeur", "cœur"},  // the dictionary spells it with its ligature
+        {"caecum", "cæcum"},
         {"aujourdhui", "aujourd'hui"},
         {"zoo", "zoo"},
         {"ou", "ou"},
@@ -82,7 +84,8 @@ TEST_F(RealDictionary, HasAnAnagramTipForTheLongLengths) {
             const std::size_t plus = tip.find('+');
             ASSERT_NE(plus, std::string::npos) << tip;
             const std::string a = tip.substr(0, plus), b = tip.substr(plus + 1);
-            const std::string foldedA = WordDictionary::convertWord(a), foldedB = WordDictionary::convertWord(b);
+            const std::string foldedA = WordDictionary::convertWord(a),
+                              foldedB = WordDictionary::convertWord(b);
             EXPECT_EQ(foldedA.size(), static_cast<std::size_t>(length)) << tip;
             EXPECT_NE(foldedA, foldedB);
             EXPECT_EQ(dictionary::sortedKey(foldedA), dictionary::sortedKey(foldedB)) << tip;

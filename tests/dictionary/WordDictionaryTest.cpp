@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Fixture.h"
@@ -45,6 +46,7 @@ class FixtureDictionary : public ::testing::Test {
 TEST(ConvertWord, FoldsAccentsLigatureAndPunctuation) {
     const std::pair<const char*, const char*> cases[] = {
         {"cœur", "coeur"},
+        {"cæcum", "caecum"},
         {"aujourd'hui", "aujourdhui"},
         {"porte-clé", "portecle"},
         {"pomme de terre", "pommedeterre"},
@@ -168,6 +170,27 @@ TEST(WordTableFormat, ReadsLinesAsTheFilesWriteThem) {
     // Entries come in key order.
     const char* order[] = {"abc", "abd", "abe", "abf", "abg", "abz"};
     for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(table.entry(i).key, order[i]);
+}
+
+// After the words, a second colon may give one digit per word: how common
+// it is. A missing, short or unreadable field leaves the default.
+TEST(WordTableFormat, ReadsHowCommonEachWordIs) {
+    const std::string bytes = fixture::scrambled({
+        "cehin:chien,niche,chine:302",
+        "aeu:eau",            // no field
+        "eil:lie,lei:1",      // one digit for two words
+        "aei:aie:9",          // not 0 to 3
+        "eet:été,ete:ab:01",  // not digits; a third colon ends the field
+    });
+    const WordTable table = WordTable::fromFileData(std::vector<char>(bytes.begin(), bytes.end()));
+    EXPECT_EQ(wordsOf(table, "cehin"), (Words{"chien", "niche", "chine"}));
+    const std::tuple<const char*, const char*, int> cases[] = {
+        {"cehin", "chien", 3}, {"cehin", "niche", 0}, {"cehin", "chine", 2}, {"aeu", "eau", 2},
+        {"eil", "lie", 1},     {"eil", "lei", 2},     {"aei", "aie", 2},     {"eet", "été", 2},
+        {"cehin", "other", 2}, {"zzz", "none", 2},
+    };
+    for (const auto& [key, word, rank] : cases)
+        EXPECT_EQ(table.commonness(key, word), rank) << key << " " << word;
 }
 
 TEST(WordTableFormat, LastLineWithoutLineFeedIsRead) {

@@ -47,6 +47,35 @@ TEST_F(WordSearchTest, RepeatedLetterGivesRepeatedWordsUntilCleaned) {
     EXPECT_EQ(dict.longestWordList(), (Words{"chien", "niche"}));
 }
 
+// Among the longest words the best one is drawn from the most common only,
+// and the list shows them first; the rare ones stay words.
+TEST_F(WordSearchTest, TheBestWordIsOneOfTheMostCommon) {
+    fixture::TempDir ranked;
+    fixture::writeTable(ranked.path(), 5, {"cehin:chien,niche,chine:302", "aeinr:aimer,maire:13"});
+    fixture::writeTable(ranked.path(), 2, {"ae:ae"});
+    WordDictionary d;
+    for (int length : {2, 5})
+        ASSERT_TRUE(d.loadGameDictionary(length, WordDictionary::dictionaryPath(ranked.path(), length)));
+    WordSearch s{d};
+    s.setDrawnLetters("chineqqqqq");
+    for (int r : {0, 1, 2, 7}) {
+        engine::Random::script({r});
+        EXPECT_EQ(s.selectLongestWord(), "niche") << r;
+        EXPECT_EQ(d.longestWordList(), (Words{"niche", "chine", "chien"}));
+    }
+    EXPECT_EQ(d.isMot("chien"), "chien");
+
+    // Two words equally common: either, as the random number says.
+    fixture::writeTable(ranked.path(), 6, {"aceinr:crenai,cerina,ancrie:020"});
+    ASSERT_TRUE(d.loadGameDictionary(6, WordDictionary::dictionaryPath(ranked.path(), 6)));
+    s.setDrawnLetters("ancrieqqqq");
+    engine::Random::script({0});
+    EXPECT_EQ(s.selectLongestWord(), "crenai");
+    engine::Random::script({3});
+    EXPECT_EQ(s.selectLongestWord(), "ancrie");
+    EXPECT_EQ(d.longestWordList(), (Words{"crenai", "ancrie", "cerina"}));
+}
+
 TEST_F(WordSearchTest, NoWordGivesTheEmptyBestWord) {
     search.setDrawnLetters("qqqqqqqqqq");
     const unsigned long draws = engine::Random::drawCount();

@@ -81,6 +81,49 @@ TEST_F(ContentTest, UnusedTexturesAndFramesAreDropped) {
     EXPECT_EQ(backend_.liveTextures(), 0u);
 }
 
+TEST_F(ContentTest, UnusedTexturesWithinTheBudgetStayMostRecentlyUsedFirst) {
+    TextureCache* textures = TextureCache::getInstance();
+    const auto bytesOf = [](Texture2D* t) { return static_cast<size_t>(t->getPixelsWide() * t->getPixelsHigh() * 4); };
+    Texture2D* box = textures->addImage("GFX/box.png");
+    Texture2D* ok = textures->addImage("GFX/bt_ok_up.png");
+    ASSERT_TRUE(box && ok);
+    const size_t okBytes = bytesOf(ok), both = bytesOf(box) + okBytes;
+    struct Case {
+        const char* what;
+        size_t budget;
+        const char* usedLast;
+        bool boxKept, okKept;
+    };
+    const Case cases[] = {
+        {"room for both", both, "GFX/box.png", true, true},
+        {"room for the last used, the box", bytesOf(box), "GFX/box.png", true, false},
+        {"room for the last used, the button", okBytes, "GFX/bt_ok_up.png", false, true},
+        {"no room", 0, "GFX/box.png", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        textures->addImage(c.usedLast == std::string("GFX/box.png") ? "GFX/bt_ok_up.png" : "GFX/box.png");
+        textures->addImage(c.usedLast);
+        textures->setUnusedBudget(c.budget);
+        textures->removeUnusedTextures();
+        EXPECT_EQ(textures->textureForKey("GFX/box.png") != nullptr, c.boxKept);
+        EXPECT_EQ(textures->textureForKey("GFX/bt_ok_up.png") != nullptr, c.okKept);
+    }
+    // A picture a sprite holds stays whatever the budget, and is not counted in it.
+    Sprite* held = Sprite::create("GFX/box.png");
+    held->retain();
+    textures->addImage("GFX/bt_ok_up.png");
+    textures->setUnusedBudget(okBytes);
+    textures->removeUnusedTextures();
+    EXPECT_NE(textures->textureForKey("GFX/box.png"), nullptr);
+    EXPECT_NE(textures->textureForKey("GFX/bt_ok_up.png"), nullptr);
+    held->release();
+    AutoreleasePool::instance().drain();
+    textures->setUnusedBudget(0);
+    textures->removeUnusedTextures();
+    EXPECT_EQ(textures->count(), 0u);
+}
+
 TEST_F(ContentTest, LabelsTakeTheirTextSizeOrTheirBox) {
     Label* free = Label::create("Suite", "Thonburi", 20);
     EXPECT_GT(free->getContentSize().width, 0);

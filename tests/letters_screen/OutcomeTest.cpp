@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -117,6 +118,40 @@ TEST_F(LettersOpponentTest, TheEasiestComputerNeverSpendsItsBudgetOnCostlyLetter
         EXPECT_LT(value, 10) << answer.word;
     }
     EXPECT_GT(words, 200);
+}
+
+// The computer plays the most common of its words: over many rounds on the
+// real dictionary, never a word rarer than the most common word it found.
+TEST_F(LettersOpponentTest, TheComputerPlaysOneOfItsMostCommonWords) {
+    WordDictionary& dictionary = realDictionary();
+    engine::Random::srand(2026);
+    const char* draws[] = {"aeioulnrst", "ebrsaituom", "cpdeaoiurs", "amnsteiorl"};
+    int words = 0;
+    for (int round = 0; round < 80; ++round) {
+        const std::string draw = draws[round % 4];
+        const int difficulty = 1 + round % 4;
+        const LettersOpponent::Answer answer =
+            LettersOpponent::chooseWord(dictionary, draw, difficulty, 1, nullptr);
+        if (!answer.valid) continue;
+        ++words;
+        // What it could have played at that length within its budget.
+        WordSearch search(dictionary);
+        search.setDrawnLetters(draw);
+        search.setValueBudget(WordSearch::valueBudgetForDifficulty(difficulty));
+        search.findIAWordList(static_cast<int>(answer.word.size()));
+        int best = dictionary::kLeastCommon, played = -1;
+        for (const std::string& w : dictionary.responsesPossibilitiesIA()) {
+            if (WordDictionary::convertWord(w).size() != answer.word.size()) continue;
+            const int rank = dictionary.commonness(w);
+            best = std::min(best, rank);
+            std::string caps = WordDictionary::convertWord(w);
+            for (char& c : caps) c = WordDictionary::min_to_MAJ(c);
+            if (caps == answer.word) played = played < 0 ? rank : std::min(played, rank);
+        }
+        dictionary.responsesPossibilitiesIA().clear();
+        EXPECT_EQ(played, best) << draw << " " << answer.word;
+    }
+    EXPECT_GT(words, 50);
 }
 
 TEST_F(LettersOpponentTest, ABlunderIsARunOfFullStopsOfTheAimedLength) {

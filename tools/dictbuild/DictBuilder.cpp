@@ -39,11 +39,24 @@ bool isValidUtf8(std::string_view s) {
     return true;
 }
 
-bool groupWords(std::istream& in, Tables& tables, Counts& counts, std::string& error) {
+bool groupWords(std::istream& in, Tables& tables, Counts& counts, std::string& error,
+                Commonness* commonness) {
     std::string line;
     while (std::getline(in, line)) {
         ++counts.lines;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        int rank = dictionary::kDefaultCommonness;
+        if (const std::size_t tab = line.find('\t'); tab != std::string::npos) {
+            const std::string digit = line.substr(tab + 1);
+            if (digit.size() != 1 || digit[0] < '0' + dictionary::kMostCommon ||
+                digit[0] > '0' + dictionary::kLeastCommon) {
+                error =
+                    "line " + std::to_string(counts.lines) + ": the commonness after the tab is not 0 to 3";
+                return false;
+            }
+            rank = digit[0] - '0';
+            line.resize(tab);
+        }
         if (line.empty()) continue;
         if (!isValidUtf8(line)) {
             error = "line " + std::to_string(counts.lines) + " is not UTF-8 text";
@@ -56,6 +69,7 @@ bool groupWords(std::istream& in, Tables& tables, Counts& counts, std::string& e
         std::vector<std::string>& words =
             tables[length - dictionary::kMinWordLength][dictionary::sortedKey(folded)];
         if (std::find(words.begin(), words.end(), line) != words.end()) continue;
+        if (commonness && rank != dictionary::kDefaultCommonness) (*commonness)[line] = rank;
         words.push_back(line);
         ++counts.kept;
     }
@@ -67,16 +81,25 @@ bool groupWords(std::istream& in, Tables& tables, Counts& counts, std::string& e
 }
 
 std::optional<std::string> encodeTable(const Table& table, std::span<const unsigned char> key,
-                                       std::string& error) {
+                                       std::string& error, const Commonness* commonness) {
     std::string out;
     std::size_t lineNumber = 0;
     for (const auto& [k, words] : table) {
         ++lineNumber;
         std::string line = k + ":";
+        std::string ranks;
+        bool ranked = false;
         for (std::size_t i = 0; i < words.size(); ++i) {
             if (i > 0) line += ',';
             line += words[i];
+            int rank = dictionary::kDefaultCommonness;
+            if (commonness) {
+                if (auto it = commonness->find(words[i]); it != commonness->end()) rank = it->second;
+            }
+            ranked = ranked || rank != dictionary::kDefaultCommonness;
+            ranks += static_cast<char>('0' + rank);
         }
+        if (ranked) line += ":" + ranks;
         dictionary::scrambleLine(line.data(), line.size(), key);
         const std::size_t bad = line.find_first_of(std::string_view("\n\0", 2));
         if (bad != std::string::npos) {
@@ -90,13 +113,14 @@ std::optional<std::string> encodeTable(const Table& table, std::span<const unsig
     return out;
 }
 
-bool writeDictionary(const Tables& tables, const std::string& assetsDir, std::string& error) {
+bool writeDictionary(const Tables& tables, const std::string& assetsDir, std::string& error,
+                     const Commonness* commonness) {
     namespace fs = std::filesystem;
     std::error_code ec;
     for (int length = dictionary::kMinWordLength; length <= dictionary::kMaxWordLength; ++length) {
         const Table& table = tables[length - dictionary::kMinWordLength];
         std::string reason;
-        std::optional<std::string> bytes = encodeTable(table, dictionary::kScrambleKey, reason);
+        std::optional<std::string> bytes = encodeTable(table, dictionary::kScrambleKey, reason, commonness);
         const fs::path path = fs::path(assetsDir) / dictionary::dictionaryFileName(length);
         if (!bytes) {
             error = path.string() + ": " + reason;

@@ -1,5 +1,5 @@
 // zorm-dictbuild: writes the game's nine dictionary files from a French word list.
-//   zorm-dictbuild --input /usr/share/dict/french --output build/assets
+//   zorm-dictbuild --input build/dictionary/words.txt --output build/assets
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -11,8 +11,9 @@ namespace {
 void usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: zorm-dictbuild --input WORDLIST --output ASSETS_DIR\n"
-                 "Reads a UTF-8 word list (one word a line) and writes ASSETS_DIR/BIN/ressource_N.rsc\n"
-                 "for the words of N = 2 to 10 letters.\n");
+                 "Reads a UTF-8 word list (one word a line, optionally followed by a tab and how\n"
+                 "common the word is, 0 to 3) and writes ASSETS_DIR/BIN/ressource_N.rsc for the\n"
+                 "words of N = 2 to 10 letters.\n");
 }
 }  // namespace
 
@@ -45,12 +46,13 @@ int main(int argc, char** argv) {
     }
     dictbuild::Tables tables;
     dictbuild::Counts counts;
+    dictbuild::Commonness commonness;
     std::string error;
-    if (!dictbuild::groupWords(in, tables, counts, error)) {
+    if (!dictbuild::groupWords(in, tables, counts, error, &commonness)) {
         std::fprintf(stderr, "zorm-dictbuild: %s: %s\n", input.c_str(), error.c_str());
         return 1;
     }
-    if (!dictbuild::writeDictionary(tables, output, error)) {
+    if (!dictbuild::writeDictionary(tables, output, error, &commonness)) {
         std::fprintf(stderr, "zorm-dictbuild: %s\n", error.c_str());
         return 1;
     }

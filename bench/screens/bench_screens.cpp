@@ -1,0 +1,154 @@
+// What a screen change costs: the game offscreen at 1136 x 720 on its main
+// menu, going to another screen and back to the menu as a player does (the
+// menu's own return drops the pictures nothing holds). Each timed step is the
+// new screen built and its first frame drawn: the frame a player sees stall.
+// Reports the median and the longest such frame ("median_ms", "max_ms") over
+// nine screen changes per iteration, with the pictures the screens share kept
+// decoded within the game's budget (BM_ScreenChange) and, as the game did
+// before, every unused picture dropped (BM_ScreenChangeDroppingEveryPicture).
+//
+//   build/bench_screens
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/AppDelegate.h"
+#include "core/ScreenLinks.h"
+#include "core/Singleton.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Texture.h"
+#include "engine/UserDefault.h"
+#include "engine/sdl/SdlBackend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The game started offscreen with a profile of its own, on the main menu.
+class Game {
+  public:
+    Game() {
+        std::string pattern = (fs::temp_directory_path() / "zorm-screens-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        dir_ = pattern;
+        engine::SdlBackendOptions options;
+        options.offscreen = true;
+        options.width = 1136, options.height = 720;
+        options.audio = false;
+        std::string error;
+        backend_ = engine::SdlBackend::create(options, &error);
+        if (!backend_) {
+            error_ = error;
+            return;
+        }
+        engine::Director::getInstance()->setBackend(backend_.get());
+        engine::FileUtils::getInstance()->addSearchPath(ZORM_BENCH_ASSETS);
+        engine::UserDefault::setStorageDirectory(dir_.string());
+        app_ = std::make_unique<AppDelegate>();
+        app_->applicationDidFinishLaunching();
+        engine::UserDefault* store = engine::UserDefault::getInstance();
+        store->setIntegerForKey("currentPlayer", 1);
+        store->setBoolForKey("profileCreated_p1", true);
+        store->setBoolForKey("profileUsed_p1", true);
+        store->setStringForKey("userName_p1", "Léa");
+        store->setIntegerForKey("userAvatar_p1", 3);
+        store->flush();
+        Singleton::getInstance()->goMainMenu();
+        frames(180);
+    }
+    ~Game() {
+        engine::Director::purge();
+        app_.reset();
+        engine::Director::purge();
+        engine::UserDefault::destroyInstance();
+        backend_.reset();
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+    const std::string& error() const { return error_; }
+
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);
+    }
+    // Milliseconds of the step that opens a screen: the screen built, its first frame drawn.
+    static double open(const std::function<void()>& go) {
+        const auto t0 = Clock::now();
+        go();
+        frames(1);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        frames(90);  // the screen's entrance plays out, untimed
+        return ms;
+    }
+
+  private:
+    fs::path dir_;
+    std::string error_;
+    std::unique_ptr<engine::SdlBackend> backend_;
+    std::unique_ptr<AppDelegate> app_;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void screenChanges(benchmark::State& state, size_t budget) {
+    Game game;
+    if (!game.error().empty()) {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
+    engine::TextureCache::getInstance()->setUnusedBudget(budget);
+    const std::vector<engine::Scene* (*)()> screens = {newTimeSelectScene, newScoreScene, newRewardScene,
+                                                       newDuoSelectScene, newShareScene};
+    auto replace = [](engine::Scene* (*make)()) {
+        return [make] { engine::Director::getInstance()->replaceScene(make()); };
+    };
+    auto menu = [] { Singleton::getInstance()->goMainMenu(); };
+    // One round of every screen, untimed: what a player has seen once.
+    for (auto make : screens) {
+        Game::open(replace(make));
+        Game::open(menu);
+    }
+    std::vector<double> all;
+    for (auto _ : state) {
+        double total = 0;
+        for (size_t i = 0; i < screens.size(); ++i) {
+            const double there = Game::open(replace(screens[i]));
+            all.push_back(there);
+            total += there;
+            if (i + 1 == screens.size()) break;  // nine changes: five screens, four returns
+            const double back = Game::open(menu);
+            all.push_back(back);
+            total += back;
+        }
+        Game::open(menu);
+        state.SetIterationTime(total / 1000);
+    }
+    state.counters["median_ms"] = median(all);
+    state.counters["max_ms"] = *std::max_element(all.begin(), all.end());
+    state.counters["kept_MB"] = static_cast<double>(engine::TextureCache::getInstance()->bytes()) / (1 << 20);
+}
+
+void BM_ScreenChange(benchmark::State& state) {
+    screenChanges(state, engine::TextureCache::kPlayingBudget);
+}
+void BM_ScreenChangeDroppingEveryPicture(benchmark::State& state) {
+    screenChanges(state, 0);
+}
+
+BENCHMARK(BM_ScreenChange)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenChangeDroppingEveryPicture)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
