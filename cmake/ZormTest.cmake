@@ -1,9 +1,22 @@
-# zorm_test_dir(NAME LIBS lib...): every .cpp of the calling folder becomes one
-# GoogleTest program NAME, whose tests are registered one by one with CTest.
-# Tests find the built assets and the source tree through two definitions.
+# zorm_test_dir(NAME [LABEL label] LIBS lib...): every .cpp of the calling folder
+# becomes one GoogleTest program NAME, whose tests are registered one by one with
+# CTest. Tests find the built assets and the source tree through two definitions.
 # Screen tests link zorm and zorm_sdl and include "GameHarness.h".
+#
+# Each test carries a label, so that `ctest -L LABEL` runs one kind: `screens`
+# for programs that drive the game on a backend (they link zorm_sdl), `rules`
+# for the others, unless LABEL names another kind (`lan`, `engine`, `hosts`).
+# A test whose suite or name says Walk (a walk through several screens) is
+# labelled `walks` instead.
 function(zorm_test_dir name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "LIBS" ${ARGN})
+  if(NOT ARG_LABEL)
+    if(zorm_sdl IN_LIST ARG_LIBS)
+      set(ARG_LABEL screens)
+    else()
+      set(ARG_LABEL rules)
+    endif()
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -18,6 +31,8 @@ function(zorm_test_dir name)
     ZORM_TEST_ASSETS="${ZORM_ASSETS_DIR}"
     ZORM_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ZORM_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 600)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-*Walk*"
+    PROPERTIES TIMEOUT 600 LABELS "${ARG_LABEL}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "*Walk*"
+    PROPERTIES TIMEOUT 600 LABELS walks)
 endfunction()

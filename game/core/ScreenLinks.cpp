@@ -1,6 +1,5 @@
 #include "core/ScreenLinks.h"
 
-#include "core/PlaceholderScene.h"
 #include "core/Singleton.h"
 #include "daily/DailyScene.h"
 #include "duo/DuoConnectScene.h"

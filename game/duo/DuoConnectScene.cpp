@@ -94,7 +94,7 @@ bool DuoConnectScene::init() {
     engine::Sprite* background = engine::Sprite::create("GFX/COMMON/ct_bg_common.png");
     background->setPosition(layout::kReferenceCenter);
     rootSprite->addChild(background);
-    // 760 wide (was the 920 of the common panel): its corners clear of the play and back buttons.
+    // The narrow panel, 760 wide: its corners clear of the play and back buttons.
     engine::Sprite* overlay = engine::Sprite::create("GFX/COMMON/ct_overlay_narrow.png");
     overlay->setPosition({480, 286});
     overlay->setOpacity(255);

@@ -30,20 +30,20 @@ namespace {
 //   a duo match: "SoloSelectConinuDuo" (350, 280), "GFX/COMMON/bt_duo_encours" (350, 160)
 //   solo "GFX/COMMON/bt_duo_solo"                                     (730, 210)
 //   menu "GFX/COMMON/bt_menu" (52, 586), validate "GFX/COMMON/bt_valider" (856, 36)
-constexpr Vec2 kTitleBandAt{456, 494};  // was 498: under the lowered top of the panel
-// The panel 484 high (was 540) at 304 (was 286): its top under the menu button,
+constexpr Vec2 kTitleBandAt{456, 494};  // under the top of the panel
+// The panel, 484 high at 304: its top under the menu button,
 // its bottom over the validate button, clear of their corners.
 constexpr Vec2 kPanelAt{480, 304};
 constexpr Vec2 kTitleAt{480, 592};
-constexpr Vec2 kSubTitleAt{480, 502};  // was 516: in the middle of the panel's header
+constexpr Vec2 kSubTitleAt{480, 502};  // in the middle of the panel's header
 // The icons clear of the title band above them.
 constexpr Vec2 kDuoIconAt{350, 418}, kDuoTextAt{350, 364};
 constexpr Vec2 kSoloIconAt{730, 418}, kSoloTextAt{730, 364};
-// The duo buttons 40 higher (were at 210 and 92): on the shorter panel.
+// The duo buttons on the panel, clear of its bottom edge.
 constexpr Vec2 kDuoNewAt{348, 250};
 constexpr Vec2 kDuoConnectAt{348, 132};
 constexpr Vec2 kContinueTextAt{350, 280}, kDuoContinueAt{350, 160};
-// Beside the new duo button (was 210, where it stays beside the duo in progress).
+// Beside the new duo button, or beside the duo in progress when there is one.
 constexpr Vec2 kSoloAt{730, 250}, kSoloBesideContinueAt{730, 210};
 constexpr Vec2 kMenuAt{52, 586};
 constexpr Vec2 kValidateAt{856, 36};

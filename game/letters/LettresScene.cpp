@@ -66,7 +66,7 @@ const engine::Vec2 kValidatePos{840, 60};
 const engine::Vec2 kDuoTitlePos{480, 592};
 const engine::Vec2 kDuoTextPos{480, 300};
 const engine::Vec2 kThinkingPanelPos{480, 154};
-// The note 20 higher than it was (166, 190): its bottom corners over the validate button.
+// The note's bottom corners over the validate button.
 const engine::Vec2 kThinkingSupportPos{480, 186};
 const engine::Vec2 kThinkingTextPos{366, 210};
 const engine::Vec2 kThinkingNotebookPos{720, 210};

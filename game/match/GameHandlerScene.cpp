@@ -34,7 +34,7 @@ constexpr engine::Color3B kGrey = layout::kGrey;
 constexpr engine::Color3B kWhite{255, 255, 255};
 
 constexpr const char* kBackground = "GFX/COMMON/ct_bg_common.png";
-// 760 wide (was the 920 of the common panel): its corners stand clear of the
+// The narrow panel, 760 wide: its corners stand clear of the
 // menu, back and next buttons in the corners of the frame.
 constexpr const char* kOverlay = "GFX/COMMON/ct_overlay_narrow.png";
 constexpr Vec2 kOverlayAt{480, 286};
@@ -51,7 +51,7 @@ constexpr Vec2 kChallengeSetCountAt{480, 424};  // set count under the challenge
 constexpr Vec2 kNextGameAt{480, 152};  // 70 apart: the two lines never touch
 constexpr Vec2 kNextGameKindAt{480, 82};
 constexpr Vec2 kBoxTextAt{490, 120};  // match result, new set, new level, challenge end
-constexpr engine::Size kBoxTextBox{700, 200};  // was 800: inside the narrower panel
+constexpr engine::Size kBoxTextBox{700, 200};  // inside the narrow panel
 
 constexpr Vec2 kMenuAt{52, 586};
 constexpr Vec2 kBackAt{52, 52};

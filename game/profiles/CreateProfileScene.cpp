@@ -14,7 +14,7 @@
 
 // Layout, in the reference frame:
 //   "GFX/COMMON/ct_bg_common.png", "GFX/COMMON/ct_overlay_options_narrow.png" (480, 320)
-//   (760 wide, was 920: its bottom corners clear of the continue and back buttons)
+//   (760 wide: its bottom corners clear of the continue and back buttons)
 //   title "CreateProfileSceneTitle2" (from the profiles) or
 //         "CreateProfileSceneTitle" (first start), Thonburi 49, grey     (480, 572)
 //   subtitle "CreateProfileSceneSubTitle", Thonburi 28                   (480, 512)

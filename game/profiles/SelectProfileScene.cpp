@@ -21,11 +21,10 @@ using profiles::slotKey;
 
 // Layout, in the reference frame:
 //   "GFX/COMMON/ct_bg_common.png"                                                       (480, 320)
-//   "GFX/COMMON/ct_overlay_options_low.png" (opacity 255), 526 high (was the 600 of the
-//     options panel at 320): its top under the menu button, clear of its corner        (480, 283)
+//   "GFX/COMMON/ct_overlay_options_low.png" (opacity 255), 526 high: its top under
+//     the menu button, clear of its corner                                              (480, 283)
 //   banner "GFX/PROFILS/ct_ban_infos.png"                                               (480, 240)
-//   title "SelectProfileSceneTitle", Thonburi 49, white, above the panel (was grey on
-//     it at 576)                                                                        (480, 592)
+//   title "SelectProfileSceneTitle", Thonburi 49, white, above the panel               (480, 592)
 //   per slot at x = 224, 480, 738: frame "GFX/COMMON/ct_papier_avatar.png", the avatar
 //     "GFX/AVATARS/ct_avatar_%02d.png" (an empty slot: "GFX/MAIN_MENU/ct_main_avatar.png")
 //     and the tap area "GFX/PROFILS/bt_avatar" at (x, 460); the name, Thonburi 38.5, grey (x, 366),

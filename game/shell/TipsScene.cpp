@@ -46,7 +46,7 @@ bool TipsScene::init() {
     engine::Random::srand(static_cast<unsigned>(engine::Random::time()));
 
     layout::addSprite(root, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
-    // The panel 496 high (was 540) at 342 (was 320): its bottom corners over the next button.
+    // The panel, 496 high at 342: its bottom corners over the next button.
     layout::addSprite(root, "GFX/COMMON/ct_overlay_high.png", {480, 342});
 
     engine::Label* title = engine::Label::create(gLocalizedString("TipsSceneTitle"), layout::kFont, 49);

@@ -46,7 +46,7 @@ bool WelcomeScene::init() {
     const int slot = store->getIntegerForKey("currentPlayer");
 
     layout::addSprite(root, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
-    // The panel 496 high (was 540) at 342 (was 320): its bottom corners over the next button.
+    // The panel, 496 high at 342: its bottom corners over the next button.
     layout::addSprite(root, "GFX/COMMON/ct_overlay_high.png", {480, 342});
 
     const std::string name = store->getStringForKey(slotKey("userName", slot));

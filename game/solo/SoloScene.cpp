@@ -49,12 +49,12 @@ constexpr Vec2 kDecorationAt{226, 578};
 
 // The panel, and its content in the panel's own coordinates.
 constexpr const char* kPanel = "GFX/SOLO/ct_selecteur.png";
-// Drawn at 0.86 of its picture (was 1 at (480, 286)), so that its corners
+// Drawn at 0.86 of its picture, so that its corners
 // stand clear of the menu, back, progress and play buttons around it.
 constexpr float kPanelScale = 0.86f;
 constexpr Vec2 kPanelAt{480, 300};
-// Parked out of sight on the widest screens too (was 1440 and -480, which
-// showed an edge of the panel that slid away at 2.4 : 1).
+// Parked out of sight on the widest screens too: no edge of the panel that
+// slid away shows at 2.4 : 1.
 constexpr Vec2 kPanelRightOut{1660, 300};
 constexpr Vec2 kPanelLeftOut{-700, 300};
 constexpr float kSlideTime = 1;

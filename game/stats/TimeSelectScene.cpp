@@ -24,7 +24,7 @@ constexpr const char* kLettersBackground = "GFX/LETTRES/ct_bg_lettres.png";
 constexpr const char* kTitleBand = "GFX/COMMON/ct_overlay_title.png";
 constexpr const char* kFrame = "GFX/COMMON/ct_training_cadre.png";
 constexpr Vec2 kTitleBandAt{456, 498};
-constexpr Vec2 kFrameAt{480, 303};  // was 286: the frame is shorter, its bottom over the validate button
+constexpr Vec2 kFrameAt{480, 303};  // the frame's bottom over the validate button
 constexpr Vec2 kTitleAt{480, 592};
 constexpr Vec2 kNumbersKindAt{290, 450};
 constexpr Vec2 kLettersKindAt{670, 450};

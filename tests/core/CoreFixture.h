@@ -15,7 +15,6 @@
 #include <typeinfo>
 
 #include "core/AppDelegate.h"
-#include "core/PlaceholderScene.h"
 #include "core/Singleton.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -134,8 +133,6 @@ class CoreTest : public ::testing::Test {
 inline std::string CoreTest::runningScreen() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return "";
-    for (engine::Node* child : scene->getChildren())
-        if (auto* placeholder = dynamic_cast<PlaceholderScene*>(child)) return placeholder->getScreenName();
     for (engine::Node* child : scene->getChildren()) {
         if (!dynamic_cast<engine::Layer*>(child)) continue;
         if (!child->getName().empty()) return child->getName();

@@ -112,7 +112,7 @@ class FeedbackTest : public gametest::GameTest {
         return nullptr;
     }
 
-    // The name of the placeholder or screen now running ("PlaceholderScene ChiffresScene", "FeedBackScene").
+    // The name of the screen now running ("ChiffresScene", "FeedBackScene").
     std::string runningScreen() {
         engine::Scene* s = running();
         if (!s || s->getChildren().empty()) return "";

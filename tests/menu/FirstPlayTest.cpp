@@ -53,13 +53,31 @@ TEST_F(FirstPlayTest, EachPlayModeShowsItsPagesThenWritesItsFlagAndLeadsOn) {
 }
 
 TEST_F(FirstPlayTest, PagesFillTheScreen) {
-    context()->setPlayMode(3);
-    showScene(FirstPlayScene::scene());
-    screenshot("first_play_letters_1.png");
-    engine::Driver::tap(480, 320);
-    engine::Driver::tap(480, 320);
-    screenshot("first_play_letters_3.png");
-    context()->setPlayMode(10);
-    showScene(FirstPlayScene::scene());
-    screenshot("first_play_duo_1.png");
+    // Every page covers the whole design area, to its corners, as a background does.
+    const engine::Vec2 low = engine::Driver::designToReference(engine::Vec2(0, 0));
+    const engine::Vec2 high = engine::Driver::designToReference(engine::Vec2(1136, 720));
+    struct Case {
+        int playMode;
+        const char* pictures;
+        int pages;
+        const char* shot;  // the first page's screenshot
+    };
+    for (const Case& c : {Case{3, "GFX/FIRSTBOOT/ct_fb_lt_0%i.png", 4, "first_play_letters_1.png"},
+                          Case{2, "GFX/FIRSTBOOT/ct_fb_ch_0%i.png", 3, "first_play_numbers_1.png"},
+                          Case{10, "GFX/FIRSTBOOT/ct_fb_duo_0%i.png", 5, "first_play_duo_1.png"}}) {
+        SCOPED_TRACE(c.playMode);
+        context()->setPlayMode(c.playMode);
+        showScene(FirstPlayScene::scene());
+        screenshot(c.shot);
+        for (int page = 1; page <= c.pages; ++page) {
+            const std::string picture = achievements::fillKey(c.pictures, {page});
+            engine::Node* shown = findSprite(picture);
+            ASSERT_TRUE(shown) << picture;
+            const engine::Rect box = engine::Driver::boxOf(shown);
+            EXPECT_TRUE(box.containsPoint(low) && box.containsPoint(high))
+                << picture << " spans " << box.minX() << "," << box.minY() << " to " << box.maxX() << ","
+                << box.maxY();
+            if (page < c.pages) engine::Driver::tap(480, 320);
+        }
+    }
 }

@@ -1,8 +1,7 @@
 #pragma once
-// Which screen runs, for walks that pass through screens other developers
-// build: a placeholder names the screen it stands for, a built screen is
-// known by the class of its layer. A walk checks that the link it follows
-// opens the right screen without depending on that screen's content.
+// Which screen runs, known by the class of its layer. A walk checks that the
+// link it follows opens the right screen without depending on that screen's
+// content.
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -10,7 +9,6 @@
 #include <string>
 #include <typeinfo>
 
-#include "core/PlaceholderScene.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 
@@ -28,7 +26,6 @@ inline std::string runningScreen() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return "";
     for (engine::Node* child : scene->getChildren()) {
-        if (auto* placeholder = dynamic_cast<PlaceholderScene*>(child)) return placeholder->getScreenName();
         if (dynamic_cast<engine::Layer*>(child)) return className(*child);
     }
     return "";
