@@ -32,6 +32,7 @@ set(ZORM_WEB_LINK
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,stringToUTF8,lengthBytesUTF8
   -lidbfs.js
+  -lwebsocket.js
   "--preload-file=${ZORM_WEB_ASSETS}@/assets")
 target_link_options(zorm_web PRIVATE ${ZORM_WEB_LINK})
 set_property(TARGET zorm_web APPEND PROPERTY LINK_DEPENDS "${ZORM_WEB_ASSETS}.stamp")

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "../common/ArgumentText.h"
+#include "bridge/DuoServerAddress.h"
 #include "engine/Director.h"
 #include "engine/UserDefault.h"
 
@@ -74,6 +75,10 @@ std::string usage() {
            "                      the other game then connects with --duo-peer\n"
            "  --duo-peer HOST:PORT  the connected duo links to the game at HOST:PORT directly\n"
            "                      instead of looking for it on the local network\n"
+           "  --duo-server URL    the duo server of the connected duo over the internet,\n"
+           "                      ws://HOST[:PORT][/PATH] or wss://..., several separated\n"
+           "                      by commas (tried in turn); default the setting\n"
+           "                      ZORM_DUO_SERVER\n"
            "  --duo-broadcast ADDRESS  where the connected duo announces its search\n"
            "                      (an IPv4 address; default 255.255.255.255, the local network)\n"
            "  --fixed-time EPOCH  the clock the game reads starts at EPOCH (seconds since\n"
@@ -183,6 +188,14 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
                 return false;
             }
             o.duoBroadcast = address.s_addr;
+        } else if (arg == "--duo-server") {
+            if (!takesValue("an address")) return false;
+            if (duoserver::parseList(value).empty()) {
+                *error = "--duo-server takes ws://HOST[:PORT][/PATH] or wss://... (several separated by commas), not " +
+                         cli::quoted(value);
+                return false;
+            }
+            o.duoServer = value;
         } else if (arg == "--fixed-time") {
             if (!takesValue("a number of seconds")) return false;
             long long epoch = 0;

@@ -21,6 +21,8 @@ struct Options {
     int duoPort = 0;
     std::string duoPeerHost;
     int duoPeerPort = 0;
+    // The duo server of the internet link (empty: the setting ZORM_DUO_SERVER).
+    std::string duoServer;
     std::uint32_t duoBroadcast = 0xFFFFFFFFu;  // network order: 255.255.255.255
     bool version = false;
 };

@@ -22,6 +22,9 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlLoop.h"
+#include "bridge/BridgeSettings.h"
+#include "bridge/RoomLink.h"
+#include "internet/BeastSocket.h"
 #include "lan/LanLink.h"
 
 namespace {
@@ -114,9 +117,22 @@ int main(int argc, char** argv) {
     engine::UserDefault::setStorageDirectory(data);
     if (options.fixedTime) engine::Random::setTimeSource(desktop::fixedClock(options.epoch));
 
+    // The connected duo through the duo server: the command line's address, else the setting's.
+    // Without either there is none (the setting's fictional default is never contacted).
+    const bridge::BridgeSettings& settings = bridge::bridgeSettings();
+    const std::string duoServer =
+        !options.duoServer.empty() ? options.duoServer : settings.duoServerSet ? settings.duoServer : "";
+    std::unique_ptr<bridge::RoomLink> internetLink;
+    if (!duoServer.empty()) {
+        bridge::RoomLinkConfig room;
+        room.servers = duoserver::parseList(duoServer);
+        internetLink = std::make_unique<bridge::RoomLink>(std::make_unique<internet::BeastSocket>(), std::move(room));
+    }
+
     // The desktop's own host serves the bridge for the whole run.
     bridge::DesktopHost host;
     host.peerLink().setLink(lanLink.get());
+    host.peerLink().setInternetLink(internetLink.get());
     bridge::installHost(&host);
 
     int status = 0;
@@ -147,7 +163,9 @@ int main(int argc, char** argv) {
     engine::Random::setTimeSource({});
     bridge::installHost(nullptr);
     host.peerLink().setLink(nullptr);
+    host.peerLink().setInternetLink(nullptr);
     lanLink.reset();  // the partner hears that this game went away
+    internetLink.reset();
     backend.reset();
     return status;
 }

@@ -4,16 +4,26 @@
 //
 // Arguments (the page passes its address's query): --fixed-time EPOCH fixes
 // the clock as on the desktop; --driven leaves the clock still until a script
-// of steps (zorm_run_script) moves it, for the browser tests.
+// of steps (zorm_run_script) moves it, for the browser tests; --duo-join CODE
+// (from an invitation's address, "#duo=CODE") joins that room once the main
+// menu shows.
+//
+// The connected duo goes through the duo server of the page's own site
+// (ws://HOST/duo, wss:// on an https:// page).
 #include <emscripten.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "BrowserSocket.h"
+#include "bridge/DuoServerAddress.h"
 #include "bridge/Host.h"
+#include "bridge/RoomLink.h"
 #include "bridge/web/WebHost.h"
+#include "duo/Invitation.h"
 #include "core/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/Driver.h"
@@ -31,6 +41,7 @@ constexpr const char* kCanvas = "#canvas";
 constexpr double kMaxFrameTime = 0.25;
 
 struct WebGame {
+    std::unique_ptr<bridge::RoomLink> duoLink;
     bridge::WebHost host;
     std::unique_ptr<engine::WebBackend> backend;
     std::unique_ptr<AppDelegate> app;
@@ -45,6 +56,14 @@ WebGame* gGame = nullptr;
 // copies asked and done, so that a flush is reported done once the browser has it.
 EM_JS(void, zorm_js_persist, (const char* dir), {
     if (Module.zormPersist) Module.zormPersist(UTF8ToString(dir));
+});
+// The page's own address, without its query or fragment (the caller frees it).
+EM_JS(char*, zorm_js_page_address, (), {
+    const address = location.origin + location.pathname;
+    const n = lengthBytesUTF8(address) + 1;
+    const p = _malloc(n);
+    stringToUTF8(address, p, n);
+    return p;
 });
 EM_JS(void, zorm_js_first_frame, (), {
     if (Module.zormFirstFrame) Module.zormFirstFrame();
@@ -153,6 +172,8 @@ int main(int argc, char** argv) {
             epoch = static_cast<std::time_t>(std::strtoll(argv[++i], nullptr, 10));
         } else if (std::strcmp(argv[i], "--driven") == 0) {
             game.driven = true;
+        } else if (std::strcmp(argv[i], "--duo-join") == 0 && i + 1 < argc) {
+            duo::setPendingInvitation(argv[++i]);
         }
     }
 
@@ -173,6 +194,17 @@ int main(int argc, char** argv) {
         engine::Random::setTimeSource(
             [epoch] { return epoch + static_cast<std::time_t>(engine::Director::getInstance()->totalTime()); });
 
+    // The duo server of the page's own site.
+    char* page = zorm_js_page_address();
+    const std::string pageAddress = page;
+    std::free(page);
+    if (std::optional<duoserver::Address> server = duoserver::forPage(pageAddress)) {
+        bridge::RoomLinkConfig room;
+        room.servers = {*server};
+        room.site = pageAddress;
+        game.duoLink = std::make_unique<bridge::RoomLink>(std::make_unique<web::BrowserSocket>(), std::move(room));
+        game.host.peerLink().setInternetLink(game.duoLink.get());
+    }
     bridge::installHost(&game.host);
     game.app = std::make_unique<AppDelegate>();
     game.input = std::make_unique<engine::WebInput>(game.backend.get(), game.app.get(), kCanvas);

@@ -585,4 +585,17 @@ void WebBackend::setTextInputActive(bool active) {
     zorm_js_text_input(active);
 }
 
+namespace {
+EM_JS(void, zorm_js_clipboard, (const char* text), {
+    const value = UTF8ToString(text);
+    if (Module.zormClipboard) return Module.zormClipboard(value);
+    if (navigator.clipboard && navigator.clipboard.writeText)
+        navigator.clipboard.writeText(value).catch((e) => console.warn("zorm: the clipboard refused the text", e));
+});
+}  // namespace
+
+void WebBackend::setClipboardText(const std::string& text) {
+    zorm_js_clipboard(text.c_str());
+}
+
 }  // namespace engine

@@ -56,6 +56,8 @@ class WebBackend : public Backend {
     bool isMusicPlaying() const override;
     void setMusicVolume(float volume) override;
     void setTextInputActive(bool active) override;
+    // The browser's clipboard (navigator.clipboard), where the page may write to it.
+    void setClipboardText(const std::string& text) override;
 
     // The canvas's drawing buffer follows its size on the page (CSS pixels
     // times the device pixel ratio). Returns whether the frame size changed.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "bridge/DuoServerAddress.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
@@ -175,6 +176,17 @@ BridgeSettings BridgeSettings::read(const std::function<const char*(const char*)
             *s.set = true;
         } else {
             engine::log("bridge settings: %s is not acceptable; it is not shown", s.name);
+        }
+    }
+
+    const std::string duoServer = lookup(kDuoServerName, getenv, file);
+    if (!duoServer.empty()) {
+        if (!duoserver::parseList(duoServer).empty()) {
+            settings.duoServer = duoServer;
+            settings.duoServerSet = true;
+        } else {
+            engine::log("bridge settings: %s is not a list of ws:// or wss:// addresses; the connected duo has no server",
+                        kDuoServerName);
         }
     }
     return settings;

@@ -12,6 +12,9 @@
 //   ZORM_WEB_ADDRESS     the maker's web site, opened by the share screen and named in the credits
 //   ZORM_NEWSLETTER_ADDRESS  the mail address the newsletter subscription is sent to
 //   ZORM_TEAM_NAME       the team named in the credits
+//   ZORM_DUO_SERVER      the duo server of the internet link, one WebSocket address
+//                        or several separated by commas (bridge/DuoServerAddress.h);
+//                        its default is fictional and never shown: no server answers
 //
 // The last three are shown to the player only when they are set: without them
 // the share screen offers no web site or newsletter and the credits name no
@@ -38,6 +41,8 @@ struct BridgeSettings {
     static constexpr const char* kWebAddressName = "ZORM_WEB_ADDRESS";
     static constexpr const char* kNewsletterAddressName = "ZORM_NEWSLETTER_ADDRESS";
     static constexpr const char* kTeamNameName = "ZORM_TEAM_NAME";
+    static constexpr const char* kDuoServerName = "ZORM_DUO_SERVER";
+    static constexpr const char* kPlaceholderDuoServer = "wss://duo.zorm.example.invalid/duo";
     static constexpr const char* kFileName = "settings.conf";
     static constexpr int kApiKeyLength = 40;
 
@@ -50,6 +55,9 @@ struct BridgeSettings {
     std::string newsletterAddress = kPlaceholderNewsletterAddress;
     std::string teamName = kPlaceholderTeamName;
     bool webAddressSet = false, newsletterAddressSet = false, teamNameSet = false;
+    // The duo server's addresses, as the setting gives them (checked by duoserver::parseList).
+    std::string duoServer = kPlaceholderDuoServer;
+    bool duoServerSet = false;
 
     // The address the audience-measurement call passes to the host.
     std::string mediaURL() const;

@@ -20,6 +20,8 @@
 // the game's main thread.
 #include <string>
 
+#include "bridge/PeerLink.h"
+
 namespace bridge {
 
 class Host {
@@ -66,10 +68,6 @@ class Host {
     // The no-mail message, with its title, text and button texts.
     virtual void noEmailNSAlert(const std::string& title, const std::string& text, const std::string& ok) = 0;
     virtual void endShare() = 0;
-    // The system's own share sheet (a phone browser's), for a title and a
-    // text: whether the host has one, and opening it. None by default.
-    virtual bool canShareText() { return false; }
-    virtual void shareText(const std::string& /*title*/, const std::string& /*text*/) {}
 
     // ---- peer-to-peer link of the connected duo ----
     // What the peer sends lands in MultipeerConnectivityInterface's record;
@@ -90,6 +88,17 @@ class Host {
     virtual void sendLetter(const std::string& letter, int kind) = 0;
     virtual void sendLongestWord(const std::string& word) = 0;
     virtual void sendUserWord(const std::string& word, bool valid) = 0;
+    // A host with two transports (bridge/PeerLink.h): the one the next
+    // connectToDevice uses, and a search for a partner through the duo server.
+    // A host with at most one keeps these doing nothing.
+    virtual void useDuoTransport(Transport) {}
+    virtual void connectToRoom(const RoomRequest&) {}
+
+    // ---- sharing a text (an invitation) ----
+    // Whether the platform has a share sheet of its own (a phone's browser), and
+    // the sheet opened with a title, a text and an address.
+    virtual bool canShareSheet() { return false; }
+    virtual void shareSheet(const std::string& title, const std::string& text, const std::string& url) {}
 
     // ---- once per frame, on the main thread ----
     // Where a host finishes what it started (an opener's answer, the link's

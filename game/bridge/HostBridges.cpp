@@ -106,6 +106,14 @@ void MultipeerConnectivityInterface::disconnectDevice() {
     host().disconnectDevice();
 }
 
+void MultipeerConnectivityInterface::useTransport(bridge::Transport t) {
+    host().useDuoTransport(t);
+}
+
+void MultipeerConnectivityInterface::connectToRoom(const bridge::RoomRequest& request) {
+    host().connectToRoom(request);
+}
+
 void MultipeerConnectivityInterface::end() {
     host().endSession();
 }
@@ -188,6 +196,14 @@ void ShareInterface::openURL(const std::string& url) {
     host().openURL(url);
 }
 
+bool ShareInterface::canShareSheet() const {
+    return host().canShareSheet();
+}
+
+void ShareInterface::shareSheet(const std::string& title, const std::string& text, const std::string& url) {
+    host().shareSheet(title, text, url);
+}
+
 void ShareInterface::openEmail(const std::string& to, const std::string& subject, const std::string& body) {
     host().openEmail(to, subject, body);
 }
@@ -199,14 +215,6 @@ bool ShareInterface::canSendEmail() const {
 void ShareInterface::noEmailNSAlert() {
     host().noEmailNSAlert(gLocalizedString("ShareSceneNoMailTitle"), gLocalizedString("ShareSceneNoMailText"),
                           gLocalizedString("ShareSceneNoMailOK"));
-}
-
-bool ShareInterface::canShareText() const {
-    return host().canShareText();
-}
-
-void ShareInterface::shareText(const std::string& title, const std::string& text) {
-    host().shareText(title, text);
 }
 
 void ShareInterface::end() {

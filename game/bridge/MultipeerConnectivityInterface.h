@@ -50,6 +50,23 @@ class MultipeerConnectivityInterface {
     bridge::LinkState state = bridge::LinkState::Idle;
     std::string partner;
 
+    // The transports: which the platform has, which one the next
+    // connectToDevice uses, and the internet link's way to a partner
+    // (connectToRoom looks for one that way at once).
+    void useTransport(bridge::Transport transport);
+    void connectToRoom(const bridge::RoomRequest& request);
+    bool nearbyAvailable = false;
+    bool internetAvailable = false;
+    bridge::Transport transport = bridge::Transport::Nearby;
+    // The internet link as its host reports it: the room's code once known,
+    // the seconds the server still keeps an away partner's place (negative:
+    // the partner is there), and whether this game is itself reconnecting.
+    std::string roomCode;
+    std::string invitationBase;  // where an invitation to the room leads ("https://HOST/")
+    double partnerAwaySeconds = -1;
+    bool reconnecting = false;
+    bool partnerGone = false;  // the link was lost because the server said the partner is gone
+
     // What the peer sent (and what the host's own screens leave for the other device).
     bool isHost = false;
     bool connecting = false;

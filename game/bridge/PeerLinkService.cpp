@@ -9,11 +9,37 @@ MultipeerConnectivityInterface& PeerLinkService::record() {
     return *MultipeerConnectivityInterface::sharedMultipeerConnectivity();
 }
 
-void PeerLinkService::setLink(PeerLink* link) {
-    link_ = link;
-    wasConnected_ = false;
-    record().linkAvailable = link_ != nullptr;
+void PeerLinkService::setTransport(Transport transport, PeerLink* link) {
+    PeerLink*& slot = transport == Transport::Nearby ? nearby_ : internet_;
+    const bool inUse = link_ && link_ == slot;
+    slot = link;
+    if (inUse || !link_) {
+        link_ = link ? link : (nearby_ ? nearby_ : internet_);
+        wasConnected_ = false;
+    }
+    MultipeerConnectivityInterface& r = record();
+    r.nearbyAvailable = nearby_ != nullptr;
+    r.internetAvailable = internet_ != nullptr;
+    r.linkAvailable = nearby_ || internet_;
+    r.transport = link_ && link_ == internet_ ? Transport::Internet : Transport::Nearby;
     follow();
+}
+
+void PeerLinkService::useTransport(Transport transport) {
+    PeerLink* next = transport == Transport::Nearby ? nearby_ : internet_;
+    if (!next || next == link_) return;
+    if (link_) link_->disconnect();
+    link_ = next;
+    wasConnected_ = false;
+    record().transport = transport;
+    follow();
+}
+
+void PeerLinkService::connectToRoom(const RoomRequest& request) {
+    useTransport(Transport::Internet);
+    if (!link_ || link_ != internet_) return;
+    link_->setRoomRequest(request);
+    connectToDevice();
 }
 
 bool PeerLinkService::isConnected() const {
@@ -64,7 +90,12 @@ void PeerLinkService::follow() {
     }
     wasConnected_ = connected;
     r.state = state;
-    r.connecting = state == LinkState::Searching;
+    r.connecting = state == LinkState::Searching || state == LinkState::Waiting;
+    r.roomCode = link_ ? link_->roomCode() : std::string();
+    r.invitationBase = link_ ? link_->invitationBase() : std::string();
+    r.partnerAwaySeconds = connected ? link_->partnerAwaySeconds() : -1;
+    r.reconnecting = connected && link_->reconnecting();
+    r.partnerGone = link_ && link_->partnerGone();
 }
 
 }  // namespace bridge

@@ -16,9 +16,18 @@ namespace bridge {
 
 class PeerLinkService {
   public:
-    // The transport (not owned; null: no link). The record says whether there is one.
-    void setLink(PeerLink* link);
+    // The transports (not owned; null: none): the local network's and the
+    // internet's. The record says which there are; the first one installed is
+    // the one in use until the player chooses.
+    void setLink(PeerLink* link) { setTransport(Transport::Nearby, link); }
+    void setInternetLink(PeerLink* link) { setTransport(Transport::Internet, link); }
+    void setTransport(Transport transport, PeerLink* link);
     PeerLink* link() const { return link_; }
+
+    // The transport the next connectToDevice uses (the one in use is left first).
+    void useTransport(Transport transport);
+    // The internet link: look for a partner that way.
+    void connectToRoom(const RoomRequest& request);
 
     void initNewSession() {}
     void connectToDevice();
@@ -33,6 +42,8 @@ class PeerLinkService {
     static MultipeerConnectivityInterface& record();
     void follow();
 
+    PeerLink* nearby_ = nullptr;
+    PeerLink* internet_ = nullptr;
     PeerLink* link_ = nullptr;
     bool wasConnected_ = false;
 };
@@ -44,6 +55,8 @@ class WithPeerLink : public Base {
     PeerLinkService& peerLink() { return duo_; }
 
     void initNewSession() override { duo_.initNewSession(); }
+    void useDuoTransport(Transport transport) override { duo_.useTransport(transport); }
+    void connectToRoom(const RoomRequest& request) override { duo_.connectToRoom(request); }
     void connectToDevice() override { duo_.connectToDevice(); }
     void disconnectDevice() override { duo_.disconnectDevice(); }
     void endSession() override { duo_.endSession(); }

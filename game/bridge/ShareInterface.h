@@ -15,9 +15,9 @@ class ShareInterface {
     // The host's no-mail message ("noEmailNSAlert"), with the texts "ShareSceneNoMailTitle",
     // "ShareSceneNoMailText" and "ShareSceneNoMailOK".
     void noEmailNSAlert();
-    // The host's share sheet (the browser's on a phone), where it has one.
-    bool canShareText() const;
-    void shareText(const std::string& title, const std::string& text);
+    // The platform's own share sheet (a phone's browser), where it has one.
+    bool canShareSheet() const;
+    void shareSheet(const std::string& title, const std::string& text, const std::string& url);
     // Host "end" ()V.
     void end();
 

@@ -358,7 +358,7 @@ void DailyScene::createSharePanel() {
     const Way ways[3] = {
         {"GFX/DAILY/bt_mail", engine::menuSelector(&DailyScene::shareByMail), share->canSendEmail()},
         {"GFX/DAILY/bt_copier", engine::menuSelector(&DailyScene::shareByClipboard), true},
-        {"GFX/DAILY/bt_partage_systeme", engine::menuSelector(&DailyScene::shareBySheet), share->canShareText()},
+        {"GFX/COMMON/bt_share_sheet", engine::menuSelector(&DailyScene::shareBySheet), share->canShareSheet()},
     };
     int count = 0;
     for (const Way& w : ways) count += w.offered ? 1 : 0;
@@ -401,7 +401,8 @@ void DailyScene::shareByClipboard(engine::Ref*) {
 }
 
 void DailyScene::shareBySheet(engine::Ref*) {
-    ShareInterface::sharedShare()->shareText(daily::shareSubject(facts_.draw.day), shareText_);
+    // The address is in the text already: the sheet gets none of its own.
+    ShareInterface::sharedShare()->shareSheet(daily::shareSubject(facts_.draw.day), shareText_, "");
 }
 
 // ---- leaving ----

@@ -8,6 +8,8 @@
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "duo/DuoRules.h"
+#include "duo/Invitation.h"
+#include "duo/OnlinePanel.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
@@ -28,6 +30,12 @@ constexpr Vec2 kTitleAt{480, 592};
 constexpr Vec2 kStatusAt{520, 232};
 constexpr engine::Size kStatusBox{600, 480};
 constexpr Vec2 kPlayAt{908, 52}, kBackAt{52, 52}, kHelpAt{480, 56};
+// The choice of the two ways and the duo server's way in: the status line higher,
+// centred in 680 x 180 (Thonburi 28, grey), the buttons below it.
+//   "GFX/COMMON/bt_duo_nearby" (300, 210), "GFX/COMMON/bt_duo_internet" (660, 210)
+constexpr Vec2 kOnlineStatusAt{480, 450};
+constexpr engine::Size kOnlineStatusBox{680, 180};
+constexpr Vec2 kNearbyAt{300, 210}, kInternetAt{660, 210};
 constexpr float kPollInterval = bridge::kRecordPollSeconds;
 
 engine::UserDefault* store() {
@@ -61,6 +69,12 @@ duo::LinkFailure linkFailure(bridge::LinkState state) {
             return duo::LinkFailure::Refused;
         case bridge::LinkState::Lost:
             return duo::LinkFailure::Lost;
+        case bridge::LinkState::UnknownCode:
+            return duo::LinkFailure::UnknownCode;
+        case bridge::LinkState::RoomFull:
+            return duo::LinkFailure::RoomFull;
+        case bridge::LinkState::Unreachable:
+            return duo::LinkFailure::Unreachable;
         default:
             return duo::LinkFailure::None;
     }
@@ -118,7 +132,84 @@ bool DuoConnectScene::init() {
     backButton = add("GFX/COMMON/bt_retour", engine::menuSelector(&DuoConnectScene::goBackScene), kBackAt);
     helpButton =
         add("GFX/AIDE/bt_aide_bf", engine::menuSelector(&DuoConnectScene::goFirstPlayScene), kHelpAt);
+
+    // The two ways to link, where the platform has both, and the duo server's way in.
+    MultipeerConnectivityInterface* peer = link();
+    if (peer->internetAvailable) {
+        onlineStatus = engine::Label::create("", layout::kFont, 28, kOnlineStatusBox, engine::TextHAlign::Center,
+                                             engine::TextVAlign::Center);
+        onlineStatus->setColor(layout::kGrey);
+        onlineStatus->setPosition(kOnlineStatusAt);
+        rootSprite->addChild(onlineStatus);
+        online = duo::OnlinePanel::create(onlineStatus,
+                                          [this](const bridge::RoomRequest& request) { requestRoom(request); });
+        rootSprite->addChild(online);
+        if (peer->nearbyAvailable) {
+            nearbyButton = add("GFX/COMMON/bt_duo_nearby", engine::menuSelector(&DuoConnectScene::goNearby), kNearbyAt);
+            internetButton =
+                add("GFX/COMMON/bt_duo_internet", engine::menuSelector(&DuoConnectScene::goInternet), kInternetAt);
+        }
+        const std::string invitation = duo::takePendingInvitation();
+        if (!invitation.empty()) {
+            goInternet();
+            online->showJoin(invitation);
+            online->pressJoinValidate();
+        } else if (peer->nearbyAvailable) {
+            showChoice();
+        } else {
+            goInternet();
+        }
+    }
     return true;
+}
+
+// ---- the two ways ----
+
+void DuoConnectScene::showChoice() {
+    statusLabel->setVisible(false);
+    onlineStatus->setVisible(true);
+    onlineStatus->setString(gLocalizedString("DuoConnectChooseText"));
+    for (Button* button : {playButton, helpButton}) button->setIsVisible(false);
+    for (Button* button : {nearbyButton, internetButton}) button->setIsVisible(true);
+    online->hideAll();
+}
+
+void DuoConnectScene::goNearby(engine::Ref*) {
+    if (leaving) return;
+    link()->useTransport(bridge::Transport::Nearby);
+    showNearby();
+}
+
+void DuoConnectScene::showNearby() {
+    onlineStatus->setVisible(false);
+    statusLabel->setVisible(true);
+    statusLabel->setString(layout::gestureText("DuoConnectText"));
+    for (Button* button : {nearbyButton, internetButton})
+        if (button) button->setIsVisible(false);
+    for (Button* button : {playButton, helpButton}) button->setIsVisible(true);
+    online->hideAll();
+}
+
+void DuoConnectScene::goInternet(engine::Ref*) {
+    if (leaving) return;
+    link()->useTransport(bridge::Transport::Internet);
+    statusLabel->setVisible(false);
+    onlineStatus->setVisible(true);
+    for (Button* button : {nearbyButton, internetButton})
+        if (button) button->setIsVisible(false);
+    for (Button* button : {playButton, helpButton}) button->setIsVisible(false);
+    online->showMenu();
+}
+
+void DuoConnectScene::requestRoom(const bridge::RoomRequest& request) {
+    if (leaving) return;
+    link()->connectToRoom(request);
+    connectRequested = true;
+    if (!isPolling()) schedule(engine::scheduleSelector(&DuoConnectScene::checkConnection), kPollInterval);
+}
+
+void DuoConnectScene::setStatus(const std::string& text) {
+    (onlineStatus && onlineStatus->isVisible() ? onlineStatus : statusLabel)->setString(text);
 }
 
 // ---- pairing ----
@@ -132,6 +223,7 @@ void DuoConnectScene::connectDuo() {
     playButton->setIsVisible(false);
     helpButton->setIsVisible(false);
     MultipeerConnectivityInterface* peer = link();
+    if (online) peer->useTransport(bridge::Transport::Nearby);
     peer->connectToDevice();
     if (peer->connecting) statusLabel->setString(gLocalizedString("DuoConnectSearching"));
     connectRequested = true;
@@ -140,6 +232,7 @@ void DuoConnectScene::connectDuo() {
 
 void DuoConnectScene::checkConnection(float) {
     MultipeerConnectivityInterface* peer = link();
+    if (online && online->isShown()) online->follow(*peer);
     duo::PairingInput in;
     in.connectRequested = connectRequested;
     in.connecting = peer->connecting;
@@ -154,7 +247,7 @@ void DuoConnectScene::checkConnection(float) {
     const duo::PairingStep step = duo::pairingStep(in);
 
     if (step.clearRequest) connectRequested = false;
-    if (step.status) statusLabel->setString(statusText(step.status, peer->partnerName()));
+    if (step.status) setStatus(statusText(step.status, peer->partnerName()));
     if (step.sendUserInfo) {
         peer->sendUserInfo(store()->getStringForKey(slotKey("userName")),
                            store()->getIntegerForKey(slotKey("userAvatar")));
@@ -192,13 +285,30 @@ void DuoConnectScene::stopPolling() {
 }
 
 void DuoConnectScene::showButtons() {
-    for (Button* button : {playButton, backButton, helpButton}) button->setIsVisible(true);
+    backButton->setIsVisible(true);
+    // Through the duo server: its three ways again, the status saying what happened.
+    if (online && online->isShown()) return online->showMenu(true);
+    for (Button* button : {playButton, helpButton}) button->setIsVisible(true);
 }
 
 // ---- leaving ----
 
 void DuoConnectScene::goBackScene(engine::Ref*) {
     if (leaving) return;
+    // A step back inside the duo server's way in (a search stopped), then to the choice of the two ways.
+    if (online && online->back()) {
+        connectRequested = false;
+        stopPolling();
+        return;
+    }
+    if (nearbyButton && !nearbyButton->isVisible() && !link()->isConnected()) {
+        MultipeerConnectivityInterface* peer = link();
+        if (peer->connecting) peer->disconnectDevice();
+        connectRequested = false;
+        stopPolling();
+        showChoice();
+        return;
+    }
     disableButtons();
     // A search under way ends with the screen: nobody is left to answer a partner found later.
     MultipeerConnectivityInterface* peer = link();
@@ -218,7 +328,9 @@ void DuoConnectScene::keyBackClicked() {
 }
 
 void DuoConnectScene::disableButtons() {
-    for (Button* button : {playButton, backButton, helpButton}) button->setIsEnabled(false);
+    for (Button* button : {playButton, backButton, helpButton, nearbyButton, internetButton})
+        if (button) button->setIsEnabled(false);
+    if (online) online->hideAll();
 }
 
 void DuoConnectScene::leaveTo(engine::Scene* next) {

@@ -5,6 +5,12 @@
 // where it stands (then the match goes on when both devices hold the same).
 // With a link that cannot connect, the attempt ends at once and the screen
 // offers its buttons again.
+//
+// Where the platform has two ways to link (the local network and the duo
+// server), the screen first asks which: "Sur ce réseau" is the play button
+// above, "Par Internet" the duo server's way in (duo/OnlinePanel.h). A game
+// opened with an invitation goes straight to joining its room.
+#include "bridge/PeerLink.h"
 #include "engine/Node.h"
 
 class Button;
@@ -12,6 +18,9 @@ namespace engine {
 class Label;
 class Sprite;
 }  // namespace engine
+namespace duo {
+class OnlinePanel;
+}
 
 class DuoConnectScene : public engine::Layer {
   public:
@@ -28,12 +37,21 @@ class DuoConnectScene : public engine::Layer {
     // Help: the duo tutorial, which leads back here.
     void goFirstPlayScene(engine::Ref* sender = nullptr);
     void keyBackClicked() override;
+    // The choice of the two ways.
+    void goNearby(engine::Ref* sender = nullptr);
+    void goInternet(engine::Ref* sender = nullptr);
 
     // For tests.
     bool isPolling() const;
     const engine::Label* getStatusLabel() const { return statusLabel; }
+    const engine::Label* getOnlineStatusLabel() const { return onlineStatus; }
+    duo::OnlinePanel* getOnlinePanel() const { return online; }
 
   private:
+    void showChoice();
+    void showNearby();
+    void requestRoom(const bridge::RoomRequest& request);
+    void setStatus(const std::string& text);
     void showButtons();
     void stopPolling();
     void disableButtons();
@@ -46,5 +64,10 @@ class DuoConnectScene : public engine::Layer {
     Button* playButton = nullptr;
     Button* backButton = nullptr;
     Button* helpButton = nullptr;
+    // The two ways, where the platform has both, and the duo server's.
+    engine::Label* onlineStatus = nullptr;
+    Button* nearbyButton = nullptr;
+    Button* internetButton = nullptr;
+    duo::OnlinePanel* online = nullptr;
     bool leaving = false;
 };

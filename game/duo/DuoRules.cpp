@@ -1,5 +1,7 @@
 #include "duo/DuoRules.h"
 
+#include <cmath>
+
 #include "profiles/CreateProfileRules.h"
 
 namespace duo {
@@ -44,6 +46,12 @@ const char* failureStatus(LinkFailure failure) {
             return "DuoConnectRefused";
         case LinkFailure::Lost:
             return "DuoConnectLost";
+        case LinkFailure::UnknownCode:
+            return "DuoConnectUnknownCode";
+        case LinkFailure::RoomFull:
+            return "DuoConnectRoomFull";
+        case LinkFailure::Unreachable:
+            return "DuoConnectUnreachable";
         case LinkFailure::None:
             break;
     }
@@ -106,6 +114,12 @@ PairingStep pairingStep(const PairingInput& in) {
         step.clearUserInfo = true;
     }
     return step;
+}
+
+std::string timeLeftText(double seconds) {
+    const int whole = seconds <= 0 ? 0 : static_cast<int>(std::ceil(seconds - 1e-9));
+    const int s = whole % 60;
+    return std::to_string(whole / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
 }
 
 }  // namespace duo

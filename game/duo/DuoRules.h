@@ -51,6 +51,10 @@ enum class LinkFailure {
     NoPartner,  // nobody answered in time
     Refused,    // the partner found plays with someone else
     Lost,       // the partner went away or did not speak our language
+    // Through the duo server:
+    UnknownCode,  // no room has the code typed, or it expired
+    RoomFull,     // the room already has its two players
+    Unreachable,  // the server does not answer
 };
 // The key of the status text that says so (nullptr for None: the text stays).
 const char* failureStatus(LinkFailure failure);
@@ -82,5 +86,9 @@ struct PairingStep {
 };
 
 PairingStep pairingStep(const PairingInput& in);
+
+// The time the server still keeps an away partner's place, as shown: "1:05",
+// whole seconds rounded up ("0:00" once it is over).
+std::string timeLeftText(double seconds);
 
 }  // namespace duo

@@ -10,6 +10,8 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "duo/DuoRules.h"
+#include "match/FeedbackRules.h"
 
 using engine::Vec2;
 
@@ -28,6 +30,11 @@ constexpr Vec2 kTextAt{480, 330};
 constexpr engine::Size kTextBox{800, 360};
 constexpr Vec2 kNextAt{908, 52};
 constexpr int kOnTop = 1000;
+//   away banner: "GFX/COMMON/ct_banner.png" (480, 590), its text, Thonburi 28, white, in 560 x 80 (400, 590),
+//   "GFX/COMMON/bt_abandon" (780, 590)
+constexpr Vec2 kBannerAt{480, 590}, kBannerTextAt{400, 590}, kBannerLeaveAt{780, 590};
+constexpr engine::Size kBannerTextBox{560, 80};
+constexpr float kBackShownSeconds = 2.5f;
 
 MultipeerConnectivityInterface* link() {
     return MultipeerConnectivityInterface::sharedMultipeerConnectivity();
@@ -56,10 +63,67 @@ bool PartnerWatch::init() {
     return true;
 }
 
-void PartnerWatch::check(float) {
-    if (link()->isConnected()) return;
+void PartnerWatch::check(float dt) {
+    if (link()->isConnected()) {
+        if (backShownFor_ >= 0) backShownFor_ += dt;
+        followAway();
+        return;
+    }
     unschedule(engine::scheduleSelector(&PartnerWatch::check));
+    if (banner_) banner_->setVisible(false);
     showLoss();
+}
+
+bool PartnerWatch::isShowingAway() const {
+    return banner_ && banner_->isVisible() && leaveButton_->isVisible();
+}
+
+// The partner away (or this game reconnecting), then back: the banner follows.
+void PartnerWatch::followAway() {
+    const MultipeerConnectivityInterface* peer = link();
+    const std::string name = peer->partnerName().empty() ? peer->peerName : peer->partnerName();
+    if (peer->reconnecting) {
+        wasAway_ = true;
+        showBanner(gLocalizedString("DuoOwnReconnecting"), true);
+    } else if (peer->partnerAwaySeconds >= 0) {
+        wasAway_ = true;
+        showBanner(feedback::formatText(gLocalizedString("DuoPartnerAway"),
+                                        {name, duo::timeLeftText(peer->partnerAwaySeconds)}),
+                   true);
+    } else if (wasAway_) {
+        wasAway_ = false;
+        backShownFor_ = 0;
+        showBanner(feedback::formatText(gLocalizedString("DuoPartnerBack"), {name}), false);
+    } else if (banner_ && backShownFor_ > kBackShownSeconds) {
+        banner_->setVisible(false);
+        backShownFor_ = -1;
+    }
+}
+
+void PartnerWatch::showBanner(const std::string& text, bool withLeave) {
+    if (!banner_) {
+        engine::Sprite* root = layout::createRootSprite();
+        addChild(root);
+        layout::addSprite(root, "GFX/COMMON/ct_banner.png", kBannerAt);
+        bannerText_ = engine::Label::create("", layout::kFont, 28, kBannerTextBox, engine::TextHAlign::Center,
+                                            engine::TextVAlign::Center);
+        bannerText_->setColor(engine::Color3B::white());
+        bannerText_->setPosition(kBannerTextAt);
+        root->addChild(bannerText_);
+        leaveButton_ = Button::buttonWithImage("GFX/COMMON/bt_abandon", this,
+                                               engine::menuSelector(&PartnerWatch::leaveAway), false, kBannerLeaveAt);
+        root->addChild(leaveButton_);
+        banner_ = root;
+    }
+    banner_->setVisible(true);
+    bannerText_->setString(text);
+    leaveButton_->setIsVisible(withLeave);
+}
+
+void PartnerWatch::leaveAway(engine::Ref*) {
+    if (leaving_ || panel_) return;
+    unschedule(engine::scheduleSelector(&PartnerWatch::check));
+    goBackToDuoSetup();
 }
 
 void PartnerWatch::showLoss() {
@@ -78,7 +142,12 @@ void PartnerWatch::showLoss() {
     layout::addSprite(panel, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
     layout::addSprite(panel, "GFX/COMMON/ct_overlay.png", {480, 286})->setOpacity(255);
     layout::addLabel(panel, gLocalizedString("DuoConnectTitle"), 42, engine::Color3B::white(), kTitleAt);
-    std::string text = gLocalizedString("DuoPartnerLost");
+    // Through the duo server, the partner who left or did not come back in time is named.
+    const MultipeerConnectivityInterface* peer = link();
+    const std::string name = peer->partnerName().empty() ? peer->peerName : peer->partnerName();
+    std::string text = peer->partnerGone && !name.empty()
+                           ? feedback::formatText(gLocalizedString("DuoPartnerGone"), {name})
+                           : gLocalizedString("DuoPartnerLost");
     if (matchInProgress()) text += "\n\n" + gLocalizedString("DuoPartnerLostMatchKept");
     engine::Label* label = engine::Label::create(text, layout::kFont, 38.5f, kTextBox,
                                                  engine::TextHAlign::Center, engine::TextVAlign::Center);
@@ -94,7 +163,7 @@ void PartnerWatch::showLoss() {
 void PartnerWatch::goBackToDuoSetup(engine::Ref*) {
     if (leaving_) return;
     leaving_ = true;
-    backButton_->setIsEnabled(false);
+    if (backButton_) backButton_->setIsEnabled(false);
     link()->disconnectDevice();
     Singleton::getInstance()->setGameMode(kGameModeDuo);
     engine::Director::getInstance()->replaceScene(matchInProgress() ? newDuoScene() : newDuoSelectScene());

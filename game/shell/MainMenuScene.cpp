@@ -5,6 +5,7 @@
 
 #include "bridge/AchievementInterface.h"
 #include "bridge/AnalyticsInterface.h"
+#include "bridge/MultipeerConnectivityInterface.h"
 #include "core/Achievements.h"
 #include "core/Button.h"
 #include "core/Layout.h"
@@ -12,6 +13,7 @@
 #include "core/Singleton.h"
 #include "daily/DailyScene.h"
 #include "daily/DailyStore.h"
+#include "duo/Invitation.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -190,7 +192,19 @@ bool MainMenuScene::init() {
 
     startEntrance();
     store()->flush();
+
+    // A game opened with an invitation joins its room as soon as the menu shows.
+    if (duo::hasPendingInvitation() &&
+        MultipeerConnectivityInterface::sharedMultipeerConnectivity()->internetAvailable)
+        scheduleOnce([this](float) { goToInvitation(); }, 0, "invitation");
     return true;
+}
+
+void MainMenuScene::goToInvitation() {
+    if (leaving_) return;
+    disableButtons();
+    game()->setGameMode(kGameModeDuo);
+    leaveTo(newDuoConnectScene());
 }
 
 void MainMenuScene::prepareTips() {

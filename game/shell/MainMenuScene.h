@@ -28,6 +28,8 @@ class MainMenuScene : public engine::Layer {
     void goToRewardScene(engine::Ref* sender = nullptr);
     void goToProfileScene(engine::Ref* sender = nullptr);
     void goToHelpScene(engine::Ref* sender = nullptr);
+    // The room of the invitation the game was opened with (duo/Invitation.h).
+    void goToInvitation();
     void showGameCenter(engine::Ref* sender = nullptr);
 
     // The exit panel.

@@ -165,7 +165,7 @@ TEST_F(DailyWalk, ARoundLeftByClosingTheGameCountsAsPlayed) {
 
 TEST_F(DailyWalk, TheResultIsSharedByMailOrCopied) {
     screenfixtures::recordHostCalls(hostCalls, [](const std::string& method) -> std::optional<int> {
-        if (method == "canSendEmail" || method == "canShareText") return 1;
+        if (method == "canSendEmail" || method == "canShareSheet") return 1;
         return std::nullopt;
     });
     openFromMenu();
@@ -183,8 +183,8 @@ TEST_F(DailyWalk, TheResultIsSharedByMailOrCopied) {
     EXPECT_EQ(takeHostCalls("openEmail"), std::vector<std::string>{"openEmail(,ZORM, défi du 2 janvier," + text + ")"});
     tapButton(button("GFX/DAILY/bt_copier"));
     EXPECT_EQ(engine::lastClipboardText(), text);
-    tapButton(button("GFX/DAILY/bt_partage_systeme"));
-    EXPECT_EQ(takeHostCalls("shareText"), std::vector<std::string>{"shareText(ZORM, défi du 2 janvier," + text + ")"});
+    tapButton(button("GFX/COMMON/bt_share_sheet"));
+    EXPECT_EQ(takeHostCalls("shareSheet"), std::vector<std::string>{"shareSheet(ZORM, défi du 2 janvier," + text + ",)"});
     engine::Driver::back();
     engine::Driver::frames(1);
     EXPECT_FALSE(screen->isShareShown());

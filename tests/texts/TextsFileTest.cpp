@@ -216,6 +216,12 @@ TEST_F(TextsFile, DefinesExactlyTheKeysTheGameUses) {
 std::map<std::string, std::string> expectedConversions() {
     std::map<std::string, std::string> formats = {
         {"DuoPlayerAnswer", "s"},
+        {"DuoConnectInviteBody", "ss"},
+        {"DuoConnectInviteText", "s"},
+        {"DuoConnectInviteCopied", "s"},
+        {"DuoPartnerAway", "ss"},
+        {"DuoPartnerBack", "s"},
+        {"DuoPartnerGone", "s"},
         {"HelpCreditTeam", "s"},
         {"TimerSecondsLeft", "i"},
         {"GHP1WinRound", "si"},
@@ -353,8 +359,14 @@ const std::vector<Fit> kFits = {
     {"HelpCreditTeam", 40, 3, true},
     {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu|Searching|Found|NoPartner|Refused|Lost)(Click)?", 36, 12,
      true},
+    // The duo server's way in: a box 680 x 180 at 28 over its buttons (the statuses of a
+    // search also show there), and the invitation's code at 96.
+    {"DuoConnectOnlineCodePlaceholder", 8, 1, false},
+    {"DuoConnect(ChooseText|Online.*|UnknownCode|RoomFull|Unreachable|InviteCopied)", 46, 5, true},
     // The lost partner's panel: a box 800 x 360 at 38.5, both texts in it.
-    {"DuoPartnerLost(MatchKept)?", 39, 3, true},
+    {"DuoPartnerLost(MatchKept)?|DuoPartnerGone", 39, 3, true},
+    // The away banner: 560 x 80 at 28.
+    {"DuoPartner(Away|Back)|DuoOwnReconnecting", 38, 2, true},
     {"FirstPlaySceneContinue(Click)?", 60, 1, false},
     {"TimerSecondsLeft", 6, 1, false},
     {"Rewards(Train|Solo).*(After|Before|Lvl\\d)", 32, 3, true},
@@ -399,7 +411,7 @@ const std::vector<Fit> kFits = {
 
 TEST_F(TextsFile, TextsFitTheirLabels) {
     // Texts the host shows in its own windows or mail composer have no label.
-    const std::regex notOnScreen("ShareSceneMail.*|ShareSceneNoMail.*|AdvertSceneTitle");
+    const std::regex notOnScreen("ShareSceneMail.*|ShareSceneNoMail.*|AdvertSceneTitle|DuoConnectInvite(Subject|Body|Text)");
     std::vector<std::regex> patterns;
     for (const Fit& fit : kFits) patterns.emplace_back(fit.keys);
     for (const auto& [key, text] : *texts_) {

@@ -9,6 +9,14 @@
   const args = [];
   if (query.has("fixed-time")) args.push("--fixed-time", query.get("fixed-time"));
   if (query.has("driven")) args.push("--driven");
+  // An invitation to a connected duo: "…/#duo=CODE" joins that room once the
+  // game reaches its main menu; the fragment is taken off the address, so that
+  // a reload does not join again.
+  const invitation = /(?:^#|&)duo=([A-Za-z0-9 -]{1,16})(?:&|$)/.exec(location.hash);
+  if (invitation) {
+    args.push("--duo-join", invitation[1]);
+    history.replaceState(null, "", location.pathname + location.search);
+  }
   const FONTS = ["Thonburi", "Thonburi-Bold"];  // fonts/NAME.ttf, the game's two faces
   // A phone held upright is asked to turn; the game waits meanwhile.
   const UPRIGHT = "(orientation: portrait) and (max-width: 900px)";

@@ -24,7 +24,31 @@ EM_JS(void, zorm_js_open_address, (const char* address, int newTab), {
     a.click();
 });
 
+// The browser's share sheet (a phone's), or the page's stand-in for it.
+EM_JS(int, zorm_js_can_share, (), {
+    return (Module.zormShare || (navigator.share && navigator.canShare)) ? 1 : 0;
+});
+EM_JS(void, zorm_js_share, (const char* title, const char* text, const char* url), {
+    const data = {title: UTF8ToString(title), text: UTF8ToString(text)};
+    if (UTF8ToString(url)) data.url = UTF8ToString(url);
+    if (Module.zormShare) return Module.zormShare(data);
+    navigator.share(data).catch((e) => console.warn("zorm: nothing shared", e && e.name));
+});
+
 namespace bridge {
+
+bool WebHost::canShareSheet() {
+    return zorm_js_can_share() != 0;
+}
+
+void WebHost::shareSheet(const std::string& title, const std::string& text, const std::string& url) {
+    // No address at all is a text alone (the daily result carries its address in its text).
+    if (!url.empty() && !share::webAddress(url)) {
+        engine::log("share: an address that is not a web page is refused");
+        return;
+    }
+    zorm_js_share(title.c_str(), text.c_str(), url.c_str());
+}
 
 void WebHost::openURL(const std::string& url) {
     const std::optional<std::string> address = share::webAddress(url);

@@ -8,19 +8,24 @@
 //   achievements   kept per profile in the saved game, with our banner and screen (LocalServicesHost)
 //   difficulty     the local adaptive-difficulty rule (LocalServicesHost)
 //   analytics      sent nowhere
-//   peer-to-peer   none yet: the connected duo is absent in the browser
+//   peer-to-peer   the connected duo through the duo server of the page's own
+//                  site (the program gives the link: peerLink().setInternetLink)
+//   share sheet    the browser's own (navigator.share), where it has one
 #include <string>
 
+#include "bridge/PeerLinkService.h"
 #include "bridge/local/LocalServicesHost.h"
 
 namespace bridge {
 
-class WebHost : public LocalServicesHost {
+class WebHost : public WithPeerLink<LocalServicesHost> {
   public:
     void openURL(const std::string& url) override;
     void openEmail(const std::string& to, const std::string& subject, const std::string& body) override;
     // The browser hands a mailto: address to the system's composer.
     bool canSendEmail() override { return true; }
+    bool canShareSheet() override;
+    void shareSheet(const std::string& title, const std::string& text, const std::string& url) override;
 };
 
 }  // namespace bridge
