@@ -260,6 +260,8 @@ void DuoConnectScene::checkConnection(float) {
 
     if (step.clearRequest) connectRequested = false;
     if (step.status) setStatus(statusText(step.status, peer->partnerName()));
+    if (step.status && std::string(step.status) == "DuoConnectBadContinu")
+        engine::log("duo: the partner holds another match, the continue is refused");
     if (step.dropEmptyMatch) {
         // Only set up here: the two players set up a new match together.
         Singleton::getInstance()->resetDuoGameData(store()->getIntegerForKey("currentPlayer"));
