@@ -1,6 +1,7 @@
 #include "core/ScreenLinks.h"
 
 #include "core/Singleton.h"
+#include "daily/DailyScene.h"
 #include "duo/DuoConnectScene.h"
 #include "duo/DuoScene.h"
 #include "duo/DuoSelectScene.h"
@@ -12,7 +13,7 @@
 #include "profiles/SelectProfileScene.h"
 #include "shell/FirstPlayScene.h"
 #include "shell/HelpScene.h"
-#include "shell/HostNotices.h"
+#include "bridge/HostNotices.h"
 #include "shell/MainMenuScene.h"
 #include "shell/ShareScene.h"
 #include "shell/Splash2Scene.h"
@@ -112,4 +113,8 @@ engine::Scene* newSelectProfileScene() {
 
 engine::Scene* newHelpScene() {
     return HelpScene::scene();
+}
+
+engine::Scene* newDailyScene() {
+    return DailyScene::scene();
 }
