@@ -1,4 +1,4 @@
-#include "bridge/web/WebHost.h"
+#include "app/web/host/WebHost.h"
 
 #include <emscripten.h>
 
