@@ -105,6 +105,8 @@ std::string usage() {
            "  until-text SECONDS TEXT\n"
            "                      run until a text containing TEXT shows, or fail\n"
            "  sleep SECONDS       let the game run for SECONDS of the wall clock\n"
+           "  play-file SECONDS FILE\n"
+           "                      run until FILE exists, then play its steps, or fail\n"
            "  quit                stop here\n"
            "\n"
            "In the window: the mouse touches, Escape goes back, F11 toggles fullscreen;\n"

@@ -12,7 +12,7 @@
 #include "profiles/SelectProfileScene.h"
 #include "shell/FirstPlayScene.h"
 #include "shell/HelpScene.h"
-#include "shell/HostNotices.h"
+#include "bridge/HostNotices.h"
 #include "shell/MainMenuScene.h"
 #include "shell/ShareScene.h"
 #include "shell/Splash2Scene.h"

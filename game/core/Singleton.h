@@ -221,9 +221,7 @@ class Singleton : public engine::Ref {
 
 #undef ZORM_CONTEXT_FIELD
 
-// The text of a key, or the key itself when the text file has none. Reaches
-// the map through the context, making the context if there is none yet.
-std::string gLocalizedString(const std::string& key);
+// gLocalizedString, the text of a key, is declared with the texts (core/LocalizedStrings.h).
 
 // The platform's language as a small code (0 English, 1 French, 2 German,
 // 3 Spanish, 4 Italian, 5 Portuguese, 6 Dutch, 7 other), from the locale

@@ -15,6 +15,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -585,6 +586,8 @@ void LettresScene::selectRandomOne() {
 }
 
 void LettresScene::finshLetterSelection(float /*dt*/) {
+    // Both games of a connected duo log the draw they play, so that two logs show whether they played the same.
+    if (round.isConnected()) engine::log("duo: letters round, letters %s", round.letters().c_str());
     if (!round.isDuo()) {
         difficultyService()->stageStarted(stageTag);
         if (round.isSolo()) difficultyService()->askBLUDiff(stageTag);

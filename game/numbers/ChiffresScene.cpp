@@ -16,6 +16,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -407,6 +408,13 @@ void ChiffresScene::selectNumbers() {
 void ChiffresScene::selectResult() {
     targetDigits =
         round.isConnected() ? NumbersDuo::takeTargetDigits(*peerLink()) : NumberDraw::drawTargetDigits();
+    if (round.isConnected()) {
+        // Both games log the draw they play, so that two logs show whether they played the same.
+        std::string plates;
+        for (const NumberElement* tile : tiles) plates += " " + std::to_string(tile ? tile->getValue() : 0);
+        engine::log("duo: numbers round, target %d%d%d, plates%s", targetDigits[0], targetDigits[1],
+                    targetDigits[2], plates.c_str());
+    }
     for (int i = 0; i < 3; ++i) {
         std::vector<engine::FiniteTimeAction*> roll;
         if (i > 0) roll.push_back(engine::DelayTime::create(kRollLength * static_cast<float>(i)));

@@ -20,7 +20,7 @@
 #include "bridge/BridgeSettings.h"
 #include "bridge/Host.h"
 #include "bridge/desktop/DesktopHost.h"
-#include "shell/HostNotices.h"
+#include "bridge/HostNotices.h"
 
 namespace desktoptest {
 

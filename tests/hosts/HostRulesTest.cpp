@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bridge/askbluai_Interface.h"
-#include "bridge/local/AchievementBook.h"
-#include "bridge/local/DifficultyRule.h"
+#include "stats/AchievementBook.h"
+#include "solo/DifficultyRule.h"
 #include "bridge/local/ShareAddress.h"
 #include "core/Achievements.h"
 #include "engine/UserDefault.h"

@@ -3,6 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "SceneFixture.h"
 #include "engine/Menu.h"
 #include "engine/Script.h"
@@ -100,6 +105,8 @@ TEST(ScriptParse, RefusesAMalformedStepWithItsLine) {
         {"sleep", "sleep SECONDS"},
         {"sleep -1", "not negative"},
         {"sleep 4000", "at most 3600 seconds"},
+        {"play-file 5", "play-file SECONDS FILE"},
+        {"play-file soon steps.txt", "play-file SECONDS FILE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
@@ -241,6 +248,24 @@ TEST_F(ScriptPlay, UntilWaitsOnTheWallClockForAScreenOrATextAndFailsWithoutThem)
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(wall, 0.9);
     EXPECT_GT(engine::Director::getInstance()->totalTime(), before);  // the game ran meanwhile
+}
+
+// Steps another program writes while the game runs: waited for, then played.
+TEST_F(ScriptPlay, PlayFileWaitsForItsStepsThenPlaysThem) {
+    const std::filesystem::path steps = std::filesystem::path(dir_.path()) / "answer.txt";
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::filesystem::path draft = std::filesystem::path(dir_.path()) / "answer.draft";
+        std::ofstream(draft) << "tap 480 320\ntap 480 320\n";
+        std::filesystem::rename(draft, steps);
+    });
+    EXPECT_EQ(play("play-file 5 " + steps.string() + "\ntap 480 320\n"), "");
+    writer.join();
+    EXPECT_EQ(board_->presses, 3);
+    EXPECT_EQ(play("play-file 0.3 " + (std::filesystem::path(dir_.path()) / "never.txt").string() + "\n").rfind("line 1: no file", 0), 0u);
+    std::ofstream(std::filesystem::path(dir_.path()) / "bad.txt") << "tap\n";
+    EXPECT_NE(play("play-file 1 " + (std::filesystem::path(dir_.path()) / "bad.txt").string() + "\n").find("bad.txt: line 1"),
+              std::string::npos);
 }
 
 TEST_F(ScriptPlay, TypeAndKeysGoToTheAttachedField) {

@@ -14,7 +14,7 @@
 #include "bridge/BridgeSettings.h"
 #include "TestHost.h"
 #include "engine/Label.h"
-#include "shell/HostNotices.h"
+#include "bridge/HostNotices.h"
 #include "shell/TipsScene.h"
 #include "shell/WelcomeScene.h"
 

@@ -11,7 +11,10 @@
 2. `unmunch` expands what is left into its inflected forms. It misses a few
    forms (résolu, prévale) and makes many that are none, so every form, and
    every form with one common ending swapped for another, is offered to
-   `hunspell -G`, which keeps those the dictionary accepts.
+   `hunspell -G`, which keeps those the dictionary accepts. It checks them
+   without the .aff's BREAK rules, which accept any hyphenated string whose
+   parts are words ("chien-chat", "à-valûmes"): a hyphenated word must be
+   one of the dictionary's own.
 3. A form is kept when it is lower case, is no elided form ("l'homme",
    "qu'il": an apostrophe after an elision prefix; "presqu'": one at the
    end), is no 1990 "visitè"
@@ -116,6 +119,14 @@ def filtered_dic(dic_path, out_path):
         f.write("\n".join(kept) + "\n")
 
 
+def write_aff_without_breaks(aff_path, out_path):
+    with open(aff_path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    kept = [line for line in lines if not line.startswith("BREAK")]
+    with open(out_path, "w", encoding="utf-8") as f:
+        f.write("\n".join(kept) + "\nBREAK 0\n")
+
+
 def unmunch(dic, aff):
     out = subprocess.run(["unmunch", dic, aff], check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     forms = set()
@@ -182,8 +193,7 @@ def main():
         dic = os.path.join(tmp, "fr.dic")
         aff = os.path.join(tmp, "fr.aff")
         filtered_dic(args.dic, dic)
-        with open(args.aff, "rb") as src, open(aff, "wb") as dst:
-            dst.write(src.read())
+        write_aff_without_breaks(args.aff, aff)
         forms = unmunch(dic, aff)
         words = accepted(with_swapped_endings(forms), dic, aff, max(1, args.jobs))
 

@@ -1,4 +1,4 @@
-#include "bridge/local/AchievementBook.h"
+#include "stats/AchievementBook.h"
 
 #include <algorithm>
 #include <map>

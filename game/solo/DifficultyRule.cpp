@@ -1,6 +1,6 @@
-#include "bridge/local/DifficultyRule.h"
+#include "solo/DifficultyRule.h"
 
-#include "bridge/askbluai_Interface.h"
+#include "solo/DifficultyCodes.h"
 
 namespace difficulty {
 
