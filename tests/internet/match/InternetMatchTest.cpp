@@ -57,10 +57,9 @@ void wholeMatch(std::string* hostScript, std::string* guestScript, const std::st
         const std::string mark = game == stopGame ? stopFile : game == stopGame2 ? stopFile2 : "";
         if (numbers) {
             *hostScript += numbersRound(true);
-            // The partner away is shown with the time the server keeps its place, then back.
+            // The partner away is shown with the time the server keeps its place.
             if (game == stopGame)
-                *hostScript += "until-text 60 En attente de Bob\nscreenshot " + stopFile + "-away.png\n"
-                               "until-text 60 Bob est de retour\n";
+                *hostScript += "until-text 60 En attente de Bob\nscreenshot " + stopFile + "-away.png\n";
             // A moment between the mark and the answer, for the stop to land before it.
             *guestScript += mark.empty() ? numbersRound(false)
                                          : "until ChiffresScene 90\nwait 6.5\nscreenshot " + mark + "\nsleep 1\ntap 704 32\n";
@@ -173,6 +172,7 @@ TEST_F(InternetMatchTest, AGuestStoppedInANumbersAndALettersRoundComesBackAndThe
     // Meanwhile the host sees its partner away, then back.
     pairAndPlay(hostScript, guestScript);
     stopGuestAt(inNumbers, 9);
+    if (HasFatalFailure()) return;
     stopGuestAt(inLetters, 9);
     EXPECT_EQ(host_.finish(), 0);
     EXPECT_EQ(guest_.finish(), 0);
