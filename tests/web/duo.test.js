@@ -99,10 +99,10 @@ async function inviteFrom(page) {
   return {url: shared[0].url, code: m[1]};
 }
 
+// A key never written reads as 0, as the game reads it.
 const stored = (page) => page.evaluate(() => ({
-  newGame: zorm.storeText("currentDuoNewGame_p1"),
-  played: zorm.storeText("duo_play_count_p1"),
-  won: zorm.storeText("duo_win_count_p1"),
+  played: Number(zorm.storeText("duo_play_count_p1") || 0),
+  won: Number(zorm.storeText("duo_win_count_p1") || 0),
 }));
 
 test("two pages play a whole match through the server, the second opened at the invitation", async () => {
@@ -118,8 +118,8 @@ test("two pages play a whole match through the server, the second opened at the 
     play(bob.page, firstStart("Bob") + wholeMatch(false)),
   ]);
   const a = await stored(ana.page), b = await stored(bob.page);
-  assert.deepStrictEqual([a.played, b.played], ["1", "1"]);
-  assert.deepStrictEqual([a.won, b.won], ["1", "0"]);
+  assert.deepStrictEqual([a.played, b.played], [1, 1]);
+  assert.deepStrictEqual([a.won, b.won], [1, 0]);
   assert.deepStrictEqual([ana.errors, bob.errors], [[], []]);
 });
 
@@ -142,6 +142,6 @@ test("a page and a desktop game play a match together", async () => {
   assert.strictEqual(await desktopDone, 0, desktopLog);
   assert.match(desktopLog, /linked with Ana/);
   const a = await stored(ana.page);
-  assert.deepStrictEqual([a.played, a.won], ["1", "1"]);
+  assert.deepStrictEqual([a.played, a.won], [1, 1]);
   assert.deepStrictEqual(ana.errors, []);
 });
