@@ -194,7 +194,7 @@ TEST_F(InternetMatchTest, AGuestStoppedPastTheAwayWindowIsLostOnBothSides) {
                       guestSaw = shot("gone-guest-sees-loss");
     for (const std::string& f : {inNumbers, hostSaw, guestSaw}) fs::remove(f);
     pairAndPlay(startNextGame() + "until ChiffresScene 90\n"
-                    "until-text 60 n'est pas revenu à temps\nscreenshot " + hostSaw + "\n"
+                    "until-text 60 n’est pas revenu à temps\nscreenshot " + hostSaw + "\n"
                     "tap 908 52\nuntil DuoScene 30\n",
                 startNextGame() + "until ChiffresScene 90\nwait 2\nscreenshot " + inNumbers + "\n"
                     "until-text 60 connexion avec votre partenaire est perdue\nscreenshot " + guestSaw + "\n"
