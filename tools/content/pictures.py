@@ -220,33 +220,6 @@ def ribbon(w, h, colour, body_y, body_h):
     return c.result()
 
 
-def cache(name, top):
-    """Masks of the scrolling lists: exact copies of what the list slides
-    under (the common background and the options panel at (480, 320)), so
-    that the list disappears under them without a visible edge."""
-    bg = bg_common("GFX/COMMON/ct_bg_common.png")
-    pnl = PICTURES_FIXED["GFX/COMMON/ct_overlay_options.png"]("GFX/COMMON/ct_overlay_options.png")
-    comp = bg.copy()
-    comp.alpha_composite(pnl, (int(ref(480 - pnl.width / 2, 320 + pnl.height / 2)[0]),
-                               int(ref(480 - pnl.width / 2, 320 + pnl.height / 2)[1])))
-    if top:
-        # from y 530 up to 715 of the reference frame; the design area ends at 680
-        h = 715 - 530
-        out = Image.new("RGBA", (FULL[0], h))
-        above = 715 - 680
-        band = comp.crop((0, 0, FULL[0], h - above))
-        out.paste(band, (0, above))
-        row = comp.crop((0, 0, FULL[0], 1)).resize((FULL[0], above))
-        out.paste(row, (0, 0))
-        return out
-    # from y -40 (the bottom of the design area) up to 50
-    h = 90
-    return comp.crop((0, FULL[1] - h, FULL[0], FULL[1]))
-
-
-# ---------------------------------------------------------------------------
-# Small pictures
-
 def gauge_bar(name):
     # one point wide: the round scales it to 368 points and tints it
     import numpy as np
@@ -947,8 +920,6 @@ PICTURES_FIXED = {
     "GFX/COMMON/ct_overlay_title.png": overlay_title,
     "GFX/COMMON/ct_banner.png": _panel(820, 96),  # the desktop's achievement banner
     "GFX/COMMON/ct_training_cadre.png": training_frame,
-    "GFX/COMMON/ct_cache_haut.png": lambda n: cache(n, True),
-    "GFX/COMMON/ct_cache_bas.png": lambda n: cache(n, False),
     "GFX/COMMON/ct_jauge.png": gauge_bar,
     "GFX/COMMON/ct_jauge_fond.png": gauge_track,
     "GFX/COMMON/ct_dot.png": dot(True),
