@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <typeinfo>
 
@@ -91,18 +93,28 @@ bool parseLine(const std::string& line, ScriptStep* step, std::string* error) {
         return true;
     }
 
-    if (name == "until-text") {
-        // until-text SECONDS TEXT: the text is the rest of the line after the seconds.
+    // until-text SECONDS TEXT, play-file SECONDS FILE: what follows the seconds is the rest of the line.
+    struct WaitShape {
+        const char* name;
+        ScriptStep::Kind kind;
+        const char* usage;
+    };
+    static constexpr WaitShape kWaits[] = {
+        {"until-text", ScriptStep::Kind::UntilText, "a text: until-text SECONDS TEXT"},
+        {"play-file", ScriptStep::Kind::PlayFile, "a file: play-file SECONDS FILE"},
+    };
+    for (const WaitShape& shape : kWaits) {
+        if (name != shape.name) continue;
         std::string body2 = trim(rest);
         size_t end = 0;
         while (end < body2.size() && !isBlank(body2[end])) ++end;
         float seconds = 0;
         std::string text = trim(body2.substr(end));
         if (!toNumber(body2.substr(0, end), &seconds) || seconds <= 0 || seconds > kMaxSeconds || text.empty()) {
-            *error = "until-text takes a positive number of seconds and a text: until-text SECONDS TEXT";
+            *error = std::string(shape.name) + " takes a positive number of seconds and " + shape.usage;
             return false;
         }
-        step->kind = ScriptStep::Kind::UntilText;
+        step->kind = shape.kind;
         step->values.push_back(seconds);
         step->text = text;
         return true;
@@ -180,7 +192,8 @@ bool parseLine(const std::string& line, ScriptStep* step, std::string* error) {
         }
         return true;
     }
-    *error = "unknown step '" + name + "' (wait, tap, drag, back, type, key, screenshot, until, until-text, sleep, quit)";
+    *error = "unknown step '" + name +
+             "' (wait, tap, drag, back, type, key, screenshot, until, until-text, sleep, play-file, quit)";
     return false;
 }
 
@@ -188,7 +201,9 @@ bool parseLine(const std::string& line, ScriptStep* step, std::string* error) {
 
 bool Script::parse(const std::string& text, std::string* error) {
     steps_.clear();
-    std::istringstream in(text);
+    // A byte-order mark, as some editors write at the start of a UTF-8 file, is no step.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.rfind(kByteOrderMark, 0) == 0 ? text.substr(kByteOrderMark.size()) : text);
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
@@ -306,6 +321,20 @@ bool Script::playStep(const ScriptStep& s, std::string* error) {
         case ScriptStep::Kind::Sleep:
             runUntil([] { return false; }, s.values[0]);
             break;
+        case ScriptStep::Kind::PlayFile: {
+            std::error_code ec;
+            if (!runUntil([&] { return std::filesystem::is_regular_file(s.text, ec); }, s.values[0])) {
+                if (error) *error = "line " + std::to_string(s.line) + ": no file " + s.text + " came";
+                return false;
+            }
+            Script steps;
+            std::string problem;
+            if (!steps.load(s.text, &problem) || !steps.play(&problem)) {
+                if (error) *error = "line " + std::to_string(s.line) + ": " + problem;
+                return false;
+            }
+            break;
+        }
         case ScriptStep::Kind::Quit:
             break;
     }

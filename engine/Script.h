@@ -12,12 +12,17 @@
 //   until SCREEN [SECONDS]        run until the screen shown is SCREEN (its class, e.g. MainMenuScene)
 //   until-text SECONDS TEXT       run until a text containing TEXT is on screen
 //   sleep SECONDS                 run frames for SECONDS of wall clock (the partner's turn to act)
+//   play-file SECONDS FILE        run frames until FILE exists (at most SECONDS), then play its steps
 //   quit
 //
 // `until`, `until-text` and `sleep` follow the wall clock, not the game's: they
 // run frames, a little apart; `until` fails the script when what it waits for
 // has not shown after SECONDS (60 unless told, at most an hour). They are the
 // steps that wait for another program, such as the partner of a connected duo.
+// `play-file` waits the same way for steps that another program writes while
+// the game runs (a program driving two games answers what each one drew);
+// that program writes the file elsewhere and renames it into place, so that
+// it appears whole.
 //
 // Points are in the 960 x 640 reference frame, origin bottom-left.
 #include <functional>
@@ -27,11 +32,11 @@
 namespace engine {
 
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Drag, Back, Type, Key, Screenshot, Until, UntilText, Sleep, Quit };
+    enum class Kind { Wait, Tap, Drag, Back, Type, Key, Screenshot, Until, UntilText, Sleep, PlayFile, Quit };
     Kind kind = Kind::Wait;
     int line = 0;               // 1-based line of the script
     std::vector<float> values;  // wait, until, sleep: seconds; tap: x y; drag: x1 y1 x2 y2 seconds
-    std::string text;           // type: the text; key: the key name; screenshot: the file; until: what
+    std::string text;  // type: the text; key: the key name; screenshot, play-file: the file; until: what
 };
 
 class Script {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "../common/AppPaths.h"
 #include "../common/ArgumentText.h"
 #include "bridge/DuoServerAddress.h"
 #include "engine/Director.h"
@@ -105,6 +106,8 @@ std::string usage() {
            "  until-text SECONDS TEXT\n"
            "                      run until a text containing TEXT shows, or fail\n"
            "  sleep SECONDS       let the game run for SECONDS of the wall clock\n"
+           "  play-file SECONDS FILE\n"
+           "                      run until FILE exists, then play its steps, or fail\n"
            "  quit                stop here\n"
            "\n"
            "In the window: the mouse touches, Escape goes back, F11 toggles fullscreen;\n"
@@ -215,7 +218,7 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
 }
 
 std::string defaultDataDir() {
-    return engine::UserDefault::defaultDirectory();
+    return app::defaultDataDir();
 }
 
 std::function<std::time_t()> fixedClock(std::time_t epoch) {

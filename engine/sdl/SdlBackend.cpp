@@ -12,6 +12,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +25,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/PictureHeader.h"
+#include "engine/SoundHeader.h"
 
 namespace engine {
 namespace {
@@ -188,6 +192,17 @@ bool SdlBackend::init(const SdlBackendOptions& options, std::string* error) {
     }
     SDL_RendererInfo info;
     softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+#if defined(__GLIBC__)
+    // The software renderer's scaled blits take a buffer of the picture's
+    // scaled size and give it back at once, several times a frame. Left to
+    // itself the C library maps such a buffer from the kernel and unmaps it
+    // each time (or trims the heap under it), which cost as much as the
+    // drawing on large frames: big buffers come from a heap kept as it grew.
+    if (softwareRenderer_) {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    }
+#endif
     // SDL turns text input on by default. With a keyboard it stays on: the game
     // reads typed text too; without one it is on only while a text field is attached.
     setHasKeyboard(options.keyboard);
@@ -531,8 +546,16 @@ TTF_Font* SdlBackend::font(const std::string& path, int size) {
     auto key = std::make_pair(path, size);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = readable(path) ? TTF_OpenFont(path.c_str(), size) : nullptr;
-    if (!f) return nullptr;  // not cached: the engine reports the missing font
+    if (!readable(path)) return nullptr;  // not cached: the engine reports the missing font
+    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    if (!f) {
+        // A file that is there but no font: every text in it would be blank.
+        if (unreadableFonts_.insert(path).second) {
+            log("cannot read the font %s: %s", path.c_str(), TTF_GetError());
+            reportMissing("font", path);
+        }
+        return nullptr;
+    }
     fonts_[key] = f;
     return f;
 }
@@ -567,6 +590,11 @@ SoundHandle SdlBackend::loadSound(const std::string& fullPath) {
     Mix_Chunk* chunk = nullptr;
     if (audioOpen_) {
         if (!readable(fullPath)) return 0;
+        // The chunks first: a damaged length would have the mixer ask for gigabytes.
+        if (const std::string refusal = soundRefusal(fullPath); !refusal.empty()) {
+            log("cannot load the sound %s: %s", fullPath.c_str(), refusal.c_str());
+            return 0;
+        }
         // The file is opened and closed here: the mixer leaks it on some malformed sounds.
         SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
         chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;

@@ -8,7 +8,7 @@
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "bridge/ShareInterface.h"
 #include "bridge/askbluai_Interface.h"
-#include "core/Singleton.h"
+#include "core/LocalizedStrings.h"
 
 using bridge::host;
 

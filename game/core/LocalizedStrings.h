@@ -35,6 +35,11 @@ LocalizedStringMap parseLocalizedStrings(const std::string& content);
 // reported once through engine::reportMissing("text", key).
 std::string lookupLocalizedString(const LocalizedStringMap& texts, const std::string& key);
 
+// The text of a key, or the key itself when the text file has none. Reaches
+// the map through the game context (core/Singleton.cpp), making the context if
+// there is none yet.
+std::string gLocalizedString(const std::string& key);
+
 // Replaces, in place, the occurrences of from in text by to, working from the end
 // of the text towards its start. Each occurrence present before the call is
 // replaced once (where two overlap, the one further right wins) and the text a

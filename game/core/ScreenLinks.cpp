@@ -1,6 +1,7 @@
 #include "core/ScreenLinks.h"
 
 #include "core/Singleton.h"
+#include "daily/DailyScene.h"
 #include "duo/DuoConnectScene.h"
 #include "duo/DuoScene.h"
 #include "duo/DuoSelectScene.h"
@@ -12,7 +13,7 @@
 #include "profiles/SelectProfileScene.h"
 #include "shell/FirstPlayScene.h"
 #include "shell/HelpScene.h"
-#include "shell/HostNotices.h"
+#include "bridge/HostNotices.h"
 #include "shell/MainMenuScene.h"
 #include "shell/ShareScene.h"
 #include "shell/Splash2Scene.h"
@@ -67,6 +68,14 @@ engine::Scene* newChiffresScene() {
 }
 
 engine::Scene* newLettresScene() {
+    // A round nobody could win is not opened: the player is told why.
+    const std::string unreadable = Singleton::getInstance()->getWordDictionary().unreadableFile();
+    if (!unreadable.empty()) {
+        std::string text = gLocalizedString("DictionaryUnreadableText");
+        if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, unreadable);
+        hostnotices::showMessageSoon(gLocalizedString("DictionaryUnreadableTitle"), text);
+        return MainMenuScene::scene();
+    }
     return LettresScene::scene();
 }
 
@@ -112,4 +121,8 @@ engine::Scene* newSelectProfileScene() {
 
 engine::Scene* newHelpScene() {
     return HelpScene::scene();
+}
+
+engine::Scene* newDailyScene() {
+    return DailyScene::scene();
 }

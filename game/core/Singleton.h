@@ -30,7 +30,8 @@ enum GameModeCode {
     kGameModeTraining = 1,
     kGameModeDuo = 2,
     kGameModeSolo = 3,
-    kGameModeChallenge = 4
+    kGameModeChallenge = 4,
+    kGameModeDaily = 5,  // the daily challenge (daily/)
 };
 
 // Codes of playMode: even codes 2 to 8 are numbers rounds, odd codes 3 to 9 letters rounds.
@@ -46,6 +47,8 @@ enum PlayModeCode {
     kPlayModeFirstDuoTutorial = 10,
     kPlayModeHelpDuoTutorial = 11,
     kPlayModeBackToHelp = 12,
+    kPlayModeDailyNumbers = 14,  // the daily challenge's two rounds
+    kPlayModeDailyLetters = 15,
 };
 
 // Codes of lastScene: the screen that last recorded itself.
@@ -61,6 +64,7 @@ enum SceneCode {
     kSceneMainMenu = 9,
     kSceneWelcome = 11,
     kSceneTips = 12,
+    kSceneDaily = 13,
 };
 
 // A field with its pair of virtual accessors, get and set followed by the
@@ -221,9 +225,7 @@ class Singleton : public engine::Ref {
 
 #undef ZORM_CONTEXT_FIELD
 
-// The text of a key, or the key itself when the text file has none. Reaches
-// the map through the context, making the context if there is none yet.
-std::string gLocalizedString(const std::string& key);
+// gLocalizedString, the text of a key, is declared with the texts (core/LocalizedStrings.h).
 
 // The platform's language as a small code (0 English, 1 French, 2 German,
 // 3 Spanish, 4 Italian, 5 Portuguese, 6 Dutch, 7 other), from the locale

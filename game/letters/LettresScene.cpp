@@ -11,10 +11,12 @@
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
+#include "daily/DailyRun.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -27,6 +29,7 @@
 #include "letters/LettersOpponent.h"
 #include "letters/LettersOutcome.h"
 #include "letters/WordSearch.h"
+#include "match/FeedbackRules.h"
 #include "duo/PartnerWatch.h"
 #include "round/DuoAnnouncement.h"
 #include "round/QuitQuestion.h"
@@ -55,6 +58,7 @@ const engine::Vec2 kRandomPos{840, 60};
 const engine::Vec2 kMenuPos{52, 586};
 const engine::Vec2 kAvatarPanelPos{494, 148};
 const engine::Vec2 kTurnLabelPos{480, 240};
+constexpr float kTurnLabelWidth = 400;
 const engine::Vec2 kAvatarPos{480, 126};
 const engine::Vec2 kNamePos{480, 48};
 const engine::Vec2 kCancelPos{480, 60};
@@ -211,8 +215,10 @@ bool LettresScene::init() {
 
     Singleton* context = Singleton::getInstance();
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    round = LettersRound(RoundMode::of(context->getPlayMode() == kPlayModeTrainingLetters,
-                                       context->getGameMode() == kGameModeDuo, peerLink()->isConnected()));
+    const bool daily = context->getGameMode() == kGameModeDaily && daily::currentRun().active;
+    round = LettersRound(daily ? RoundMode::Daily
+                               : RoundMode::of(context->getPlayMode() == kPlayModeTrainingLetters,
+                                               context->getGameMode() == kGameModeDuo, peerLink()->isConnected()));
 
     // The stage tag of the round for the adaptive-difficulty service.
     if (round.isTraining()) {
@@ -260,6 +266,8 @@ bool LettresScene::init() {
     engine::Random::srand(static_cast<unsigned>(engine::Random::time()));
     if (round.isTraining())
         selectRandLettres();
+    else if (round.isDaily())
+        showDailyLetters();
     else
         initChooseLettres();
 
@@ -297,6 +305,17 @@ void LettresScene::selectRandLettres() {
     for (int k = 0; k < kLetterCount; ++k) {
         const int r = engine::Random::rand();
         round.show(k, drawLetter(LetterDraw::randomKind(round.consonants(), round.vowels(), r)));
+    }
+    createLettreElements();
+}
+
+// The day's letters fall in as a training draw's do; the profile's bag is left alone.
+void LettresScene::showDailyLetters() {
+    const std::string& letters = daily::currentRun().draw.letters;
+    for (int k = 0; k < kLetterCount && k < static_cast<int>(letters.size()); ++k) {
+        round.show(k, letters[static_cast<std::size_t>(k)]);
+        round.count(LetterDraw::isVowel(letters[static_cast<std::size_t>(k)]) ? LetterDraw::kVowel
+                                                                              : LetterDraw::kConsonant);
     }
     createLettreElements();
 }
@@ -343,7 +362,7 @@ void LettresScene::createLettreElements() {
     for (int i = 0; i < kLetterCount; ++i)
         createTile(i, round.letters()[static_cast<std::size_t>(i)], kFallFirst + kFallStep * i);
     createBlankSlots();
-    difficultyService()->stageStarted(stageTag);
+    if (!round.isDaily()) difficultyService()->stageStarted(stageTag);
     scheduleOnce(
         [this](float) {
             startTimer();
@@ -381,7 +400,15 @@ void LettresScene::initChooseLettres() {
 
     p1TurnLabel = addLabel(playLayer, gLocalizedString("LettresP1Turn"), 42, kTurnLabelPos);
     p1TurnLabel->setVisible(false);
-    p2TurnLabel = addLabel(playLayer, gLocalizedString("LettresP2Turn"), 42, kTurnLabelPos);
+    // "Au tour de NAME !": the guest's name in a duo, the adversary's in solo.
+    const std::string p2Shown =
+        round.isDuo() ? store->getStringForKey(slotKey("guestName"))
+            : gLocalizedString(formatted("AdversaireName%02d", store->getIntegerForKey(slotKey("currentAdversaire"))));
+    p2TurnLabel = addLabel(playLayer, feedback::formatText(gLocalizedString("LettresP2Turn"), {p2Shown}), 42,
+                           kTurnLabelPos);
+    // Inside the avatar's panel, between the two letter buttons, however long the name.
+    if (const float w = p2TurnLabel->getContentSize().width; w > kTurnLabelWidth)
+        p2TurnLabel->setScale(kTurnLabelWidth / w);
     p2TurnLabel->setVisible(false);
 
     p1Avatar = addSprite(playLayer, avatarPicture(store->getIntegerForKey(slotKey("userAvatar"))), kAvatarPos);
@@ -585,6 +612,8 @@ void LettresScene::selectRandomOne() {
 }
 
 void LettresScene::finshLetterSelection(float /*dt*/) {
+    // Both games of a connected duo log the draw they play, so that two logs show whether they played the same.
+    if (round.isConnected()) engine::log("duo: letters round, letters %s", round.letters().c_str());
     if (!round.isDuo()) {
         difficultyService()->stageStarted(stageTag);
         if (round.isSolo()) difficultyService()->askBLUDiff(stageTag);
@@ -896,6 +925,10 @@ void LettresScene::pressValidateBT(engine::Ref* /*sender*/) {
         goToFeedback();
         return;
     }
+    if (round.isDaily()) {
+        goToDailyResult();
+        return;
+    }
     setCPUResult();
     scheduleOnce(
         [this](float) {
@@ -952,6 +985,16 @@ void LettresScene::goToFeedback() {
     }
     context->setTimerColor(timer->clock().phase());
     replaceBy(newFeedBackScene());
+}
+
+void LettresScene::goToDailyResult() {
+    disableButtons();
+    engine::Audio::getInstance()->stopBackgroundMusic();
+    daily::Run& run = daily::currentRun();
+    run.word = Singleton::getInstance()->getPlayP1LTWord();
+    run.lettersTenths = daily::tenthsOf(timer->clock().elapsed());
+    run.finished = true;
+    replaceBy(newDailyScene());
 }
 
 void LettresScene::replaceBy(engine::Scene* next) {

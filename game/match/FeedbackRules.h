@@ -1,44 +1,19 @@
 #pragma once
 // The rules of the round feedback: the training speed medals, the evaluation
 // sentence and the stage-end report of a training round, the outcome labels
-// and titles, and the filling of the texts' formats. Plain rules, no screen.
+// and titles. Plain rules, no screen.
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "core/Achievements.h"
+#include "core/TextFormat.h"
 
 namespace feedback {
 
-// ---- texts ----
-
-// One argument of a text's format: a number or a string.
-class TextArg {
-  public:
-    TextArg(int i) : isText_(false), number_(i) {}
-    TextArg(const std::string& s) : isText_(true), text_(s) {}
-    TextArg(const char* s) : isText_(true), text_(s ? s : "") {}
-    bool isText() const { return isText_; }
-    int number() const { return number_; }
-    const std::string& text() const { return text_; }
-
-  private:
-    bool isText_;
-    int number_ = 0;
-    std::string text_;
-};
-
-// Fills a text of the texts file ("Objectif : %i", "%s (%i lettres)") with the
-// arguments in order, the way printf would for %i, %d, %s, %f (with flags,
-// width and precision) and %%. The texts are data: an argument of the other
-// kind is written as it stands (a number in decimal, a string whole or, for a
-// number conversion, its leading number), and a conversion left without an
-// argument stays as written. Nothing is ever read past the arguments given.
-// French on top: a name written after "de", "le", "la" or "que" elides it
-// ("Le calcul d'Octave"), and "{lettre|lettres}" writes the singular or the
-// plural form for the last number written before it (the next one when none
-// was written yet).
-std::string formatText(const std::string& format, std::initializer_list<TextArg> args = {});
+// The texts' formats are filled by the core texts (core/TextFormat.h).
+using texts::formatText;
+using texts::TextArg;
 
 // ---- training speed medals ----
 
@@ -87,6 +62,11 @@ enum class RoundKind { Numbers, Letters };
 
 // The label under a player's answer for an outcome code 1..4 (empty for another code).
 std::string outcomeKey(RoundKind kind, int code);
+// How far from the target a numbers result is far off: its label then says so
+// even when it scored (14 against 797 is no "well played").
+inline constexpr int kFarFromTarget = 151;
+// The same for a numbers answer of this value against this target.
+std::string numbersOutcomeKey(int code, int value, int target);
 // Whether a letters answer holds no letter: empty, or the computer's blunder (full stops only).
 bool isNoWord(const std::string& word);
 // Whether that outcome scored: numbers 1..3, letters 1..2.

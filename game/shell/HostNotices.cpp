@@ -1,4 +1,4 @@
-#include "shell/HostNotices.h"
+#include "bridge/HostNotices.h"
 
 #include <deque>
 #include <utility>
@@ -11,6 +11,7 @@
 #include "engine/Label.h"
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
+#include "stats/AchievementsScene.h"
 
 using engine::Vec2;
 
@@ -186,20 +187,31 @@ void attachAtTheNextTurn() {
 }
 }  // namespace
 
-void showBanner(const std::string& heading, const std::string& line) {
-    gPendingBanners.push_back({heading, line});
-    attachAtTheNextTurn();
-}
+namespace {
 
-void showMessage(const std::string& title, const std::string& text) {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return;
-    attachMessage(scene, title, text);
-}
+// The notices drawn over the running screen, installed as the game's when the library loads.
+class ScreenNotices : public Notices {
+  public:
+    void showBanner(const std::string& heading, const std::string& line) override {
+        gPendingBanners.push_back({heading, line});
+        attachAtTheNextTurn();
+    }
+    void showMessage(const std::string& title, const std::string& text) override {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (!scene) return;
+        attachMessage(scene, title, text);
+    }
+    void showMessageSoon(const std::string& title, const std::string& text) override {
+        gPendingMessages.push_back({title, text});
+        attachAtTheNextTurn();
+    }
+    void openAchievements() override { AchievementsScene::open(); }
+    std::string achievementTitle(const std::string& id) override { return AchievementsScene::titleOf(id); }
+};
 
-void showMessageSoon(const std::string& title, const std::string& text) {
-    gPendingMessages.push_back({title, text});
-    attachAtTheNextTurn();
-}
+ScreenNotices gScreenNotices;
+[[maybe_unused]] const bool gInstalled = (install(&gScreenNotices), true);
+
+}  // namespace
 
 }  // namespace hostnotices

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "bridge/local/AchievementBook.h"
+#include "stats/AchievementBook.h"
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"

@@ -6,7 +6,7 @@
 
 #include "DesktopHostFixture.h"
 #include "bridge/AchievementInterface.h"
-#include "bridge/local/AchievementBook.h"
+#include "stats/AchievementBook.h"
 #include "shell/MainMenuScene.h"
 #include "stats/AchievementsScene.h"
 #include "stats/RewardScene.h"

@@ -19,8 +19,8 @@
 #include "../menu/MenuFixture.h"
 #include "bridge/BridgeSettings.h"
 #include "bridge/Host.h"
-#include "bridge/desktop/DesktopHost.h"
-#include "shell/HostNotices.h"
+#include "app/desktop/host/DesktopHost.h"
+#include "bridge/HostNotices.h"
 
 namespace desktoptest {
 

@@ -3,7 +3,7 @@
 // opponent of the next round plays as that answer says; the answer is kept
 // over a restart.
 #include "DesktopHostFixture.h"
-#include "bridge/local/DifficultyRule.h"
+#include "solo/DifficultyRule.h"
 #include "numbers/ChiffresScene.h"
 #include "numbers/NumbersOpponent.h"
 #include "numbers/NumbersSolver.h"

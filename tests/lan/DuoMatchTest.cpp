@@ -2,7 +2,9 @@
 // by its own script, play connected duo matches: a whole match of two sets of
 // four games, and matches broken by a partner killed in the middle of a
 // numbers round and of a letters round, then continued once the killed game
-// is started again. Afterwards both stores hold the same match, mirrored.
+// is started again, and matches left from the standings by Retour or the
+// menu. Afterwards both stores hold the same match, mirrored. Both players
+// answer for real (DuoPlayers.h's referee).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,32 +67,53 @@ class DuoMatchTest : public DuoPlayersTest {
 
 
 TEST_F(DuoMatchTest, TwoGamesPlayAWholeConnectedMatchAndKeepTheSameResult) {
+    // Two sets of four games; the host answers better or as well in every game, and wins both sets.
+    referee_->plan("ana", {Answer::Exact, Answer::Longest, Answer::Near, Answer::Longest,  //
+                           Answer::Exact, Answer::Short, Answer::Exact, Answer::Longest});
+    referee_->plan("bob", {Answer::Near, Answer::Short, Answer::Abandoned, Answer::Refused,  //
+                           Answer::Exact, Answer::NoWord, Answer::Near, Answer::Longest});
     std::string hostScript = pairNewMatch(true, (shots_ / "match-host").string());
     std::string guestScript = pairNewMatch(false, (shots_ / "match-guest").string());
-    // Two sets of four games, which the host wins by its numbers rounds (the letters are drawn).
     for (int game = 0; game < 8; ++game) {
         const bool numbers = game % 2 == 0;
         const std::string tag = "-game" + std::to_string(game + 1);
         hostScript += startNextGame();
         guestScript += startNextGame();
         if (numbers) {
-            hostScript += numbersRound(true, game == 0 ? shot("match-host" + tag) : "");
-            guestScript += numbersRound(false, game == 0 ? shot("match-guest" + tag) : "");
+            hostScript += numbersRound(dir_, "ana", 1, game, game == 0 ? shot("match-host" + tag) : "");
+            guestScript += numbersRound(dir_, "bob", 1, game, game == 0 ? shot("match-guest" + tag) : "");
         } else {
-            hostScript += lettersRound(game == 1 ? shot("match-host" + tag) : "");
-            guestScript += lettersRound(game == 1 ? shot("match-guest" + tag) : "");
+            hostScript += lettersRound(dir_, "ana", 1, game, game == 1 ? shot("match-host" + tag) : "");
+            guestScript += lettersRound(dir_, "bob", 1, game, game == 1 ? shot("match-guest" + tag) : "");
         }
-        hostScript += toFeedbackAndOn(game == 0 ? shot("match-host-feedback") : "");
-        guestScript += toFeedbackAndOn(game == 0 ? shot("match-guest-feedback") : "");
+        hostScript += toFeedbackAndOn(game < 2 ? shot("match-host-feedback" + tag) : "");
+        guestScript += toFeedbackAndOn(game < 2 ? shot("match-guest-feedback" + tag) : "");
     }
     const std::string end = "until GameHandlerScene 90\nsleep 0.5\n";
-    hostScript += end + "screenshot " + shot("match-host-end") + "\n";
-    guestScript += end + "screenshot " + shot("match-guest-end") + "\n";
+    // Each stays until the other has seen the end too: a game closed earlier would be a partner lost.
+    fs::remove(shot("match-guest-end"));
+    fs::remove(shot("match-host-end"));
+    hostScript += end + "screenshot " + shot("match-host-end") + "\nplay-file 120 " +
+                  releaseWhen(shot("match-guest-end")) + "\n";
+    guestScript += end + "screenshot " + shot("match-guest-end") + "\nplay-file 120 " +
+                   releaseWhen(shot("match-host-end")) + "\n";
 
+    startReferee();
     host_.start(hostScript);
     guest_.start(guestScript);
     EXPECT_EQ(host_.finish(), 0);
     EXPECT_EQ(guest_.finish(), 0);
+    referee_->stop();
+
+    // Both games played the same eight draws, and every answer was a real one.
+    const std::vector<std::string> hostDraws = referee_->answered("ana"), guestDraws = referee_->answered("bob");
+    EXPECT_EQ(hostDraws.size(), 8u);
+    EXPECT_EQ(hostDraws, guestDraws);
+    for (const std::string& steps : referee_->answers("ana")) EXPECT_NE(steps.find("type "), std::string::npos);
+    // No message was refused on the way, in either direction (the link goes when the games close, at the end).
+    for (const Player* p : {&host_, &guest_})
+        for (const char* refused : {"not sent", "could not send", "a bad message", "out of turn"})
+            EXPECT_EQ(p->output().find(refused), std::string::npos) << p->name << ": " << refused;
 
     const Stored a = stored(host_), b = stored(guest_);
     // The match is over on both: counted once each, won by the host, lost by the guest.
@@ -115,17 +138,20 @@ TEST_F(DuoMatchTest, APartnerKilledInEitherRoundIsShownLostAndTheMatchGoesOnOnce
     std::string hostScript = pairNewMatch(true, (shots_ / "killed-host").string()) + startNextGame() +
                              "until ChiffresScene 90\n" + afterLoss(hostLost) +
                              // Both back: the first game again, then killed in the letters round.
-                             startNextGame() + numbersRound(true) + toFeedbackAndOn() + startNextGame() +
+                             startNextGame() + numbersRound(dir_, "ana", 1, 1) + toFeedbackAndOn() + startNextGame() +
                              "until LettresScene 90\nwait 1\nscreenshot " + hostInLetters + "\nsleep 120\n";
     std::string guestScript = pairNewMatch(false, (shots_ / "killed-guest").string()) + startNextGame() +
                               "until ChiffresScene 90\nwait 2\nscreenshot " + guestInNumbers + "\nsleep 120\n";
+    referee_->plan("ana", {Answer::Exact, Answer::Exact});
+    referee_->plan("bob", {Answer::Near, Answer::Near});
+    startReferee();
     host_.start(hostScript);
     guest_.start(guestScript);
     ASSERT_TRUE(waitForFile(guestInNumbers, guest_));
     guest_.kill();
     ASSERT_TRUE(waitForFile(hostLost, host_, 60));
 
-    guest_.start(continueMatch() + startNextGame() + numbersRound(false) + toFeedbackAndOn() + startNextGame() +
+    guest_.start(continueMatch() + startNextGame() + numbersRound(dir_, "bob", 2, 0) + toFeedbackAndOn() + startNextGame() +
                  "until LettresScene 90\n" + afterLoss(guestLost) + "sleep 0.5\nscreenshot " +
                  shot("killed-guest-continued") + "\n");
     ASSERT_TRUE(waitForFile(hostInLetters, host_));
@@ -148,6 +174,50 @@ TEST_F(DuoMatchTest, APartnerKilledInEitherRoundIsShownLostAndTheMatchGoesOnOnce
     EXPECT_EQ(a.match, mirrored(b.match));
     EXPECT_EQ(a.guest, "Bob");
     EXPECT_EQ(b.guest, "Ana");
+}
+
+// Leaving a connected match from its standings, by Retour or by the menu,
+// leaves the partner at once, wherever it stands: it shows the loss and
+// leads back to the setup; the two link again and the match goes on.
+TEST_F(DuoMatchTest, RetourOrTheMenuOnTheStandingsLeavesThePartnerWhoCanGoOnWithTheMatch) {
+    referee_->plan("ana", {Answer::Exact, Answer::Longest});
+    referee_->plan("bob", {Answer::Abandoned, Answer::Refused});
+    // The host leaves once the guest stands on the standings too (a tap of the guest on its
+    // feedback would otherwise meet the loss panel's button).
+    const std::string guestOnStandings1 = shot("retour-guest-standings-1"), guestOnStandings2 = shot("retour-guest-standings-2");
+    for (const std::string& f : {guestOnStandings1, guestOnStandings2}) fs::remove(f);
+    const std::string toStandings = "until GameHandlerScene 90\nsleep 0.5\n";
+    const std::string relink = "until DuoScene 30\nwait 0.5\ntap 908 52\n"
+                               "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n"
+                               "until GameHandlerScene 60\n";
+    const std::string hostScript = pairNewMatch(true, (shots_ / "retour-host").string()) + startNextGame() +
+                                   numbersRound(dir_, "ana", 1, 0) + toFeedbackAndOn() + toStandings +
+                                   "play-file 120 " + releaseWhen(guestOnStandings1) + "\n" +
+                                   "tap 52 52\n" + relink +  // Retour, then the pairing again
+                                   startNextGame() + lettersRound(dir_, "ana", 1, 1) + toFeedbackAndOn() +
+                                   toStandings + "play-file 120 " + releaseWhen(guestOnStandings2) + "\n" +
+                                   "tap 52 586\nuntil MainMenuScene 30\n";  // the menu
+    const std::string guestScript = pairNewMatch(false, (shots_ / "retour-guest").string()) + startNextGame() +
+                                    numbersRound(dir_, "bob", 1, 0) + toFeedbackAndOn() + toStandings +
+                                    "screenshot " + guestOnStandings1 + "\n" +
+                                    afterLoss(shot("retour-guest-sees-loss")) + startNextGame() +
+                                    lettersRound(dir_, "bob", 1, 1) + toFeedbackAndOn() + toStandings +
+                                    "screenshot " + guestOnStandings2 + "\n" +
+                                    "until-text 30 connexion avec votre partenaire est perdue\n"
+                                    "screenshot " + shot("menu-guest-sees-loss") + "\ntap 908 52\nuntil DuoScene 30\n";
+    startReferee();
+    host_.start(hostScript);
+    guest_.start(guestScript);
+    EXPECT_EQ(host_.finish(120), 0);
+    EXPECT_EQ(guest_.finish(120), 0);
+
+    // Two games counted once each, on both, mirrored; the match still in progress.
+    const Stored a = stored(host_), b = stored(guest_);
+    EXPECT_FALSE(a.newGame);
+    EXPECT_TRUE(a.connected && b.connected);
+    EXPECT_EQ(a.match[2], 2);
+    EXPECT_GT(a.match[3], b.match[3]);  // the host answered better in both
+    EXPECT_EQ(a.match, mirrored(b.match));
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "SceneFixture.h"
 #include "engine/Menu.h"
 #include "engine/Script.h"
@@ -54,6 +59,19 @@ TEST(ScriptParse, ReadsEveryStep) {
     EXPECT_EQ(s[8].line, 11);
 }
 
+// Editors that save UTF-8 with a byte-order mark put it before the first step.
+TEST(ScriptParse, AByteOrderMarkBeforeTheFirstStepIsNoPartOfIt) {
+    for (const char* first : {"wait 1\n", "# a comment\nwait 1\n"}) {
+        SCOPED_TRACE(first);
+        Script script;
+        std::string error;
+        ASSERT_TRUE(script.parse(std::string("\xEF\xBB\xBF") + first + "tap 1 2\n", &error)) << error;
+        ASSERT_EQ(script.steps().size(), 2u);
+        EXPECT_EQ(script.steps()[0].kind, Kind::Wait);
+        EXPECT_EQ(script.steps()[1].kind, Kind::Tap);
+    }
+}
+
 TEST(ScriptParse, EmptyScriptHasNoSteps) {
     Script script;
     std::string error;
@@ -100,6 +118,8 @@ TEST(ScriptParse, RefusesAMalformedStepWithItsLine) {
         {"sleep", "sleep SECONDS"},
         {"sleep -1", "not negative"},
         {"sleep 4000", "at most 3600 seconds"},
+        {"play-file 5", "play-file SECONDS FILE"},
+        {"play-file soon steps.txt", "play-file SECONDS FILE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
@@ -241,6 +261,24 @@ TEST_F(ScriptPlay, UntilWaitsOnTheWallClockForAScreenOrATextAndFailsWithoutThem)
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(wall, 0.9);
     EXPECT_GT(engine::Director::getInstance()->totalTime(), before);  // the game ran meanwhile
+}
+
+// Steps another program writes while the game runs: waited for, then played.
+TEST_F(ScriptPlay, PlayFileWaitsForItsStepsThenPlaysThem) {
+    const std::filesystem::path steps = std::filesystem::path(dir_.path()) / "answer.txt";
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::filesystem::path draft = std::filesystem::path(dir_.path()) / "answer.draft";
+        std::ofstream(draft) << "tap 480 320\ntap 480 320\n";
+        std::filesystem::rename(draft, steps);
+    });
+    EXPECT_EQ(play("play-file 5 " + steps.string() + "\ntap 480 320\n"), "");
+    writer.join();
+    EXPECT_EQ(board_->presses, 3);
+    EXPECT_EQ(play("play-file 0.3 " + (std::filesystem::path(dir_.path()) / "never.txt").string() + "\n").rfind("line 1: no file", 0), 0u);
+    std::ofstream(std::filesystem::path(dir_.path()) / "bad.txt") << "tap\n";
+    EXPECT_NE(play("play-file 1 " + (std::filesystem::path(dir_.path()) / "bad.txt").string() + "\n").find("bad.txt: line 1"),
+              std::string::npos);
 }
 
 TEST_F(ScriptPlay, TypeAndKeysGoToTheAttachedField) {

@@ -4,6 +4,12 @@
 // game handler, a numbers round, a letters round, the feedback), each player
 // run as the real program with its own data folder and log, and what its
 // store holds once its game ended.
+//
+// Players may answer for real: a referee reads the draw each game logs as a
+// round starts, finds the answer its player means to give (the calculation
+// that reaches the target, one that falls near it or one abandoned; the
+// longest word, a short one, letters the dictionary refuses, or no word) and
+// writes the steps that type it, which the game's script plays as they come.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,7 +20,12 @@
 
 #include <netinet/in.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,8 +35,10 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "core/WordDictionary.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "numbers/NumbersSolver.h"
 
 extern char** environ;
 
@@ -81,6 +94,217 @@ inline std::string toFeedbackAndOn(const std::string& shot = "") {
     return s + "tap 908 52\n";
 }
 
+// What a player answers in a round.
+enum class Answer {
+    Exact,      // numbers: the solver's calculation, which reaches the target when it can
+    Near,       // numbers: that calculation without its last line (or two plates added)
+    Abandoned,  // numbers: a line entered, then the board cleared, and nothing validated but that
+    Longest,    // letters: a longest word of the draw, one with an accent in its spelling when there is one
+    Short,      // letters: a word of three to five letters
+    Refused,    // letters: letters of the draw that the dictionary does not know
+    NoWord,     // letters: nothing entered
+};
+
+// The steps of a player's answer to the k-th round a run of its game plays, written by the referee.
+inline std::string answerFile(const fs::path& dir, const std::string& player, int run, int round) {
+    return (dir / (player + "-" + std::to_string(run) + "-answer-" + std::to_string(round) + ".txt")).string();
+}
+
+// A numbers round: once the board is there, the steps the referee wrote for it.
+inline std::string numbersRound(const fs::path& dir, const std::string& player, int run, int round,
+                         const std::string& shot = "") {
+    std::string s = "until ChiffresScene 90\nwait 6.5\n";
+    if (!shot.empty()) s += "screenshot " + shot + "\n";
+    return s + "play-file 60 " + answerFile(dir, player, run, round) + "\n";
+}
+
+// A letters round: five choices each, on this player's turns, then the steps the referee wrote.
+inline std::string lettersRound(const fs::path& dir, const std::string& player, int run, int round,
+                         const std::string& shot = "") {
+    std::string s = "until LettresScene 90\n";
+    for (int pick = 0; pick < 5; ++pick)
+        s += "until-text 60 À votre tour\n" + std::string(pick % 2 == 0 ? "tap 820 240\n" : "tap 140 240\n") +
+             "wait 0.7\n";
+    s += "play-file 60 " + answerFile(dir, player, run, round) + "\n";
+    if (!shot.empty()) s += "screenshot " + shot + "\n";
+    return s + "tap 840 60\n";
+}
+
+// ---- the referee ----
+
+inline std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// The keys that enter a calculation as the solver writes it ("75 * 5 = 375"
+// a line), a pause after each line so that a number never runs into the next.
+inline std::string typedCalculation(const std::vector<std::string>& lines) {
+    std::string steps;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> w = splitWords(line);
+        if (w.size() < 3) continue;
+        const std::string op = w[1] == "*" || w[1] == "x" || w[1] == "\u00d7" ? "x" : w[1];
+        steps += "type " + w[0] + op + w[2] + "\nwait 1\n";
+    }
+    return steps;
+}
+
+// The answer a player gives to a draw. Numbers: "target p1 ... p6"; letters: the ten letters.
+inline std::string answerSteps(Answer a, const std::string& draw, const WordDictionary& dictionary) {
+    if (a == Answer::Exact || a == Answer::Near || a == Answer::Abandoned) {
+        const std::vector<std::string> w = splitWords(draw);
+        NumbersSolver::Values tiles{};
+        for (int i = 0; i < 6; ++i) tiles[i] = std::stoi(w[1 + i]);
+        NumbersSolver solver;
+        solver.findSolution(std::stoi(w[0]), tiles);
+        std::vector<std::string> lines;
+        std::istringstream in(solver.bestText());
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) lines.push_back(line);
+        if (a == Answer::Near) {
+            if (lines.size() > 1)
+                lines.pop_back();
+            else
+                lines = {w[1] + " + " + w[2] + " = 0"};
+        }
+        if (a == Answer::Abandoned) return typedCalculation({lines.front()}) + "key Delete\nwait 0.5\nkey Return\n";
+        return typedCalculation(lines) + "key Return\n";
+    }
+    // Every word the letters make, by the letters taken.
+    std::vector<std::string> words;
+    for (int mask = 1; mask < (1 << draw.size()); ++mask) {
+        std::string letters;
+        for (size_t i = 0; i < draw.size(); ++i)
+            if (mask & (1 << i)) letters += draw[i];
+        if (letters.size() < 2) continue;
+        WordDictionary& d = const_cast<WordDictionary&>(dictionary);
+        d.initWordList();
+        d.wordsForLetters(letters);
+        for (const std::string& word : d.longestWordList()) words.push_back(word);
+    }
+    std::string word;
+    if (a == Answer::Longest) {
+        for (const std::string& w : words) {
+            const size_t n = WordDictionary::convertWord(w).size(), best = WordDictionary::convertWord(word).size();
+            const bool accented = w.size() > n, bestAccented = word.size() > best;
+            if (n > best || (n == best && accented && !bestAccented)) word = w;
+        }
+    } else if (a == Answer::Short) {
+        // The shortest word of three letters or more: never as long as the longest.
+        for (const std::string& w : words) {
+            const size_t n = WordDictionary::convertWord(w).size();
+            if (n >= 3 && (word.empty() || n < WordDictionary::convertWord(word).size())) word = w;
+        }
+    } else if (a == Answer::Refused) {
+        // The drawn letters in their order, as many as it takes to make no word.
+        for (size_t n = 4; n <= draw.size() && word.empty(); ++n)
+            if (dictionary.isMot(draw.substr(0, n)).empty()) word = draw.substr(0, n);
+    }
+    std::string steps = "wait 2\n";
+    if (!word.empty()) steps += "type " + WordDictionary::convertWord(word) + "\nwait 0.5\n";
+    return steps;
+}
+
+// Reads each game's log as it grows; for each round a game logs, writes the
+// steps of the answer its player gives there, by the player's plan.
+class Referee {
+  public:
+    explicit Referee(fs::path dir) : dir_(std::move(dir)) {
+        dictionary_.loadAll(ZORM_TEST_ASSETS);
+    }
+    ~Referee() { stop(); }
+
+    void plan(const std::string& player, std::vector<Answer> answers) { plans_[player] = std::move(answers); }
+    // The logs to read: each run of a player's game writes its own.
+    struct Log {
+        std::string player;
+        int run;
+        fs::path path;
+    };
+    void start(std::function<std::vector<Log>()> logs) {
+        logs_ = std::move(logs);
+        thread_ = std::thread([this] {
+            while (!stopping_) {
+                readLogs();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    void stop() {
+        stopping_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    // The draws each player answered, in order ("numbers 427 100 25 3 7 5 1", "letters ertsanilou"),
+    // and the steps of its answers.
+    std::vector<std::string> answered(const std::string& player) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return answered_[player];
+    }
+    std::vector<std::string> answers(const std::string& player) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return answers_[player];
+    }
+
+  private:
+    void readLogs() {
+        for (const Log& log : logs_()) {
+            std::ifstream in(log.path);
+            if (!in) continue;
+            in.seekg(static_cast<std::streamoff>(read_[log.path.string()]));
+            for (std::string line; std::getline(in, line);) {
+                if (in.eof()) break;  // a line still being written
+                read_[log.path.string()] += line.size() + 1;
+                answerRound(log, line);
+            }
+        }
+    }
+    void answerRound(const Log& log, const std::string& line) {
+        const std::string& player = log.player;
+        std::string draw;
+        bool numbers = false;
+        if (size_t at = line.find("duo: numbers round, target "); at != std::string::npos) {
+            std::string rest = line.substr(at + 27);
+            const size_t comma = rest.find(", plates ");
+            if (comma == std::string::npos) return;
+            draw = rest.substr(0, comma) + " " + rest.substr(comma + 9);
+            numbers = true;
+        } else if (size_t at2 = line.find("duo: letters round, letters "); at2 != std::string::npos) {
+            draw = line.substr(at2 + 28);
+        } else {
+            return;
+        }
+        const int round = roundsOfRun_[log.path.string()]++;
+        const int planned = rounds_[player]++;
+        const std::vector<Answer>& plan = plans_[player];
+        Answer a = planned < static_cast<int>(plan.size()) ? plan[planned] : Answer::NoWord;
+        // A plan of one kind of round meets the other: its nearest answer of that kind.
+        if (numbers && a >= Answer::Longest) a = Answer::Near;
+        if (!numbers && a < Answer::Longest) a = Answer::Short;
+        const std::string steps = answerSteps(a, draw, dictionary_);
+        const fs::path file = answerFile(dir_, player, log.run, round);
+        const fs::path draft = file.string() + ".draft";
+        std::ofstream(draft) << steps;
+        fs::rename(draft, file);
+        std::lock_guard<std::mutex> lock(mutex_);
+        answered_[player].push_back((numbers ? "numbers " : "letters ") + draw);
+        answers_[player].push_back(steps);
+    }
+
+    fs::path dir_;
+    WordDictionary dictionary_;
+    std::map<std::string, std::vector<Answer>> plans_;
+    std::map<std::string, int> rounds_, roundsOfRun_;
+    std::map<std::string, size_t> read_;
+    std::map<std::string, std::vector<std::string>> answered_, answers_;
+    std::function<std::vector<Log>()> logs_;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+};
+
 // ---- the programs ----
 
 inline int freePort() {
@@ -102,6 +326,7 @@ struct Player {
     std::string peer;    // HOST:PORT of the game it calls, or empty: it waits for the call
     std::string server;  // the duo server (--duo-server), or empty: the local network
     std::vector<std::string> env;  // NAME=VALUE added to the test's own environment
+    std::string program = ZORM_TEST_BINARY_DIR "/zorm";
     pid_t pid = -1;
     int runs = 0;
 
@@ -111,7 +336,7 @@ struct Player {
         ++runs;
         const fs::path scriptFile = data.parent_path() / (name + "-" + std::to_string(runs) + ".txt");
         std::ofstream(scriptFile) << script << "quit\n";
-        std::vector<std::string> args = {ZORM_TEST_BINARY_DIR "/zorm", "--offscreen", "--data-dir", data.string(),
+        std::vector<std::string> args = {program, "--offscreen", "--data-dir", data.string(),
                                          "--script", scriptFile.string()};
         if (port) {
             args.push_back("--duo-port");
@@ -191,6 +416,30 @@ inline bool waitForFile(const fs::path& file, Player& player, int seconds = 300)
     return false;
 }
 
+// A player whose profile has played before, with the help screens seen, in DIR/ID.
+inline Player playedProfile(const fs::path& dir, const std::string& id, const std::string& name, int avatar) {
+    Player p;
+    p.name = id;
+    p.data = dir / id;
+    engine::UserDefault::setStorageDirectory(p.data.string());
+    engine::FileUtils::getInstance()->setSearchPaths({ZORM_TEST_ASSETS});
+    Singleton::getInstance();  // the profile defaults
+    engine::UserDefault* s = engine::UserDefault::getInstance();
+    for (const char* key : {"firstBootSeen_p1", "profileCreated_p1", "firstWelcomeSeen_p1", "firstPlayDuoSeen_p1",
+                            "firstPlayChiffreSeen_p1", "firstPlayLetterSeen_p1"})
+        s->setBoolForKey(key, true);
+    s->setStringForKey("userName_p1", name);
+    s->setIntegerForKey("userAvatar_p1", avatar);
+    s->setIntegerForKey("tips1length", 8);
+    s->setStringForKey("tips1word", "triangle+integral");
+    s->setIntegerForKey("tips2length", 10);
+    s->setStringForKey("tips2word", "crieraient+recreerait");
+    s->flush();
+    Singleton::kill();
+    engine::UserDefault::destroyInstance();
+    return p;
+}
+
 class DuoPlayersTest : public ::testing::Test {
   protected:
     // Two players with their profiles in a new folder; screenshots go to build/screenshots/SHOTS.
@@ -202,8 +451,33 @@ class DuoPlayersTest : public ::testing::Test {
         fs::create_directories(shots_);
         host_ = makePlayer("ana", "Ana", 3);
         guest_ = makePlayer("bob", "Bob", 11);
+        referee_ = std::make_unique<Referee>(dir_);
+    }
+    // The referee answers for both players, from the logs of every run of their games.
+    void startReferee() {
+        referee_->start([this] {
+            std::vector<Referee::Log> logs;
+            for (const Player* p : {&host_, &guest_})
+                for (int run = 1; run <= kMaxRuns; ++run)
+                    logs.push_back({p->name, run, p->data.parent_path() / (p->name + "-" + std::to_string(run) + ".log")});
+            return logs;
+        });
+    }
+    // A file of no steps that comes once `trigger` exists: a script that plays it waits for that.
+    std::string releaseWhen(const std::string& trigger) {
+        const fs::path release = dir_ / ("release-" + std::to_string(releases_.size()) + ".txt");
+        releases_.emplace_back([this, trigger, release] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+            while (!fs::exists(trigger) && std::chrono::steady_clock::now() < end && !HasFailure())
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::ofstream(release.string() + ".draft") << "# go on\n";
+            fs::rename(release.string() + ".draft", release);
+        });
+        return release.string();
     }
     void TearDown() override {
+        for (std::thread& t : releases_) t.join();
+        if (referee_) referee_->stop();
         host_.kill();
         guest_.kill();
         if (HasFailure()) {
@@ -220,26 +494,7 @@ class DuoPlayersTest : public ::testing::Test {
 
     // A profile that has played before, with the help screens seen.
     Player makePlayer(const std::string& id, const std::string& name, int avatar) {
-        Player p;
-        p.name = id;
-        p.data = dir_ / id;
-        engine::UserDefault::setStorageDirectory(p.data.string());
-        engine::FileUtils::getInstance()->setSearchPaths({ZORM_TEST_ASSETS});
-        Singleton::getInstance();  // the profile defaults
-        engine::UserDefault* s = engine::UserDefault::getInstance();
-        for (const char* key : {"firstBootSeen_p1", "profileCreated_p1", "firstWelcomeSeen_p1", "firstPlayDuoSeen_p1",
-                                "firstPlayChiffreSeen_p1", "firstPlayLetterSeen_p1"})
-            s->setBoolForKey(key, true);
-        s->setStringForKey("userName_p1", name);
-        s->setIntegerForKey("userAvatar_p1", avatar);
-        s->setIntegerForKey("tips1length", 8);
-        s->setStringForKey("tips1word", "triangle+integral");
-        s->setIntegerForKey("tips2length", 10);
-        s->setStringForKey("tips2word", "crieraient+recreerait");
-        s->flush();
-        Singleton::kill();
-        engine::UserDefault::destroyInstance();
-        return p;
+        return playedProfile(dir_, id, name, avatar);
     }
 
     // The store of a player after its game ended.
@@ -271,8 +526,11 @@ class DuoPlayersTest : public ::testing::Test {
 
     std::string shot(const std::string& name) const { return (shots_ / (name + ".png")).string(); }
 
+    static constexpr int kMaxRuns = 4;
     fs::path dir_, shots_;
     Player host_, guest_;
+    std::unique_ptr<Referee> referee_;
+    std::vector<std::thread> releases_;
 };
 
 }  // namespace duoplay

@@ -194,6 +194,13 @@ TEST_F(TextsFile, TextsUseTheFrenchSpacesOfPunctuation) {
         EXPECT_EQ(french::typeset(d.rawText), d.rawText) << "line " << d.lineNumber << ": " << d.key;
 }
 
+TEST_F(TextsFile, TextsUseTheTypographicApostropheAndEllipsis) {
+    for (const Definition& d : *definitions_) {
+        EXPECT_EQ(d.rawText.find('\''), std::string::npos) << "line " << d.lineNumber << ": " << d.key << ": ’";
+        EXPECT_EQ(d.rawText.find("..."), std::string::npos) << "line " << d.lineNumber << ": " << d.key << ": …";
+    }
+}
+
 TEST_F(TextsFile, NoKeyIsDefinedTwice) {
     std::map<std::string, int> firstLine;
     for (const Definition& d : *definitions_) {
@@ -274,12 +281,26 @@ std::map<std::string, std::string> expectedConversions() {
         {"TipsSceneTexte", "s"},
         {"WelcomeSceneTitle", "s"},
         {"AchievementTitle_ZORM_CLA_GAGNE_EN_2M_ADV", "s"},
+        {"AchievementTitle_ZORM_CLA_GAGNE_EN_2M_ADV_F", "s"},
+        {"LettresP2Turn", "s"},
         {"AchievementUnlockedOn", "s"},
         {"HostNoBrowserText", "s"},
         {"SaveFailedText", "s"},
+        {"DictionaryUnreadableText", "s"},
         {"DuoConnectFound", "s"},
         {"DuoSceneHostChoosesCount", "s"},
         {"DuoSceneWaitHost", "s"},
+        {"DailySceneStreak", "ii"},
+        {"DailySceneResultTitle", "s"},
+        {"DailySceneTarget", "is"},
+        {"DailySceneLetters", "s"},
+        {"DailySceneYourWord", "si"},
+        {"DailySceneRefusedWord", "s"},
+        {"DailySceneLongestWords", "s"},
+        {"DailySceneSummary", "iii"},
+        {"DailyScenePractice", "ii"},
+        {"DailyScenePracticeOnly", "i"},
+        {"DailySceneBestStreak", "i"},
     };
     for (const char* family : {"FeedBackSceneLTevalMLPL_", "FeedBackSceneLTevalMLPL-1_",
                                "FeedBackSceneLTevalMLPL-2_", "FeedBackSceneLTeval_"})
@@ -346,6 +367,7 @@ const std::vector<Fit> kFits = {
     {"FeedBackScene(CHeval|LTeval).*", 24, 5, true},
     {"Help.*TextesP\\d(Click)?|Help(Chiffres|Lettres)TextesClavier", 40, 12, true},
     {"HelpCreditTeam", 40, 3, true},
+    {"HelpCreditTeamDefault", 30, 1, true},
     {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu|Searching|Found|NoPartner|Refused|Lost)(Click)?", 36, 12,
      true},
     // The duo server's way in: a box 680 x 180 at 28 over its buttons (the statuses of a
@@ -360,11 +382,13 @@ const std::vector<Fit> kFits = {
     {"TimerSecondsLeft", 6, 1, false},
     {"Rewards(Train|Solo).*(After|Before|Lvl\\d)", 32, 3, true},
     // Labels that share their row with pictures or buttons.
-    {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|PasMieux|LMLPL|LongCount|Bad|NoWord|NoValidWord)", 19, 1, false},
+    {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|Loin|PasMieux|LMLPL|LongCount|Bad|NoWord|NoValidWord)", 19, 1, false},
     {"FeedBackScene(Solution|Words|Details)Button", 10, 1, false},
     {"ChiffresSceneDuoWait", 20, 3, false},
     {"LettresSceneDuoWait", 27, 3, false},
-    {"LettresP[12]Turn", 21, 1, false},
+    {"LettresP1Turn", 21, 1, false},
+    // With the longest name there is (the 8 characters of the name field, or Archibald): 23 at most.
+    {"LettresP2Turn", 24, 1, false},
     {"FirstPlaySceneClavier(Chiffres|Lettres)", 80, 1, false},
     {"SoloSelect(DuoMode|SoloMode|ConinuDuo)", 17, 1, false},
     {"CreateProfileSceneGameCount", 14, 2, false},
@@ -382,8 +406,20 @@ const std::vector<Fit> kFits = {
     {"HostNoBrowserTitle", 34, 1, true},
     {"HostNoBrowserText", 44, 5, true},
     // The message of a save that failed, over any screen (the folder's name takes a line or two).
-    {"SaveFailedTitle", 34, 1, true},
-    {"SaveFailedText", 44, 3, true},
+    {"SaveFailedTitle|DictionaryUnreadableTitle", 34, 1, true},
+    {"SaveFailedText|DictionaryUnreadableText", 44, 3, true},
+    // The daily challenge: titles, the intro's boxes (820 wide at 32), the cards'
+    // lines (420 wide at 22 and 20, the calculation headings 200 wide), the share panel.
+    {"DailySceneTitle", 37, 1, false},
+    {"DailyScene(Result|Share)Title", 43, 1, false},
+    {"DailySceneRules", 48, 5, true},
+    {"DailySceneStreak", 48, 1, true},
+    {"DailySceneNotCounted", 48, 2, true},
+    {"DailyScene(Target|Letters)", 36, 1, false},
+    {"DailyScene(Your|Best|No)Calculation", 19, 1, false},
+    {"DailyScene(YourWord|RefusedWord|NoWord|LongestWords)", 40, 1, false},
+    {"DailyScene(Summary|Practice|PracticeOnly|BestStreak)", 36, 2, true},
+    {"DailySceneCopied", 55, 2, true},
 };
 
 TEST_F(TextsFile, TextsFitTheirLabels) {

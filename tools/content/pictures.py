@@ -220,33 +220,6 @@ def ribbon(w, h, colour, body_y, body_h):
     return c.result()
 
 
-def cache(name, top):
-    """Masks of the scrolling lists: exact copies of what the list slides
-    under (the common background and the options panel at (480, 320)), so
-    that the list disappears under them without a visible edge."""
-    bg = bg_common("GFX/COMMON/ct_bg_common.png")
-    pnl = PICTURES_FIXED["GFX/COMMON/ct_overlay_options.png"]("GFX/COMMON/ct_overlay_options.png")
-    comp = bg.copy()
-    comp.alpha_composite(pnl, (int(ref(480 - pnl.width / 2, 320 + pnl.height / 2)[0]),
-                               int(ref(480 - pnl.width / 2, 320 + pnl.height / 2)[1])))
-    if top:
-        # from y 530 up to 715 of the reference frame; the design area ends at 680
-        h = 715 - 530
-        out = Image.new("RGBA", (FULL[0], h))
-        above = 715 - 680
-        band = comp.crop((0, 0, FULL[0], h - above))
-        out.paste(band, (0, above))
-        row = comp.crop((0, 0, FULL[0], 1)).resize((FULL[0], above))
-        out.paste(row, (0, 0))
-        return out
-    # from y -40 (the bottom of the design area) up to 50
-    h = 90
-    return comp.crop((0, FULL[1] - h, FULL[0], FULL[1]))
-
-
-# ---------------------------------------------------------------------------
-# Small pictures
-
 def gauge_bar(name):
     # one point wide: the round scales it to 368 points and tints it
     import numpy as np
@@ -828,13 +801,25 @@ TUTORIALS = {
     "duo": ("Le duo", "common", "coral", illus_duo, [
         ["Deux joueurs s'affrontent sur le même appareil, à tour de rôle.",
          "Choisissez le nom et l'avatar de votre adversaire, puis le nombre de parties par manche."],
-        ["Pendant le temps de la manche, réfléchissez tous les deux en même temps, "
+        ["Pendant le temps de la partie, réfléchissez tous les deux en même temps, "
          "chacun sur son papier, sans toucher à l'appareil."],
         ["Le temps écoulé, le premier joueur prend l'appareil et saisit sa réponse "
          "pendant que l'autre regarde ailleurs."],
         ["Puis c'est au second joueur : il saisit à son tour sa réponse, sans limite de temps."],
         ["Le meilleur de la partie marque les points. La manche se joue en plusieurs parties, "
          "chiffres et lettres en alternance.",
+         "Le premier à gagner deux manches remporte le match."],
+    ]),
+    "duoc": ("Le duo connecté", "common", "coral", lambda step: illus_duo({1: 1, 2: 5, 3: 2, 4: 1, 5: 5}[step]), [
+        ["Chacun joue sur son propre appareil, relié à celui de l'autre par le réseau local.",
+         "Ouvrez l'écran du duo connecté sur les deux appareils et touchez « Jouer » presque en même temps : "
+         "ils se trouvent et se relient."],
+        ["L'appareil qui héberge le match choisit le nombre de parties par manche : 12, 8 ou 4.",
+         "L'autre le voit changer et lance le match avec lui."],
+        ["Aux lettres, chacun choisit à son tour une voyelle ou une consonne.",
+         "Puis chacun cherche son calcul ou son mot sur son appareil, en même temps, pendant le temps de la partie."],
+        ["Les réponses s'échangent : les deux appareils montrent le même résultat et comptent les mêmes points."],
+        ["Si la liaison se perd, le match est gardé : reliez-vous de nouveau pour le reprendre là où il en était.",
          "Le premier à gagner deux manches remporte le match."],
     ]),
 }
@@ -939,13 +924,14 @@ PICTURES_FIXED = {
     "GFX/COMMON/ct_overlay_high.png": _panel(920, 496),  # over the next button
     "GFX/COMMON/ct_overlay_complete.png": overlay_complete,
     "GFX/COMMON/ct_overlay_options.png": _panel(920, 600),
+    # daily challenge
+    "GFX/DAILY/ct_panel.png": _panel(440, 400),
+    "GFX/MAIN_MENU/ct_defi_mark.png": _panel(34, 34, r=14, fill=(196, 82, 64)),
     "GFX/COMMON/ct_overlay_options_narrow.png": _panel(760, 600),  # between the corner buttons
     "GFX/COMMON/ct_overlay_options_low.png": _panel(920, 526),  # under the menu button
     "GFX/COMMON/ct_overlay_title.png": overlay_title,
     "GFX/COMMON/ct_banner.png": _panel(820, 96),  # the desktop's achievement banner
     "GFX/COMMON/ct_training_cadre.png": training_frame,
-    "GFX/COMMON/ct_cache_haut.png": lambda n: cache(n, True),
-    "GFX/COMMON/ct_cache_bas.png": lambda n: cache(n, False),
     "GFX/COMMON/ct_jauge.png": gauge_bar,
     "GFX/COMMON/ct_jauge_fond.png": gauge_track,
     "GFX/COMMON/ct_dot.png": dot(True),
@@ -1033,7 +1019,7 @@ PICTURES_PATTERNS = [
      lambda m: lambda n: art.trophy(64, 76, CUP_METAL[m[1]], sparkle=m[1] == "cristal")),
     (r"GFX/RECOMPENSES/ct_cup_(bronze|silver|gold|cristal)_big\.png",
      lambda m: lambda n: art.trophy(108, 108, CUP_METAL[m[1]], sparkle=m[1] == "cristal")),
-    (r"GFX/FIRSTBOOT/ct_fb_(ch|lt|duo)_0(\d)\.png", lambda m: tutorial_page(m[1], int(m[2]))),
+    (r"GFX/FIRSTBOOT/ct_fb_(ch|lt|duoc|duo)_0(\d)\.png", lambda m: tutorial_page(m[1], int(m[2]))),
 ]
 
 
@@ -1080,10 +1066,10 @@ BUTTONS = {
     "GFX/COMMON/bt_sound_off": _round("sound_off", "slate", 84),
     "GFX/COMMON/bt_training_chiffres": _card("Chiffres", "blue", 300, 150, "Six nombres, une cible", "digits"),
     "GFX/COMMON/bt_training_lettres": _card("Lettres", "plum", 300, 150, "Dix lettres, un mot", "letters"),
-    "GFX/COMMON/bt_select_45sec": _card("45 s", "teal", 200, 130, big="45 s", sub="secondes"),
-    "GFX/COMMON/bt_select_90sec": _card("90 s", "teal", 200, 130, big="90 s", sub="secondes"),
-    "GFX/COMMON/bt_select_30sec": _card("30 s", "teal", 200, 130, big="30 s", sub="secondes"),
-    "GFX/COMMON/bt_select_60sec": _card("60 s", "teal", 200, 130, big="60 s", sub="secondes"),
+    "GFX/COMMON/bt_select_45sec": _card("45 s", "teal", 200, 130, big="45 s"),
+    "GFX/COMMON/bt_select_90sec": _card("90 s", "teal", 200, 130, big="90 s"),
+    "GFX/COMMON/bt_select_30sec": _card("30 s", "teal", 200, 130, big="30 s"),
+    "GFX/COMMON/bt_select_60sec": _card("60 s", "teal", 200, 130, big="60 s"),
     "GFX/COMMON/bt_select_illimite": _card("Illimité", "teal", 200, 130, big="∞", sub="Illimité"),
     "GFX/COMMON/bt_duo_samedevice": _card("À deux", "coral", 300, 110, "sur cet appareil", "people"),
     "GFX/COMMON/bt_duo_encours": _card("Reprendre", "coral", 300, 110, "le duo en cours", "people"),
@@ -1106,6 +1092,10 @@ BUTTONS = {
     "GFX/RECOMPENSES/ct_arrow_up_scroll": _round("up", "teal"),
     "GFX/RECOMPENSES/ct_arrow_dw_scroll": _round("down", "teal"),
     "GFX/RECOMPENSES/bt_gamecenter": _tile("Succès", "star", "slate"),
+    "GFX/DAILY/bt_partager": _pill("Partager mon résultat", "share", "blue", 340, 72),
+    "GFX/DAILY/bt_rejouer": _pill("Rejouer pour s'entraîner", "restart", "teal", 340, 72),
+    "GFX/DAILY/bt_mail": _pill("Par mail", "mail", "blue", 220, 80),
+    "GFX/DAILY/bt_copier": _pill("Copier", "news", "teal", 220, 80),
     "GFX/PROFILS/bt_avatar": ("hit", dict(w=140, h=140, r=24)),
     "GFX/PROFILS/bt_nom": ("hit", dict(w=440, h=80, r=22)),
     "GFX/PROFILS/bt_profils_pencil": _round("pencil", "teal"),
@@ -1124,9 +1114,9 @@ BUTTONS = {
     "GFX/AIDE/bt_aide_bf": _pill("Tutoriel", "play", "teal", 200, 72),
     "GFX/AIDE/bt_aide_arrow_left": _round("left", "teal", 72, 96),
     "GFX/AIDE/bt_aide_arrow_right": _round("right", "teal", 72, 96),
-    "GFX/AIDE/bt_12m": ("round", dict(d=88, colour="mustard", text="12", sub="parties")),
-    "GFX/AIDE/bt_8m": ("round", dict(d=88, colour="mustard", text="8", sub="parties")),
-    "GFX/AIDE/bt_4m": ("round", dict(d=88, colour="mustard", text="4", sub="parties")),
+    "GFX/AIDE/bt_12m": ("round", dict(d=88, colour="mustard", text="12")),
+    "GFX/AIDE/bt_8m": ("round", dict(d=88, colour="mustard", text="8")),
+    "GFX/AIDE/bt_4m": ("round", dict(d=88, colour="mustard", text="4")),
     "GFX/PARTAGE/bt_get": _pill("Ouvrir", "next", "teal", 200, 72),
 }
 
@@ -1158,6 +1148,7 @@ FRAME_BUTTONS = {
     "bt_main_scores": _tile("Récompenses", "star", "mustard", 172, 112),
     "bt_main_changeprofil": _tile("Profils", "people", "plum", 172, 112),
     "bt_main_help": _tile("Aide", "question", "slate", 172, 112),
+    "bt_main_defi": _tile("Défi du jour", "hourglass", "coral", 172, 112),
 }
 
 

@@ -1,12 +1,11 @@
 #include "bridge/local/LocalServicesHost.h"
 
-#include "bridge/local/AchievementBook.h"
-#include "core/Singleton.h"
+#include "stats/AchievementBook.h"
+#include "bridge/HostNotices.h"
+#include "core/LocalizedStrings.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/UserDefault.h"
-#include "shell/HostNotices.h"
-#include "stats/AchievementsScene.h"
 
 namespace bridge {
 namespace {
@@ -38,11 +37,11 @@ void LocalServicesHost::submitAchievement(const std::string& id) {
         return;
     }
     if (!achievementbook::unlock(store(), slot, id, engine::Random::time())) return;
-    hostnotices::showBanner(gLocalizedString("AchievementUnlockedBanner"), AchievementsScene::titleOf(id));
+    hostnotices::showBanner(gLocalizedString("AchievementUnlockedBanner"), hostnotices::achievementTitle(id));
 }
 
 void LocalServicesHost::openAchievement() {
-    AchievementsScene::open();
+    hostnotices::openAchievements();
 }
 
 }  // namespace bridge

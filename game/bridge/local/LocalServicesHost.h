@@ -9,7 +9,7 @@
 // Everything else is skipped, as by the SkippingHost, until the host deriving
 // from it takes it.
 #include "bridge/Host.h"
-#include "bridge/local/DifficultyRule.h"
+#include "solo/DifficultyRule.h"
 
 namespace bridge {
 

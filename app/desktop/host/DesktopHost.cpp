@@ -1,4 +1,4 @@
-#include "bridge/desktop/DesktopHost.h"
+#include "app/desktop/host/DesktopHost.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,12 +9,12 @@
 #include "bridge/BridgeSettings.h"
 #include "bridge/ShareInterface.h"
 #include "bridge/local/ShareAddress.h"
-#include "core/Singleton.h"
+#include "bridge/HostNotices.h"
+#include "core/LocalizedStrings.h"
+#include "core/TextFormat.h"
 #include "engine/Clipboard.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "match/FeedbackRules.h"
-#include "shell/HostNotices.h"
 
 namespace bridge {
 
@@ -55,7 +55,7 @@ void DesktopHost::noEmailNSAlert(const std::string& title, const std::string& te
 void DesktopHost::showAddress(const std::string& address) {
     engine::setClipboardText(address);
     hostnotices::showMessage(gLocalizedString("HostNoBrowserTitle"),
-                             feedback::formatText(gLocalizedString("HostNoBrowserText"), {address}));
+                             texts::formatText(gLocalizedString("HostNoBrowserText"), {address}));
 }
 
 void DesktopHost::serviceFrame(float dt) {

@@ -1,0 +1,84 @@
+#!/usr/bin/python3
+"""The layers of the game library and the arrows allowed between them.
+
+Every file of game/ belongs to one layer, found by the first rule of LAYERS
+that its path matches. A file may include files of its own layer and of the
+layers below it; an include that runs upwards is a wrong arrow. The few that
+still stand are listed in STANDING, each with the reason it waits: the check
+fails on any other, and on a listed one that is gone (so the list stays true).
+
+    check_layers.py GAME_DIR            # the check
+    check_layers.py GAME_DIR --report   # every upward arrow, listed or not, and the cycles
+"""
+import re
+import sys
+from pathlib import Path
+
+# Bottom to top. A rule is a regular expression on the path inside game/.
+LAYERS = [
+    # Texts, the dictionary, the letter bag, the achievements' table, and the
+    # screen links' declarations (their bodies are the app's).
+    ("core", [r"^core/(?!ScreenLinks\.cpp|AppDelegate\.|Singleton\.|Layout\.|Button\.|KeyShortcuts\.|ProfileStore\.)"]),
+    # Plain classes of the game's rules, that need no engine running.
+    ("rules", [r"^core/ProfileStore\.",
+        r"Rules\.(h|cpp)$", r"Outcome\.(h|cpp)$", r"Solver\.(h|cpp)$", r"Draw\.(h|cpp)$",
+        r"Typing\.(h|cpp)$", r"Opponent\.(h|cpp)$", r"Round\.(h|cpp)$", r"^numbers/CalculationObject\.",
+        r"^letters/WordSearch\.", r"^daily/(?!DailyScene\.)", r"^round/(RoundClock|RoundMode|DuoTurns)\.",
+        r"^stats/AchievementBook\.", r"^solo/Difficulty(Rule|Codes)\.",
+    ]),
+    # The host services: the interfaces, the hosts of each platform, the duo's wire.
+    ("bridge", [r"^bridge/"]),
+    # The game context and what every screen is built with: layout, buttons, keys.
+    ("context", [r"^core/(Singleton|Layout|Button|KeyShortcuts)\."]),
+    ("screens", [r"^(numbers|letters|match|solo|duo|stats|profiles|shell|round|daily)/"]),
+    # What opens the screens: the screen links and the start of the game.
+    ("app", [r"^core/(ScreenLinks\.cpp|AppDelegate\.)"]),
+]
+
+# Upward arrows that still stand: (from file, to file): why.
+STANDING = {
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def layer_of(path):
+    for index, (name, rules) in enumerate(LAYERS):
+        if any(re.search(rule, path) for rule in rules):
+            return index
+    raise SystemExit(f"layers: {path} belongs to no layer; add a rule to LAYERS")
+
+
+def arrows(game):
+    files = sorted(p.relative_to(game).as_posix() for p in game.rglob("*") if p.suffix in (".h", ".cpp"))
+    known = set(files)
+    for f in files:
+        for target in INCLUDE.findall((game / f).read_text(errors="replace")):
+            if target in known and target != f:
+                yield f, target
+
+
+def main():
+    game = Path(sys.argv[1])
+    report = "--report" in sys.argv
+    upward = []
+    for f, target in arrows(game):
+        if layer_of(target) > layer_of(f):
+            upward.append((f, target))
+    wrong = [a for a in upward if a not in STANDING]
+    gone = [a for a in STANDING if a not in upward]
+    if report:
+        for f, t in upward:
+            mark = "standing" if (f, t) in STANDING else "WRONG"
+            print(f"{mark}: {f} ({LAYERS[layer_of(f)][0]}) -> {t} ({LAYERS[layer_of(t)][0]})")
+        print(f"{len(upward)} upward arrows, {len(wrong)} not listed")
+        return 0
+    for f, t in wrong:
+        print(f"layers: {f} ({LAYERS[layer_of(f)][0]}) includes {t} ({LAYERS[layer_of(t)][0]}), a layer above it")
+    for f, t in gone:
+        print(f"layers: {f} -> {t} is listed as standing but is gone; take it off STANDING")
+    return 1 if wrong or gone else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

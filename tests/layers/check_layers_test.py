@@ -1,0 +1,50 @@
+#!/usr/bin/python3
+"""check_layers.py on small trees: an include down the layers passes, one up fails and is named."""
+import contextlib
+import io
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).parent))
+import check_layers  # noqa: E402
+
+
+def run(files):
+    with tempfile.TemporaryDirectory() as game:
+        for name, text in files.items():
+            path = Path(game, name)
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text)
+        out = io.StringIO()
+        sys.argv = ["check_layers.py", game]
+        with contextlib.redirect_stdout(out):
+            code = check_layers.main()
+        return code, out.getvalue()
+
+
+class CheckLayersTest(unittest.TestCase):
+    def test_arrows_down_the_layers_pass(self):
+        code, out = run({
+            "core/Texts.h": "",
+            "numbers/NumbersOutcome.h": '#include "core/Texts.h"\n',
+            "bridge/Host.h": '#include "numbers/NumbersOutcome.h"\n',
+            "numbers/ChiffresScene.cpp": '#include "bridge/Host.h"\n#include "core/Layout.h"\n',
+            "core/Layout.h": '#include "core/Texts.h"\n',
+            "core/ScreenLinks.cpp": '#include "numbers/ChiffresScene.cpp"\n',
+        })
+        self.assertEqual((code, out), (0, ""))
+
+    def test_an_arrow_up_fails_and_is_named(self):
+        for wrong in ({"core/Texts.h": '#include "numbers/ChiffresScene.h"\n', "numbers/ChiffresScene.h": ""},
+                      {"bridge/Host.cpp": '#include "stats/AchievementsScene.h"\n', "stats/AchievementsScene.h": ""},
+                      {"numbers/NumbersOutcome.cpp": '#include "core/Singleton.h"\n', "core/Singleton.h": ""}):
+            code, out = run(wrong)
+            self.assertEqual(code, 1, wrong)
+            self.assertIn("a layer above it", out)
+            self.assertIn(next(iter(wrong)), out)
+
+
+if __name__ == "__main__":
+    unittest.main()
