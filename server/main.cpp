@@ -7,8 +7,8 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <iostream>
+#include <memory>
 
 #include "DailyRoutes.h"
 #include "Server.h"
@@ -47,15 +47,16 @@ int main(int argc, char** argv) {
     try {
         zserver::Server server(io, settings);
         const auto endpoint = server.start();
-        zserver::log("listening on http://" + endpoint.address().to_string() + ":" + std::to_string(endpoint.port()) +
-                     "/ (web " + settings.webDir + ")");
+        zserver::log("listening on http://" + endpoint.address().to_string() + ":" +
+                     std::to_string(endpoint.port()) + "/ (web " + settings.webDir + ")");
         boost::asio::signal_set signals(io, SIGTERM, SIGINT);
         boost::asio::steady_timer check(io);
         const auto stopAt = std::make_shared<std::chrono::steady_clock::time_point>();
         // Once stopping, the server ends when its last connection is closed, or
         // after a few seconds at most.
         std::function<void()> waitForConnections = [&] {
-            if (server.core().connections == 0 || std::chrono::steady_clock::now() >= *stopAt) return io.stop();
+            if (server.core().connections == 0 || std::chrono::steady_clock::now() >= *stopAt)
+                return io.stop();
             check.expires_after(std::chrono::milliseconds(50));
             check.async_wait([&](const boost::system::error_code& e) {
                 if (!e) waitForConnections();

@@ -117,8 +117,8 @@ bool DuoConnectScene::init() {
     title->setColor(engine::Color3B::white());
     title->setPosition(kTitleAt);
     rootSprite->addChild(title);
-    statusLabel = engine::Label::create(layout::gestureText("DuoConnectText"), layout::kFont, 31.5f, kStatusBox,
-                                        engine::TextHAlign::Left);
+    statusLabel = engine::Label::create(layout::gestureText("DuoConnectText"), layout::kFont, 31.5f,
+                                        kStatusBox, engine::TextHAlign::Left);
     statusLabel->setColor(layout::kGrey);
     statusLabel->setPosition(kStatusAt);
     rootSprite->addChild(statusLabel);
@@ -136,18 +136,19 @@ bool DuoConnectScene::init() {
     // The two ways to link, where the platform has both, and the duo server's way in.
     MultipeerConnectivityInterface* peer = link();
     if (peer->internetAvailable) {
-        onlineStatus = engine::Label::create("", layout::kFont, 28, kOnlineStatusBox, engine::TextHAlign::Center,
-                                             engine::TextVAlign::Center);
+        onlineStatus = engine::Label::create("", layout::kFont, 28, kOnlineStatusBox,
+                                             engine::TextHAlign::Center, engine::TextVAlign::Center);
         onlineStatus->setColor(layout::kGrey);
         onlineStatus->setPosition(kOnlineStatusAt);
         rootSprite->addChild(onlineStatus);
-        online = duo::OnlinePanel::create(onlineStatus,
-                                          [this](const bridge::RoomRequest& request) { requestRoom(request); });
+        online = duo::OnlinePanel::create(
+            onlineStatus, [this](const bridge::RoomRequest& request) { requestRoom(request); });
         rootSprite->addChild(online);
         if (peer->nearbyAvailable) {
-            nearbyButton = add("GFX/COMMON/bt_duo_nearby", engine::menuSelector(&DuoConnectScene::goNearby), kNearbyAt);
-            internetButton =
-                add("GFX/COMMON/bt_duo_internet", engine::menuSelector(&DuoConnectScene::goInternet), kInternetAt);
+            nearbyButton =
+                add("GFX/COMMON/bt_duo_nearby", engine::menuSelector(&DuoConnectScene::goNearby), kNearbyAt);
+            internetButton = add("GFX/COMMON/bt_duo_internet",
+                                 engine::menuSelector(&DuoConnectScene::goInternet), kInternetAt);
         }
         const std::string invitation = duo::takePendingInvitation();
         if (!invitation.empty()) {

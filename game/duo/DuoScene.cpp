@@ -7,13 +7,13 @@
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "duo/DuoRules.h"
+#include "duo/PartnerWatch.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "match/FeedbackRules.h"
 #include "profiles/ProfileWidgets.h"
-#include "duo/PartnerWatch.h"
 
 using engine::Vec2;
 using layout::addSprite;

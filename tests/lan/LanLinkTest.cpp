@@ -113,7 +113,8 @@ TEST(LanLink, ASearchFindsAPartnerWhoStartsLookingLaterOrEndsWithoutOne) {
     Game a(listener());
     Game b(caller(a, 3));
     b.link->startSearch("Bob");  // the other game is not looking yet: it says so, and b tries again
-    pump({&a, &b}, [] { return false; }, 1);
+    pump(
+        {&a, &b}, [] { return false; }, 1);
     EXPECT_EQ(b.link->state(), LinkState::Searching);
     a.link->startSearch("Ana");
     ASSERT_TRUE(pump({&a, &b}, [&] { return b.link->state() == LinkState::Connected; }));
@@ -202,9 +203,13 @@ TEST(LanLink, APartnerThatLeavesFallsSilentOrBreaksTheProtocolIsLost) {
     const Case cases[] = {
         {"leaves", [](Game& p) { p.link.reset(); }, false},
         {"falls silent (killed, cable pulled)", [](Game&) {}, false},
-        {"sends garbage", [](Game& p) { p.link->sendRaw({0xff, 1, 2, 3}); }, true},
-        {"says hello again", [](Game& p) { p.link->sendRaw(duowire::encode(duowire::hello("1.0", 9, "Bob"))); },
+        {"sends garbage",
+         [](Game& p) {
+             p.link->sendRaw({0xff, 1, 2, 3});
+         },
          true},
+        {"says hello again",
+         [](Game& p) { p.link->sendRaw(duowire::encode(duowire::hello("1.0", 9, "Bob"))); }, true},
         {"sends a message out of turn", [](Game& p) { p.link->send(duowire::readyGoNext()); }, true},
     };
     for (const Case& c : cases) {
@@ -222,8 +227,9 @@ TEST(LanLink, APartnerThatLeavesFallsSilentOrBreaksTheProtocolIsLost) {
         c.fault(b);
         const auto start = std::chrono::steady_clock::now();
         Game* partner = c.keepServicingPartner ? &b : nullptr;
-        ASSERT_TRUE(pump(partner ? std::initializer_list<Game*>{&a, partner} : std::initializer_list<Game*>{&a},
-                         [&] { return a.link->state() == LinkState::Lost; }));
+        ASSERT_TRUE(
+            pump(partner ? std::initializer_list<Game*>{&a, partner} : std::initializer_list<Game*>{&a},
+                 [&] { return a.link->state() == LinkState::Lost; }));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
         if (a.acceptAll) {
             EXPECT_TRUE(a.received.empty());
@@ -282,11 +288,12 @@ std::string recordOf(const MultipeerConnectivityInterface& r) {
     for (int v : r.numbers) s += "," + std::to_string(v);
     for (int v : r.digits) s += "," + std::to_string(v);
     s += std::to_string(r.peerRoundLength) + std::to_string(r.roundLengthFinal) +
-         std::to_string(r.roundLengthReceived) + std::to_string(r.peerReady) + std::to_string(r.numbersReady) +
-         std::to_string(r.bestValue) + r.bestCalc + std::to_string(r.bestReady) + std::to_string(r.peerValue) +
-         std::to_string(r.peerValueReceived) + r.letter + std::to_string(r.letterKind) +
-         std::to_string(r.letterReceived) + r.longestWord + std::to_string(r.longestWordKnown) + r.peerWord +
-         std::to_string(r.peerWordValid) + std::to_string(r.peerWordReceived);
+         std::to_string(r.roundLengthReceived) + std::to_string(r.peerReady) +
+         std::to_string(r.numbersReady) + std::to_string(r.bestValue) + r.bestCalc +
+         std::to_string(r.bestReady) + std::to_string(r.peerValue) + std::to_string(r.peerValueReceived) +
+         r.letter + std::to_string(r.letterKind) + std::to_string(r.letterReceived) + r.longestWord +
+         std::to_string(r.longestWordKnown) + r.peerWord + std::to_string(r.peerWordValid) +
+         std::to_string(r.peerWordReceived);
     return s;
 }
 
@@ -412,7 +419,8 @@ TEST_F(LanRecordTest, EachMessageFillsItsFieldsAndTheHostsOwnAreRefusedOnTheHost
     EXPECT_EQ(r->peerName, "Bob");
     EXPECT_EQ(r->peerAvatar, 7);
     EXPECT_TRUE(r->userInfoReceived);
-    EXPECT_EQ(std::vector<int>(r->peerGameInfo, r->peerGameInfo + 7), (std::vector<int>{8, 1, 3, 20, 1, 14, 0}));
+    EXPECT_EQ(std::vector<int>(r->peerGameInfo, r->peerGameInfo + 7),
+              (std::vector<int>{8, 1, 3, 20, 1, 14, 0}));
     EXPECT_TRUE(r->gameInfoReceived);
     EXPECT_EQ(r->peerRoundLength, 8);
     EXPECT_TRUE(r->roundLengthFinal && r->roundLengthReceived && r->peerReady);
