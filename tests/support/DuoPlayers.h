@@ -336,14 +336,8 @@ struct Player {
         ++runs;
         const fs::path scriptFile = data.parent_path() / (name + "-" + std::to_string(runs) + ".txt");
         std::ofstream(scriptFile) << script << "quit\n";
-<<<<<<< HEAD
-        std::vector<std::string> args = {
-            ZORM_TEST_BINARY_DIR "/zorm", "--offscreen", "--data-dir", data.string(), "--script",
-            scriptFile.string()};
-=======
         std::vector<std::string> args = {program,       "--offscreen", "--data-dir",
                                          data.string(), "--script",    scriptFile.string()};
->>>>>>> main
         if (port) {
             args.push_back("--duo-port");
             args.push_back(std::to_string(port));
