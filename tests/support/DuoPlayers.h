@@ -59,6 +59,27 @@ inline std::string toPairing() {
            "wait 1\n";
 }
 
+// From the match-mode select to the pairing screen of the connected duo.
+inline std::string toConnectedDuo() {
+    return "tap 348 92\n"  // "Duo connecté"
+           "tap 856 36\n"  // validate
+           "until DuoConnectScene 30\n";
+}
+
+// Once paired, the duo setup of a new match: the host sets four games (the
+// guest's screen follows) and starts.
+inline std::string setUpNewMatch(bool host, const std::string& shots) {
+    std::string s = "until DuoScene 60\nwait 0.5\n";
+    if (host) {
+        s += "tap 320 120\nwait 0.5\ntap 320 120\nwait 0.5\nsleep 2\n";
+        s += "screenshot " + shots + "-setup.png\n";
+        s += "tap 908 52\n";
+    } else {
+        s += "sleep 2\nscreenshot " + shots + "-setup.png\ntap 908 52\n";
+    }
+    return s;
+}
+
 // The game handler of the next game: past the set result when there is one, then start.
 inline std::string startNextGame() {
     return "until GameHandlerScene 90\n"
@@ -495,30 +516,7 @@ class DuoPlayersTest : public ::testing::Test {
 
     // A profile that has played before, with the help screens seen.
     Player makePlayer(const std::string& id, const std::string& name, int avatar) {
-<<<<<<< HEAD
-        Player p;
-        p.name = id;
-        p.data = dir_ / id;
-        engine::UserDefault::setStorageDirectory(p.data.string());
-        engine::FileUtils::getInstance()->setSearchPaths({ZORM_TEST_ASSETS});
-        Singleton::getInstance();  // the profile defaults
-        engine::UserDefault* s = engine::UserDefault::getInstance();
-        for (const char* key : {"firstBootSeen_p1", "profileCreated_p1", "firstWelcomeSeen_p1",
-                                "firstPlayDuoSeen_p1", "firstPlayChiffreSeen_p1", "firstPlayLetterSeen_p1"})
-            s->setBoolForKey(key, true);
-        s->setStringForKey("userName_p1", name);
-        s->setIntegerForKey("userAvatar_p1", avatar);
-        s->setIntegerForKey("tips1length", 8);
-        s->setStringForKey("tips1word", "triangle+integral");
-        s->setIntegerForKey("tips2length", 10);
-        s->setStringForKey("tips2word", "crieraient+recreerait");
-        s->flush();
-        Singleton::kill();
-        engine::UserDefault::destroyInstance();
-        return p;
-=======
         return playedProfile(dir_, id, name, avatar);
->>>>>>> main
     }
 
     // The store of a player after its game ended.
