@@ -152,8 +152,10 @@ bool parseSettings(int argc, const char* const* argv, Settings* out, bool* help,
             return false;
         }
         if (!found->value) {
-            if (arg == "--version" && version) *version = true;
-            else *help = true;
+            if (arg == "--version" && version)
+                *version = true;
+            else
+                *help = true;
             continue;
         }
         if (!inlineValue) {
