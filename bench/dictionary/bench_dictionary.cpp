@@ -44,7 +44,7 @@ const WordDictionary& sharedDictionary() {
     return *dict;
 }
 
-// Ten letters drawn as the letters round draws them: three to six vowels,
+// Ten letters drawn as the letters round draws them: four to six vowels,
 // each letter weighted by its count in the letter bag.
 std::vector<std::string> randomDraws(std::size_t count) {
     const std::string vowels = "aeiouy";
@@ -55,7 +55,7 @@ std::vector<std::string> randomDraws(std::size_t count) {
     std::mt19937 rng(1234);
     std::discrete_distribution<int> vowel(vowelCounts.begin(), vowelCounts.end());
     std::discrete_distribution<int> consonant(consonantCounts.begin(), consonantCounts.end());
-    std::uniform_int_distribution<int> vowelCount(3, 6);
+    std::uniform_int_distribution<int> vowelCount(4, 6);
     std::vector<std::string> draws;
     for (std::size_t i = 0; i < count; ++i) {
         std::string s;

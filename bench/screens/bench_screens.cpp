@@ -7,6 +7,11 @@
 // decoded within the game's budget (BM_ScreenChange) and, as the game did
 // before, every unused picture dropped (BM_ScreenChangeDroppingEveryPicture).
 //
+// BM_RoundFrame/W/H: a frame of the numbers round's board (training, 45 s,
+// its clock running), drawn in full at frames of W x H pixels: "median_ms"
+// and "ns_per_pixel", which stays level when a frame costs in proportion to
+// its pixels.
+//
 //   build/bench_screens
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -36,13 +41,13 @@ using Clock = std::chrono::steady_clock;
 // The game started offscreen with a profile of its own, on the main menu.
 class Game {
   public:
-    Game() {
+    explicit Game(int width = 1136, int height = 720) {
         std::string pattern = (fs::temp_directory_path() / "zorm-screens-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return;
         dir_ = pattern;
         engine::SdlBackendOptions options;
         options.offscreen = true;
-        options.width = 1136, options.height = 720;
+        options.width = width, options.height = height;
         options.audio = false;
         std::string error;
         backend_ = engine::SdlBackend::create(options, &error);
@@ -146,6 +151,34 @@ void BM_ScreenChangeDroppingEveryPicture(benchmark::State& state) {
     screenChanges(state, 0);
 }
 
+void BM_RoundFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Game game(width, height);
+    if (!game.error().empty()) {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
+    Singleton* context = Singleton::getInstance();
+    context->setGameMode(kGameModeTraining);
+    context->setPlayMode(kPlayModeTrainingNumbers);
+    context->setGameTime(45);
+    engine::Director* director = engine::Director::getInstance();
+    director->replaceScene(newChiffresScene());
+    Game::frames(60 * 12);  // the draw, the reveal, the board
+    std::vector<double> ms;
+    for (auto _ : state) {
+        director->setNeedsRedraw();
+        const auto t0 = Clock::now();
+        director->mainLoop(1.0f / 60);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    const double m = median(ms);
+    state.counters["median_ms"] = m;
+    state.counters["ns_per_pixel"] = m * 1e6 / (static_cast<double>(width) * height);
+}
+
+BENCHMARK(BM_RoundFrame)->Args({1136, 720})->Args({2048, 1536})->Args({2732, 2048})->Iterations(120)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenChange)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenChangeDroppingEveryPicture)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -2,8 +2,8 @@
 // the same 1,000 draws of the game's own draw.
 //
 //   BM_Solver/BM_LiteralSolver   one full solve per iteration, cycling the draws
-//   BM_PerDraw                   both on every draw, timed one by one: median and
-//                                maximum per draw of each, and their ratios
+//   BM_PerDraw                   both on every draw (each in a pass of its own), timed
+//                                one by one: median and maximum per draw of each, and their ratios
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -89,14 +89,17 @@ void BM_PerDraw(benchmark::State& state) {
     for (auto _ : state) {
         fast.clear();
         plain.clear();
+        // Each search over every draw in a pass of its own, so that neither
+        // runs with the other's data just pushed through the caches.
         NumbersSolver solver;
         for (const Draw& draw : draws()) {
-            auto start = std::chrono::steady_clock::now();
+            const auto start = std::chrono::steady_clock::now();
             solver.findSolution(draw.target, draw.tiles);
             benchmark::DoNotOptimize(solver.bestValue());
             fast.push_back(millisecondsSince(start));
-
-            start = std::chrono::steady_clock::now();
+        }
+        for (const Draw& draw : draws()) {
+            const auto start = std::chrono::steady_clock::now();
             literal::Result result = literal::solve(draw.target, draw.tiles);
             benchmark::DoNotOptimize(result.best.value);
             plain.push_back(millisecondsSince(start));

@@ -3,10 +3,12 @@
 const fs = require("fs");
 const path = require("path");
 const zlib = require("zlib");
-const {WEB, EPOCH, start, open, play, walk} = require("../../tests/web/harness");
+const {WEB, EPOCH, start, open, play, walk, serve} = require("../../tests/web/harness");
 
 // Which parts to run: `bench/web/run idle frames` (default: every part).
-const PARTS = process.argv.slice(2).length ? process.argv.slice(2) : ["download", "load", "idle", "frames"];
+const PARTS = process.argv.slice(2).length ? process.argv.slice(2) : ["download", "load", "slow", "idle", "frames"];
+// The slow link: 9 Mbit/s down, 40 ms each way, the site sent precompressed.
+const SLOW = {offline: false, latency: 80, downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8};
 const IDLE_SECONDS = Number(process.env.ZORM_BENCH_IDLE_SECONDS || 5);
 
 const LOADS = Number(process.env.ZORM_BENCH_LOADS || 7);
@@ -103,6 +105,24 @@ function downloadBytes() {
     }
     console.log(`first screen drawn after page load: median ${median(loads).toFixed(0)} ms ` +
                 `(${LOADS} cold loads, min ${Math.min(...loads).toFixed(0)}, max ${Math.max(...loads).toFixed(0)})`);
+    }
+
+    if (PARTS.includes("slow")) {
+      const site = await serve(WEB, {precompressed: true});
+      const ctx = await env.browser.createBrowserContext();
+      const page = await ctx.newPage();
+      const cdp = await page.createCDPSession();
+      await cdp.send("Network.enable");
+      await cdp.send("Network.emulateNetworkConditions", SLOW);
+      let bytes = 0;
+      cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
+      await page.setViewport({width: 1136, height: 720});
+      await page.goto(site.url + "?no-offline", {waitUntil: "load", timeout: 120000});
+      const ms = await page.evaluate(() => zorm.ready);
+      console.log(`first screen on 9 Mbit/s (80 ms round trip, brotli): ${(ms / 1000).toFixed(2)} s, ` +
+                  `${mb(bytes)} transferred before it`);
+      await ctx.close();
+      await new Promise((resolve) => site.server.close(resolve));
     }
 
     if (PARTS.includes("idle")) {

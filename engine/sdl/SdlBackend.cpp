@@ -12,6 +12,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -188,6 +191,17 @@ bool SdlBackend::init(const SdlBackendOptions& options, std::string* error) {
     }
     SDL_RendererInfo info;
     softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+#if defined(__GLIBC__)
+    // The software renderer's scaled blits take a buffer of the picture's
+    // scaled size and give it back at once, several times a frame. Left to
+    // itself the C library maps such a buffer from the kernel and unmaps it
+    // each time (or trims the heap under it), which cost as much as the
+    // drawing on large frames: big buffers come from a heap kept as it grew.
+    if (softwareRenderer_) {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    }
+#endif
     // SDL turns text input on by default. With a keyboard it stays on: the game
     // reads typed text too; without one it is on only while a text field is attached.
     setHasKeyboard(options.keyboard);

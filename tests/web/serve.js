@@ -14,8 +14,10 @@ const TYPES = {
 // Resolves with {server, url}. `root` is the folder served. With
 // `{cacheControl: false}` it sends no Cache-Control, only each file's
 // Last-Modified, as many plain servers do (browsers then keep files a while
-// in their HTTP cache on their own reckoning).
-function serve(root, {cacheControl = true} = {}) {
+// in their HTTP cache on their own reckoning). With `{precompressed: true}`
+// it sends FILE.br or FILE.gz (made by scripts/web) to a browser that takes
+// them, as a server that publishes the site as it is built does.
+function serve(root, {cacheControl = true, precompressed = false} = {}) {
   const base = path.resolve(root);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://127.0.0.1");
@@ -25,12 +27,19 @@ function serve(root, {cacheControl = true} = {}) {
       return;
     }
     if (file.endsWith(path.sep)) file = path.join(file, "index.html");
-    fs.readFile(file, (err, data) => {
+    const accepts = String(req.headers["accept-encoding"] || "");
+    let encoding = null;
+    if (precompressed) {
+      for (const [name, ext] of [["br", ".br"], ["gzip", ".gz"]])
+        if (!encoding && accepts.includes(name) && fs.existsSync(file + ext)) encoding = [name, ext];
+    }
+    fs.readFile(encoding ? file + encoding[1] : file, (err, data) => {
       if (err) {
         res.writeHead(404).end();
         return;
       }
       const headers = {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream"};
+      if (encoding) headers["Content-Encoding"] = encoding[0];
       if (cacheControl) headers["Cache-Control"] = "no-cache";
       else headers["Last-Modified"] = fs.statSync(file).mtime.toUTCString();
       res.writeHead(200, headers);
