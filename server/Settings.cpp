@@ -107,6 +107,11 @@ const std::vector<Option>& options() {
          seconds(&Settings::idleTimeout, 2, 3600)},
         {"--shutdown-grace", "SECONDS", "clients told to come back after this on shutdown (default 5)",
          seconds(&Settings::shutdownGrace, 0, 3600)},
+        {"--redis", "URL", "share rooms with other nodes through Redis: redis://[:PASSWORD@]HOST[:PORT][/DB]",
+         [](const std::string& v, Settings& s) {
+             s.redisUrl = v;
+             return !v.empty();
+         }},
         {"--help", nullptr, "this text", nullptr},
     };
     return list;

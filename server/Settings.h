@@ -33,6 +33,9 @@ struct Settings {
     std::size_t maxWriteQueue = 256 * 1024;  // bytes waiting for a slow reader before it is dropped
     std::size_t maxRequestBytes = 16 * 1024; // an HTTP request's header and body
     StoreLimits store;
+    // Empty: rooms live in this process. Else redis://[:PASSWORD@]HOST[:PORT][/DB],
+    // shared by every node given the same one (a secret when it holds a password).
+    std::string redisUrl;
 };
 
 // Reads the command line. False with a message in *error for an unknown
