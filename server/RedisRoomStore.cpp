@@ -524,13 +524,19 @@ void RedisRoomStore::attach(const MemberRef& member, std::weak_ptr<MemberListene
     }
     const std::string lid = node_ + "." + std::to_string(++nextId_);
     attached_[key] = Attached{listener, listener.lock().get(), lid};
-    submit([this, member, lid, done = std::move(done)](RedisConnection& c) mutable {
+    submit([this, member, lid, listener, done = std::move(done)](RedisConnection& c) mutable {
         auto v = c.script(scripts::kAttach, {member.code, roleKey(member.role), node_, lid, num(keepMs())});
         setAvailable(!!v);
         const StoreStatus s = countFailure(v, failures_) ? StoreStatus::Unavailable
                               : v->str == "ok"            ? StoreStatus::Ok
                                                           : StoreStatus::RoomEnded;
-        post([done, s] { done(s); });
+        post([done, s, listener] {
+            done(s);
+            // What the partner sent before this attach was seen on its node was
+            // told to nobody: the listener reads now.
+            if (s == StoreStatus::Ok)
+                if (auto l = listener.lock()) l->entriesAdded();
+        });
     });
 }
 
