@@ -114,7 +114,7 @@ const std::vector<Option>& options() {
         {"--assets", "DIR", "the game's assets, whose dictionary checks daily results (default the build's)",
          text(&Settings::assetsDir)},
         {"--refused-names", "FILE", "names the daily ranking refuses, one a line", text(&Settings::refusedNamesFile)},
-        {"--redis", "URL", "share rooms with other nodes through Redis: redis://[:PASSWORD@]HOST[:PORT][/DB]",
+        {"--redis", "URL", "share rooms with other nodes through Redis: redis://[:PASSWORD@]HOST[:PORT][/DB] (or ZORM_REDIS_URL)",
          text(&Settings::redisUrl)},
         {"--help", nullptr, "this text", nullptr},
     };

@@ -5,6 +5,7 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
     try {
         std::unique_ptr<zserver::RoomStore> store;
         std::string storeName = "rooms in memory";
+        // From the environment, a password in the URL stays out of the process list.
+        if (const char* fromEnvironment = std::getenv("ZORM_REDIS_URL"); settings.redisUrl.empty() && fromEnvironment)
+            settings.redisUrl = fromEnvironment;
         if (!settings.redisUrl.empty()) {
             zserver::RedisAddress address;
             std::string redisError;
