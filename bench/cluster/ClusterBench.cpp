@@ -104,8 +104,14 @@ void runPlayers(const std::vector<unsigned short>& ports, int firstRoom, int roo
     std::int64_t ready = 0, received = 0;
     std::vector<std::shared_ptr<Member>> members;
     std::mt19937 random(static_cast<unsigned>(firstRoom));
-    const auto start = Clock::now() + std::chrono::milliseconds(static_cast<int>(rooms * 0.5)) + 2s;
-    const auto stop = start + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    // The exchange starts once every room of this process is open (or after a minute at most).
+    const auto setupDeadline = Clock::now() + 60s;
+    auto start = setupDeadline, stop = setupDeadline + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    auto opened = [&] {
+        if (ready < 2 * rooms || start != setupDeadline) return;
+        start = Clock::now() + 200ms;
+        stop = start + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    };
     auto beginSending = [&](const std::shared_ptr<Member>& m) {
         auto tick = std::make_shared<std::function<void()>>();
         *tick = [&, m, tick] {
@@ -151,6 +157,7 @@ void runPlayers(const std::vector<unsigned short>& ports, int firstRoom, int roo
             if (msg.type == roomwire::Type::Room) {
                 g->inRoom = true;
                 ++ready;
+                opened();
             }
             handle(*g, msg);
         };
@@ -159,6 +166,7 @@ void runPlayers(const std::vector<unsigned short>& ports, int firstRoom, int roo
             if (msg.type == roomwire::Type::Room) {
                 h->inRoom = true;
                 ++ready;
+                opened();
                 const std::string code = msg.code;
                 guest->open([g, code] {
                     g->onMessage = [prev = g->onMessage, g, code](const roomwire::Message& m) {
@@ -176,7 +184,7 @@ void runPlayers(const std::vector<unsigned short>& ports, int firstRoom, int roo
         beginSending(host);
         beginSending(guest);
     }
-    io.run_until(stop + 1s);
+    while (Clock::now() < stop + 1s) io.run_for(100ms);
     std::int64_t header[3] = {ready, received, static_cast<std::int64_t>(latencies.size())};
     (void)!write(fd, header, sizeof header);
     (void)!write(fd, latencies.data(), latencies.size() * sizeof(std::int64_t));
@@ -209,7 +217,7 @@ void BM_Relay(benchmark::State& state) {
         if (nodeCount == 0) {
             nodes.push_back(std::make_unique<servertest::ServerProcess>(limits));
         } else {
-            redis = std::make_unique<clustertest::RedisProcess>();
+            redis = std::make_unique<clustertest::RedisProcess>("everysec");
             for (int i = 0; i < nodeCount; ++i) {
                 std::vector<std::string> args = {"--redis", redis->url()};
                 args.insert(args.end(), limits.begin(), limits.end());

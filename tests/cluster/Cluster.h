@@ -44,7 +44,9 @@ inline int freePort() {
 // a folder of the test; stopped and started again on the same port and folder.
 class RedisProcess {
   public:
-    RedisProcess() : port_(freePort()) { start(); }
+    // `fsync`: the append-only file's appendfsync ("always" in tests, so a
+    // restart loses nothing; "everysec", as advised for production, in benchmarks).
+    explicit RedisProcess(std::string fsync = "always") : port_(freePort()), fsync_(std::move(fsync)) { start(); }
     ~RedisProcess() { stop(); }
 
     int port() const { return port_; }
@@ -56,7 +58,7 @@ class RedisProcess {
         pid_ = fork();
         if (pid_ == 0) {
             execlp("redis-server", "redis-server", "--bind", "127.0.0.1", "--port", port.c_str(), "--dir", dir.c_str(),
-                   "--save", "", "--appendonly", "yes", "--appendfsync", "always", "--logfile",
+                   "--save", "", "--appendonly", "yes", "--appendfsync", fsync_.c_str(), "--logfile",
                    (dir + "/redis.log").c_str(), "--protected-mode", "yes", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -87,6 +89,7 @@ class RedisProcess {
   private:
     TempDir dir_;
     int port_;
+    std::string fsync_;
     pid_t pid_ = -1;
 };
 
