@@ -15,17 +15,28 @@ using roomwire::Role;
 
 const char* toString(StoreStatus status) {
     switch (status) {
-        case StoreStatus::Ok: return "ok";
-        case StoreStatus::UnknownCode: return "unknown code";
-        case StoreStatus::Expired: return "expired code";
-        case StoreStatus::RoomFull: return "room full";
-        case StoreStatus::BadToken: return "unknown token";
-        case StoreStatus::RoomEnded: return "room ended";
-        case StoreStatus::NoPartner: return "no partner yet";
-        case StoreStatus::Gap: return "a number skipped";
-        case StoreStatus::Overflow: return "backlog full";
-        case StoreStatus::TooManyRooms: return "too many rooms";
-        case StoreStatus::Unavailable: return "store unavailable";
+        case StoreStatus::Ok:
+            return "ok";
+        case StoreStatus::UnknownCode:
+            return "unknown code";
+        case StoreStatus::Expired:
+            return "expired code";
+        case StoreStatus::RoomFull:
+            return "room full";
+        case StoreStatus::BadToken:
+            return "unknown token";
+        case StoreStatus::RoomEnded:
+            return "room ended";
+        case StoreStatus::NoPartner:
+            return "no partner yet";
+        case StoreStatus::Gap:
+            return "a number skipped";
+        case StoreStatus::Overflow:
+            return "backlog full";
+        case StoreStatus::TooManyRooms:
+            return "too many rooms";
+        case StoreStatus::Unavailable:
+            return "store unavailable";
     }
     return "?";
 }
@@ -79,18 +90,24 @@ MemoryRoomStore::Member& MemoryRoomStore::partnerIn(Room& room, Role role) {
     return room.members[role == Role::Host ? 1 : 0];
 }
 
+std::string randomRoomCode() {
+    std::string code;
+    while (code.size() < roomwire::kCodeLength) {
+        std::uint8_t bytes[16];
+        secureRandom(bytes, sizeof bytes);
+        for (std::uint8_t b : bytes) {
+            // Bytes above the last whole multiple of the alphabet would favour its first letters.
+            if (b >= 256 / roomwire::kCodeAlphabetSize * roomwire::kCodeAlphabetSize) continue;
+            if (code.size() < roomwire::kCodeLength)
+                code.push_back(roomwire::kCodeAlphabet[b % roomwire::kCodeAlphabetSize]);
+        }
+    }
+    return code;
+}
+
 std::string MemoryRoomStore::freshCode() const {
     for (;;) {
-        std::string code;
-        while (code.size() < roomwire::kCodeLength) {
-            std::uint8_t bytes[16];
-            secureRandom(bytes, sizeof bytes);
-            for (std::uint8_t b : bytes) {
-                // Bytes above the last whole multiple of the alphabet would favour its first letters.
-                if (b >= 256 / roomwire::kCodeAlphabetSize * roomwire::kCodeAlphabetSize) continue;
-                if (code.size() < roomwire::kCodeLength) code.push_back(roomwire::kCodeAlphabet[b % roomwire::kCodeAlphabetSize]);
-            }
-        }
+        std::string code = randomRoomCode();
         if (!rooms_.count(code) && !expiredCodes_.count(code)) return code;
     }
 }
@@ -216,7 +233,8 @@ void MemoryRoomStore::detach(const MemberRef& member, const MemberListener* list
     self.listenerId = nullptr;
     self.deadline = WallClock::now() + limits_.awayWindow;
     Member& partner = partnerIn(*room, member.role);
-    if (partner.taken) tell(partner, [deadline = self.deadline](MemberListener& l) { l.partnerAway(deadline); });
+    if (partner.taken)
+        tell(partner, [deadline = self.deadline](MemberListener& l) { l.partnerAway(deadline); });
 }
 
 void MemoryRoomStore::end(Room& room, GoneReason reason, const Member* quiet) {

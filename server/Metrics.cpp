@@ -31,6 +31,12 @@ std::string Metrics::text(const StoreCounts& store) const {
     out << "zorm_queue_players " << store.queued << '\n';
     metric("zorm_backlog_messages", "gauge", "Messages kept for players, not yet acknowledged.");
     out << "zorm_backlog_messages " << store.backlogEntries << '\n';
+    if (store.shared) {
+        metric("zorm_store_available", "gauge", "1 while the shared room store (Redis) answers, else 0.");
+        out << "zorm_store_available " << (store.available ? 1 : 0) << '\n';
+        metric("zorm_store_failures_total", "counter", "Calls the shared room store could not answer.");
+        out << "zorm_store_failures_total " << store.failures << '\n';
+    }
     metric("zorm_rooms_created_total", "counter", "Rooms created, by code or from the queue.");
     out << "zorm_rooms_created_total " << roomsCreated << '\n';
     metric("zorm_messages_received_total", "counter", "Duo messages read from games.");
@@ -40,8 +46,10 @@ std::string Metrics::text(const StoreCounts& store) const {
     metric("zorm_reconnections_total", "counter", "Players that came back into their room.");
     out << "zorm_reconnections_total " << reconnections << '\n';
     metric("zorm_refusals_total", "counter", "Connections, requests or messages refused, by reason.");
-    for (const auto& [reason, count] : refusals) out << "zorm_refusals_total{reason=\"" << reason << "\"} " << count << '\n';
-    metric("zorm_relay_latency_seconds", "histogram", "From reading a duo message to writing it to the partner.");
+    for (const auto& [reason, count] : refusals)
+        out << "zorm_refusals_total{reason=\"" << reason << "\"} " << count << '\n';
+    metric("zorm_relay_latency_seconds", "histogram",
+           "From reading a duo message to writing it to the partner.");
     for (std::size_t i = 0; i < kBuckets.size(); ++i)
         out << "zorm_relay_latency_seconds_bucket{le=\"" << kBuckets[i] << "\"} " << bucketCounts_[i] << '\n';
     out << "zorm_relay_latency_seconds_bucket{le=\"+Inf\"} " << latencyCount_ << '\n';
