@@ -14,9 +14,8 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 file(GLOB WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/engine/web/*.cpp)
 list(REMOVE_ITEM WEB_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/Xml.cpp)
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
-# The JNI host and the desktop host are other platforms' (bridge/Host.h).
-list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX "/game/bridge/(jni|desktop)/")
-file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
+# The game holds no platform code; the web host is the web program's (app/web/host).
+file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp ${CMAKE_SOURCE_DIR}/app/web/host/*.cpp)
 
 add_executable(zorm_web ${WEB_APP_SOURCES} ${WEB_GAME_SOURCES} ${WEB_ENGINE_SOURCES})
 set(ZORM_WEB_SITE "${CMAKE_BINARY_DIR}/site")

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "DailyRoutes.h"
 #include "DuoSession.h"
 #include "MemoryRoomStore.h"
 #include "StaticFiles.h"
@@ -232,6 +233,7 @@ Server::Server(net::io_context& io, Settings settings, std::unique_ptr<RoomStore
         return textResponse(req, http::status::ok, core->metrics.text(core->store->counts()),
                             "text/plain; version=0.0.4; charset=utf-8");
     });
+    addDailyRoutes(*core_);
     core_->router.fallback([core](const HttpRequest& req) { return serveStatic(*core, req); });
 }
 

@@ -107,6 +107,16 @@ const std::vector<Option>& options() {
          seconds(&Settings::idleTimeout, 2, 3600)},
         {"--shutdown-grace", "SECONDS", "clients told to come back after this on shutdown (default 5)",
          seconds(&Settings::shutdownGrace, 0, 3600)},
+        {"--assets", "DIR", "the game's assets, whose dictionary checks daily results (default the build's)",
+         [](const std::string& v, Settings& s) {
+             s.assetsDir = v;
+             return !v.empty();
+         }},
+        {"--refused-names", "FILE", "names the daily ranking refuses, one a line",
+         [](const std::string& v, Settings& s) {
+             s.refusedNamesFile = v;
+             return !v.empty();
+         }},
         {"--help", nullptr, "this text", nullptr},
     };
     return list;
@@ -155,7 +165,8 @@ std::string usage() {
     std::ostringstream out;
     out << "Usage: zorm-server [OPTION]...\n"
            "Serves the ZORM web game and pairs games for the connected duo over the\n"
-           "internet (WebSocket at /duo). Also answers /healthz and /metrics.\n\n";
+           "internet (WebSocket at /duo). Also answers /healthz and /metrics, and keeps\n"
+           "the daily challenge's ranking (POST /daily/result, GET /daily/ranking).\n\n";
     for (const Option& o : options()) {
         std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
         if (left.size() < 26) left.resize(26, ' ');

@@ -33,6 +33,13 @@ struct Settings {
     std::size_t maxWriteQueue = 256 * 1024;  // bytes waiting for a slow reader before it is dropped
     std::size_t maxRequestBytes = 16 * 1024; // an HTTP request's header and body
     StoreLimits store;
+
+    // The daily challenge's ranking: the game's assets folder, whose BIN/
+    // holds the dictionary tables the game plays with (empty: the build's,
+    // else the installed one; without them the ranking answers 503), and the
+    // names it refuses (a file, one name a line; compared without case or accents).
+    std::string assetsDir;
+    std::string refusedNamesFile;
 };
 
 // Reads the command line. False with a message in *error for an unknown

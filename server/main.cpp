@@ -10,6 +10,7 @@
 #include <memory>
 #include <iostream>
 
+#include "DailyRoutes.h"
 #include "Server.h"
 #include "Settings.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (settings.webDir.empty()) settings.webDir = zserver::defaultWebDir(programDir()).string();
+    if (settings.assetsDir.empty()) settings.assetsDir = zserver::defaultAssetsDir(programDir()).string();
     std::error_code ec;
     if (!std::filesystem::is_directory(settings.webDir, ec))
         zserver::log("warning: no web build in " + settings.webDir + " (pages answer 404)");

@@ -11,7 +11,7 @@
 #include "Options.h"
 #include "app/common/AppPaths.h"
 #include "bridge/Host.h"
-#include "bridge/desktop/DesktopHost.h"
+#include "app/desktop/host/DesktopHost.h"
 #include "core/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -22,7 +22,7 @@
 #include "bridge/DuoServerAddress.h"
 #include "bridge/Host.h"
 #include "bridge/RoomLink.h"
-#include "bridge/web/WebHost.h"
+#include "app/web/host/WebHost.h"
 #include "duo/Invitation.h"
 #include "core/AppDelegate.h"
 #include "engine/Director.h"

@@ -6,7 +6,7 @@
 // their names and callers and forward to the host the program installed at
 // start; nothing else in the game knows which host runs.
 //
-//   JNI host       the phone app: static methods of the Java host class (bridge/jni/)
+//   JNI host       the phone app: static methods of the Java host class (app/android/)
 //   desktop host   the desktop's opener, local achievements, the local difficulty rule
 //   web host       the browser's services, the same local achievements and rule
 //   test host      records every call and answers what the test says

@@ -34,6 +34,9 @@ constexpr Achievement kAll[] = {
     {"ZORM_CLA_EXPERTS_COUPE_ARGENT", Cup, "cup_ch%i_p%i", 3, 2},
     {"ZORM_CLA_EXPERTS_COUPE_OR", Cup, "cup_ch%i_p%i", 3, 3},
     {"ZORM_CLA_EXPERTS_COUPE_DIAMANT", Cup, "cup_ch%i_p%i", 3, 4},
+    {"ZORM_CLA_DEFI_PREMIER", Flag, "daily_first_p%i"},
+    {"ZORM_CLA_DEFI_SERIE_7", Flag, "daily_streak7_p%i"},
+    {"ZORM_CLA_DEFI_SERIE_30", Flag, "daily_streak30_p%i"},
 };
 
 // Rows of kAll: letters speed awards first (three per length), then numbers, then the two-set win.

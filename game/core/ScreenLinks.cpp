@@ -1,6 +1,7 @@
 #include "core/ScreenLinks.h"
 
 #include "core/Singleton.h"
+#include "daily/DailyScene.h"
 #include "duo/DuoConnectScene.h"
 #include "duo/DuoScene.h"
 #include "duo/DuoSelectScene.h"
@@ -112,4 +113,8 @@ engine::Scene* newSelectProfileScene() {
 
 engine::Scene* newHelpScene() {
     return HelpScene::scene();
+}
+
+engine::Scene* newDailyScene() {
+    return DailyScene::scene();
 }

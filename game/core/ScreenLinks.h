@@ -33,3 +33,4 @@ engine::Scene* newScoreScene();          // ScoreScene, the statistics
 engine::Scene* newRewardScene();         // RewardScene, the rewards
 engine::Scene* newSelectProfileScene();  // SelectProfileScene, the profile selection
 engine::Scene* newCreateProfileScene();  // CreateProfileScene, the profile creation and editing
+engine::Scene* newDailyScene();          // DailyScene, the daily challenge and its result

@@ -30,7 +30,8 @@ enum GameModeCode {
     kGameModeTraining = 1,
     kGameModeDuo = 2,
     kGameModeSolo = 3,
-    kGameModeChallenge = 4
+    kGameModeChallenge = 4,
+    kGameModeDaily = 5,  // the daily challenge (daily/)
 };
 
 // Codes of playMode: even codes 2 to 8 are numbers rounds, odd codes 3 to 9 letters rounds.
@@ -46,6 +47,8 @@ enum PlayModeCode {
     kPlayModeFirstDuoTutorial = 10,
     kPlayModeHelpDuoTutorial = 11,
     kPlayModeBackToHelp = 12,
+    kPlayModeDailyNumbers = 14,  // the daily challenge's two rounds
+    kPlayModeDailyLetters = 15,
 };
 
 // Codes of lastScene: the screen that last recorded itself.
@@ -61,6 +64,7 @@ enum SceneCode {
     kSceneMainMenu = 9,
     kSceneWelcome = 11,
     kSceneTips = 12,
+    kSceneDaily = 13,
 };
 
 // A field with its pair of virtual accessors, get and set followed by the

@@ -47,6 +47,22 @@ std::string Store::pendingKey(int slot) {
     return "dailyPending_p" + std::to_string(slot);
 }
 
+std::string Store::startedKey(int slot) {
+    return "dailyStarted_p" + std::to_string(slot);
+}
+
+void Store::begin(int slot, const Day& today) {
+    store_.setIntegerForKey(startedKey(slot), today.number());
+    store_.flush();
+}
+
+int Store::unfinishedDay(int slot) const {
+    const int started = store_.getIntegerForKey(startedKey(slot));
+    Day day;
+    if (!Day::fromNumber(started, day) || !counts(slot, day)) return 0;
+    return started;
+}
+
 std::vector<int> Store::days(int slot) const {
     return readList(store_.getStringForKey(daysKey(slot)));
 }
@@ -133,6 +149,7 @@ void Store::forget(int slot) {
     for (int d : days(slot)) store_.setStringForKey(resultKey(d, slot), "");
     store_.setStringForKey(daysKey(slot), "");
     store_.setStringForKey(pendingKey(slot), "");
+    store_.setIntegerForKey(startedKey(slot), 0);
     store_.flush();
 }
 

@@ -11,6 +11,9 @@
 //   dailyDays_p%i           the counted days, "20270101,20270102", oldest first
 //   dailyResult_DAY_p%i     the day's result, in the text form of DailyResult.h
 //   dailyPending_p%i        the days whose result awaits posting to a server
+//   dailyStarted_p%i        the day whose counted play was started last: a play
+//                           left before its end (the game closed) counts as
+//                           played, with what it had, so that it is not played again
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +37,11 @@ class Store {
     bool record(int slot, const Result& result);
     std::optional<Result> result(int slot, int day) const;
 
+    // A counted play of the day begins (flushed).
+    void begin(int slot, const Day& today);
+    // The day of a counted play begun and never recorded, or 0.
+    int unfinishedDay(int slot) const;
+
     // The streak shown on `today`: the run of days ending at the last counted
     // day, or 0 when a day has been missed since.
     int streak(int slot, const Day& today) const;
@@ -49,6 +57,7 @@ class Store {
     static std::string daysKey(int slot);
     static std::string resultKey(int day, int slot);
     static std::string pendingKey(int slot);
+    static std::string startedKey(int slot);
 
   private:
     engine::UserDefault& store_;

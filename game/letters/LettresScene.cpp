@@ -12,6 +12,7 @@
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
+#include "daily/DailyRun.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -213,8 +214,10 @@ bool LettresScene::init() {
 
     Singleton* context = Singleton::getInstance();
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    round = LettersRound(RoundMode::of(context->getPlayMode() == kPlayModeTrainingLetters,
-                                       context->getGameMode() == kGameModeDuo, peerLink()->isConnected()));
+    const bool daily = context->getGameMode() == kGameModeDaily && daily::currentRun().active;
+    round = LettersRound(daily ? RoundMode::Daily
+                               : RoundMode::of(context->getPlayMode() == kPlayModeTrainingLetters,
+                                               context->getGameMode() == kGameModeDuo, peerLink()->isConnected()));
 
     // The stage tag of the round for the adaptive-difficulty service.
     if (round.isTraining()) {
@@ -262,6 +265,8 @@ bool LettresScene::init() {
     engine::Random::srand(static_cast<unsigned>(engine::Random::time()));
     if (round.isTraining())
         selectRandLettres();
+    else if (round.isDaily())
+        showDailyLetters();
     else
         initChooseLettres();
 
@@ -299,6 +304,17 @@ void LettresScene::selectRandLettres() {
     for (int k = 0; k < kLetterCount; ++k) {
         const int r = engine::Random::rand();
         round.show(k, drawLetter(LetterDraw::randomKind(round.consonants(), round.vowels(), r)));
+    }
+    createLettreElements();
+}
+
+// The day's letters fall in as a training draw's do; the profile's bag is left alone.
+void LettresScene::showDailyLetters() {
+    const std::string& letters = daily::currentRun().draw.letters;
+    for (int k = 0; k < kLetterCount && k < static_cast<int>(letters.size()); ++k) {
+        round.show(k, letters[static_cast<std::size_t>(k)]);
+        round.count(LetterDraw::isVowel(letters[static_cast<std::size_t>(k)]) ? LetterDraw::kVowel
+                                                                              : LetterDraw::kConsonant);
     }
     createLettreElements();
 }
@@ -345,7 +361,7 @@ void LettresScene::createLettreElements() {
     for (int i = 0; i < kLetterCount; ++i)
         createTile(i, round.letters()[static_cast<std::size_t>(i)], kFallFirst + kFallStep * i);
     createBlankSlots();
-    difficultyService()->stageStarted(stageTag);
+    if (!round.isDaily()) difficultyService()->stageStarted(stageTag);
     scheduleOnce(
         [this](float) {
             startTimer();
@@ -907,6 +923,10 @@ void LettresScene::pressValidateBT(engine::Ref* /*sender*/) {
         goToFeedback();
         return;
     }
+    if (round.isDaily()) {
+        goToDailyResult();
+        return;
+    }
     setCPUResult();
     scheduleOnce(
         [this](float) {
@@ -963,6 +983,16 @@ void LettresScene::goToFeedback() {
     }
     context->setTimerColor(timer->clock().phase());
     replaceBy(newFeedBackScene());
+}
+
+void LettresScene::goToDailyResult() {
+    disableButtons();
+    engine::Audio::getInstance()->stopBackgroundMusic();
+    daily::Run& run = daily::currentRun();
+    run.word = Singleton::getInstance()->getPlayP1LTWord();
+    run.lettersTenths = daily::tenthsOf(timer->clock().elapsed());
+    run.finished = true;
+    replaceBy(newDailyScene());
 }
 
 void LettresScene::replaceBy(engine::Scene* next) {

@@ -118,6 +118,9 @@ class LettresScene : public engine::Layer {
 
     // ---- the draw ----
     void selectRandLettres();
+    // The daily challenge's letters round: the day's letters, then its result.
+    void showDailyLetters();
+    void goToDailyResult();
     void createLettreElements();
     void initChooseLettres();
     void createBlankSlots();

@@ -11,6 +11,7 @@
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
+#include "daily/DailyRun.h"
 #include "engine/Action.h"
 #include "engine/Animation.h"
 #include "engine/Audio.h"
@@ -158,8 +159,10 @@ MultipeerConnectivityInterface* peerLink() {
 bool ChiffresScene::init() {
     if (!engine::Layer::init()) return false;
     Singleton* context = Singleton::getInstance();
-    round = NumbersRound(RoundMode::of(context->getPlayMode() == kPlayModeTrainingNumbers,
-                                       context->getGameMode() == kGameModeDuo, peerLink()->isConnected()));
+    const bool daily = context->getGameMode() == kGameModeDaily && daily::currentRun().active;
+    round = NumbersRound(daily ? RoundMode::Daily
+                               : RoundMode::of(context->getPlayMode() == kPlayModeTrainingNumbers,
+                                               context->getGameMode() == kGameModeDuo, peerLink()->isConnected()));
 
     // The back key (and the keyboard), the stage tag and the adaptive-difficulty service.
     setKeypadEnabled(true);
@@ -174,7 +177,7 @@ bool ChiffresScene::init() {
                                                  "currentAdversaire", profileSlot())));
     }
     context->setStageTag(stageTag);
-    if (!round.isDuo()) askbluai_Interface::getInstance()->stageStarted(stageTag);
+    if (!round.isDuo() && !round.isDaily()) askbluai_Interface::getInstance()->stageStarted(stageTag);
     if (round.isSolo()) askbluai_Interface::getInstance()->askBLUDiff(stageTag);
 
     // The timer layer and the round's pictures.
@@ -370,8 +373,9 @@ void ChiffresScene::createWaitScreen() {
 // ---- draw and reveal ----
 
 void ChiffresScene::selectNumbers() {
-    const std::array<int, kTiles> values =
-        round.isConnected() ? NumbersDuo::takeTiles(*peerLink()) : NumberDraw::drawNumbers();
+    const std::array<int, kTiles> values = round.isConnected() ? NumbersDuo::takeTiles(*peerLink())
+                                           : round.isDaily()     ? daily::currentRun().draw.plates
+                                                                 : NumberDraw::drawNumbers();
     const std::array<engine::SEL_MenuHandler, kTiles> handlers = {
         engine::menuSelector(&ChiffresScene::pressNumb<0>), engine::menuSelector(&ChiffresScene::pressNumb<1>),
         engine::menuSelector(&ChiffresScene::pressNumb<2>), engine::menuSelector(&ChiffresScene::pressNumb<3>),
@@ -406,8 +410,10 @@ void ChiffresScene::selectNumbers() {
 }
 
 void ChiffresScene::selectResult() {
-    targetDigits =
-        round.isConnected() ? NumbersDuo::takeTargetDigits(*peerLink()) : NumberDraw::drawTargetDigits();
+    const int dailyTarget = daily::currentRun().draw.target;
+    targetDigits = round.isConnected() ? NumbersDuo::takeTargetDigits(*peerLink())
+                   : round.isDaily()   ? std::array<int, 3>{dailyTarget / 100, dailyTarget / 10 % 10, dailyTarget % 10}
+                                       : NumberDraw::drawTargetDigits();
     if (round.isConnected()) {
         // Both games log the draw they play, so that two logs show whether they played the same.
         std::string plates;
@@ -738,6 +744,8 @@ void ChiffresScene::solutionSoloSequence() {
     setUserResult();
     if (round.isTraining()) {
         goToFeedback();
+    } else if (round.isDaily()) {
+        goToDailyLetters();
     } else {
         setCPUResult();
         scheduleOnce(
@@ -932,6 +940,22 @@ void ChiffresScene::setVictory() {
     context->setPlayP1Result(award.p1Result);
     context->setPlayP2Result(award.p2Result);
     context->setPointsWon(award.points);
+}
+
+void ChiffresScene::goToDailyLetters() {
+    disableButtons();
+    daily::Run& run = daily::currentRun();
+    static constexpr char kSigns[] = {'+', '+', '-', '*', '/'};  // by the board's operator code
+    const NumbersBoard& board = round.board();
+    run.lines.clear();
+    for (int line = 0; line < board.line() && line < NumbersBoard::kLines; ++line) {
+        const int op = board.lineOperator(line);
+        if (op < NumbersBoard::kAdd || op > NumbersBoard::kDivide || board.result(line) < 0) break;
+        run.lines.push_back({board.left(line), kSigns[op], board.right(line), board.result(line)});
+    }
+    run.numbersTenths = daily::tenthsOf(timer->clock().elapsed());
+    Singleton::getInstance()->setPlayMode(kPlayModeDailyLetters);
+    engine::Director::getInstance()->replaceScene(newLettresScene());
 }
 
 void ChiffresScene::goToFeedback() {

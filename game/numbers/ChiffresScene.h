@@ -124,6 +124,8 @@ class ChiffresScene : public engine::Layer, private NumberTyping::Board {
     void refuse() override;
 
     // ---- round flow ----
+    // The daily challenge's numbers round is over: its lines and time kept, the letters round next.
+    void goToDailyLetters();
     void startTimer();
     void showInterface();
     void solutionSoloSequence();

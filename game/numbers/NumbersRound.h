@@ -68,6 +68,9 @@ class NumbersBoard {
     // The result of the last completed line, 0 before the first.
     int lastResult() const;
     int result(int line) const { return results_[static_cast<std::size_t>(line)]; }
+    // The numbers of a line.
+    int left(int line) const { return left_[static_cast<std::size_t>(line)]; }
+    int right(int line) const { return right_[static_cast<std::size_t>(line)]; }
 
     // The result of `a op b`, or -1 when the line cannot have it.
     static long apply(long a, int op, long b);

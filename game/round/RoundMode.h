@@ -1,10 +1,11 @@
 #pragma once
 // Who plays a round, with one meaning in both rounds: training (alone, no
 // opponent), solo (against the computer: a solo match or a challenge), or a
-// duo, on one device or between two linked devices.
+// duo, on one device or between two linked devices; or the daily challenge
+// (alone, on the day's draw, its answers kept for the day's result).
 class RoundMode {
   public:
-    enum Kind { Training, Solo, LocalDuo, ConnectedDuo };
+    enum Kind { Training, Solo, LocalDuo, ConnectedDuo, Daily };
     RoundMode(Kind kind = Training) : kind_(kind) {}  // NOLINT: a mode is its kind
 
     // From the game context: the round's training play mode, a duo game
@@ -21,6 +22,7 @@ class RoundMode {
     bool isDuo() const { return kind_ == LocalDuo || kind_ == ConnectedDuo; }
     bool isLocalDuo() const { return kind_ == LocalDuo; }
     bool isConnected() const { return kind_ == ConnectedDuo; }
+    bool isDaily() const { return kind_ == Daily; }
 
   private:
     Kind kind_;

@@ -11,6 +11,8 @@
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
+#include "daily/DailyScene.h"
+#include "daily/DailyStore.h"
 #include "duo/Invitation.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
@@ -35,6 +37,9 @@ constexpr Vec2 kTitleAt{480, 562};
 constexpr Vec2 kAvatarAt{64, 562};
 constexpr Vec2 kNameAt{20, 492};
 constexpr Vec2 kAchievementsAt{180, 562};
+// The daily challenge, across the title from the profile; its mark while today's is not played.
+constexpr Vec2 kDailyAt{868, 562};
+constexpr Vec2 kDailyMarkAt{938, 606};
 
 constexpr const char* kModeSound = "Sounds/bt_mode_apparition.m4v";
 constexpr const char* kOptionSound = "Sounds/item_back.m4v";
@@ -158,6 +163,16 @@ bool MainMenuScene::init() {
         markUnbuilt(optionButtons_[i], options[i].built);
     }
 
+    dailyButton_ = Button::buttonWithSpriteFrame(
+        "bt_main_defi", this, engine::menuSelector(&MainMenuScene::goToDailyScene), false, kDailyAt);
+    dailyButton_->setScale(0);
+    root_->addChild(dailyButton_);
+    const daily::Store days(*store());
+    dailyMark_ = engine::Sprite::create("GFX/MAIN_MENU/ct_defi_mark.png");
+    dailyMark_->setPosition(kDailyMarkAt);
+    dailyMark_->setVisible(!days.hasPlayed(store()->getIntegerForKey("currentPlayer"), DailyScene::today()));
+    root_->addChild(dailyMark_, 2);
+
     if (AchievementInterface::sharedAchievements()->achievementsAvailable()) {
         achievementsButton_ = Button::buttonWithImage("GFX/RECOMPENSES/bt_gamecenter", this,
                                                       engine::menuSelector(&MainMenuScene::showGameCenter),
@@ -212,6 +227,7 @@ void MainMenuScene::startEntrance() {
     auto modeSound = [this] { playModeSlideFX(); };
     title_->runAction(Sequence::create(
         {DelayTime::create(0.2f), CallFunc::create(modeSound), engine::ScaleTo::create(1.0f, 1)}));
+    dailyButton_->runAction(Sequence::create({DelayTime::create(0.2f), engine::ScaleTo::create(0.4f, 1)}));
     matchButton_->runAction(Sequence::create(
         {DelayTime::create(0.2f), CallFunc::create(modeSound), MoveTo::create(0.2f, kMatchTo)}));
     trainingButton_->runAction(Sequence::create(
@@ -305,6 +321,11 @@ void MainMenuScene::goToFullGameSelectScene(engine::Ref*) {
     leaveTo(newDuoSelectScene());
 }
 
+void MainMenuScene::goToDailyScene(engine::Ref*) {
+    disableButtons();
+    leaveTo(newDailyScene());
+}
+
 void MainMenuScene::goToShareScene(engine::Ref*) {
     disableButtons();
     leaveTo(newShareScene());
@@ -330,12 +351,16 @@ void MainMenuScene::goToHelpScene(engine::Ref*) {
     leaveTo(newHelpScene());
 }
 
+bool MainMenuScene::showsDailyMark() const {
+    return dailyMark_ && dailyMark_->isVisible();
+}
+
 void MainMenuScene::showGameCenter(engine::Ref*) {
     AchievementInterface::sharedAchievements()->openAchievement();
 }
 
 void MainMenuScene::disableButtons() {
-    for (Button* b : {profileButton_, trainingButton_, matchButton_, achievementsButton_, exitYes_, exitNo_})
+    for (Button* b : {profileButton_, trainingButton_, matchButton_, dailyButton_, achievementsButton_, exitYes_, exitNo_})
         if (b) b->setIsEnabled(false);
     for (Button* b : optionButtons_)
         if (b) b->setIsEnabled(false);

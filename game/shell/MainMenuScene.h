@@ -21,6 +21,9 @@ class MainMenuScene : public engine::Layer {
     void goToTainingTimeSelectScene(engine::Ref* sender = nullptr);
     void goToFullGameSelectScene(engine::Ref* sender = nullptr);
     void goToShareScene(engine::Ref* sender = nullptr);
+    void goToDailyScene(engine::Ref* sender = nullptr);
+    // The mark beside "Défi du jour" while today's challenge is not played.
+    bool showsDailyMark() const;
     void goToStatScene(engine::Ref* sender = nullptr);
     void goToRewardScene(engine::Ref* sender = nullptr);
     void goToProfileScene(engine::Ref* sender = nullptr);
@@ -57,6 +60,8 @@ class MainMenuScene : public engine::Layer {
     Button* matchButton_ = nullptr;
     Button* optionButtons_[5] = {};
     Button* achievementsButton_ = nullptr;
+    Button* dailyButton_ = nullptr;
+    engine::Sprite* dailyMark_ = nullptr;
     engine::Sprite* title_ = nullptr;
     engine::Sprite* exitScreen_ = nullptr;
     Button* exitYes_ = nullptr;

@@ -11,7 +11,6 @@
 #include "bridge/AchievementInterface.h"
 #include "bridge/AnalyticsInterface.h"
 #include "bridge/BridgeSettings.h"
-#include "bridge/jni/JniHelper.h"
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "bridge/ShareInterface.h"
 #include "bridge/askbluai_Interface.h"
@@ -22,11 +21,6 @@ using bridge::BridgeSettings;
 namespace {
 
 TEST(BridgeWithoutHost, EveryCallIsSkippedAndQueriesAnswerNothing) {
-    ASSERT_FALSE(jni::hasJavaVM());
-    EXPECT_FALSE(
-        jni::callStaticVoidMethod(jni::kHostClass, "openURL", "(Ljava/lang/String;)V", {"https://x"}));
-    EXPECT_EQ(jni::callStaticIntMethod(jni::kHostClass, "getBLUDiff", "()I"), std::nullopt);
-
     askbluai_Interface* blu = askbluai_Interface::getInstance();
     blu->initWithKey(true);
     blu->stageStarted("Numbers_Train");
@@ -187,25 +181,6 @@ TEST(BridgeSettingsTest, ReadFromTheDataFolderOfTheRun) {
     std::filesystem::remove_all(pattern);
     bridge::reloadBridgeSettings();
     EXPECT_EQ(bridge::bridgeSettings().audienceHost, BridgeSettings::kPlaceholderAudienceHost);
-}
-
-TEST(JavaStrings, Utf8BecomesTheUtf16OfJavaStrings) {
-    struct Case {
-        const char* what;
-        std::string utf8;
-        std::u16string utf16;
-    };
-    const Case cases[] = {
-        {"plain", "Zorm 100", u"Zorm 100"},
-        {"French accents and ligature", "Défi relevé à l'œil, ça", u"Défi relevé à l'œil, ça"},
-        {"outside the basic plane: a surrogate pair", "ok \xF0\x9F\x98\x80", u"ok \U0001F600"},
-        {"a NUL byte is a character", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
-        {"a lone continuation byte", "a\x80z", u"a\uFFFDz"},
-        {"a sequence cut short at the end", "caf\xC3", u"caf\uFFFD"},
-        {"an overlong form", "\xC0\xAF", u"\uFFFD\uFFFD"},
-        {"an encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(jni::utf8ToUtf16(c.utf8), c.utf16) << c.what;
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "../menu/MenuFixture.h"
 #include "bridge/BridgeSettings.h"
 #include "bridge/Host.h"
-#include "bridge/desktop/DesktopHost.h"
+#include "app/desktop/host/DesktopHost.h"
 #include "bridge/HostNotices.h"
 
 namespace desktoptest {

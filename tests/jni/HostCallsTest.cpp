@@ -5,7 +5,7 @@
 #include "JvmFixture.h"
 #include "bridge/AnalyticsInterface.h"
 #include "bridge/BridgeSettings.h"
-#include "bridge/jni/JniHelper.h"
+#include "app/android/JniHelper.h"
 #include "bridge/ShareInterface.h"
 #include "bridge/askbluai_Interface.h"
 

@@ -23,17 +23,16 @@ LAYERS = [
     ("rules", [r"^core/ProfileStore\.",
         r"Rules\.(h|cpp)$", r"Outcome\.(h|cpp)$", r"Solver\.(h|cpp)$", r"Draw\.(h|cpp)$",
         r"Typing\.(h|cpp)$", r"Opponent\.(h|cpp)$", r"Round\.(h|cpp)$", r"^numbers/CalculationObject\.",
-        r"^letters/WordSearch\.", r"^daily/", r"^round/(RoundClock|RoundMode|DuoTurns)\.",
+        r"^letters/WordSearch\.", r"^daily/(?!DailyScene\.)", r"^round/(RoundClock|RoundMode|DuoTurns)\.",
         r"^stats/AchievementBook\.", r"^solo/Difficulty(Rule|Codes)\.",
     ]),
     # The host services: the interfaces, the hosts of each platform, the duo's wire.
-    ("bridge", [r"^bridge/(?!jni/NativeEntryPoints\.cpp$)"]),
+    ("bridge", [r"^bridge/"]),
     # The game context and what every screen is built with: layout, buttons, keys.
     ("context", [r"^core/(Singleton|Layout|Button|KeyShortcuts)\."]),
-    ("screens", [r"^(numbers|letters|match|solo|duo|stats|profiles|shell|round)/"]),
+    ("screens", [r"^(numbers|letters|match|solo|duo|stats|profiles|shell|round|daily)/"]),
     # What opens the screens: the screen links and the start of the game.
-    # The JNI entry points are the Java host's way into the game, as main() is the desktop's.
-    ("app", [r"^core/(ScreenLinks\.cpp|AppDelegate\.)", r"^bridge/jni/NativeEntryPoints\.cpp$"]),
+    ("app", [r"^core/(ScreenLinks\.cpp|AppDelegate\.)"]),
 ]
 
 # Upward arrows that still stand: (from file, to file): why.

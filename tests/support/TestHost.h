@@ -72,6 +72,10 @@ class TestHost : public bridge::Host {
         call("noEmailNSAlert", {title, text, ok});
     }
     void endShare() override { call("endShare", {}); }
+    bool canShareSheet() override { return query("canShareSheet", {}, 0) != 0; }
+    void shareSheet(const std::string& title, const std::string& text, const std::string& url) override {
+        call("shareSheet", {title, text, url});
+    }
 
     void initNewSession() override { call("initNewSession", {}); }
     void connectToDevice() override { call("connectToDevice", {}); }

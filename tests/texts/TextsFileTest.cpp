@@ -282,6 +282,17 @@ std::map<std::string, std::string> expectedConversions() {
         {"DuoSceneWaitHost", "s"},
         {"SpeakNumbersDraw", "si"},
         {"SpeakLettersDraw", "s"},
+        {"DailySceneStreak", "ii"},
+        {"DailySceneResultTitle", "s"},
+        {"DailySceneTarget", "is"},
+        {"DailySceneLetters", "s"},
+        {"DailySceneYourWord", "si"},
+        {"DailySceneRefusedWord", "s"},
+        {"DailySceneLongestWords", "s"},
+        {"DailySceneSummary", "iii"},
+        {"DailyScenePractice", "ii"},
+        {"DailyScenePracticeOnly", "i"},
+        {"DailySceneBestStreak", "i"},
     };
     for (const char* family : {"FeedBackSceneLTevalMLPL_", "FeedBackSceneLTevalMLPL-1_",
                                "FeedBackSceneLTevalMLPL-2_", "FeedBackSceneLTeval_"})
@@ -386,6 +397,18 @@ const std::vector<Fit> kFits = {
     // The message of a save that failed, over any screen (the folder's name takes a line or two).
     {"SaveFailedTitle", 34, 1, true},
     {"SaveFailedText", 44, 3, true},
+    // The daily challenge: titles, the intro's boxes (820 wide at 32), the cards'
+    // lines (420 wide at 22 and 20, the calculation headings 200 wide), the share panel.
+    {"DailySceneTitle", 37, 1, false},
+    {"DailyScene(Result|Share)Title", 43, 1, false},
+    {"DailySceneRules", 48, 5, true},
+    {"DailySceneStreak", 48, 1, true},
+    {"DailySceneNotCounted", 48, 2, true},
+    {"DailyScene(Target|Letters)", 36, 1, false},
+    {"DailyScene(Your|Best|No)Calculation", 19, 1, false},
+    {"DailyScene(YourWord|RefusedWord|NoWord|LongestWords)", 40, 1, false},
+    {"DailyScene(Summary|Practice|PracticeOnly|BestStreak)", 36, 2, true},
+    {"DailySceneCopied", 55, 2, true},
 };
 
 TEST_F(TextsFile, TextsFitTheirLabels) {

@@ -939,6 +939,9 @@ PICTURES_FIXED = {
     "GFX/COMMON/ct_overlay_high.png": _panel(920, 496),  # over the next button
     "GFX/COMMON/ct_overlay_complete.png": overlay_complete,
     "GFX/COMMON/ct_overlay_options.png": _panel(920, 600),
+    # daily challenge
+    "GFX/DAILY/ct_panel.png": _panel(440, 400),
+    "GFX/MAIN_MENU/ct_defi_mark.png": _panel(34, 34, r=14, fill=(196, 82, 64)),
     "GFX/COMMON/ct_overlay_options_narrow.png": _panel(760, 600),  # between the corner buttons
     "GFX/COMMON/ct_overlay_options_low.png": _panel(920, 526),  # under the menu button
     "GFX/COMMON/ct_overlay_title.png": overlay_title,
@@ -1106,6 +1109,10 @@ BUTTONS = {
     "GFX/RECOMPENSES/ct_arrow_up_scroll": _round("up", "teal"),
     "GFX/RECOMPENSES/ct_arrow_dw_scroll": _round("down", "teal"),
     "GFX/RECOMPENSES/bt_gamecenter": _tile("Succès", "star", "slate"),
+    "GFX/DAILY/bt_partager": _pill("Partager mon résultat", "share", "blue", 340, 72),
+    "GFX/DAILY/bt_rejouer": _pill("Rejouer pour s'entraîner", "restart", "teal", 340, 72),
+    "GFX/DAILY/bt_mail": _pill("Par mail", "mail", "blue", 220, 80),
+    "GFX/DAILY/bt_copier": _pill("Copier", "news", "teal", 220, 80),
     "GFX/PROFILS/bt_avatar": ("hit", dict(w=140, h=140, r=24)),
     "GFX/PROFILS/bt_nom": ("hit", dict(w=440, h=80, r=22)),
     "GFX/PROFILS/bt_profils_pencil": _round("pencil", "teal"),
@@ -1158,6 +1165,7 @@ FRAME_BUTTONS = {
     "bt_main_scores": _tile("Récompenses", "star", "mustard", 172, 112),
     "bt_main_changeprofil": _tile("Profils", "people", "plum", 172, 112),
     "bt_main_help": _tile("Aide", "question", "slate", 172, 112),
+    "bt_main_defi": _tile("Défi du jour", "hourglass", "coral", 172, 112),
 }
 
 

@@ -1,4 +1,4 @@
-#include "bridge/desktop/DesktopHost.h"
+#include "app/desktop/host/DesktopHost.h"
 
 #include <fcntl.h>
 #include <unistd.h>

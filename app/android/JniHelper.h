@@ -7,7 +7,7 @@
 // cleared (and logged) so that it never reaches the game.
 //
 // The Java VM is captured when a JVM loads the library (JNI_OnLoad), which
-// then installs the JNI host (bridge/jni/JniHost.h) unless the program has
+// then installs the JNI host (app/android/JniHost.h) unless the program has
 // installed a host of its own. This folder is the only part of the game that
 // needs the JNI headers: a build without a Java VM leaves it out.
 #include <initializer_list>

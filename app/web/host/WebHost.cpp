@@ -1,4 +1,4 @@
-#include "bridge/web/WebHost.h"
+#include "app/web/host/WebHost.h"
 
 #include <emscripten.h>
 
@@ -29,7 +29,8 @@ EM_JS(int, zorm_js_can_share, (), {
     return (Module.zormShare || (navigator.share && navigator.canShare)) ? 1 : 0;
 });
 EM_JS(void, zorm_js_share, (const char* title, const char* text, const char* url), {
-    const data = {title: UTF8ToString(title), text: UTF8ToString(text), url: UTF8ToString(url)};
+    const data = {title: UTF8ToString(title), text: UTF8ToString(text)};
+    if (UTF8ToString(url)) data.url = UTF8ToString(url);
     if (Module.zormShare) return Module.zormShare(data);
     navigator.share(data).catch((e) => console.warn("zorm: nothing shared", e && e.name));
 });
@@ -41,7 +42,8 @@ bool WebHost::canShareSheet() {
 }
 
 void WebHost::shareSheet(const std::string& title, const std::string& text, const std::string& url) {
-    if (!share::webAddress(url)) {
+    // No address at all is a text alone (the daily result carries its address in its text).
+    if (!url.empty() && !share::webAddress(url)) {
         engine::log("share: an address that is not a web page is refused");
         return;
     }

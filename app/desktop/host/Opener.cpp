@@ -1,4 +1,4 @@
-#include "bridge/desktop/Opener.h"
+#include "app/desktop/host/Opener.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,6 +1,6 @@
-#include "bridge/jni/JniHost.h"
+#include "app/android/JniHost.h"
 
-#include "bridge/jni/JniHelper.h"
+#include "app/android/JniHelper.h"
 
 namespace jni {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "bridge/PeerLinkService.h"
-#include "bridge/desktop/Opener.h"
+#include "app/desktop/host/Opener.h"
 #include "bridge/local/LocalServicesHost.h"
 
 namespace bridge {

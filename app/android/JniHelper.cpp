@@ -1,4 +1,4 @@
-#include "bridge/jni/JniHelper.h"
+#include "app/android/JniHelper.h"
 
 #include <jni.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bridge/Host.h"
-#include "bridge/jni/JniHost.h"
+#include "app/android/JniHost.h"
 #include "engine/Log.h"
 
 namespace jni {

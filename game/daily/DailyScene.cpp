@@ -1,0 +1,446 @@
+#include "daily/DailyScene.h"
+
+#include <algorithm>
+#include <string>
+
+#include "bridge/AchievementInterface.h"
+#include "bridge/BridgeSettings.h"
+#include "bridge/ShareInterface.h"
+#include "core/Achievements.h"
+#include "core/Button.h"
+#include "core/FrenchText.h"
+#include "core/Layout.h"
+#include "core/ScreenLinks.h"
+#include "core/Singleton.h"
+#include "daily/DailyRun.h"
+#include "daily/DailyShare.h"
+#include "daily/DailyStore.h"
+#include "engine/Audio.h"
+#include "engine/Clipboard.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Random.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/UserDefault.h"
+#include "match/FeedbackRules.h"
+
+using engine::Vec2;
+using feedback::formatText;
+using layout::addLabel;
+using layout::addSprite;
+
+namespace {
+
+// ---- layout (960 x 640 reference frame) ----
+
+constexpr const char* kBackground = "GFX/COMMON/ct_bg_common.png";
+constexpr const char* kPanel = "GFX/DAILY/ct_panel.png";  // a pale card, 440 x 400
+constexpr Vec2 kMenuAt{52, 586};
+constexpr Vec2 kTitleAt{480, 586};
+constexpr Vec2 kPlayAt{908, 52};
+constexpr engine::Color3B kWhite{255, 255, 255};
+constexpr engine::Color3B kDark{52, 60, 66};
+constexpr engine::Color3B kGreen{46, 125, 80};
+using layout::kGrey;
+using layout::kLightText;
+
+// The intro: the date, what the challenge is, the streak.
+constexpr Vec2 kDateAt{480, 500};
+constexpr Vec2 kRulesAt{480, 360};
+constexpr Vec2 kStreakAt{480, 220};
+
+// The result: the answers on the left card, the calendar and the points on the right one.
+constexpr Vec2 kAnswersPanelAt{250, 330}, kCalendarPanelAt{710, 330};
+constexpr float kAnswersLeft = 50, kBestLeft = 262;
+constexpr float kTargetY = 505, kHeadingsY = 468, kFirstLineY = 438, kLineStep = 27;
+constexpr float kLettersY = 272, kWordY = 240, kLongestY = 210;
+constexpr Vec2 kShareAt{300, 50};
+constexpr Vec2 kPracticeAt{660, 50};
+
+// The calendar: the month of the day, a column per weekday.
+constexpr float kCalendarLeft = 560, kCalendarColumn = 50, kCalendarTop = 468, kCalendarRow = 38;
+constexpr Vec2 kMonthAt{710, 508};
+constexpr Vec2 kSummaryAt{710, 196};
+constexpr Vec2 kBestStreakAt{710, 146};
+
+// The share panel.
+constexpr Vec2 kShareTitleAt{480, 586};
+constexpr Vec2 kShareTextAt{480, 380};
+constexpr float kShareButtonsY = 160;
+constexpr Vec2 kShareMessageAt{480, 250};
+constexpr Vec2 kShareCloseAt{908, 52};
+
+Singleton* game() {
+    return Singleton::getInstance();
+}
+
+engine::UserDefault* store() {
+    return engine::UserDefault::getInstance();
+}
+
+engine::Label* textIn(engine::Node* parent, const std::string& text, float size, const engine::Color3B& colour,
+                      const Vec2& at, float width, engine::TextHAlign align = engine::TextHAlign::Center) {
+    engine::Label* label = engine::Label::create(text, layout::kFont, size, engine::Size(width, 0), align,
+                                                 engine::TextVAlign::Center);
+    label->setColor(colour);
+    label->setPosition(at);
+    parent->addChild(label);
+    return label;
+}
+
+engine::Label* leftLabel(engine::Node* parent, const std::string& text, float size, const engine::Color3B& colour,
+                         float x, float y, bool bold = false) {
+    engine::Label* label = engine::Label::create(text, bold ? layout::kBoldFont : layout::kFont, size);
+    label->setColor(colour);
+    label->setAnchorPoint(Vec2(0, 0.5f));
+    label->setPosition(Vec2(x, y));
+    parent->addChild(label);
+    return label;
+}
+
+std::string calculationLines(const std::vector<daily::CalcLine>& lines) {
+    std::string text;
+    for (const daily::CalcLine& line : lines) text += daily::lineText(line) + "\n";
+    return text;
+}
+
+std::string upper(const std::string& word) {
+    std::string s;
+    for (char c : word) s += Singleton::min_to_MAJ(c);
+    return s;
+}
+
+// Awards of the daily challenge, kept and reported once each.
+void award(int slot, const char* id) {
+    const achievements::Achievement* found = nullptr;
+    for (const achievements::Achievement& a : achievements::all())
+        if (std::string(a.id) == id) found = &a;
+    if (!found) return;
+    const std::string key = achievements::fillKey(found->key, {slot});
+    if (store()->getBoolForKey(key)) return;
+    store()->setBoolForKey(key, true);
+    AchievementInterface::sharedAchievements()->submitAchievement(id);
+}
+
+}  // namespace
+
+engine::Scene* DailyScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (auto* layer = engine::createAutoreleased<DailyScene>()) scene->addChild(layer);
+    return scene;
+}
+
+daily::Day DailyScene::today() {
+    return daily::parisDay(engine::Random::time());
+}
+
+int DailyScene::slot() const {
+    return store()->getIntegerForKey("currentPlayer");
+}
+
+// ---- build ----
+
+bool DailyScene::init() {
+    if (!engine::Layer::init()) return false;
+    setKeypadEnabled(true);
+    root_ = layout::createRootSprite();
+    addChild(root_);
+    addSprite(root_, kBackground, layout::kReferenceCenter);
+    menuButton_ = Button::buttonWithImage("GFX/COMMON/bt_menu", this,
+                                          engine::menuSelector(&DailyScene::goToMainMenu), false, kMenuAt);
+    root_->addChild(menuButton_);
+
+    today_ = today();
+    daily::Store days(*store());
+    // A counted play left before its end (the game was closed) counts as played, with what it had.
+    if (const int unfinished = days.unfinishedDay(slot()); unfinished != 0 && !daily::currentRun().finished) {
+        daily::Result left;
+        left.day = unfinished;
+        left.name = store()->getStringForKey("userName_p" + std::to_string(slot()));
+        left.numbersTenths = left.lettersTenths = daily::kMaxTenths;
+        days.record(slot(), left);
+    }
+
+    daily::Result practice;
+    bool practised = false;
+    if (daily::currentRun().active && daily::currentRun().finished) {
+        facts_ = daily::DayFacts::forDay(daily::currentRun().draw.day, game()->getWordDictionary());
+        finishRun();
+        const daily::Run& run = daily::currentRun();
+        if (!run.counts) {
+            practice = run.result("", daily::pointsFor(run.result("", 0), facts_, game()->getWordDictionary()).total());
+            practised = true;
+        }
+        daily::currentRun() = daily::Run{};
+    } else {
+        facts_ = daily::DayFacts::forDay(today_, game()->getWordDictionary());
+    }
+    game()->setGameMode(kGameModeNone);
+    game()->setLastScene(kSceneDaily);
+
+    const std::optional<daily::Result> result = days.result(slot(), facts_.draw.day.number());
+    if (result)
+        buildResult(*result, practised ? &practice : nullptr);
+    else if (practised)  // a day that can no longer count (the clock was put back)
+        buildResult(practice, &practice);
+    else
+        buildIntro();
+    createSharePanel();
+    return true;
+}
+
+// The rounds are over: the day's result is kept when this play counts.
+void DailyScene::finishRun() {
+    const daily::Run& run = daily::currentRun();
+    if (!run.counts) return;
+    const std::string name = store()->getStringForKey("userName_p" + std::to_string(slot()));
+    daily::Result result = run.result(name, 0);
+    result.points = daily::pointsFor(result, facts_, game()->getWordDictionary()).total();
+    daily::Store days(*store());
+    if (!days.record(slot(), result)) return;
+    award(slot(), "ZORM_CLA_DEFI_PREMIER");
+    const int streak = days.streak(slot(), run.draw.day);
+    if (streak >= 7) award(slot(), "ZORM_CLA_DEFI_SERIE_7");
+    if (streak >= 30) award(slot(), "ZORM_CLA_DEFI_SERIE_30");
+    store()->flush();
+}
+
+void DailyScene::buildIntro() {
+    showsResult_ = false;
+    addLabel(root_, gLocalizedString("DailySceneTitle"), 49, kWhite, kTitleAt);
+    static const char* const kWeekdays[7] = {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"};
+    std::string date = std::string(kWeekdays[today_.weekday()]) + " " + today_.frenchDayMonth();
+    date[0] = static_cast<char>(date[0] - 'a' + 'A');
+    addLabel(root_, date, 42, kLightText, kDateAt);
+    textIn(root_, gLocalizedString("DailySceneRules"), 32, kLightText, kRulesAt, 820);
+    daily::Store days(*store());
+    const int streak = days.streak(slot(), today_);
+    std::string streakText = formatText(gLocalizedString("DailySceneStreak"), {streak, days.bestStreak(slot())});
+    if (!days.counts(slot(), today_)) streakText = gLocalizedString("DailySceneNotCounted") + "\n" + streakText;
+    textIn(root_, streakText, 32, kLightText, kStreakAt, 820);
+    playButton_ = Button::buttonWithImage("GFX/COMMON/bt_play", this, engine::menuSelector(&DailyScene::playChallenge),
+                                          false, kPlayAt);
+    root_->addChild(playButton_);
+}
+
+void DailyScene::buildResult(const daily::Result& result, const daily::Result* practice) {
+    showsResult_ = true;
+    addLabel(root_, formatText(gLocalizedString("DailySceneResultTitle"), {facts_.draw.day.frenchDayMonth()}), 42,
+             kWhite, kTitleAt);
+    addSprite(root_, kPanel, kAnswersPanelAt);
+    addSprite(root_, kPanel, kCalendarPanelAt);
+
+    // The answers against the best ones.
+    const daily::Result& shown = practice ? *practice : result;
+    std::string plates;
+    for (int p : facts_.draw.plates) plates += " " + std::to_string(p);
+    leftLabel(root_, formatText(gLocalizedString("DailySceneTarget"), {facts_.draw.target, plates}), 22, kDark,
+              kAnswersLeft, kTargetY, true);
+    leftLabel(root_, gLocalizedString("DailySceneYourCalculation"), 20, kDark, kAnswersLeft, kHeadingsY, true);
+    leftLabel(root_, gLocalizedString("DailySceneBestCalculation"), 20, kDark, kBestLeft, kHeadingsY, true);
+    float y = kFirstLineY;
+    if (shown.lines.empty()) leftLabel(root_, gLocalizedString("DailySceneNoCalculation"), 20, kGrey, kAnswersLeft, y);
+    for (const daily::CalcLine& l : shown.lines) {
+        leftLabel(root_, french::displayCalculation(daily::lineText(l)), 20, kGrey, kAnswersLeft, y);
+        y -= kLineStep;
+    }
+    y = kFirstLineY;
+    std::size_t from = 0;
+    const std::string& best = facts_.bestCalculation;
+    while (from < best.size()) {
+        const std::size_t end = best.find('\n', from);
+        leftLabel(root_, french::displayCalculation(best.substr(from, end - from)), 20, kGreen, kBestLeft, y);
+        y -= kLineStep;
+        if (end == std::string::npos) break;
+        from = end + 1;
+    }
+
+    leftLabel(root_, formatText(gLocalizedString("DailySceneLetters"), {upper(facts_.draw.letters)}), 22, kDark,
+              kAnswersLeft, kLettersY, true);
+    const bool valid = !shown.word.empty() && daily::pointsFor(daily::Result{shown.day, "", {}, shown.word, 0, 0, 0},
+                                                               facts_, game()->getWordDictionary())
+                                                      .letters > 0;
+    std::string word = gLocalizedString("DailySceneNoWord");
+    if (!shown.word.empty())
+        word = formatText(gLocalizedString(valid ? "DailySceneYourWord" : "DailySceneRefusedWord"),
+                          {shown.word, static_cast<int>(shown.word.size())});
+    leftLabel(root_, word, 20, kGrey, kAnswersLeft, kWordY);
+    std::string longest;
+    for (std::size_t i = 0; i < facts_.longestWords.size() && i < 2; ++i)
+        longest += (longest.empty() ? "" : ", ") + upper(facts_.longestWords[i]);
+    leftLabel(root_, formatText(gLocalizedString("DailySceneLongestWords"), {longest.empty() ? std::string("—") : longest}),
+              20, kGreen, kAnswersLeft, kLongestY);
+
+    // The points, the time, the streak.
+    daily::Store days(*store());
+    const int streak = days.streak(slot(), today_);
+    std::string summary = formatText(gLocalizedString("DailySceneSummary"),
+                                     {result.points, result.tenths() / 10, streak});
+    const bool counted = practice != &result;
+    if (practice && counted)
+        summary = formatText(gLocalizedString("DailyScenePractice"), {practice->points, result.points});
+    else if (practice)
+        summary = formatText(gLocalizedString("DailyScenePracticeOnly"), {practice->points});
+    textIn(root_, summary, 22, kDark, kSummaryAt, 420);
+    buildCalendar();
+
+    // The text to share: how near and how long, never the calculation or the word.
+    const std::optional<int> value = daily::replay(facts_.draw.plates, result.lines);
+    daily::ShareFacts f;
+    f.day = facts_.draw.day;
+    f.name = result.name;
+    f.hasLine = !result.lines.empty() && value.has_value();
+    f.value = value.value_or(0);
+    f.target = facts_.draw.target;
+    f.bestValue = facts_.bestValue;
+    f.numbersSeconds = result.numbersTenths / 10;
+    f.wordLength = daily::pointsFor(result, facts_, game()->getWordDictionary()).letters;
+    f.bestLength = facts_.bestLength;
+    f.streak = days.streak(slot(), facts_.draw.day);
+    const bridge::BridgeSettings& settings = bridge::bridgeSettings();
+    shareText_ = daily::shareText(f, settings.webAddressSet ? settings.webAddress : std::string());
+
+    if (!counted) shareText_.clear();
+    shareButton_ = Button::buttonWithImage("GFX/DAILY/bt_partager", this, engine::menuSelector(&DailyScene::showShare),
+                                           false, kShareAt);
+    root_->addChild(shareButton_);
+    shareButton_->setIsVisible(counted);
+    playButton_ = Button::buttonWithImage("GFX/DAILY/bt_rejouer", this,
+                                          engine::menuSelector(&DailyScene::playChallenge), false, kPracticeAt);
+    root_->addChild(playButton_);
+}
+
+void DailyScene::buildCalendar() {
+    const daily::Day& day = facts_.draw.day;
+    addLabel(root_, day.frenchMonthYear(), 24, kDark, kMonthAt);
+    static const char* const kInitials[7] = {"L", "M", "M", "J", "V", "S", "D"};
+    for (int c = 0; c < 7; ++c)
+        addLabel(root_, kInitials[c], 20, kGrey, Vec2(kCalendarLeft + kCalendarColumn * c, kCalendarTop));
+    daily::Store days(*store());
+    const std::vector<int> played = days.days(slot());
+    const daily::Day first{day.year, day.month, 1};
+    const int offset = first.weekday();
+    for (int d = 1; d <= daily::daysInMonth(day.year, day.month); ++d) {
+        const int cell = offset + d - 1;
+        const Vec2 at(kCalendarLeft + kCalendarColumn * static_cast<float>(cell % 7),
+                      kCalendarTop - kCalendarRow * static_cast<float>(1 + cell / 7));
+        const daily::Day date{day.year, day.month, d};
+        const bool was = std::binary_search(played.begin(), played.end(), date.number());
+        engine::Label* n = engine::Label::create(std::to_string(d), was ? layout::kBoldFont : layout::kFont, 20);
+        n->setColor(was ? kGreen : kGrey);
+        n->setPosition(Vec2(at.x, at.y + (was ? 6.0f : 0.0f)));
+        root_->addChild(n);
+        if (was) {
+            const std::optional<daily::Result> r = days.result(slot(), date.number());
+            addLabel(root_, std::to_string(r ? r->points : 0), 13, kGreen, Vec2(at.x, at.y - 11));
+        }
+    }
+    textIn(root_, formatText(gLocalizedString("DailySceneBestStreak"), {days.bestStreak(slot())}), 22, kDark,
+           kBestStreakAt, 420);
+}
+
+// ---- sharing ----
+
+void DailyScene::createSharePanel() {
+    sharePanel_ = layout::createOverlay();
+    addChild(sharePanel_, 5);
+    addSprite(sharePanel_, kBackground, layout::kReferenceCenter);
+    addLabel(sharePanel_, gLocalizedString("DailySceneShareTitle"), 42, kWhite, kShareTitleAt);
+    textIn(sharePanel_, shareText_, 30, kLightText, kShareTextAt, 820);
+    shareMessage_ = textIn(sharePanel_, "", 28, kLightText, kShareMessageAt, 820);
+    ShareInterface* share = ShareInterface::sharedShare();
+    struct Way {
+        const char* picture;
+        engine::SEL_MenuHandler handler;
+        bool offered;
+    };
+    const Way ways[3] = {
+        {"GFX/DAILY/bt_mail", engine::menuSelector(&DailyScene::shareByMail), share->canSendEmail()},
+        {"GFX/DAILY/bt_copier", engine::menuSelector(&DailyScene::shareByClipboard), true},
+        {"GFX/COMMON/bt_share_sheet", engine::menuSelector(&DailyScene::shareBySheet), share->canShareSheet()},
+    };
+    int count = 0;
+    for (const Way& w : ways) count += w.offered ? 1 : 0;
+    int i = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (!ways[k].offered) continue;
+        const float x = 480 + 260 * (static_cast<float>(i) - static_cast<float>(count - 1) / 2);
+        shareButtons_[k] = Button::buttonWithImage(ways[k].picture, this, ways[k].handler, false, Vec2(x, kShareButtonsY));
+        sharePanel_->addChild(shareButtons_[k]);
+        ++i;
+    }
+    shareButtons_[3] = Button::buttonWithImage("GFX/COMMON/bt_retour", this, engine::menuSelector(&DailyScene::hideShare),
+                                               false, kShareCloseAt);
+    sharePanel_->addChild(shareButtons_[3]);
+}
+
+void DailyScene::showShare(engine::Ref*) {
+    shareMessage_->setString("");
+    layout::showOverlay(sharePanel_, root_);
+    shareShown_ = true;
+}
+
+void DailyScene::hideShare(engine::Ref*) {
+    layout::hideOverlay(sharePanel_, root_);
+    shareShown_ = false;
+}
+
+void DailyScene::shareByMail(engine::Ref*) {
+    ShareInterface* share = ShareInterface::sharedShare();
+    if (!share->canSendEmail()) {
+        share->noEmailNSAlert();
+        return;
+    }
+    share->openEmail("", daily::shareSubject(facts_.draw.day), shareText_);
+}
+
+void DailyScene::shareByClipboard(engine::Ref*) {
+    engine::setClipboardText(shareText_);
+    shareMessage_->setString(gLocalizedString("DailySceneCopied"));
+}
+
+void DailyScene::shareBySheet(engine::Ref*) {
+    // The address is in the text already: the sheet gets none of its own.
+    ShareInterface::sharedShare()->shareSheet(daily::shareSubject(facts_.draw.day), shareText_, "");
+}
+
+// ---- leaving ----
+
+void DailyScene::playChallenge(engine::Ref*) {
+    disableButtons();
+    daily::Store days(*store());
+    const bool counts = days.counts(slot(), today_);
+    if (counts) days.begin(slot(), today_);
+    daily::currentRun().start(today_, counts);
+    game()->setGameMode(kGameModeDaily);
+    game()->setPlayMode(kPlayModeDailyNumbers);
+    game()->setGameTime(daily::kRoundSeconds);
+    engine::Audio::getInstance()->stopBackgroundMusic();
+    leaveTo(newChiffresScene());
+}
+
+void DailyScene::goToMainMenu(engine::Ref*) {
+    disableButtons();
+    leaveTo(newMainMenuScene());
+}
+
+void DailyScene::keyBackClicked() {
+    if (leaving_) return;
+    if (shareShown_)
+        hideShare();
+    else
+        goToMainMenu();
+}
+
+void DailyScene::disableButtons() {
+    for (Button* b : {menuButton_, playButton_, shareButton_})
+        if (b) b->setIsEnabled(false);
+    for (Button* b : shareButtons_)
+        if (b) b->setIsEnabled(false);
+}
+
+void DailyScene::leaveTo(engine::Scene* next) {
+    leaving_ = true;
+    engine::Director::getInstance()->replaceScene(next);
+}

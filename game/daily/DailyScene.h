@@ -1,0 +1,67 @@
+#pragma once
+// "Défi du jour": today's challenge (one numbers round and one letters round
+// of 45 s on the day's draw, the same for every player), then its result
+// against the best possible answers, the streak, the calendar of past days and
+// the sharing of a text without spoiler. The first play of a day counts; a
+// play again is practice.
+#include <string>
+
+#include "daily/DailyDay.h"
+#include "daily/DailyVerifier.h"
+#include "engine/Node.h"
+
+class Button;
+namespace engine {
+class Label;
+class Sprite;
+}  // namespace engine
+
+class DailyScene : public engine::Layer {
+  public:
+    static engine::Scene* scene();
+    bool init() override;
+
+    // Button handlers.
+    void playChallenge(engine::Ref* sender = nullptr);
+    void showShare(engine::Ref* sender = nullptr);
+    void hideShare(engine::Ref* sender = nullptr);
+    void shareByMail(engine::Ref* sender = nullptr);
+    void shareByClipboard(engine::Ref* sender = nullptr);
+    void shareBySheet(engine::Ref* sender = nullptr);
+    void goToMainMenu(engine::Ref* sender = nullptr);
+    void keyBackClicked() override;
+
+    // What the screen shows, for the tests.
+    bool showsResult() const { return showsResult_; }
+    const std::string& shareText() const { return shareText_; }
+    bool isShareShown() const { return shareShown_; }
+
+    std::string describe() const override { return "DailyScene"; }
+
+    // The day of the device's clock, in Paris.
+    static daily::Day today();
+
+  private:
+    void finishRun();
+    void buildIntro();
+    void buildResult(const daily::Result& result, const daily::Result* practice);
+    void buildCalendar();
+    void createSharePanel();
+    void disableButtons();
+    void leaveTo(engine::Scene* next);
+    int slot() const;
+
+    engine::Sprite* root_ = nullptr;
+    engine::Sprite* sharePanel_ = nullptr;
+    engine::Label* shareMessage_ = nullptr;
+    Button* menuButton_ = nullptr;
+    Button* playButton_ = nullptr;
+    Button* shareButton_ = nullptr;
+    Button* shareButtons_[4] = {};
+    daily::Day today_;
+    daily::DayFacts facts_;
+    std::string shareText_;
+    bool showsResult_ = false;
+    bool shareShown_ = false;
+    bool leaving_ = false;
+};
