@@ -20,6 +20,8 @@ file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp ${
 add_executable(zorm_web ${WEB_APP_SOURCES} ${WEB_GAME_SOURCES} ${WEB_ENGINE_SOURCES})
 set(ZORM_WEB_SITE "${CMAKE_BINARY_DIR}/site")
 set_target_properties(zorm_web PROPERTIES OUTPUT_NAME zorm SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${ZORM_WEB_SITE}")
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/game/core/Version.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+             ZORM_GAME_VERSION="${PROJECT_VERSION}")
 target_include_directories(zorm_web PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/game /usr/include/stb)
 set(ZORM_WEB_LINK
   -sENVIRONMENT=web

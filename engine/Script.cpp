@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <typeinfo>
 
@@ -200,7 +201,9 @@ bool parseLine(const std::string& line, ScriptStep* step, std::string* error) {
 
 bool Script::parse(const std::string& text, std::string* error) {
     steps_.clear();
-    std::istringstream in(text);
+    // A byte-order mark, as some editors write at the start of a UTF-8 file, is no step.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.rfind(kByteOrderMark, 0) == 0 ? text.substr(kByteOrderMark.size()) : text);
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;

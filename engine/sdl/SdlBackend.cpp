@@ -545,8 +545,16 @@ TTF_Font* SdlBackend::font(const std::string& path, int size) {
     auto key = std::make_pair(path, size);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = readable(path) ? TTF_OpenFont(path.c_str(), size) : nullptr;
-    if (!f) return nullptr;  // not cached: the engine reports the missing font
+    if (!readable(path)) return nullptr;  // not cached: the engine reports the missing font
+    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    if (!f) {
+        // A file that is there but no font: every text in it would be blank.
+        if (unreadableFonts_.insert(path).second) {
+            log("cannot read the font %s: %s", path.c_str(), TTF_GetError());
+            reportMissing("font", path);
+        }
+        return nullptr;
+    }
     fonts_[key] = f;
     return f;
 }

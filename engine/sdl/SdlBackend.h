@@ -8,6 +8,7 @@
 // audio drivers, and a software renderer drawing into a render target of the
 // frame's size.
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -147,6 +148,7 @@ class SdlBackend : public Backend {
     uint64_t nextHandle_ = 1;
     std::map<TextureHandle, TextureEntry> textures_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
+    std::set<std::string> unreadableFonts_;  // told once each
     std::map<SoundHandle, Mix_Chunk*> sounds_;  // nullptr chunk: no audio device
     _Mix_Music* music_ = nullptr;
     int channels_ = 0;

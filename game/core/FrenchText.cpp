@@ -86,13 +86,42 @@ void appendName(std::string& text, const std::string& name) {
             const char c0 = text[start];
             if (c0 != w[0] && c0 != w[0] - 'a' + 'A') continue;
             if (text.compare(start + 1, w.size() - 1, w, 1) != 0) continue;
-            // "de " -> "d'", keeping everything but the last vowel and the space.
+            // "de " -> "d’" (the typographic apostrophe), keeping everything but the last vowel and the space.
             text.erase(text.size() - 2);
-            text += '\'';
+            text += "\u2019";
             break;
         }
     }
     text += name;
+}
+
+std::string capitals(const std::string& text) {
+    static const std::pair<const char*, const char*> kAccented[] = {
+        {"à", "À"}, {"â", "Â"}, {"ä", "Ä"}, {"ç", "Ç"}, {"é", "É"}, {"è", "È"}, {"ê", "Ê"}, {"ë", "Ë"},
+        {"î", "Î"}, {"ï", "Ï"}, {"ô", "Ô"}, {"ö", "Ö"}, {"ù", "Ù"}, {"û", "Û"}, {"ü", "Ü"}, {"ÿ", "Ÿ"},
+        {"æ", "Æ"}, {"œ", "Œ"},
+    };
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c >= 'a' && c <= 'z') {
+            out += static_cast<char>(c - 'a' + 'A');
+            ++i;
+            continue;
+        }
+        bool done = false;
+        for (const auto& [small, capital] : kAccented) {
+            const std::size_t n = std::char_traits<char>::length(small);
+            if (text.compare(i, n, small) == 0) {
+                out += capital;
+                i += n;
+                done = true;
+                break;
+            }
+        }
+        if (!done) out += text[i++];
+    }
+    return out;
 }
 
 const std::string& pluralForm(int count, const std::string& singular, const std::string& plural) {

@@ -35,6 +35,11 @@ std::string agreeWith(const std::string& text, int count);
 // (a time) and punctuation repeated ("?!", "..."). Everything else is kept.
 std::string typeset(const std::string& text);
 
+// A text in capitals, accents kept: a to z and the accented small letters of
+// French (à â ä ç é è ê ë î ï ô ö ù û ü ÿ æ œ) become their capitals ("fouée"
+// gives "FOUÉE"); everything else is kept.
+std::string capitals(const std::string& text);
+
 // A calculation as a player reads it: the signs of the stored text
 // ("100 * 10 = 1000", "7 x 50", "9 - 3", "75 / 25") become ×, − and ÷. Only a
 // sign standing between two spaces is changed.

@@ -367,6 +367,32 @@ std::size_t characterCount(const std::string& text) {
 
 }  // namespace
 
+int ProfileStore::bringSoloMatchIntoStep(int slot) {
+    const std::string newGameKey = formatKey("currentSoloNewGame_p%i", {slot});
+    const std::string adversaryKey = formatKey("currentAdversaire_p%i", {slot});
+    const bool inProgress = store_.hasKey(newGameKey) && !store_.getBoolForKey(newGameKey, true);
+    const int adversary = store_.getIntegerForKey(adversaryKey, -1);
+    if (!inProgress || (adversary >= 1 && adversary <= campaign::kAdversaryCount)) return 0;
+    const int level = store_.getIntegerForKey(formatKey("currentSoloLevel_p%i", {slot}), -1);
+    const int challenge = store_.getIntegerForKey(formatKey("currentSoloChallenge_p%i", {slot}));
+    const int position = store_.getIntegerForKey(formatKey("currentSoloChallengePos_p%i", {slot}));
+    if (level >= 0 && level < campaign::kLevelCount) {
+        // The adversary the level meets at this point of the match.
+        const int wanted = challenge != 0 ? campaign::rosterAdversary(challenge, position) : campaign::adversaryOf(level);
+        engine::log("profile store: %s held %d in a solo match of level %d, now %d", adversaryKey.c_str(), adversary,
+                    level, wanted);
+        store_.setIntegerForKey(adversaryKey, wanted);
+        return 1;
+    }
+    // No level to take it from: the match is forgotten, as if it had not begun.
+    engine::log("profile store: %s held %d in a solo match of no level: the match is reset", adversaryKey.c_str(),
+                adversary);
+    write(kSoloMatch, slot);
+    store_.setBoolForKey(newGameKey, true);
+    store_.setIntegerForKey(formatKey("currentSoloLevel_p%i", {slot}), -1);
+    return 1;
+}
+
 int ProfileStore::bringStoredValuesIntoRange() {
     int changed = 0;
     auto fix = [&](const IntRule& rule, const std::string& key) {
@@ -412,6 +438,7 @@ int ProfileStore::bringStoredValuesIntoRange() {
         for (const TextRule& rule : slotTextRules()) fixText(rule, formatKey(rule.key, {slot}));
         for (const IntRule& rule : slotRules())
             forEachKey(rule, slot, [&](const std::string& key) { fix(rule, key); });
+        changed += bringSoloMatchIntoStep(slot);
 
         // The letter bags: a count or a total never beyond a full bag, either way.
         const IntRule bag = {"", -LetterPool::kFullTotal, LetterPool::kFullTotal, IntRule::Outside::Saturate};

@@ -42,6 +42,11 @@ class ProfileStore {
     int bringStoredValuesIntoRange();
 
   private:
+    // A solo match in progress whose adversary is not one (a foreign store):
+    // the adversary its level meets at that point, or, without a valid level,
+    // the match reset. Logged; returns the number of matches changed.
+    int bringSoloMatchIntoStep(int slot);
+
     template <typename Table>
     void write(const Table& table, int slot);
 

@@ -68,6 +68,14 @@ engine::Scene* newChiffresScene() {
 }
 
 engine::Scene* newLettresScene() {
+    // A round nobody could win is not opened: the player is told why.
+    const std::string unreadable = Singleton::getInstance()->getWordDictionary().unreadableFile();
+    if (!unreadable.empty()) {
+        std::string text = gLocalizedString("DictionaryUnreadableText");
+        if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, unreadable);
+        hostnotices::showMessageSoon(gLocalizedString("DictionaryUnreadableTitle"), text);
+        return MainMenuScene::scene();
+    }
     return LettresScene::scene();
 }
 

@@ -150,6 +150,18 @@ std::string WordDictionary::dictionaryPath(const std::string& assetsDir, int len
     return path + dictionaryFileName(length);
 }
 
+namespace {
+// Whether a word is made of the letters of a key (its letters in order).
+bool sameLetters(std::string_view word, std::string_view key) {
+    std::array<unsigned char, dictionary::kMaxWordLength> letters;
+    if (word.size() != key.size() || word.size() > letters.size()) return false;
+    std::copy(word.begin(), word.end(), letters.begin());
+    std::sort(letters.begin(), letters.begin() + static_cast<std::ptrdiff_t>(word.size()));
+    return std::equal(key.begin(), key.end(), letters.begin(),
+                      [](char k, unsigned char l) { return static_cast<unsigned char>(k) == l; });
+}
+}  // namespace
+
 bool WordDictionary::loadGameDictionary(int length, const std::string& path) {
     if (length < kMinLength || length > kMaxLength) {
         engine::log("dictionary: no table for words of %d letters", length);
@@ -163,10 +175,39 @@ bool WordDictionary::loadGameDictionary(int length, const std::string& path) {
     std::optional<std::vector<char>> data = readWholeFile(path);
     if (!data || data->empty()) {
         std::fprintf(stderr, "Erreur d'ouverture du dictionnaire %s.\n", fullPathText(path).c_str());
+        unreadable_[length - kMinLength] = fullPathText(path);
         return false;
     }
-    table = WordTable::fromFileData(std::move(*data));
+    WordTable read = WordTable::fromFileData(std::move(*data));
+    // Every line is an entry: its key the word's `length` letters in order, and words.
+    std::size_t damaged = 0;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const WordTable::Entry e = read.entry(i);
+        bool good = e.key.size() == static_cast<std::size_t>(length) && dictionary::isPlainLowerCase(e.key) &&
+                    std::is_sorted(e.key.begin(), e.key.end()) && !e.words.empty();
+        // Each word is made of the key's letters once folded.
+        for (std::size_t w = 0; good && w < e.words.size(); ++w) {
+            const std::string_view word = e.words[w];
+            good = dictionary::isPlainLowerCase(word) ? sameLetters(word, e.key)
+                                                      : sameLetters(convertWord(word), e.key);
+        }
+        if (!good) ++damaged;
+    }
+    if (damaged > 0 || read.empty()) {
+        std::fprintf(stderr, "Erreur: dictionnaire %s abîmé (%zu lignes sur %zu ne sont pas des mots de %d lettres).\n",
+                     fullPathText(path).c_str(), damaged, read.size(), length);
+        unreadable_[length - kMinLength] = fullPathText(path);
+        return false;
+    }
+    table = std::move(read);
+    unreadable_[length - kMinLength].clear();
     return true;
+}
+
+std::string WordDictionary::unreadableFile() const {
+    for (const std::string& file : unreadable_)
+        if (!file.empty()) return file;
+    return {};
 }
 
 bool WordDictionary::loadAll(const std::string& assetsDir) {

@@ -72,8 +72,13 @@ class WordDictionary {
 
     // Loads the table for `length` (2 to 10) from the dictionary file at `path`.
     // Returns false, with a message on the standard error stream, when the table
-    // already has entries or when the file is missing or empty; the table is then unchanged.
+    // already has entries or when the file is missing, empty or damaged (a line
+    // that is not an entry of `length` letters: junk, or a file cut short); the
+    // table is then unchanged.
     bool loadGameDictionary(int length, const std::string& path);
+    // The file of the first length whose table could not be loaded (missing,
+    // empty or damaged), "" while every load succeeded.
+    std::string unreadableFile() const;
     // Loads every length from the assets folder; true when all nine loaded.
     bool loadAll(const std::string& assetsDir);
 
@@ -136,6 +141,7 @@ class WordDictionary {
     void appendWords(std::string_view letters, std::vector<std::string>& target) const;
 
     std::array<WordTable, dictionary::kTableCount> wordTables_;
+    std::array<std::string, dictionary::kTableCount> unreadable_;  // the file of each length that failed
     std::vector<std::string> longestWordList_;
     std::vector<std::string> responsesPossibilitiesIA_;
 };

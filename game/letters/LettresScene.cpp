@@ -30,6 +30,7 @@
 #include "letters/LettersOpponent.h"
 #include "letters/LettersOutcome.h"
 #include "letters/WordSearch.h"
+#include "match/FeedbackRules.h"
 #include "duo/PartnerWatch.h"
 #include "round/DuoAnnouncement.h"
 #include "round/QuitQuestion.h"
@@ -58,6 +59,7 @@ const engine::Vec2 kRandomPos{840, 60};
 const engine::Vec2 kMenuPos{52, 586};
 const engine::Vec2 kAvatarPanelPos{494, 148};
 const engine::Vec2 kTurnLabelPos{480, 240};
+constexpr float kTurnLabelWidth = 400;
 const engine::Vec2 kAvatarPos{480, 126};
 const engine::Vec2 kNamePos{480, 48};
 const engine::Vec2 kCancelPos{480, 60};
@@ -399,7 +401,15 @@ void LettresScene::initChooseLettres() {
 
     p1TurnLabel = addLabel(playLayer, gLocalizedString("LettresP1Turn"), 42, kTurnLabelPos);
     p1TurnLabel->setVisible(false);
-    p2TurnLabel = addLabel(playLayer, gLocalizedString("LettresP2Turn"), 42, kTurnLabelPos);
+    // "Au tour de NAME !": the guest's name in a duo, the adversary's in solo.
+    const std::string p2Shown =
+        round.isDuo() ? store->getStringForKey(slotKey("guestName"))
+            : gLocalizedString(formatted("AdversaireName%02d", store->getIntegerForKey(slotKey("currentAdversaire"))));
+    p2TurnLabel = addLabel(playLayer, feedback::formatText(gLocalizedString("LettresP2Turn"), {p2Shown}), 42,
+                           kTurnLabelPos);
+    // Inside the avatar's panel, between the two letter buttons, however long the name.
+    if (const float w = p2TurnLabel->getContentSize().width; w > kTurnLabelWidth)
+        p2TurnLabel->setScale(kTurnLabelWidth / w);
     p2TurnLabel->setVisible(false);
 
     p1Avatar = addSprite(playLayer, avatarPicture(store->getIntegerForKey(slotKey("userAvatar"))), kAvatarPos);

@@ -120,6 +120,11 @@ std::string adversaryNameKey(int adversary) {
     return "AdversaireName" + twoDigits(adversary);
 }
 
+bool adversaryIsWoman(int adversary) {
+    static constexpr std::array<int, 4> kWomen = {2, 4, 6, 8};
+    return std::find(kWomen.begin(), kWomen.end(), adversary) != kWomen.end();
+}
+
 std::string adversaryBioKey(int adversary) {
     return "AdversaireBio" + twoDigits(adversary);
 }

@@ -85,6 +85,9 @@ inline constexpr const char* kBigMedal = "GFX/RECOMPENSES/ct_medal_big.png";
 // ---- adversaries ----
 
 std::string adversaryNameKey(int adversary);  // "AdversaireName03"
+// Whether the adversary is a woman (Margot, Capucine, Suzanne, Zélie): the
+// texts that agree with her take their feminine form.
+bool adversaryIsWoman(int adversary);
 std::string adversaryBioKey(int adversary);   // "AdversaireBio03"
 std::string adversaryPicture(int adversary);  // "GFX/SOLO/ct_avatar03.png"
 std::string adversaryBigPicture(int adversary);

@@ -7,6 +7,7 @@
 #include "bridge/askbluai_Interface.h"
 #include "core/Achievements.h"
 #include "core/Button.h"
+#include "core/FrenchText.h"
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
@@ -130,6 +131,16 @@ std::string twoDigits(int n) {
 // A profile's avatar picture; a profile without one yet (0) shows the first.
 std::string avatarPicture(int avatar) {
     return "GFX/AVATARS/ct_avatar_" + twoDigits(avatar < 1 ? 1 : avatar) + ".png";
+}
+
+// A player's word (kept in plain capitals) as the dictionary spells it, in
+// capitals with its accents ("FOUEE" reads "FOUÉE"); a word the dictionary
+// does not have as it was entered.
+std::string shownWord(const std::string& word) {
+    std::string small;
+    for (char c : word) small += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const std::string spelled = Singleton::getInstance()->isMot(small);
+    return spelled.empty() ? word : french::capitals(spelled);
 }
 
 int wordLength(const std::string& word) {
@@ -314,7 +325,7 @@ void FeedBackScene::createLettresQuickFB() {
     engine::Sprite* frame = addSprite(root_, kWordFrame, kTrainingAnswerAt);
     frame->setScale(0.65f);
     answerLabel_ =
-        addLabel(root_, text("FeedBackSceneLTAnswer", {word}), 38.5f, kDarkGrey, kTrainingAnswerAt);
+        addLabel(root_, text("FeedBackSceneLTAnswer", {shownWord(word)}), 38.5f, kDarkGrey, kTrainingAnswerAt);
 
     const feedback::Evaluation eval = feedback::evaluateLetters(
         accepted, n, e, g->getGameTime(), g->getTimerColor(), engine::Random::rand() % 3);
@@ -439,9 +450,15 @@ void FeedBackScene::addPlayerColumns(bool numbers) {
         addLabel(root_, c.name, 31.5f, kGrey, Vec2(c.x, kNameY));  // over the frame's edge
         // A word without letters (the computer's blunder, an empty entry) reads as no word given.
         const bool noWord = !numbers && feedback::isNoWord(c.word);
-        addLabel(root_, numbers ? std::to_string(c.value) : noWord ? gLocalizedString("FeedBackSceneLT_NoWord") : c.word,
+        addLabel(root_,
+                 numbers  ? std::to_string(c.value)
+                 : noWord ? gLocalizedString("FeedBackSceneLT_NoWord")
+                          : shownWord(c.word),
                  38.5f, kDarkGrey, Vec2(c.x, kAnswerY));
-        std::string outcome = gLocalizedString(noWord ? "FeedBackSceneLT_NoValidWord" : feedback::outcomeKey(kind, c.result));
+        std::string outcome = gLocalizedString(
+            noWord    ? "FeedBackSceneLT_NoValidWord"
+            : numbers ? feedback::numbersOutcomeKey(c.result, c.value, g->getPlayWantedCHValue())
+                      : feedback::outcomeKey(kind, c.result));
         if (!numbers && !noWord && c.result == 2) outcome = formatText(outcome, {wordLength(c.word)});
         addLabel(root_, outcome, 38.5f, kGrey, Vec2(c.x, kOutcomeY));
         const bool scored = feedback::outcomeScored(kind, c.result);

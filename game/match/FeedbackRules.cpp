@@ -90,7 +90,7 @@ Evaluation evaluateNumbers(int target, int best, int player, int gameTime, int t
     Evaluation e{};
     e.hasArgument = false;
     e.argument = 0;
-    if (d >= 151)
+    if (d >= kFarFromTarget)
         e.key = withPhrasing("FeedBackSceneCHevalBad_", phrasing);
     else if (d >= 1)
         e.key = withPhrasing("FeedBackSceneCHevalGood_", phrasing);
@@ -149,6 +149,11 @@ std::string outcomeKey(RoundKind kind, int code) {
                                             "FeedBackSceneLT_PasMieux", "FeedBackSceneLT_Bad"};
     if (code < 1 || code > 4) return {};
     return kind == RoundKind::Numbers ? kNumbers[code - 1] : kLetters[code - 1];
+}
+
+std::string numbersOutcomeKey(int code, int value, int target) {
+    if ((code == 3 || code == 4) && std::abs(target - value) >= kFarFromTarget) return "FeedBackSceneCH_Loin";
+    return outcomeKey(RoundKind::Numbers, code);
 }
 
 bool isNoWord(const std::string& word) {

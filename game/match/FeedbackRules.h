@@ -62,6 +62,11 @@ enum class RoundKind { Numbers, Letters };
 
 // The label under a player's answer for an outcome code 1..4 (empty for another code).
 std::string outcomeKey(RoundKind kind, int code);
+// How far from the target a numbers result is far off: its label then says so
+// even when it scored (14 against 797 is no "well played").
+inline constexpr int kFarFromTarget = 151;
+// The same for a numbers answer of this value against this target.
+std::string numbersOutcomeKey(int code, int value, int target);
 // Whether a letters answer holds no letter: empty, or the computer's blunder (full stops only).
 bool isNoWord(const std::string& word);
 // Whether that outcome scored: numbers 1..3, letters 1..2.

@@ -9,6 +9,7 @@
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
+#include "core/Version.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -29,7 +30,6 @@ constexpr float kTitleSize = 49;
 constexpr Vec2 kTitleAt{480, 576};
 
 // Main page.
-constexpr const char* kVersion = "V1.6.12";
 constexpr Vec2 kVersionAt{720, 580};
 constexpr uint8_t kVersionOpacity = 130;
 constexpr Vec2 kSoundAt{908, 588};
@@ -73,7 +73,7 @@ const SectionInfo kSections[HelpScene::kSectionCount] = {
      engine::menuSelector(&HelpScene::showFirstPlayLettres), "HelpLettresTextesClavier"},
     {"HelpSoloTitle", "HelpSoloTextesP%i", 5, engine::menuSelector(&HelpScene::helpSoloBack), nullptr},
     {"HelpDuoTitle", "HelpDuoTextesP%i", 4, engine::menuSelector(&HelpScene::helpDuoBack), nullptr},
-    {"HelpCreditTitle", "HelpCreditTextesP%i", 1, engine::menuSelector(&HelpScene::helpCreditsBack), nullptr},
+    {"HelpCreditTitle", "HelpCreditTextesP%i", 2, engine::menuSelector(&HelpScene::helpCreditsBack), nullptr},
 };
 
 const engine::SEL_MenuHandler kOpenSection[HelpScene::kSectionCount] = {
@@ -90,11 +90,11 @@ std::string pageText(int section, int page) {
     const SectionInfo& info = kSections[section];
     if (page > info.pages) return gLocalizedString(info.keysPage);
     std::string text = layout::gestureText(achievements::fillKey(info.textKeys, {page}));
-    if (section == HelpScene::kCredits) {
-        // The team and the web site, where the deployment names them.
+    if (section == HelpScene::kCredits && page == 1) {
+        // The authors (the team where the deployment names one) and the web site, where it is set.
         const bridge::BridgeSettings& settings = bridge::bridgeSettings();
-        if (settings.teamNameSet)
-            text += "\n\n" + feedback::formatText(gLocalizedString("HelpCreditTeam"), {settings.teamName});
+        const std::string team = settings.teamNameSet ? settings.teamName : gLocalizedString("HelpCreditTeamDefault");
+        text += "\n\n" + feedback::formatText(gLocalizedString("HelpCreditTeam"), {team});
         if (settings.webAddressSet) text += "\n\n" + settings.webAddress;
     }
     return text;
@@ -159,7 +159,7 @@ bool HelpScene::init() {
 void HelpScene::buildMainPage() {
     root_ = layout::createRootSprite();
     addChild(root_);
-    engine::Label* version = engine::Label::create(kVersion, layout::kFont, 28);
+    engine::Label* version = engine::Label::create(std::string("V") + gameVersion(), layout::kFont, 28);
     version->setOpacity(kVersionOpacity);
     version->setPosition(kVersionAt);
     root_->addChild(version);

@@ -44,6 +44,11 @@ State afterRound(const State& state, char outcome, const Table& table) {
     return next;
 }
 
+int answerFor(RoundKind kind, int stateAnswer) {
+    if (kind == RoundKind::Letters && stateAnswer != 0) return stateAnswer == 1 ? 2 : 1;
+    return stateAnswer;
+}
+
 std::optional<RoundKind> soloKindOf(const std::string& tag) {
     auto numbered = [&](const std::string& stem) {
         if (tag.rfind(stem, 0) != 0 || tag.size() == stem.size()) return false;
@@ -87,7 +92,8 @@ void LocalDifficulty::stageStarted(engine::UserDefault&, const std::string& tag)
 
 void LocalDifficulty::askBLUDiff(engine::UserDefault& store, const std::string& tag) {
     const std::optional<RoundKind> kind = soloKindOf(tag);
-    answer_ = kind ? State::parse(store.getStringForKey(storeKey(*kind, currentSlot(store)))).answer : 0;
+    answer_ = kind ? answerFor(*kind, State::parse(store.getStringForKey(storeKey(*kind, currentSlot(store)))).answer)
+                   : 0;
 }
 
 void LocalDifficulty::stageEnded(engine::UserDefault& store, int result) {

@@ -4,9 +4,14 @@
 // of round (numbers, letters), the outcomes of the last rounds of solo play
 // decide how the computer opponent plays:
 //
-//   1  more precise, when the player wins clearly more than the target share
-//   2  less precise, when clearly less
+//   1  a stronger opponent, when the player wins clearly more than the target share
+//   2  a weaker one, when clearly less
 //   0  as the adversary's level says
+//
+// That is the state kept. The answer the game is given follows how each
+// round reads it: the numbers round takes 1 as more precise and 2 as less,
+// while the letters round's length tables take 1 as shorter words and 2 as
+// longer ones, so for letters the two answers are swapped (answerFor).
 //
 // with hysteresis: an answer of 1 or 2 holds until the share crosses back
 // over the target, so one round more or less does not flip it. Training
@@ -48,6 +53,9 @@ struct State {
 double shareWon(const std::string& outcomes);
 // The state after one more round (kWon, kDraw or kLost).
 State afterRound(const State& state, char outcome, const Table& table = kTable);
+
+// The answer the game is given for a kept state's answer (1 stronger, 2 weaker).
+int answerFor(RoundKind kind, int stateAnswer);
 
 // The kind of a solo round's stage tag ("Numbers_03", "Letters_10"); nothing
 // for a training tag or any other.

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/Achievements.h"
+#include "match/CampaignRules.h"
 
 namespace achievementbook {
 namespace {
@@ -55,7 +56,8 @@ int adversaryOf(const std::string& id) {
 
 std::string titleKey(const std::string& id) {
     if (!isKnown(id)) return {};
-    if (adversaryOf(id)) return std::string(kTitlePrefix) + kTwoSetWinStem;
+    if (const int adversary = adversaryOf(id))
+        return std::string(kTitlePrefix) + kTwoSetWinStem + (campaign::adversaryIsWoman(adversary) ? "_F" : "");
     return kTitlePrefix + id;
 }
 

@@ -19,17 +19,14 @@ constexpr const char* kBackground = "GFX/COMMON/ct_bg_common.png";
 // The low panel (526 high, was the 600 of "GFX/COMMON/ct_overlay_options.png"),
 // its top clear of the menu button.
 constexpr const char* kPanel = "GFX/COMMON/ct_overlay_options_low.png";
-// The masks over the list's ends: the lines scrolled past them are hidden.
-constexpr const char* kTopMask = "GFX/COMMON/ct_cache_haut.png";
-constexpr const char* kBottomMask = "GFX/COMMON/ct_cache_bas.png";
-// The top of the panel, the top mask (the panel's top edge drawn again over the
-// list), the title and the list stand 74 points lower than they did.
-constexpr Vec2 kPanelAt{480, 283};    // was the centre (480, 320), the bottom edge where it was
-constexpr Vec2 kTopMaskAt{480, 641};  // was (480, 715)
-constexpr Vec2 kListAt{0, -74};       // was (0, 0): the lines' own heights are in the list's frame
-// The bottom one reaches down to the foot of a 5:4 screen (64 points below the frame).
-constexpr Vec2 kBottomMaskAt{480, -64};
-constexpr float kBottomMaskHeight = 114;
+// The top of the panel, the title and the list stand 74 points lower than they did.
+constexpr Vec2 kPanelAt{480, 283};  // was the centre (480, 320), the bottom edge where it was
+constexpr Vec2 kListAt{0, -74};     // was (0, 0): the lines' own heights are in the list's frame
+// The window of the list inside the panel (20 to 546), below the title: a
+// line is shown only while the whole of it lies there, so that nothing of
+// the list is drawn over the title, past the panel's rounded foot, or above
+// the panel where a tall screen (4:3, 5:4) shows more than the frame.
+constexpr float kWindowTop = 452, kWindowBottom = 30;
 constexpr Vec2 kTitleAt{480, 486};  // was (480, 560); inside the panel, below its top edge
 constexpr engine::Color3B kTitleColor{102, 102, 102};
 constexpr Vec2 kMenuAt{52, 586};
@@ -62,15 +59,8 @@ bool ScrollingListScene::initList(const char* titleKey, const scrolling::Limits&
     list_ = engine::Node::create();
     list_->setPosition(kListAt);
     root_->addChild(list_, kListZ);
-    engine::Sprite* topMask = engine::Sprite::create(kTopMask);
-    topMask->setAnchorPoint(Vec2(0.5f, 1));
-    topMask->setPosition(kTopMaskAt);
-    root_->addChild(topMask, kMaskZ);
-    engine::Sprite* bottomMask = engine::Sprite::create(kBottomMask);
-    bottomMask->setAnchorPoint(Vec2(0.5f, 0));
-    bottomMask->setPosition(kBottomMaskAt);
-    bottomMask->setScaleY(kBottomMaskHeight / bottomMask->getContentSize().height);
-    root_->addChild(bottomMask, kMaskZ);
+    // The floor of the last line is a height on screen; the lines' heights are in the list's frame.
+    limits_.lastBottom -= kListAt.y;
 
     engine::Label* title = engine::Label::create(gLocalizedString(titleKey), layout::kFont,
                                                  42);  // fits between the panel's edge and the list
@@ -96,6 +86,15 @@ void ScrollingListScene::addArrowButtons() {
 void ScrollingListScene::addListNode(engine::Node* node) {
     list_->addChild(node);
     listNodes_.push_back(node);
+    showLinesInWindow();
+}
+
+void ScrollingListScene::showLinesInWindow() {
+    for (engine::Node* n : listNodes_) {
+        const engine::Rect box = n->boundingBox();  // in the list's frame
+        const float bottom = box.minY() + kListAt.y, top = box.maxY() + kListAt.y;
+        n->setVisible(bottom >= kWindowBottom - 0.5f && top <= kWindowTop + 0.5f);
+    }
 }
 
 void ScrollingListScene::setListEnds(engine::Node* first, engine::Node* last) {
@@ -110,6 +109,7 @@ void ScrollingListScene::moveList(float dy) {
         const Vec2 p = n->getPosition();
         n->setPosition(Vec2(p.x, p.y + dy));
     }
+    showLinesInWindow();
 }
 
 void ScrollingListScene::scrollDw(engine::Ref*) {

@@ -30,13 +30,15 @@ class ScrollingListScene : public engine::Layer {
 
   protected:
     // The layer's touch and back key, the root sprite, the background, the
-    // panel, the two masks and the title (the text of titleKey).
+    // panel and the title (the text of titleKey).
     bool initList(const char* titleKey, const scrolling::Limits& limits);
     // The menu button and the two arrows, the up arrow disabled.
     void addArrowButtons();
-    // A node of the list, added to it: it moves with the others. Its position
-    // and the limits are heights in the list's own frame, which stands a little
-    // below the reference frame under the lowered top mask.
+    // A node of the list, added to it: it moves with the others, and shows only
+    // while the whole of it lies in the panel's window below the title. Its
+    // position and the first line's limit are heights in the list's own frame,
+    // which stands a little below the reference frame; the last line's floor
+    // is a height on screen.
     void addListNode(engine::Node* node);
     // The lines whose heights the limits are measured on.
     void setListEnds(engine::Node* first, engine::Node* last);
@@ -45,7 +47,7 @@ class ScrollingListScene : public engine::Layer {
     // The screen the menu button and the back key lead to: the main menu.
     virtual engine::Scene* sceneToLeaveFor();
 
-    static constexpr int kListZ = 0, kMaskZ = 2, kTopZ = 3;
+    static constexpr int kListZ = 0, kTopZ = 3;
 
     engine::Sprite* root_ = nullptr;
     Button* menuButton_ = nullptr;
@@ -54,10 +56,11 @@ class ScrollingListScene : public engine::Layer {
 
   private:
     void moveList(float dy);
+    void showLinesInWindow();
     // Moves the list as a drag of dy would, cut at the limits, and sets the arrows.
     void dragList(float dy);
 
-    engine::Node* list_ = nullptr;  // holds the list's nodes, below the masks
+    engine::Node* list_ = nullptr;  // holds the list's nodes
     scrolling::Limits limits_{};
     std::vector<engine::Node*> listNodes_;
     engine::Node* first_ = nullptr;

@@ -140,7 +140,7 @@ TEST(BridgeSettingsTest, TheMakersAddressesAndNameAreShownOnlyWhenSetAndAcceptab
         {"ZORM_NEWSLETTER_ADDRESS", "lettre@zorm.fr?cc=x@y.fr", false},
         {"ZORM_NEWSLETTER_ADDRESS", "@zorm.fr", false},
         {"ZORM_NEWSLETTER_ADDRESS", "lettre", false},
-        {"ZORM_TEAM_NAME", "l'équipe ZORM", true},
+        {"ZORM_TEAM_NAME", "l’équipe ZORM", true},
         {"ZORM_TEAM_NAME", "deux\nlignes", false},
         {"ZORM_TEAM_NAME", std::string(41, 'x'), false},
     };

@@ -19,26 +19,26 @@ TEST(FrenchText, ElisionBeforeNamesThatStartWithAVowelSound) {
         const char* expected;
     };
     const Case cases[] = {
-        {"L'astuce de ", "Octave", "L'astuce d'Octave"},
-        {"Le calcul de ", "Anatole", "Le calcul d'Anatole"},
-        {"Profil de ", "Émile", "Profil d'Émile"},
-        {"Les trophées de ", "Archibald", "Les trophées d'Archibald"},
-        {"Profil de ", "émilie", "Profil d'émilie"},
-        {"Profil de ", "Œdipe", "Profil d'Œdipe"},
-        {"Profil de ", "Îlona", "Profil d'Îlona"},
-        {"Profil de ", "Ugo", "Profil d'Ugo"},
-        {"Profil de ", "Hugo", "Profil d'Hugo"},             // mute h
-        {"Profil de ", "Hélène", "Profil d'Hélène"},
-        {"Profil de ", "Yves", "Profil d'Yves"},             // y before a consonant: a vowel
+        {"L’astuce de ", "Octave", "L’astuce d’Octave"},
+        {"Le calcul de ", "Anatole", "Le calcul d’Anatole"},
+        {"Profil de ", "Émile", "Profil d’Émile"},
+        {"Les trophées de ", "Archibald", "Les trophées d’Archibald"},
+        {"Profil de ", "émilie", "Profil d’émilie"},
+        {"Profil de ", "Œdipe", "Profil d’Œdipe"},
+        {"Profil de ", "Îlona", "Profil d’Îlona"},
+        {"Profil de ", "Ugo", "Profil d’Ugo"},
+        {"Profil de ", "Hugo", "Profil d’Hugo"},             // mute h
+        {"Profil de ", "Hélène", "Profil d’Hélène"},
+        {"Profil de ", "Yves", "Profil d’Yves"},             // y before a consonant: a vowel
         {"Profil de ", "Yann", "Profil de Yann"},            // y before a vowel: a consonant
         {"Profil de ", "Léon", "Profil de Léon"},
         {"Profil de ", "", "Profil de "},
         {"Profil de ", "4x4", "Profil de 4x4"},
         {"Profil de ", "H", "Profil de H"},
         {"Réponse de ", "Zélie", "Réponse de Zélie"},
-        {"Contre le ", "Alpha", "Contre l'Alpha"},
-        {"De ", "Octave", "D'Octave"},                       // the case of the elided word is kept
-        {"Plus fort que ", "Octave", "Plus fort qu'Octave"},
+        {"Contre le ", "Alpha", "Contre l’Alpha"},
+        {"De ", "Octave", "D’Octave"},                       // the case of the elided word is kept
+        {"Plus fort que ", "Octave", "Plus fort qu’Octave"},
         {"Match contre ", "Octave", "Match contre Octave"},  // no eliding word
         {"Monde ", "Octave", "Monde Octave"},                // "de" only as a whole word
         {"Profil de", "Octave", "Profil deOctave"},          // no space, nothing to elide
@@ -80,8 +80,16 @@ TEST(FrenchText, FormatsElideAndAgreeWithTheirNumbers) {
     EXPECT_EQ(formatText("{Mot possible|Mots possibles} : %i, de %i {lettre|lettres}", {3, 1}),
               "Mots possibles : 3, de 1 lettre");
     EXPECT_EQ(formatText("%s (%i {lettre|lettres})", {"ÉCRIT", 5}), "ÉCRIT (5 lettres)");
-    EXPECT_EQ(formatText("Le calcul de %s", {"Octave"}), "Le calcul d'Octave");
-    EXPECT_EQ(formatText("Les trophées de %s", {"Émile"}), "Les trophées d'Émile");
+    EXPECT_EQ(formatText("Le calcul de %s", {"Octave"}), "Le calcul d’Octave");
+    EXPECT_EQ(formatText("Les trophées de %s", {"Émile"}), "Les trophées d’Émile");
+}
+
+TEST(FrenchText, CapitalsKeepTheAccents) {
+    EXPECT_EQ(french::capitals("fouée"), "FOUÉE");
+    EXPECT_EQ(french::capitals("épi"), "ÉPI");
+    EXPECT_EQ(french::capitals("cœur"), "CŒUR");
+    EXPECT_EQ(french::capitals("aujourd’hui à l'île ça"), "AUJOURD’HUI À L'ÎLE ÇA");
+    EXPECT_EQ(french::capitals("ÉTÉ 42"), "ÉTÉ 42");
 }
 
 TEST(FrenchText, TypesetPutsTheFrenchSpaces) {

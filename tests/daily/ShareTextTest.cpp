@@ -21,10 +21,10 @@ TEST(ShareText, ReadsAsFrench) {
          "ZORM, défi du 2 janvier" + nb + ": compte bon en 24" + nb + "s, mot de 8" + nb +
              "lettres (le meilleur en avait 9). Série" + nb + ": 5" + nb + "jours."},
         {facts(daily::Day{2027, 8, 1}, "Émile", true, 503, 503, 45, 9, 9, 1),
-         "ZORM, défi du 1er août d'Émile" + nb + ": au plus près possible, à 3 du compte, en 45" + nb +
+         "ZORM, défi du 1er août d’Émile" + nb + ": au plus près possible, à 3 du compte, en 45" + nb +
              "s, mot de 9" + nb + "lettres (le plus long possible). Série" + nb + ": 1" + nb + "jour."},
         {facts(jan2, "Hugo", true, 480, 500, 3, 0, 7, 0),
-         "ZORM, défi du 2 janvier d'Hugo" + nb + ": à 20 du compte en 3" + nb + "s, pas de mot (le meilleur en avait 7). Série" +
+         "ZORM, défi du 2 janvier d’Hugo" + nb + ": à 20 du compte en 3" + nb + "s, pas de mot (le meilleur en avait 7). Série" +
              nb + ": 0" + nb + "jour."},
         {facts(jan2, "Yann", false, 0, 500, 45, 2, 0, 30),
          "ZORM, défi du 2 janvier de Yann" + nb + ": pas de compte, mot de 2" + nb + "lettres. Série" + nb + ": 30" +

@@ -137,6 +137,36 @@ TEST_F(FixtureDictionary, MissingOrEmptyFileLeavesTheTableEmpty) {
     EXPECT_EQ(dict.isMot("eau"), "eau");
 }
 
+// A file that is there but is no dictionary of its length (junk, or one cut
+// short in a line) is refused whole and said, and named until a good one loads.
+TEST_F(FixtureDictionary, ADamagedFileIsRefusedAndNamed) {
+    const std::string good = fixture::scrambled({"aeu:eau", "eit:ite,tie"});
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"junk", std::string("\x13\x7f garbage \xff\xfe\n\x01\x02", 16)},
+        {"cut short in a line", good.substr(0, good.size() - 3)},
+        {"a key of another length", fixture::scrambled({"aeu:eau", "aeiu:ouaie"})},
+        {"a key out of order", fixture::scrambled({"uae:eau"})},
+        {"a key without words", fixture::scrambled({"aeu:eau", "eit"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::writeFile(path(3), c.bytes);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(dict.loadGameDictionary(3, path(3)));
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_NE(logged.find("Erreur: dictionnaire " + path(3) + " abîmé"), std::string::npos) << logged;
+        EXPECT_TRUE(dict.wordTable(3).empty());
+        EXPECT_EQ(dict.unreadableFile(), path(3));
+    }
+    fixture::writeFile(path(3), good);
+    EXPECT_TRUE(dict.loadGameDictionary(3, path(3)));
+    EXPECT_EQ(dict.isMot("tie"), "tie");
+    EXPECT_EQ(dict.unreadableFile(), "");
+}
+
 TEST_F(FixtureDictionary, NoTableOutsideTwoToTenLetters) {
     EXPECT_FALSE(dict.loadGameDictionary(1, path(2)));
     EXPECT_FALSE(dict.loadGameDictionary(11, path(2)));
@@ -244,7 +274,7 @@ TEST_F(FixtureDictionary, AnagramTipWalksForwardToAnEntryWithTwoDifferentWords) 
 
 TEST_F(FixtureDictionary, AnagramTipIsEmptyWhenNoEntryQualifies) {
     // Two words that fold the same do not make a tip; nor does an empty table.
-    fixture::writeTable(dir.path(), 4, {"aaaa:xx", "ceou:coeu,cœu", "abcd:abcd"});
+    fixture::writeTable(dir.path(), 4, {"aaaa:aaaa", "ceou:coeu,cœu", "abcd:abcd"});
     ASSERT_TRUE(dict.loadGameDictionary(4, path(4)));
     engine::Random::script({1, 0, 0});
     EXPECT_EQ(dict.getAnagrammeFromDictionary(4), "");

@@ -18,8 +18,8 @@ class WordSearchTest : public ::testing::Test {
         fixture::writeTable(dir.path(), 2, {"ae:ae", "ai:ai", "eu:eu", "ou:ou", "ak:ka", "zz:zz"});
         fixture::writeTable(dir.path(), 3, {"aei:aie", "aek:kea"});
         fixture::writeTable(dir.path(), 5, {"cehin:chien,niche"});
-        fixture::writeTable(dir.path(), 9, {"kwwxxyyzz:nine-costly"});
-        fixture::writeTable(dir.path(), 10, {"kkwwxxyyzz:ten-costly"});
+        fixture::writeTable(dir.path(), 9, {"kwwxxyyzz:zwy-xkzwxy"});
+        fixture::writeTable(dir.path(), 10, {"kkwwxxyyzz:zwy-xkzwxyk"});
         for (int length : {2, 3, 5, 9, 10})
             ASSERT_TRUE(dict.loadGameDictionary(length, WordDictionary::dictionaryPath(dir.path(), length)));
     }
@@ -51,7 +51,7 @@ TEST_F(WordSearchTest, RepeatedLetterGivesRepeatedWordsUntilCleaned) {
 // and the list shows them first; the rare ones stay words.
 TEST_F(WordSearchTest, TheBestWordIsOneOfTheMostCommon) {
     fixture::TempDir ranked;
-    fixture::writeTable(ranked.path(), 5, {"cehin:chien,niche,chine:302", "aeinr:aimer,maire:13"});
+    fixture::writeTable(ranked.path(), 5, {"cehin:chien,niche,chine:302", "aeimr:aimer,maire:13"});
     fixture::writeTable(ranked.path(), 2, {"ae:ae"});
     WordDictionary d;
     for (int length : {2, 5})
@@ -124,12 +124,12 @@ TEST_F(WordSearchTest, BudgetOfAHundredOnlyStopsTenCostlyLetters) {
     search.setDrawnLetters("kwxyzkwxyz");
     search.setValueBudget(100);
     EXPECT_EQ(search.findIAWordList(10), 2);  // the nine-letter word, by two choices of k
-    EXPECT_EQ(dict.responsesPossibilitiesIA(), (Words{"nine-costly", "nine-costly"}));
+    EXPECT_EQ(dict.responsesPossibilitiesIA(), (Words{"zwy-xkzwxy", "zwy-xkzwxy"}));
     dict.responsesPossibilitiesIA().clear();
 
     dict.initWordList();
     EXPECT_EQ(search.findLongestWords(10), 1);  // without a budget the ten letters make a word
-    EXPECT_EQ(dict.longestWordList(), (Words{"ten-costly"}));
+    EXPECT_EQ(dict.longestWordList(), (Words{"zwy-xkzwxyk"}));
 }
 
 TEST(WordLengthTables, EveryRowSumsToAHundred) {

@@ -14,7 +14,10 @@ class ZormWords : public ::testing::Test {
     void SetUp() override {
         fixture::writeTable(dir / "assets", 2, {"ae:ae", "eu:eu"});
         fixture::writeTable(dir / "assets", 5, {"cehin:chien,niche", "ceoru:cœur"});
-        for (int length : {3, 4, 6, 7, 8, 9, 10}) fixture::writeTable(dir / "assets", length, {"zzz:none"});
+        for (int length : {3, 4, 6, 7, 8, 9, 10}) {
+            const std::string z(static_cast<std::size_t>(length), 'z');
+            fixture::writeTable(dir / "assets", length, {z + ":" + z});
+        }
     }
     fixture::RunResult words(const std::string& args, const std::string& input = "") {
         return fixture::run(kProgram + " --assets '" + (dir / "assets") + "' " + args, input);

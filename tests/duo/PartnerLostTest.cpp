@@ -251,7 +251,7 @@ TEST_F(PartnerLostTest, EveryScreenOfAConnectedMatchShowsTheLossAndLeadsBackToTh
         engine::Node* text = engine::Driver::findLabelContaining("connexion avec votre partenaire est perdue");
         ASSERT_TRUE(onScreen(text));
         EXPECT_TRUE(static_cast<engine::Label*>(text)->fitsBox());
-        EXPECT_EQ(onScreen(engine::Driver::findLabelContaining("Le match est gardé")), c.matchInProgress);
+        EXPECT_EQ(onScreen(engine::Driver::findLabelContaining("Le match est conservé")), c.matchInProgress);
         // Nothing of the screen below takes a tap any more; the time stands still.
         EXPECT_FALSE(offered("GFX/COMMON/bt_menu"));
         engine::Driver::wait(8);
@@ -367,7 +367,7 @@ TEST_F(PartnerLostTest, TheHostAloneSetsTheGameCount) {
     tapButton("GFX/COMMON/bt_play");
     EXPECT_EQ(runningScreen(), "DuoScene");
     EXPECT_TRUE(setup->isWaitingForHost());
-    EXPECT_TRUE(onScreen(engine::Driver::findLabelContaining("En attente d'Ana")));
+    EXPECT_TRUE(onScreen(engine::Driver::findLabelContaining("En attente d’Ana")));
     EXPECT_TRUE(screenshot("duo/setup-guest-waits-for-host.png"));
     ASSERT_TRUE(bridge()->receive(duowire::roundLength(8, true)));
     engine::Driver::frames(2);

@@ -241,6 +241,21 @@ TEST_F(FeedbackTest, PointsCountUpInAboutOneSecondWithOneSoundEach) {
     screenshot("feedback_match_letters.png");
 }
 
+// Words are kept in plain capitals; they are shown as the dictionary spells
+// them, in capitals with their accents. A word it does not have stays as entered.
+TEST_F(FeedbackTest, WordsAreShownWithTheDictionarysAccentsInCapitals) {
+    for (int length : {3, 5}) ASSERT_TRUE(context()->loadGameDictionary(length));
+    lettersMatch("FOUEE", 2, "EPI", 3, 8);
+    showScene(FeedBackScene::scene());
+    EXPECT_TRUE(onScreen(findLabel("FOUÉE")));
+    EXPECT_TRUE(onScreen(findLabel("ÉPI")));
+    EXPECT_EQ(findLabel("FOUEE"), nullptr);
+
+    lettersTraining("fouée", "ZQXW", false, 30, 12);
+    showScene(FeedBackScene::scene());
+    EXPECT_NE(engine::Driver::findLabelContaining("ZQXW"), nullptr);
+}
+
 TEST_F(FeedbackTest, TheComputersBlunderReadsAsNoWordAndTheDetailsButtonsSayWhatTheyShow) {
     lettersMatch("ECRITURE", 1, ".......", 4, 8);
     showScene(FeedBackScene::scene());

@@ -220,6 +220,24 @@ TEST(MatchLayoutTest, OutcomeLabelsAndScoring) {
     EXPECT_FALSE(outcomeScored(RoundKind::Numbers, 0));
 }
 
+// A numbers result far from the target is said to be, whoever came nearer.
+TEST(MatchLayoutTest, AFarNumbersResultIsNotCalledWellPlayed) {
+    const struct {
+        int code, value, target;
+        const char* key;
+    } cases[] = {
+        {3, 14, 797, "FeedBackSceneCH_Loin"},
+        {4, 0, 500, "FeedBackSceneCH_Loin"},
+        {3, 797 - kFarFromTarget + 1, 797, "FeedBackSceneCH_PProche"},
+        {3, 797 - kFarFromTarget, 797, "FeedBackSceneCH_Loin"},
+        {4, 790, 797, "FeedBackSceneCH_PasMieux"},
+        {1, 797, 797, "FeedBackSceneCH_LCEB"},
+        {2, 500, 797, "FeedBackSceneCH_LRLPP"},  // the nearest anyone could come
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(numbersOutcomeKey(c.code, c.value, c.target), c.key) << c.code << " " << c.value;
+}
+
 TEST(MatchLayoutTest, Titles) {
     EXPECT_EQ(titleKey(RoundKind::Numbers, 2, 1, false), "FeedBackSceneTrainTitleCH");
     EXPECT_EQ(titleKey(RoundKind::Letters, 3, 1, false), "FeedBackSceneTrainTitleLT");

@@ -3,9 +3,11 @@
 // the sound switch, and the back key.
 #include "../menu/MenuFixture.h"
 #include "core/Layout.h"
+#include "core/Version.h"
 #include "engine/Audio.h"
 #include "engine/Label.h"
 #include "shell/FirstPlayScene.h"
+#include "match/FeedbackRules.h"
 #include "shell/HelpScene.h"
 
 using menutest::MenuTest;
@@ -30,7 +32,7 @@ const SectionCase kSections[] = {
      "HelpLettresTextesClavier"},
     {HelpScene::kSolo, "GFX/AIDE/bt_aide_defi", "HelpSoloTitle", "HelpSoloTextesP%i", 5, nullptr},
     {HelpScene::kDuo, "GFX/AIDE/bt_aide_duo", "HelpDuoTitle", "HelpDuoTextesP%i", 4, nullptr},
-    {HelpScene::kCredits, "GFX/AIDE/bt_aide_credits", "HelpCreditTitle", "HelpCreditTextesP%i", 1, nullptr},
+    {HelpScene::kCredits, "GFX/AIDE/bt_aide_credits", "HelpCreditTitle", "HelpCreditTextesP%i", 2, nullptr},
 };
 
 class HelpSceneTest : public MenuTest {
@@ -45,7 +47,12 @@ class HelpSceneTest : public MenuTest {
 
     static std::string pageText(const SectionCase& s, int page) {
         if (s.keys && page == s.pages) return gLocalizedString(s.keys);
-        return layout::gestureText(achievements::fillKey(s.texts, {page}));
+        std::string text = layout::gestureText(achievements::fillKey(s.texts, {page}));
+        // The credits name their authors: here no team is set, so the game's developers.
+        if (s.section == HelpScene::kCredits && page == 1)
+            text += "\n\n" + feedback::formatText(gLocalizedString("HelpCreditTeam"),
+                                                    {gLocalizedString("HelpCreditTeamDefault")});
+        return text;
     }
     // The page text showing, if any.
     static engine::Label* shownText(const SectionCase& s, int page) {
@@ -84,7 +91,8 @@ TEST_F(HelpSceneTest, TheMainPageOffersTheSectionsTheSoundSwitchAndTheMenu) {
     showScene(HelpScene::scene());
     EXPECT_EQ(help()->getOpenSection(), HelpScene::kMainPage);
     EXPECT_TRUE(onScreen(findText("HelpSceneTitle")));
-    engine::Node* version = findLabel("V1.6.12");
+    // The one version the build sets, the one --version prints.
+    engine::Node* version = findLabel(std::string("V") + gameVersion());
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(version->getOpacity(), 130);
     for (const SectionCase& s : kSections) EXPECT_TRUE(shownAndEnabled(button(s.button))) << s.button;

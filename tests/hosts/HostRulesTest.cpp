@@ -13,6 +13,9 @@
 #include "solo/DifficultyRule.h"
 #include "bridge/local/ShareAddress.h"
 #include "core/Achievements.h"
+#include "engine/Random.h"
+#include "letters/WordSearch.h"
+#include "numbers/NumbersOpponent.h"
 #include "engine/UserDefault.h"
 
 namespace fs = std::filesystem;
@@ -122,6 +125,13 @@ TEST(AchievementBook, EveryIdentifierTheGameReportsIsListedOnceWithATitle) {
         for (const std::string& id : achievements::cupIds(challenge, 1, 4))
             EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
     for (const std::string& id : ids) EXPECT_FALSE(achievementbook::titleKey(id).empty()) << id;
+    // "battue" for the four women among the adversaries.
+    for (int adversary = 1; adversary <= 10; ++adversary) {
+        const bool woman = adversary == 2 || adversary == 4 || adversary == 6 || adversary == 8;
+        EXPECT_EQ(achievementbook::titleKey(achievements::twoSetWinId(adversary)),
+                  std::string("AchievementTitle_ZORM_CLA_GAGNE_EN_2M_ADV") + (woman ? "_F" : ""))
+            << adversary;
+    }
     EXPECT_EQ(achievementbook::titleKey("ZORM_CLA_GAGNE_EN_2M_ADV%i"), "");
 }
 
@@ -184,6 +194,60 @@ TEST(DifficultyRule, OnlySoloRoundsCount) {
     for (const char* other : {"Numbers_Train", "Letters_Train", "Numbers_", "", "Duo_01", "Numbers_3a"})
         EXPECT_EQ(difficulty::soloKindOf(other), std::nullopt) << other;
     EXPECT_EQ(difficulty::outcomeOf(7), 0);
+}
+
+// The answer given to each round makes its opponent stronger after wins and
+// weaker after losses, whichever way the round reads it: the numbers
+// opponent's spread from the best result, the letters opponent's aimed length.
+TEST_F(StoreTest, WinsMakeBothKindsOfOpponentStrongerAndLossesWeaker) {
+    // The mean length the letters opponent aims at, for each of its four levels, given an answer.
+    auto meanAimedLength = [](int answer) {
+        double total = 0;
+        int count = 0;
+        for (int level = 1; level <= 4; ++level)
+            for (int u = 0; u < 100; ++u) {
+                engine::Random::script({u});
+                total += WordSearch::nbLettersForDifficulty(level, 3, [answer] { return answer; });
+                ++count;
+            }
+        engine::Random::clearScript();
+        return total / count;
+    };
+    auto spreadSum = [](int answer) {
+        int total = 0;
+        for (int level = 1; level <= 4; ++level) total += NumbersOpponent::spread(level, answer);
+        return total;
+    };
+    const struct {
+        const char* name;
+        int result;
+        bool stronger;
+    } runs[] = {{"four wins", askbluai_Result_Won, true}, {"four losses", askbluai_Result_Lost, false}};
+    store_->setIntegerForKey("currentPlayer", 1);
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        store_->clear();
+        store_->setIntegerForKey("currentPlayer", 1);
+        difficulty::LocalDifficulty service;
+        for (const char* tag : {"Numbers_04", "Letters_04"})
+            for (int i = 0; i < difficulty::kTable.minRounds; ++i) {
+                service.stageStarted(*store_, tag);
+                service.stageEnded(*store_, run.result);
+            }
+        service.askBLUDiff(*store_, "Numbers_05");
+        const int numbers = service.getBLUDiff();
+        service.askBLUDiff(*store_, "Letters_05");
+        const int letters = service.getBLUDiff();
+        ASSERT_NE(numbers, 0);
+        ASSERT_NE(letters, 0);
+        if (run.stronger) {
+            EXPECT_LT(spreadSum(numbers), spreadSum(0));
+            EXPECT_GT(meanAimedLength(letters), meanAimedLength(0));
+        } else {
+            EXPECT_GT(spreadSum(numbers), spreadSum(0));
+            EXPECT_LT(meanAimedLength(letters), meanAimedLength(0));
+        }
+    }
 }
 
 TEST_F(StoreTest, TheServiceKeepsEachProfileAndKindApartAndAnswersAtOnce) {

@@ -69,16 +69,16 @@ TEST_F(HostCalls, MailAndWebTextsReachTheHostIntact) {
     startGame();
     takeCalls();
     const std::string subject = "ZORM : défi relevé à 100 % !";
-    const std::string body = "J'ai trouvé « cœur » en 12 s — ça t'intéresse ? Élodie 😀\nLigne deux";
+    const std::string body = "J’ai trouvé « cœur » en 12 s — ça t’intéresse ? Élodie 😀\nLigne deux";
     ShareInterface* share = ShareInterface::sharedShare();
     share->openEmail("", subject, body);
     share->openURL("https://www.example.fr/zorm?é=1");
     share->noEmailNSAlert();
     share->end();
     EXPECT_EQ(takeCalls(),
-              (Calls{"openEmail||" + subject + "|J'ai trouvé « cœur » en 12 s — ça t'intéresse ? Élodie 😀",
+              (Calls{"openEmail||" + subject + "|J’ai trouvé « cœur » en 12 s — ça t’intéresse ? Élodie 😀",
                      "Ligne deux", "openURL|https://www.example.fr/zorm?é=1",
-                     "noEmailNSAlert|Pas de messagerie|Aucun compte de messagerie n'est configuré sur "
+                     "noEmailNSAlert|Pas de messagerie|Aucun compte de messagerie n’est configuré sur "
                      "cet appareil.|OK",
                      "end"}));
 

@@ -161,7 +161,7 @@ TEST_F(LetterDrawTest, TheSecondPlayerChoosesFirstInTheSecondLettersRoundOfEachP
         EXPECT_EQ(enabled(r->getConsonneButton()), !c.computerFirst) << c.gamesPlayed;
         EXPECT_EQ(enabled(r->getRandomButton()), !c.computerFirst) << c.gamesPlayed;
         EXPECT_EQ(onScreen(findText("LettresP1Turn")), !c.computerFirst) << c.gamesPlayed;
-        EXPECT_EQ(onScreen(findText("LettresP2Turn")), c.computerFirst) << c.gamesPlayed;
+        EXPECT_EQ(onScreen(findLabel("Au tour de Capucine\u202F!")), c.computerFirst) << c.gamesPlayed;
         EXPECT_EQ(onScreen(findText("AdversaireName04")), c.computerFirst) << c.gamesPlayed;
         Driver::wait(0.55f);
         EXPECT_EQ(tilesCreated(r), c.computerFirst ? 1 : 0) << c.gamesPlayed;
@@ -182,7 +182,7 @@ TEST_F(LetterDrawTest, TheComputerTakesItsTurnAfterThePlayersPick) {
     Driver::wait(0.5f);  // the check: the computer's turn
     EXPECT_EQ(r->getDrawnCount(), 1);
     EXPECT_TRUE(r->getP2Choosing());
-    EXPECT_TRUE(onScreen(findText("LettresP2Turn")));
+    EXPECT_TRUE(onScreen(findLabel("Au tour de Capucine\u202F!")));
     Driver::wait(0.5f);  // its pick, with the halo on the button it took
     EXPECT_EQ(r->getConsonantCount() + r->getVowelCount(), 2);
     EXPECT_FALSE(layout::isParked(r->getHalo()));
@@ -192,7 +192,7 @@ TEST_F(LetterDrawTest, TheComputerTakesItsTurnAfterThePlayersPick) {
     EXPECT_TRUE(layout::isParked(r->getHalo()));
     EXPECT_TRUE(enabled(r->getVoyelleButton()));
     EXPECT_TRUE(onScreen(findText("LettresP1Turn")));
-    EXPECT_FALSE(onScreen(findText("LettresP2Turn")));
+    EXPECT_FALSE(onScreen(findLabel("Au tour de Capucine\u202F!")));
 }
 
 TEST_F(LetterDrawTest, TheChoiceButtonsCloseAtTheirLimitsInADuo) {

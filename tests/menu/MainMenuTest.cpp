@@ -1,8 +1,11 @@
 // The main menu: its entrance, the buttons of the screens still to come, the
 // exit panel on the back key, the music, and the anagram tips it prepares
 // after the welcome screen.
+#include <fstream>
+
 #include "MenuFixture.h"
 #include "TapPoints.h"
+#include "core/ScreenLinks.h"
 #include "core/WordDictionary.h"
 #include "engine/Audio.h"
 #include "engine/Script.h"
@@ -149,6 +152,21 @@ TEST_F(MainMenuTapTest, EveryButtonTakesATapAnywhereOnIt) {
             }
         }
     }
+}
+
+// A dictionary file that could not be read makes a letters round nobody can
+// win: the round is not opened, the player is told which file, over the menu.
+TEST_F(MainMenuTest, ALettersRoundWithAnUnreadableDictionaryStopsWithAMessage) {
+    const std::string junk = (dir_ / "ressource_7.rsc").string();
+    std::ofstream(junk) << "this is no dictionary\n";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(context()->getWordDictionary().loadGameDictionary(7, junk));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("abîmé"), std::string::npos);
+    showScene(newLettresScene());
+    engine::Driver::wait(0.2f);
+    EXPECT_EQ(runningScreen(), "MainMenuScene");
+    EXPECT_TRUE(onScreen(findText("DictionaryUnreadableTitle")));
+    EXPECT_NE(engine::Driver::findLabelContaining(junk), nullptr);
 }
 
 TEST_F(MainMenuTest, TrainingStopsTheMusicAndOpensTheTimeSelect) {

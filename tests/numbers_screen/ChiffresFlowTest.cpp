@@ -506,7 +506,7 @@ TEST_F(ChiffresFlowTest, LocalDuoPlayersEnterOneAfterTheOther) {
     EXPECT_FALSE(shown(r->getPlayLayer()));
     engine::Driver::tap(908, 52);
     EXPECT_TRUE(operatorsShown());
-    EXPECT_TRUE(onScreen(findLabel("Réponse d'Alice")));
+    EXPECT_TRUE(onScreen(findLabel("Réponse d’Alice")));
     EXPECT_FALSE(pictureOnScreen("GFX/COMMON/bt_abandon_up.png"));
     play("t0 x t1");
     tapValidate();

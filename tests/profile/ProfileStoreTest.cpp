@@ -8,6 +8,7 @@
 #include "../store/ScratchDir.h"
 #include "core/ProfileStore.h"
 #include "engine/UserDefault.h"
+#include "match/CampaignRules.h"
 
 using engine::UserDefault;
 
@@ -339,5 +340,44 @@ TEST_F(ProfileStoreTest, ValuesReadFromTheStoreAreBroughtIntoRange) {
     EXPECT_NE(logged.find("currentPlayer held 4, now 1"), std::string::npos) << logged;
 
     // Once in range, a second pass changes nothing.
+    EXPECT_EQ(profiles_->bringStoredValuesIntoRange(), 0);
+}
+
+// A solo match in progress whose adversary is none (a foreign store) meets the
+// adversary of its level again, or, without a level, is reset: the standings
+// never show an adversary that does not exist.
+TEST_F(ProfileStoreTest, ASoloMatchInProgressGetsTheAdversaryOfItsLevelBack) {
+    const struct Case {
+        const char* name;
+        int adversary, level, challenge, position;
+        int adversaryAfter, levelAfter;
+        bool newGameAfter;
+    } cases[] = {
+        {"a simple match", 99, 3, 0, 0, campaign::adversaryOf(3), 3, false},
+        {"a challenge, third match", -1, 6, 2, 2, campaign::rosterAdversary(2, 2), 6, false},
+        {"adversary 0", 0, 0, 0, 0, campaign::adversaryOf(0), 0, false},
+        {"no level", 42, -1, 0, 0, -1, -1, true},
+        {"a level out of range", 42, 40, 0, 0, -1, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store_->setBoolForKey("currentSoloNewGame_p2", false);
+        store_->setIntegerForKey("currentAdversaire_p2", c.adversary);
+        store_->setIntegerForKey("currentSoloLevel_p2", c.level);
+        store_->setIntegerForKey("currentSoloChallenge_p2", c.challenge);
+        store_->setIntegerForKey("currentSoloChallengePos_p2", c.position);
+        store_->setIntegerForKey("currentSoloGame_p2", 3);
+        testing::internal::CaptureStderr();
+        profiles_->bringStoredValuesIntoRange();
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(store_->getIntegerForKey("currentAdversaire_p2"), c.adversaryAfter);
+        EXPECT_EQ(store_->getIntegerForKey("currentSoloLevel_p2"), c.levelAfter);
+        EXPECT_EQ(store_->getBoolForKey("currentSoloNewGame_p2"), c.newGameAfter);
+        EXPECT_EQ(store_->getIntegerForKey("currentSoloGame_p2"), c.newGameAfter ? 0 : 3);
+        EXPECT_NE(logged.find("currentAdversaire_p2 held"), std::string::npos) << logged;
+    }
+    // Between matches, no adversary is what the store holds: nothing to mend.
+    store_->setBoolForKey("currentSoloNewGame_p2", true);
+    store_->setIntegerForKey("currentAdversaire_p2", -1);
     EXPECT_EQ(profiles_->bringStoredValuesIntoRange(), 0);
 }

@@ -102,7 +102,7 @@ TEST_F(CreateProfileTest, NamesAreStoredAndShownExactlyAsTyped) {
         ASSERT_EQ(runningScreen(), "WelcomeScene");
         EXPECT_EQ(store()->getStringForKey("userName_p1"), name);
         EXPECT_FALSE(store()->getBoolForKey("userDefaultName_p1"));
-        EXPECT_TRUE(onScreen(findLabel("Bonjour " + name + "\u202F!")));
+        EXPECT_TRUE(onScreen(findLabel("Bonjour, " + name + "\u202F!")));
     }
 }
 

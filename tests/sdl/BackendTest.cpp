@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "SdlFixture.h"
+#include "engine/Log.h"
 #include "engine/PictureHeader.h"
 #include "engine/sdl/SdlBackend.h"
 
@@ -276,7 +277,9 @@ TEST_F(BackendTest, APictureBeyondTheLargestSideIsRefusedByItsHeader) {
         engine::TextureHandle t = backend_->loadImage(path, nullptr, nullptr);
         const std::string logged = testing::internal::GetCapturedStderr();
         EXPECT_EQ(t != 0, c.loads);
-        if (!c.loads) EXPECT_NE(logged.find("beyond the 4096 a side"), std::string::npos) << logged;
+        if (!c.loads) {
+            EXPECT_NE(logged.find("beyond the 4096 a side"), std::string::npos) << logged;
+        }
         if (t) backend_->releaseTexture(t);
     }
     // A header that claims 23200 x 23200 with nothing behind it.
@@ -337,8 +340,17 @@ TEST_F(BackendTest, FontsAreOpenedOncePerFileAndSize) {
 TEST_F(BackendTest, NoTextureForEmptyTextOrABadFont) {
     EXPECT_EQ(backend_->renderText(TextRequest{"", sdltest::kFont, 20}, nullptr, nullptr), 0u);
     EXPECT_EQ(backend_->renderText(TextRequest{"abc", dir_.file("none.ttf"), 20}, nullptr, nullptr), 0u);
+    // A file there that is no font blanks every text drawn with it: said once, and recorded.
     std::ofstream(dir_.file("bad.ttf")) << "not a font";
-    EXPECT_EQ(backend_->renderText(TextRequest{"abc", dir_.file("bad.ttf"), 20}, nullptr, nullptr), 0u);
+    engine::clearMissingContent();
+    testing::internal::CaptureStderr();
+    for (int size : {20, 30})
+        EXPECT_EQ(backend_->renderText(TextRequest{"abc", dir_.file("bad.ttf"), size}, nullptr, nullptr), 0u);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("cannot read the font " + dir_.file("bad.ttf")), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("cannot read the font", logged.find("cannot read the font") + 1), std::string::npos);
+    EXPECT_EQ(engine::missingContent(), std::vector<std::string>{"font " + dir_.file("bad.ttf")});
+    engine::clearMissingContent();
     EXPECT_EQ(backend_->renderText(TextRequest{"abc", sdltest::kFont, 0}, nullptr, nullptr), 0u);
     EXPECT_EQ(backend_->textureCount(), 0u);
 }

@@ -59,6 +59,19 @@ TEST(ScriptParse, ReadsEveryStep) {
     EXPECT_EQ(s[8].line, 11);
 }
 
+// Editors that save UTF-8 with a byte-order mark put it before the first step.
+TEST(ScriptParse, AByteOrderMarkBeforeTheFirstStepIsNoPartOfIt) {
+    for (const char* first : {"wait 1\n", "# a comment\nwait 1\n"}) {
+        SCOPED_TRACE(first);
+        Script script;
+        std::string error;
+        ASSERT_TRUE(script.parse(std::string("\xEF\xBB\xBF") + first + "tap 1 2\n", &error)) << error;
+        ASSERT_EQ(script.steps().size(), 2u);
+        EXPECT_EQ(script.steps()[0].kind, Kind::Wait);
+        EXPECT_EQ(script.steps()[1].kind, Kind::Tap);
+    }
+}
+
 TEST(ScriptParse, EmptyScriptHasNoSteps) {
     Script script;
     std::string error;

@@ -61,7 +61,7 @@ TEST_F(SelectProfileTest, SelectingAnotherProfileThenChoosingItMakesItCurrent) {
     EXPECT_TRUE(marks(1));
     EXPECT_EQ(buttonsOffered(),
               (std::vector<std::string>{"GFX/PROFILS/bt_profils_modif", "GFX/PROFILS/bt_profils_suppr"}));
-    EXPECT_TRUE(onScreen(findLabel("Parties d'entraînement\u00A0: 12")));
+    EXPECT_TRUE(onScreen(findLabel("Parties d’entraînement\u00A0: 12")));
     EXPECT_TRUE(showsText("PrifileNoSoloAgainst"));
     EXPECT_TRUE(showsText("PrifileNoDuoAgainst"));
     EXPECT_FALSE(showsText("SelectProfileSceneInfoNoProfile"));
@@ -72,7 +72,7 @@ TEST_F(SelectProfileTest, SelectingAnotherProfileThenChoosingItMakesItCurrent) {
     EXPECT_EQ(current(), 1);  // selected, not yet chosen
     EXPECT_TRUE(marks(2));
     EXPECT_EQ(buttonsOffered(), std::vector<std::string>{"GFX/PROFILS/bt_profils_choisir"});
-    EXPECT_TRUE(onScreen(findLabel("Parties d'entraînement\u00A0: 2")));
+    EXPECT_TRUE(onScreen(findLabel("Parties d’entraînement\u00A0: 2")));
     EXPECT_TRUE(onScreen(findLabel("Match solo contre Capucine")));
     EXPECT_TRUE(showsText("PrifileNoDuoAgainst"));
     EXPECT_TRUE(screenshot("select_profile/other.png"));
@@ -130,7 +130,7 @@ TEST_F(SelectProfileTest, AnEmptySlotOffersACreationThatStartsFromScratch) {
         EXPECT_TRUE(marks(3));
         EXPECT_EQ(buttonsOffered(), std::vector<std::string>{"GFX/PROFILS/bt_profils_creer"});
         EXPECT_TRUE(showsText("SelectProfileSceneInfoNoProfile"));
-        EXPECT_FALSE(onScreen(engine::Driver::findLabelContaining("Parties d'entraînement")));
+        EXPECT_FALSE(onScreen(engine::Driver::findLabelContaining("Parties d’entraînement")));
         EXPECT_FALSE(showsText("PrifileNoSoloAgainst"));
         EXPECT_FALSE(showsText("PrifileNoDuoAgainst"));
         if (secondTap) {

@@ -130,7 +130,7 @@ TEST_F(StartupWalk, FirstStartLeadsThroughTheIntroductionAndTheProfileToTheMenu)
 
     engine::Driver::tap(908, 52);  // continue
     ASSERT_EQ(runningScreen(), "WelcomeScene");
-    EXPECT_TRUE(onScreen(findLabel("Bonjour Joueur\u202F!")));
+    EXPECT_TRUE(onScreen(findLabel("Bonjour, Joueur\u202F!")));
     EXPECT_TRUE(onScreen(findText("WelcomeSceneFirstText")));
     EXPECT_TRUE(onScreen(findSprite("GFX/AVATARS/ct_avatar_01_big.png")));
     EXPECT_TRUE(store()->getBoolForKey("firstWelcomeSeen_p1"));
@@ -208,7 +208,7 @@ TEST_F(StartupWalk, LaterStartShowsTwoTipsThenTheWelcomeStatus) {
     EXPECT_EQ(context()->getLastScene(), 12);
     EXPECT_TRUE(onScreen(findText("TipsSceneTitle")));
     EXPECT_TRUE(onScreen(findSprite("GFX/SOLO/ct_avatar03.png")));
-    EXPECT_TRUE(onScreen(findLabel("L'astuce d'Hugo\u00A0:\nces deux mots ont les mêmes lettres\u202F!")));
+    EXPECT_TRUE(onScreen(findLabel("L’astuce d’Hugo\u00A0:\nces deux mots ont les mêmes lettres\u202F!")));
     EXPECT_TRUE(onScreen(findLabel("triangle")));
     EXPECT_TRUE(onScreen(findLabel("integral")));
     EXPECT_TRUE(onScreen(hourglass()));
@@ -228,7 +228,7 @@ TEST_F(StartupWalk, LaterStartShowsTwoTipsThenTheWelcomeStatus) {
     EXPECT_FALSE(onScreen(nextButton()));
     EXPECT_EQ(findSprite("GFX/SOLO/ct_avatar03.png"), nullptr);
     EXPECT_TRUE(onScreen(findSprite("GFX/SOLO/ct_avatar10.png")));
-    EXPECT_TRUE(onScreen(engine::Driver::findLabelContaining("L'astuce d'Archibald")));
+    EXPECT_TRUE(onScreen(engine::Driver::findLabelContaining("L’astuce d’Archibald")));
     EXPECT_TRUE(onScreen(findLabel("crieraient")));
     EXPECT_TRUE(onScreen(findLabel("recreerait")));
     engine::Driver::wait(0.5f);
@@ -238,9 +238,9 @@ TEST_F(StartupWalk, LaterStartShowsTwoTipsThenTheWelcomeStatus) {
     // The profile exists: on to the welcome screen, which tells the training rounds played.
     engine::Driver::tap(kNextX, kNextY);
     ASSERT_EQ(runningScreen(), "WelcomeScene");
-    EXPECT_TRUE(onScreen(findLabel("Bonjour Zoé %s\u202F!")));
+    EXPECT_TRUE(onScreen(findLabel("Bonjour, Zoé %s\u202F!")));
     EXPECT_TRUE(onScreen(findSprite("GFX/AVATARS/ct_avatar_07_big.png")));
-    engine::Node* status = findLabel("Parties d'entraînement\u00A0: 7");
+    engine::Node* status = findLabel("Parties d’entraînement\u00A0: 7");
     ASSERT_TRUE(onScreen(status));
     EXPECT_EQ(status->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));  // centred under the title
     EXPECT_EQ(status->getPosition(), engine::Vec2(480, 198));
@@ -268,8 +268,8 @@ TEST_F(StartupWalk, AForeignStoreIsShownInRange) {
     startGame();
     ASSERT_EQ(runningScreen(), "TipsScene");
     showScene(WelcomeScene::scene());
-    EXPECT_TRUE(onScreen(findLabel("Bonjour Éloïse-M\u202F!")));
-    EXPECT_TRUE(onScreen(findLabel("Parties d'entraînement\u00A0: 2000000000")));
+    EXPECT_TRUE(onScreen(findLabel("Bonjour, Éloïse-M\u202F!")));
+    EXPECT_TRUE(onScreen(findLabel("Parties d’entraînement\u00A0: 2000000000")));
     EXPECT_EQ(store()->getIntegerForKey("userAvatar_p1"), 0);
 }
 
@@ -308,7 +308,7 @@ TEST_F(StartupWalk, WelcomeStatusLineFollowsTheMatchesInProgress) {
         const char* line;
     };
     const Case cases[] = {
-        {-1, true, "Invité", "Parties d'entraînement\u00A0: 12"},
+        {-1, true, "Invité", "Parties d’entraînement\u00A0: 12"},
         {-1, false, "Mamie 100 %", "Duo en cours contre Mamie 100 %"},
         {4, false, "Invité", "Match solo contre Capucine"},
         {10, true, "Invité", "Match solo contre Archibald"},

@@ -14,6 +14,9 @@ class ListTest : public menutest::MenuTest {
     static constexpr const char* kDown = "GFX/RECOMPENSES/ct_arrow_dw_scroll";
 
     static float yOf(engine::Node* n) { return n->getPosition().y; }
+    // The list's frame stands this much below the reference frame: a height
+    // on screen is this much higher among the lines' own heights.
+    static constexpr float kListDrop = 74;
 
     // Drags the list by dy with a finger in the middle of the panel.
     static void dragList(float dy) {

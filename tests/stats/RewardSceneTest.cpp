@@ -104,10 +104,10 @@ TEST_F(RewardSceneTest, TheDownArrowStepsBy385UntilTheLastLineStandsAt134) {
         EXPECT_TRUE(enabled(button(kUp))) << press;
     }
     tapButton(button(kDown));
-    EXPECT_FLOAT_EQ(lastY(), 134);
+    EXPECT_FLOAT_EQ(lastY(), 134 + kListDrop);
     EXPECT_FALSE(enabled(button(kDown)));
     // Pictures moved with their labels.
-    EXPECT_FLOAT_EQ(yOf(screen()->getRewardPicture(38)), 134 + rewards::kPictureRise);
+    EXPECT_FLOAT_EQ(yOf(screen()->getRewardPicture(38)), 134 + kListDrop + rewards::kPictureRise);
     EXPECT_TRUE(onScreen(findText("RewardsSoloCH3WonCupLvl4Before")));
     screenshot("rewards_end.png");
 
@@ -137,7 +137,7 @@ TEST_F(RewardSceneTest, ADragStopsWithTheHeaderAt500AndTheLastLineAt134) {
     EXPECT_FALSE(enabled(button(kUp)));
 
     for (int i = 0; i < 12; ++i) dragList(400);
-    EXPECT_FLOAT_EQ(lastY(), 134);
+    EXPECT_FLOAT_EQ(lastY(), 134 + kListDrop);
     EXPECT_FALSE(enabled(button(kDown)));
     EXPECT_TRUE(enabled(button(kUp)));
 }
@@ -145,7 +145,7 @@ TEST_F(RewardSceneTest, ADragStopsWithTheHeaderAt500AndTheLastLineAt134) {
 TEST_F(RewardSceneTest, TheWheelStopsWhereADragStops) {
     showScene(RewardScene::scene());
     engine::Driver::scroll(-1000);
-    EXPECT_FLOAT_EQ(lastY(), 134);
+    EXPECT_FLOAT_EQ(lastY(), 134 + kListDrop);
     EXPECT_FALSE(enabled(button(kDown)));
     engine::Driver::scroll(1000);
     EXPECT_FLOAT_EQ(headerY(), 500);

@@ -20,8 +20,9 @@ TEST_F(ScoreSceneTest, ANewProfileShowsZeroCountsAndZeroShares) {
     EXPECT_TRUE(onScreen(findText("StatSceneTitle")));
     EXPECT_TRUE(onScreen(findLabel("Profil de Léa")));
     EXPECT_TRUE(onScreen(findLabel("Mot de 8 lettres\u00A0: 0 (0 %)")));
-    EXPECT_TRUE(onScreen(findLabel("Compte bon\u00A0: 0 (0 %)")));
-    // Below the window, for now.
+    EXPECT_TRUE(onScreen(findLabel("Mot de 10 lettres\u00A0: 0 (0 %)")));
+    // Below the window, for now: not drawn at all, rather than cut by the panel's foot.
+    EXPECT_FALSE(onScreen(findLabel("Le compte est bon\u00A0: 0 fois (0 %)")));
     EXPECT_FALSE(onScreen(findLabel("Match gagné\u00A0: 0 (0 %)")));
     EXPECT_FALSE(enabled(button(kUp)));
     EXPECT_TRUE(enabled(button(kDown)));
@@ -45,7 +46,7 @@ TEST_F(ScoreSceneTest, LinesStandInTheirPlacesAndFitTheWindow) {
     EXPECT_EQ(name->getFontName(), "Thonburi-Bold");
     EXPECT_EQ(name->getPosition(), engine::Vec2(480, 500));
     auto* lceb = s->getStatLabel(8);
-    EXPECT_EQ(lceb->getString(), "Compte bon\u00A0: 1 (33 %)");
+    EXPECT_EQ(lceb->getString(), "Le compte est bon\u00A0: 1 fois (33 %)");
     EXPECT_EQ(lceb->getFontName(), "Thonburi");
     EXPECT_FLOAT_EQ(lceb->getFontSize(), 31.5f);
     EXPECT_EQ(lceb->getPosition(), engine::Vec2(230, 60));
@@ -67,7 +68,8 @@ TEST_F(ScoreSceneTest, LinesStandInTheirPlacesAndFitTheWindow) {
 
 TEST_F(ScoreSceneTest, TheDownArrowReachesTheEndInFourPressesAndTheUpArrowComesBack) {
     showScene(ScoreScene::scene());
-    const float lastAfter[4] = {-430, -220, -10, 80};
+    // The last line's floor is 80 on screen, 74 higher in the list's own frame.
+    const float lastAfter[4] = {-430, -220, -10, 80 + kListDrop};
     for (float expected : lastAfter) {
         EXPECT_TRUE(enabled(button(kDown)));
         tapButton(button(kDown));
@@ -75,13 +77,16 @@ TEST_F(ScoreSceneTest, TheDownArrowReachesTheEndInFourPressesAndTheUpArrowComesB
         EXPECT_TRUE(enabled(button(kUp)));
     }
     EXPECT_FALSE(enabled(button(kDown)));
-    EXPECT_FLOAT_EQ(firstY(), 1220);
-    EXPECT_TRUE(onScreen(findLabel("Match gagné\u00A0: 0 (0 %)")));
+    EXPECT_FLOAT_EQ(firstY(), 1220 + kListDrop);
+    // The last line shows whole, inside the panel.
+    engine::Node* last = findLabel("Match gagné\u00A0: 0 (0 %)");
+    EXPECT_TRUE(onScreen(last));
+    EXPECT_GE(engine::Driver::boxOf(last).minY(), 20);
     screenshot("stats_end.png");
     tapButton(button(kDown));  // disabled: nothing moves
-    EXPECT_FLOAT_EQ(lastY(), 80);
+    EXPECT_FLOAT_EQ(lastY(), 80 + kListDrop);
 
-    const float firstAfter[4] = {1010, 800, 590, 500};
+    const float firstAfter[4] = {1010 + kListDrop, 800 + kListDrop, 590 + kListDrop, 500};
     for (float expected : firstAfter) {
         EXPECT_TRUE(enabled(button(kUp)));
         tapButton(button(kUp));
@@ -103,7 +108,7 @@ TEST_F(ScoreSceneTest, ADragFollowsTheFingerAndStopsExactlyAtEitherEnd) {
     // Far past the end.
     dragList(400);
     dragList(400);
-    EXPECT_FLOAT_EQ(lastY(), 80);
+    EXPECT_FLOAT_EQ(lastY(), 80 + kListDrop);
     EXPECT_FALSE(enabled(button(kDown)));
     EXPECT_TRUE(enabled(button(kUp)));
 
@@ -127,7 +132,7 @@ TEST_F(ScoreSceneTest, TheWheelScrollsWithinTheLimitsOfADrag) {
     EXPECT_FLOAT_EQ(firstY(), 500);
     EXPECT_FALSE(enabled(button(kUp)));
     engine::Driver::scroll(-100);
-    EXPECT_FLOAT_EQ(lastY(), 80);
+    EXPECT_FLOAT_EQ(lastY(), 80 + kListDrop);
     EXPECT_FALSE(enabled(button(kDown)));
     EXPECT_TRUE(enabled(button(kUp)));
 }
@@ -161,4 +166,32 @@ TEST_F(WideScoreSceneTest, TheListFollowsTheFingerOnASmallerFrame) {
     dragList(-400);
     EXPECT_FLOAT_EQ(firstY(), 500);
     screenshot("stats_wide.png");
+}
+
+namespace {
+
+// A 5:4 screen shows more than the frame above and below it.
+class TallScoreSceneTest : public ScoreSceneTest {
+  protected:
+    TallScoreSceneTest() { frameSize = engine::Size(1280, 1024); }
+};
+
+}  // namespace
+
+// Whatever the list's place, no line is drawn above the panel's window (where
+// a tall screen shows the background) nor below its foot.
+TEST_F(TallScoreSceneTest, NoLineShowsOutsideThePanelAtAnyPlaceOfTheList) {
+    showScene(ScoreScene::scene());
+    for (int press = 0; press <= 4; ++press) {
+        SCOPED_TRACE(press);
+        for (engine::Node* n : engine::Driver::findAll(
+                 [](engine::Node* n) { return dynamic_cast<engine::Label*>(n) != nullptr; })) {
+            auto* label = static_cast<engine::Label*>(n);
+            if (!onScreen(label) || label->getString() == gLocalizedString("StatSceneTitle")) continue;
+            const engine::Rect box = engine::Driver::boxOf(label);
+            EXPECT_GE(box.minY(), 20) << label->getString();
+            EXPECT_LE(box.maxY(), 470) << label->getString();
+        }
+        tapButton(button(kDown));
+    }
 }

@@ -75,7 +75,7 @@ TEST_F(RulesTest, AFreshProfileShowsZeroEverywhere) {
     EXPECT_EQ(texts[1], "Entraînement aux lettres");
     EXPECT_EQ(texts[2], "Partie jouée\u00A0: 0");
     EXPECT_EQ(texts[3], "Mot de 8 lettres\u00A0: 0 (0 %)");
-    EXPECT_EQ(texts[8], "Compte bon\u00A0: 0 (0 %)");
+    EXPECT_EQ(texts[8], "Le compte est bon\u00A0: 0 fois (0 %)");
     EXPECT_EQ(texts[14], "Perdu\u00A0: 0 (0 %)");
     EXPECT_EQ(texts[18], "Défi terminé\u00A0: 0");
     EXPECT_EQ(texts[21], "Match gagné\u00A0: 0 (0 %)");
@@ -115,7 +115,7 @@ TEST_F(RulesTest, EachCountWithItsShareOfItsSection) {
         {4, "Mots de 9 lettres\u00A0: 2 (25 %)"},
         {5, "Mot de 10 lettres\u00A0: 1 (12 %)"},
         {7, "Parties jouées\u00A0: 3"},
-        {8, "Compte bon\u00A0: 1 (33 %)"},
+        {8, "Le compte est bon\u00A0: 1 fois (33 %)"},
         {9, "Au plus proche\u00A0: 2 (66 %)"},
         {11, "Matchs joués\u00A0: 7"},
         {12, "Gagnés 2 manches à 0\u00A0: 3 (42 %)"},

@@ -194,6 +194,13 @@ TEST_F(TextsFile, TextsUseTheFrenchSpacesOfPunctuation) {
         EXPECT_EQ(french::typeset(d.rawText), d.rawText) << "line " << d.lineNumber << ": " << d.key;
 }
 
+TEST_F(TextsFile, TextsUseTheTypographicApostropheAndEllipsis) {
+    for (const Definition& d : *definitions_) {
+        EXPECT_EQ(d.rawText.find('\''), std::string::npos) << "line " << d.lineNumber << ": " << d.key << ": ’";
+        EXPECT_EQ(d.rawText.find("..."), std::string::npos) << "line " << d.lineNumber << ": " << d.key << ": …";
+    }
+}
+
 TEST_F(TextsFile, NoKeyIsDefinedTwice) {
     std::map<std::string, int> firstLine;
     for (const Definition& d : *definitions_) {
@@ -274,9 +281,12 @@ std::map<std::string, std::string> expectedConversions() {
         {"TipsSceneTexte", "s"},
         {"WelcomeSceneTitle", "s"},
         {"AchievementTitle_ZORM_CLA_GAGNE_EN_2M_ADV", "s"},
+        {"AchievementTitle_ZORM_CLA_GAGNE_EN_2M_ADV_F", "s"},
+        {"LettresP2Turn", "s"},
         {"AchievementUnlockedOn", "s"},
         {"HostNoBrowserText", "s"},
         {"SaveFailedText", "s"},
+        {"DictionaryUnreadableText", "s"},
         {"DuoConnectFound", "s"},
         {"DuoSceneHostChoosesCount", "s"},
         {"DuoSceneWaitHost", "s"},
@@ -359,6 +369,7 @@ const std::vector<Fit> kFits = {
     {"FeedBackScene(CHeval|LTeval).*", 24, 5, true},
     {"Help.*TextesP\\d(Click)?|Help(Chiffres|Lettres)TextesClavier", 40, 12, true},
     {"HelpCreditTeam", 40, 3, true},
+    {"HelpCreditTeamDefault", 30, 1, true},
     {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu|Searching|Found|NoPartner|Refused|Lost)(Click)?", 36, 12,
      true},
     // The duo server's way in: a box 680 x 180 at 28 over its buttons (the statuses of a
@@ -373,11 +384,13 @@ const std::vector<Fit> kFits = {
     {"TimerSecondsLeft", 6, 1, false},
     {"Rewards(Train|Solo).*(After|Before|Lvl\\d)", 32, 3, true},
     // Labels that share their row with pictures or buttons.
-    {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|PasMieux|LMLPL|LongCount|Bad|NoWord|NoValidWord)", 19, 1, false},
+    {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|Loin|PasMieux|LMLPL|LongCount|Bad|NoWord|NoValidWord)", 19, 1, false},
     {"FeedBackScene(Solution|Words|Details)Button", 10, 1, false},
     {"ChiffresSceneDuoWait", 20, 3, false},
     {"LettresSceneDuoWait", 27, 3, false},
-    {"LettresP[12]Turn", 21, 1, false},
+    {"LettresP1Turn", 21, 1, false},
+    // With the longest name there is (the 8 characters of the name field, or Archibald): 23 at most.
+    {"LettresP2Turn", 24, 1, false},
     {"FirstPlaySceneClavier(Chiffres|Lettres)", 80, 1, false},
     {"SoloSelect(DuoMode|SoloMode|ConinuDuo)", 17, 1, false},
     {"CreateProfileSceneGameCount", 14, 2, false},
@@ -395,8 +408,8 @@ const std::vector<Fit> kFits = {
     {"HostNoBrowserTitle", 34, 1, true},
     {"HostNoBrowserText", 44, 5, true},
     // The message of a save that failed, over any screen (the folder's name takes a line or two).
-    {"SaveFailedTitle", 34, 1, true},
-    {"SaveFailedText", 44, 3, true},
+    {"SaveFailedTitle|DictionaryUnreadableTitle", 34, 1, true},
+    {"SaveFailedText|DictionaryUnreadableText", 44, 3, true},
     // The daily challenge: titles, the intro's boxes (820 wide at 32), the cards'
     // lines (420 wide at 22 and 20, the calculation headings 200 wide), the share panel.
     {"DailySceneTitle", 37, 1, false},

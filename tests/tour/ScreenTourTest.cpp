@@ -748,6 +748,14 @@ class MenuTour : public ScreenTour {
         }
         ADD_FAILURE() << "no button " << base << " on screen";
     }
+    bool enabledButton(const std::string& base) {
+        for (engine::Node* n : Driver::findAll([](engine::Node* n) { return dynamic_cast<Button*>(n); })) {
+            auto* b = static_cast<Button*>(n);
+            if (b->getButtonItem() && b->getButtonItem()->getBaseName() == base && onScreen(b->getButtonItem()))
+                return b->getButtonItem()->isEnabled();
+        }
+        return false;
+    }
 };
 
 TEST_P(MenuTour, MatchSelectCampaignAndGameHandler) {
@@ -805,13 +813,22 @@ TEST_P(MenuTour, DuoSetupAndConnectedDuo) {
 TEST_P(MenuTour, StatisticsRewardsAndProfiles) {
     showScene(ScoreScene::scene());
     look("statistics");
-    for (int i = 0; i < 4; ++i) fastWait(0.3f), Driver::tap(908, 120);
-    fastWait(0.6f);
+    // Each list scrolled to its end: its last line shows whole.
+    auto toTheEnd = [this] {
+        for (int i = 0; i < 12 && enabledButton("GFX/RECOMPENSES/ct_arrow_dw_scroll"); ++i)
+            fastWait(0.3f), press("GFX/RECOMPENSES/ct_arrow_dw_scroll");
+        fastWait(0.6f);
+    };
+    toTheEnd();
     look("statistics-end");
     showScene(RewardScene::scene());
     look("rewards");
+    toTheEnd();
+    look("rewards-end");
     showScene(AchievementsScene::scene(true));
     look("achievements");
+    toTheEnd();
+    look("achievements-end");
     for (int slot : {1, 2}) store()->setBoolForKey("profileUsed_p" + std::to_string(slot), true);
     store()->setIntegerForKey("lettre_quick_play_count_p1", 12);
     store()->setBoolForKey("profileCreated_p2", true);

@@ -220,33 +220,6 @@ def ribbon(w, h, colour, body_y, body_h):
     return c.result()
 
 
-def cache(name, top):
-    """Masks of the scrolling lists: exact copies of what the list slides
-    under (the common background and the options panel at (480, 320)), so
-    that the list disappears under them without a visible edge."""
-    bg = bg_common("GFX/COMMON/ct_bg_common.png")
-    pnl = PICTURES_FIXED["GFX/COMMON/ct_overlay_options.png"]("GFX/COMMON/ct_overlay_options.png")
-    comp = bg.copy()
-    comp.alpha_composite(pnl, (int(ref(480 - pnl.width / 2, 320 + pnl.height / 2)[0]),
-                               int(ref(480 - pnl.width / 2, 320 + pnl.height / 2)[1])))
-    if top:
-        # from y 530 up to 715 of the reference frame; the design area ends at 680
-        h = 715 - 530
-        out = Image.new("RGBA", (FULL[0], h))
-        above = 715 - 680
-        band = comp.crop((0, 0, FULL[0], h - above))
-        out.paste(band, (0, above))
-        row = comp.crop((0, 0, FULL[0], 1)).resize((FULL[0], above))
-        out.paste(row, (0, 0))
-        return out
-    # from y -40 (the bottom of the design area) up to 50
-    h = 90
-    return comp.crop((0, FULL[1] - h, FULL[0], FULL[1]))
-
-
-# ---------------------------------------------------------------------------
-# Small pictures
-
 def gauge_bar(name):
     # one point wide: the round scales it to 368 points and tints it
     import numpy as np
@@ -947,8 +920,6 @@ PICTURES_FIXED = {
     "GFX/COMMON/ct_overlay_title.png": overlay_title,
     "GFX/COMMON/ct_banner.png": _panel(820, 96),  # the desktop's achievement banner
     "GFX/COMMON/ct_training_cadre.png": training_frame,
-    "GFX/COMMON/ct_cache_haut.png": lambda n: cache(n, True),
-    "GFX/COMMON/ct_cache_bas.png": lambda n: cache(n, False),
     "GFX/COMMON/ct_jauge.png": gauge_bar,
     "GFX/COMMON/ct_jauge_fond.png": gauge_track,
     "GFX/COMMON/ct_dot.png": dot(True),
@@ -1083,10 +1054,10 @@ BUTTONS = {
     "GFX/COMMON/bt_sound_off": _round("sound_off", "slate", 84),
     "GFX/COMMON/bt_training_chiffres": _card("Chiffres", "blue", 300, 150, "Six nombres, une cible", "digits"),
     "GFX/COMMON/bt_training_lettres": _card("Lettres", "plum", 300, 150, "Dix lettres, un mot", "letters"),
-    "GFX/COMMON/bt_select_45sec": _card("45 s", "teal", 200, 130, big="45 s", sub="secondes"),
-    "GFX/COMMON/bt_select_90sec": _card("90 s", "teal", 200, 130, big="90 s", sub="secondes"),
-    "GFX/COMMON/bt_select_30sec": _card("30 s", "teal", 200, 130, big="30 s", sub="secondes"),
-    "GFX/COMMON/bt_select_60sec": _card("60 s", "teal", 200, 130, big="60 s", sub="secondes"),
+    "GFX/COMMON/bt_select_45sec": _card("45 s", "teal", 200, 130, big="45 s"),
+    "GFX/COMMON/bt_select_90sec": _card("90 s", "teal", 200, 130, big="90 s"),
+    "GFX/COMMON/bt_select_30sec": _card("30 s", "teal", 200, 130, big="30 s"),
+    "GFX/COMMON/bt_select_60sec": _card("60 s", "teal", 200, 130, big="60 s"),
     "GFX/COMMON/bt_select_illimite": _card("Illimité", "teal", 200, 130, big="∞", sub="Illimité"),
     "GFX/COMMON/bt_duo_samedevice": _card("À deux", "coral", 300, 110, "sur cet appareil", "people"),
     "GFX/COMMON/bt_duo_encours": _card("Reprendre", "coral", 300, 110, "le duo en cours", "people"),
@@ -1131,9 +1102,9 @@ BUTTONS = {
     "GFX/AIDE/bt_aide_bf": _pill("Tutoriel", "play", "teal", 200, 72),
     "GFX/AIDE/bt_aide_arrow_left": _round("left", "teal", 72, 96),
     "GFX/AIDE/bt_aide_arrow_right": _round("right", "teal", 72, 96),
-    "GFX/AIDE/bt_12m": ("round", dict(d=88, colour="mustard", text="12", sub="parties")),
-    "GFX/AIDE/bt_8m": ("round", dict(d=88, colour="mustard", text="8", sub="parties")),
-    "GFX/AIDE/bt_4m": ("round", dict(d=88, colour="mustard", text="4", sub="parties")),
+    "GFX/AIDE/bt_12m": ("round", dict(d=88, colour="mustard", text="12")),
+    "GFX/AIDE/bt_8m": ("round", dict(d=88, colour="mustard", text="8")),
+    "GFX/AIDE/bt_4m": ("round", dict(d=88, colour="mustard", text="4")),
     "GFX/PARTAGE/bt_get": _pill("Ouvrir", "next", "teal", 200, 72),
 }
 
