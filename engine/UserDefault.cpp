@@ -385,13 +385,14 @@ bool ensureDirectory(const std::string& dir) {
     return true;
 }
 
+// The folder the program gave for a store when none is chosen.
+std::string& defaultStorageFolder() {
+    static std::string folder;
+    return folder;
+}
+
 std::string defaultStorageDirectory() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/zorm";
-    const std::string home = homeFolder();
-    // No home at all: nowhere to keep the game (never the folder it started in).
-    if (home.empty()) return {};
-    return home + "/.local/share/zorm";
+    return defaultStorageFolder();
 }
 
 std::function<void(const std::string&)>& flushFailureHook() {
@@ -715,6 +716,14 @@ void UserDefault::setFlushFailureHook(std::function<void(const std::string& dir)
 
 std::string UserDefault::defaultDirectory() {
     return defaultStorageDirectory();
+}
+
+void UserDefault::setDefaultDirectory(const std::string& dir) {
+    defaultStorageFolder() = dir;
+}
+
+std::string UserDefault::homeDirectory() {
+    return homeFolder();
 }
 
 bool UserDefault::makeDirectory(const std::string& dir) {

@@ -28,10 +28,13 @@ class UserDefault {
     static void destroyInstance();
     static void setStorageDirectory(const std::string& dir);
     static std::string storageDirectory();
-    // The XDG data folder of the game: $XDG_DATA_HOME/zorm when that is an
-    // absolute path, else .local/share/zorm in the home ($HOME when absolute,
-    // else the passwd entry's); "" without any home.
+    // The folder a store takes when none is chosen, as the program sets it
+    // (its data folder; the engine knows no program's name): "" until set.
     static std::string defaultDirectory();
+    static void setDefaultDirectory(const std::string& dir);
+    // The user's home: $HOME when it is an absolute path, else the passwd
+    // entry's; "" when there is none.
+    static std::string homeDirectory();
     // Makes the folder and its parents, but never a missing home folder (nor
     // anything under it); false, and logged, when it cannot be made.
     static bool makeDirectory(const std::string& dir);

@@ -1,7 +1,10 @@
 #include "AppPaths.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/UserDefault.h"
 
 namespace app {
 
@@ -24,6 +27,14 @@ std::string findAssetsDir(const std::string& programDir) {
         if (std::filesystem::is_directory(candidate, ec)) return candidate;
     }
     return "";
+}
+
+std::string defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/zorm";
+    const std::string home = engine::UserDefault::homeDirectory();
+    if (home.empty()) return {};
+    return home + "/.local/share/zorm";
 }
 
 }  // namespace app

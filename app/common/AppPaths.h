@@ -19,4 +19,10 @@ std::vector<std::string> assetsCandidates(const std::string& programDir);
 // The first of the candidates that is a folder, or "" when none is.
 std::string findAssetsDir(const std::string& programDir);
 
+// Where the game is saved by default, the XDG data folder of the game:
+// $XDG_DATA_HOME/zorm when that is an absolute path, else .local/share/zorm
+// in the home ($HOME when absolute, else the passwd entry's); "" without any
+// home (never the folder the program started in).
+std::string defaultDataDir();
+
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "../common/AppPaths.h"
 #include "../common/ArgumentText.h"
 #include "bridge/DuoServerAddress.h"
 #include "engine/Director.h"
@@ -217,7 +218,7 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
 }
 
 std::string defaultDataDir() {
-    return engine::UserDefault::defaultDirectory();
+    return app::defaultDataDir();
 }
 
 std::function<std::time_t()> fixedClock(std::time_t epoch) {

@@ -25,6 +25,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/PictureHeader.h"
+#include "engine/SoundHeader.h"
 
 namespace engine {
 namespace {
@@ -589,6 +590,11 @@ SoundHandle SdlBackend::loadSound(const std::string& fullPath) {
     Mix_Chunk* chunk = nullptr;
     if (audioOpen_) {
         if (!readable(fullPath)) return 0;
+        // The chunks first: a damaged length would have the mixer ask for gigabytes.
+        if (const std::string refusal = soundRefusal(fullPath); !refusal.empty()) {
+            log("cannot load the sound %s: %s", fullPath.c_str(), refusal.c_str());
+            return 0;
+        }
         // The file is opened and closed here: the mixer leaks it on some malformed sounds.
         SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
         chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;

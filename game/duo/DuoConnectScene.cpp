@@ -12,6 +12,7 @@
 #include "duo/OnlinePanel.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "match/FeedbackRules.h"
@@ -59,6 +60,15 @@ duo::MatchState localMatch() {
             store()->getIntegerForKey(slotKey("currentDuoMyRoundWon")),
             store()->getIntegerForKey(slotKey("currentDuoP2Score")),
             store()->getIntegerForKey(slotKey("currentDuoP2RoundWon"))};
+}
+
+// The peer's match taken as this device's own (this device was a game behind), in one write.
+void takeMatch(const duo::MatchState& m) {
+    engine::UserDefault::FlushGroup oneWrite(*store());
+    const char* keys[] = {"currentDuoRoundLength", "currentDuoRound",      "currentDuoGame",       "currentDuoMyScore",
+                          "currentDuoMyRoundWon",  "currentDuoP2Score", "currentDuoP2RoundWon"};
+    for (size_t i = 0; i < m.size(); ++i) store()->setIntegerForKey(slotKey(keys[i]), m[i]);
+    store()->flush();
 }
 
 duo::LinkFailure linkFailure(bridge::LinkState state) {
@@ -242,12 +252,22 @@ void DuoConnectScene::checkConnection(float) {
     in.gameInfoReceived = peer->gameInfoReceived;
     duo::MatchState sent;
     for (size_t i = 0; i < sent.size(); ++i) sent[i] = peer->peerGameInfo[i];
-    in.peerHasSameMatch = duo::sameMatchAsPeer(localMatch(), sent);
+    in.agreement = duo::agreement(localMatch(), sent);
+    in.localMatchEmpty = duo::hasNoGame(localMatch());
+    in.peerMatchEmpty = duo::hasNoGame(sent);
     in.failure = linkFailure(peer->linkState());
     const duo::PairingStep step = duo::pairingStep(in);
 
     if (step.clearRequest) connectRequested = false;
     if (step.status) setStatus(statusText(step.status, peer->partnerName()));
+    if (step.status && std::string(step.status) == "DuoConnectBadContinu")
+        engine::log("duo: the partner holds another match, the continue is refused");
+    if (step.dropEmptyMatch) {
+        // Only set up here: the two players set up a new match together.
+        Singleton::getInstance()->resetDuoGameData(store()->getIntegerForKey("currentPlayer"));
+        store()->flush();
+        newGame = true;
+    }
     if (step.sendUserInfo) {
         peer->sendUserInfo(store()->getStringForKey(slotKey("userName")),
                            store()->getIntegerForKey(slotKey("userAvatar")));
@@ -268,6 +288,10 @@ void DuoConnectScene::checkConnection(float) {
         disableButtons();
         leaveTo(newDuoScene());
     } else if (step.openGameHandler) {
+        if (step.takePeerMatch) {
+            engine::log("duo: a game behind the partner, its match taken");
+            takeMatch(duo::mirrored(sent));
+        }
         Singleton* context = Singleton::getInstance();
         context->initPool(2);
         context->savePool(2);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "match/MatchRules.h"
 #include "profiles/CreateProfileRules.h"
 
 namespace duo {
@@ -36,6 +37,49 @@ bool sameMatchAsPeer(const MatchState& local, const MatchState& peer) {
     return local[0] == peer[0] && local[1] == peer[1] && local[2] == peer[2]  // count, set, game
            && local[3] == peer[5] && local[4] == peer[6]                      // mine are its opponent's
            && local[5] == peer[3] && local[6] == peer[4];                     // my opponent's are its own
+}
+
+MatchState settled(const MatchState& state, bool* over) {
+    match::MatchState m{state[1], state[2], state[3], state[5], state[4], state[6]};
+    const match::Decision d = match::decide(m, state[0]);
+    if (over) *over = d.matchOver;
+    if (d.set == match::SetResult::Going || d.set == match::SetResult::Drawn || d.matchOver) return state;
+    return {state[0], d.next.round, d.next.game, d.next.myScore, d.next.myRoundWon, d.next.p2Score, d.next.p2RoundWon};
+}
+
+bool hasNoGame(const MatchState& s) {
+    return s[1] == 0 && s[2] == 0 && s[3] == 0 && s[4] == 0 && s[5] == 0 && s[6] == 0;
+}
+
+MatchState mirrored(const MatchState& p) {
+    return {p[0], p[1], p[2], p[5], p[6], p[3], p[4]};
+}
+
+namespace {
+
+// `ahead` is `behind` with one more game counted, both brought to their next standings.
+bool oneGameMore(const MatchState& behind, const MatchState& ahead) {
+    const MatchState target = settled(ahead);
+    for (int mine = 0; mine <= kMaxGamePoints; ++mine)
+        for (int its = 0; its <= kMaxGamePoints; ++its) {
+            MatchState next = behind;
+            next[2] += 1;
+            next[3] += mine;
+            next[5] += its;
+            if (settled(next) == target) return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+Agreement agreement(const MatchState& local, const MatchState& peer) {
+    const MatchState theirs = mirrored(peer);
+    if (local[0] != theirs[0]) return Agreement::Differ;
+    if (sameMatchAsPeer(settled(local), settled(peer))) return Agreement::Same;
+    if (oneGameMore(theirs, local)) return Agreement::Ahead;
+    if (oneGameMore(local, theirs)) return Agreement::Behind;
+    return Agreement::Differ;
 }
 
 const char* failureStatus(LinkFailure failure) {
@@ -89,23 +133,34 @@ PairingStep pairingStep(const PairingInput& in) {
             step.stopPolling = true;
             step.openDuoScene = true;
         } else if (in.gameInfoReceived) {
+            step.clearGameInfo = true;
+            // A match only set up on the peer (this device was stopped before it set up its own):
+            // the peer leaves it and sets up a new one with this device, whose player it then names.
+            if (in.peerMatchEmpty) return step;
             // The peer wants to go on with a match: the two players must choose alike.
             step.status = "DuoConnectBadNew";
             step.showButtons = true;
-            step.clearGameInfo = true;
         }
         return step;
     }
 
     if (in.gameInfoReceived) {
         step.stopPolling = true;
-        if (in.peerHasSameMatch) {
+        if (in.agreement != Agreement::Differ) {
+            step.takePeerMatch = in.agreement == Agreement::Behind;
             step.openGameHandler = true;
         } else {
             step.status = "DuoConnectBadContinu";
             step.showButtons = true;
         }
         step.clearGameInfo = true;
+    } else if (in.userInfoReceived && in.localMatchEmpty) {
+        // The peer has no match: this one was only set up, the peer stopped before it did the same.
+        // It is left, and the two set up a new match.
+        step.stopPolling = true;
+        step.dropEmptyMatch = true;
+        step.sendUserInfo = true;
+        step.openDuoScene = true;
     } else if (in.userInfoReceived) {
         // The peer wants a new match while this device goes on with one.
         step.stopPolling = true;

@@ -45,6 +45,40 @@ using MatchState = std::array<int, 7>;
 // side: the same game count, set and game, the scores and sets won swapped.
 bool sameMatchAsPeer(const MatchState& local, const MatchState& peer);
 
+// ---- two devices that went apart and come back ----
+//
+// A game is counted on each device when that device has both answers, and
+// the standings then decide the set; a device killed in between is a step
+// behind its partner. The match each one sent is brought to where its next
+// standings would leave it (`settled`), and two matches agree when they are
+// equal so, or when one is the other with one more game counted: the game
+// the device behind did not count (points 0 to kMaxGamePoints each, the set
+// and the sets won as they were). The device behind then takes its
+// partner's match; the one ahead keeps its own. Both devices run the same
+// comparison on the same two matches, so both go on or neither does.
+
+// The most points one player wins in one game (ten for the longest word or the exact target).
+constexpr int kMaxGamePoints = 10;
+
+// The match as the next standings leave it when its current set is decided
+// and the match goes on (the next set from 0); as it is otherwise. `over`
+// tells that the match is decided.
+MatchState settled(const MatchState& state, bool* over = nullptr);
+
+// The match has no game counted yet (it was only set up).
+bool hasNoGame(const MatchState& state);
+
+enum class Agreement {
+    Same,    // the two matches agree as they stand
+    Ahead,   // this device counted one game more: the peer catches up
+    Behind,  // the peer counted one game more: this device takes the peer's match
+    Differ,  // anything else: the continue is refused
+};
+// `local` as this device keeps it; `peer` as the peer sent it (its own player first).
+Agreement agreement(const MatchState& local, const MatchState& peer);
+// The peer's match seen from this device (the two players swapped).
+MatchState mirrored(const MatchState& peer);
+
 // Why the link's attempt ended without a partner, as far as the link knows.
 enum class LinkFailure {
     None,
@@ -67,7 +101,9 @@ struct PairingInput {
     bool newGame = false;  // a new match is being set up (else the match in progress goes on)
     bool userInfoReceived = false;
     bool gameInfoReceived = false;
-    bool peerHasSameMatch = false;  // sameMatchAsPeer on what the peer sent
+    Agreement agreement = Agreement::Differ;  // of the match the peer sent with this device's
+    bool localMatchEmpty = false;             // this device's match has no game counted yet
+    bool peerMatchEmpty = false;              // nor the one the peer sent
     LinkFailure failure = LinkFailure::None;
 };
 
@@ -83,6 +119,8 @@ struct PairingStep {
     bool openGameHandler = false;  // both devices hold the same match: it goes on
     bool clearUserInfo = false;
     bool clearGameInfo = false;
+    bool takePeerMatch = false;   // this device is a game behind: it takes the peer's match, then opens the game handler
+    bool dropEmptyMatch = false;  // this device's match was only set up: it is left for a new one
 };
 
 PairingStep pairingStep(const PairingInput& in);

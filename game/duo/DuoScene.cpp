@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "match/FeedbackRules.h"
+#include "match/MatchRules.h"
 #include "profiles/ProfileWidgets.h"
 #include "duo/PartnerWatch.h"
 
@@ -313,29 +314,40 @@ void DuoScene::startNewGame(engine::Ref*) {
         return;
     }
     disableButtons();
-    engine::UserDefault::FlushGroup oneWrite(*store());  // the match set up whole, or not at all
-    const int current = slot();
     const bool overLink = link()->isConnected();
-    store()->setStringForKey(slotKey("guestName", current),
-                             duo::guestNameToStore(textField->getText(), gLocalizedString("guestName")));
-    store()->setIntegerForKey(slotKey("guestAvatar", current), guestAvatar);
-    store()->setIntegerForKey(slotKey("currentDuoRoundLength", current), roundLength);
-    store()->setBoolForKey(slotKey("currentDuoNewGame", current), false);
-    store()->setBoolForKey(slotKey("currentDuoGameConnected", current), overLink);
+    {
+        engine::UserDefault::FlushGroup oneWrite(*store());  // the match set up whole, or not at all
+        const int current = slot();
+        store()->setStringForKey(slotKey("guestName", current),
+                                 duo::guestNameToStore(textField->getText(), gLocalizedString("guestName")));
+        store()->setIntegerForKey(slotKey("guestAvatar", current), guestAvatar);
+        store()->setIntegerForKey(slotKey("currentDuoRoundLength", current), roundLength);
+        store()->setBoolForKey(slotKey("currentDuoNewGame", current), false);
+        store()->setBoolForKey(slotKey("currentDuoGameConnected", current), overLink);
+        Singleton* context = Singleton::getInstance();
+        context->initPool(2);
+        context->savePool(2);
+        AnalyticsInterface::SharedAnalytics()->logAnalyticEvent("DUO_START_FULL");
+        store()->flush();
+    }
+    // The host's final count goes once its own match is written: a host stopped
+    // before that leaves no partner with a match it does not hold. (The other way
+    // round, a match only set up here is left at the next pairing.)
     if (overLink && link()->isHost) link()->sendRoundLength(roundLength, true);
-    Singleton* context = Singleton::getInstance();
-    context->initPool(2);
-    context->savePool(2);
-    AnalyticsInterface::SharedAnalytics()->logAnalyticEvent("DUO_START_FULL");
-    store()->flush();
     leaveTo(newGameHandlerScene());
 }
 
 void DuoScene::goToContinuGame(engine::Ref*) {
     if (leaving) return;
     disableButtons();
-    const bool connectedMatch = store()->getBoolForKey(slotKey("currentDuoGameConnected", slot()));
-    leaveTo(connectedMatch ? newDuoConnectScene() : newGameHandlerScene());
+    const int current = slot();
+    const bool connectedMatch = store()->getBoolForKey(slotKey("currentDuoGameConnected", current));
+    // A match whose last game was counted here is over whatever the partner holds: its
+    // standings end it on this device alone (the partner may have ended it and gone).
+    const bool over = match::decide(match::load(*store(), match::Kind::Duo, current),
+                                    store()->getIntegerForKey(slotKey("currentDuoRoundLength", current)))
+                          .matchOver;
+    leaveTo(connectedMatch && !over ? newDuoConnectScene() : newGameHandlerScene());
 }
 
 // ---- restart ----

@@ -22,7 +22,8 @@ struct Tutorial {
 };
 constexpr Tutorial kNumbers{"GFX/FIRSTBOOT/ct_fb_ch_0%i.png", 3, "FirstPlaySceneClavierChiffres"};
 constexpr Tutorial kLetters{"GFX/FIRSTBOOT/ct_fb_lt_0%i.png", 4, "FirstPlaySceneClavierLettres"};
-constexpr Tutorial kDuo{"GFX/FIRSTBOOT/ct_fb_duo_0%i.png", 5, nullptr};
+constexpr Tutorial kDuo{"GFX/FIRSTBOOT/ct_fb_duo_0%i.png", 5, nullptr};                // on the same device
+constexpr Tutorial kDuoConnected{"GFX/FIRSTBOOT/ct_fb_duoc_0%i.png", 5, nullptr};      // each on his own
 
 // The keys line: under the page's card, white on the page's dark ground.
 constexpr engine::Vec2 kKeysAt{480, 28};
@@ -49,7 +50,7 @@ constexpr Route kRoutes[] = {
     {kPlayModeSoloLetters, &kLetters, "firstPlayLetterSeen_p%i", Next::Letters},
     {kPlayModeDuoLetters, &kLetters, "firstPlayLetterSeen_p%i", Next::Letters},
     {kPlayModeHelpLettersTutorial, &kLetters, "firstPlayLetterSeen_p%i", Next::Help},
-    {kPlayModeFirstDuoTutorial, &kDuo, "firstPlayDuoSeen_p%i", Next::DuoConnect},
+    {kPlayModeFirstDuoTutorial, &kDuoConnected, "firstPlayDuoSeen_p%i", Next::DuoConnect},
     {kPlayModeHelpDuoTutorial, &kDuo, "firstPlayDuoSeen_p%i", Next::Help},
 };
 // Any other playMode (none opens the tutorial): the numbers pages, then the main menu.

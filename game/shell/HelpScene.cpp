@@ -72,7 +72,7 @@ const SectionInfo kSections[HelpScene::kSectionCount] = {
     {"HelpLettresTitle", "HelpLettresTextesP%i", 4, engine::menuSelector(&HelpScene::helpLettresBack),
      engine::menuSelector(&HelpScene::showFirstPlayLettres), "HelpLettresTextesClavier"},
     {"HelpSoloTitle", "HelpSoloTextesP%i", 5, engine::menuSelector(&HelpScene::helpSoloBack), nullptr},
-    {"HelpDuoTitle", "HelpDuoTextesP%i", 4, engine::menuSelector(&HelpScene::helpDuoBack), nullptr},
+    {"HelpDuoTitle", "HelpDuoTextesP%i", 5, engine::menuSelector(&HelpScene::helpDuoBack), nullptr},
     {"HelpCreditTitle", "HelpCreditTextesP%i", 2, engine::menuSelector(&HelpScene::helpCreditsBack), nullptr},
 };
 

@@ -89,7 +89,7 @@ TEST_F(DuoConnectTest, TheHelpButtonShowsTheDuoTutorialWhichComesBackHere) {
     EXPECT_EQ(context()->getPlayMode(), 10);
     for (int page = 1; page <= 5; ++page) {
         char picture[64];
-        std::snprintf(picture, sizeof picture, "GFX/FIRSTBOOT/ct_fb_duo_0%i.png", page);
+        std::snprintf(picture, sizeof picture, "GFX/FIRSTBOOT/ct_fb_duoc_0%i.png", page);
         EXPECT_TRUE(shows(picture)) << picture;
         engine::Driver::tap(480, 320);
         engine::Driver::frames(1);

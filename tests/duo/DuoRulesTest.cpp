@@ -67,6 +67,53 @@ TEST(DuoRulesTest, TheTwoDevicesHoldTheSameMatchSeenFromEachSide) {
     for (const Case& c : different) EXPECT_FALSE(duo::sameMatchAsPeer(mine, c.peer)) << c.name;
 }
 
+// Two devices that went apart (one was killed, or its partner) and come back: each
+// sent where its match stands; they agree when equal once the standings have
+// decided the set, or when one counted exactly one game more.
+TEST(DuoRulesTest, TwoDevicesAGameApartAgreeAndTheOneBehindCatchesUp) {
+    using duo::Agreement;
+    struct Case {
+        const char* name;
+        duo::MatchState local, peer;  // each as its device keeps it: its own player first
+        Agreement expected;
+    };
+    const Case cases[] = {
+        {"the same match", {4, 0, 2, 17, 0, 8, 0}, {4, 0, 2, 8, 0, 17, 0}, Agreement::Same},
+        {"the peer counted the game this device did not", {4, 0, 1, 10, 0, 0, 0}, {4, 0, 2, 7, 0, 17, 0},
+         Agreement::Behind},
+        {"this device counted the game the peer did not", {4, 0, 2, 17, 0, 7, 0}, {4, 0, 1, 0, 0, 10, 0},
+         Agreement::Ahead},
+        {"the last game of a set counted, the standings not yet shown here", {4, 0, 4, 30, 0, 12, 0},
+         {4, 1, 0, 0, 0, 0, 1}, Agreement::Same},
+        {"the last game of a set not counted here, the next set begun there", {4, 0, 3, 24, 0, 12, 0},
+         {4, 1, 0, 0, 0, 0, 1}, Agreement::Behind},
+        {"a drawn set goes on: no decision to bring", {4, 0, 4, 20, 0, 20, 0}, {4, 0, 4, 20, 0, 20, 0},
+         Agreement::Same},
+        {"two games apart", {4, 0, 1, 10, 0, 0, 0}, {4, 0, 3, 7, 0, 27, 0}, Agreement::Differ},
+        {"one game apart, more points than a game gives", {4, 0, 1, 10, 0, 0, 0}, {4, 0, 2, 11, 0, 10, 0},
+         Agreement::Differ},
+        {"one game apart, a score that went down", {4, 0, 1, 10, 0, 5, 0}, {4, 0, 2, 10, 0, 4, 0},
+         Agreement::Differ},
+        {"another game count", {8, 0, 2, 17, 0, 8, 0}, {4, 0, 2, 8, 0, 17, 0}, Agreement::Differ},
+        {"the same numbers, not swapped", {4, 0, 2, 17, 0, 8, 0}, {4, 0, 2, 17, 0, 8, 0}, Agreement::Differ},
+        {"other sets won", {4, 1, 0, 0, 1, 0, 0}, {4, 1, 0, 0, 1, 0, 0}, Agreement::Differ},
+    };
+    for (const Case& c : cases) EXPECT_EQ(duo::agreement(c.local, c.peer), c.expected) << c.name;
+    // Both devices come to the same answer, seen from each side.
+    for (const Case& c : cases) {
+        const Agreement back = duo::agreement(c.peer, c.local);
+        const Agreement mirror = c.expected == Agreement::Ahead    ? Agreement::Behind
+                                 : c.expected == Agreement::Behind ? Agreement::Ahead
+                                                                   : c.expected;
+        EXPECT_EQ(back, mirror) << c.name;
+    }
+    bool over = false;
+    EXPECT_EQ(duo::settled({4, 1, 4, 30, 1, 12, 0}, &over), (duo::MatchState{4, 1, 4, 30, 1, 12, 0}));
+    EXPECT_TRUE(over);
+    EXPECT_TRUE(duo::hasNoGame({8, 0, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(duo::hasNoGame({8, 0, 1, 0, 0, 0, 0}));
+}
+
 duo::PairingInput input(bool requested, bool connecting, bool connected, bool newGame, bool userInfo = false,
                         bool gameInfo = false, bool sameMatch = false) {
     duo::PairingInput in;
@@ -76,7 +123,7 @@ duo::PairingInput input(bool requested, bool connecting, bool connected, bool ne
     in.newGame = newGame;
     in.userInfoReceived = userInfo;
     in.gameInfoReceived = gameInfo;
-    in.peerHasSameMatch = sameMatch;
+    in.agreement = sameMatch ? duo::Agreement::Same : duo::Agreement::Differ;
     return in;
 }
 
@@ -103,6 +150,8 @@ std::string describe(const duo::PairingStep& s) {
     flag(s.openGameHandler, "openGameHandler");
     flag(s.clearUserInfo, "clearUserInfo");
     flag(s.clearGameInfo, "clearGameInfo");
+    flag(s.takePeerMatch, "takePeerMatch");
+    flag(s.dropEmptyMatch, "dropEmptyMatch");
     return out;
 }
 
@@ -135,6 +184,34 @@ TEST(DuoRulesTest, EachTickOfThePairingPollDoesWhatTheLinkReportsCallsFor) {
          input(false, false, true, true, false, true), "status=DuoConnectBadNew showButtons clearGameInfo"},
         {"the same match on both devices: it goes on", input(false, false, true, false, false, true, true),
          "stopPolling openGameHandler clearGameInfo"},
+        {"this device is the one ahead: it goes on, the peer catches up",
+         [] {
+             duo::PairingInput in = input(false, false, true, false, false, true);
+             in.agreement = duo::Agreement::Ahead;
+             return in;
+         }(),
+         "stopPolling openGameHandler clearGameInfo"},
+        {"this device is a game behind: it takes the peer's match and goes on",
+         [] {
+             duo::PairingInput in = input(false, false, true, false, false, true);
+             in.agreement = duo::Agreement::Behind;
+             return in;
+         }(),
+         "stopPolling openGameHandler clearGameInfo takePeerMatch"},
+        {"a new match here, one only set up on the peer: wait for it to leave it",
+         [] {
+             duo::PairingInput in = input(false, false, true, true, false, true);
+             in.peerMatchEmpty = true;
+             return in;
+         }(),
+         "clearGameInfo"},
+        {"this device's match was only set up, the peer has none: a new one together",
+         [] {
+             duo::PairingInput in = input(false, false, true, false, true);
+             in.localMatchEmpty = true;
+             return in;
+         }(),
+         "sendUserInfo stopPolling openDuoScene dropEmptyMatch"},
         {"two different matches", input(false, false, true, false, false, true, false),
          "status=DuoConnectBadContinu stopPolling showButtons clearGameInfo"},
         {"the peer wants a new match while this device goes on", input(false, false, true, false, true),

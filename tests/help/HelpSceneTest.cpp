@@ -31,7 +31,7 @@ const SectionCase kSections[] = {
     {HelpScene::kLetters, "GFX/AIDE/bt_aide_lt", "HelpLettresTitle", "HelpLettresTextesP%i", 5,
      "HelpLettresTextesClavier"},
     {HelpScene::kSolo, "GFX/AIDE/bt_aide_defi", "HelpSoloTitle", "HelpSoloTextesP%i", 5, nullptr},
-    {HelpScene::kDuo, "GFX/AIDE/bt_aide_duo", "HelpDuoTitle", "HelpDuoTextesP%i", 4, nullptr},
+    {HelpScene::kDuo, "GFX/AIDE/bt_aide_duo", "HelpDuoTitle", "HelpDuoTextesP%i", 5, nullptr},
     {HelpScene::kCredits, "GFX/AIDE/bt_aide_credits", "HelpCreditTitle", "HelpCreditTextesP%i", 2, nullptr},
 };
 

@@ -193,6 +193,95 @@ TEST(LanLink, AThirdGameIsRefusedAndThePairPlaysOn) {
     EXPECT_TRUE(pump({&a, &b}, [&] { return a.received.size() == 1; }));
 }
 
+// A relay between two games on the loopback address that also sends, before
+// each datagram, a copy of it with one bit flipped: from the partner's own
+// address, as the network could damage it or a stranger forge it.
+class FlippingRelay {
+  public:
+    explicit FlippingRelay(int gamePort) : gamePort_(gamePort) {
+        for (int* s : {&outer_, &inner_}) {
+            *s = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            bind(*s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        }
+    }
+    ~FlippingRelay() {
+        close(outer_);
+        close(inner_);
+    }
+    // Where the calling game calls.
+    int port() const {
+        sockaddr_in a{};
+        socklen_t n = sizeof a;
+        getsockname(outer_, reinterpret_cast<sockaddr*>(&a), &n);
+        return ntohs(a.sin_port);
+    }
+    void pump() {
+        sockaddr_in game{};
+        game.sin_family = AF_INET;
+        game.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        game.sin_port = htons(static_cast<std::uint16_t>(gamePort_));
+        relay(outer_, inner_, &caller_, &game, true);
+        relay(inner_, outer_, nullptr, &caller_, false);
+    }
+    int flipped = 0;
+
+  private:
+    void relay(int from, int to, sockaddr_in* remember, const sockaddr_in* dest, bool learn) {
+        for (;;) {
+            std::uint8_t data[2048];
+            sockaddr_in src{};
+            socklen_t n = sizeof src;
+            const ssize_t got = recvfrom(from, data, sizeof data, 0, reinterpret_cast<sockaddr*>(&src), &n);
+            if (got <= 0) return;
+            if (learn) *remember = src;
+            if (dest->sin_port == 0) continue;
+            std::vector<std::uint8_t> copy(data, data + got);
+            const std::size_t bit = (flipped * 7919u) % (copy.size() * 8);
+            copy[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+            ++flipped;
+            sendto(to, copy.data(), copy.size(), 0, reinterpret_cast<const sockaddr*>(dest), sizeof *dest);
+            sendto(to, data, static_cast<size_t>(got), 0, reinterpret_cast<const sockaddr*>(dest), sizeof *dest);
+        }
+    }
+    int gamePort_;
+    int outer_ = -1, inner_ = -1;
+    sockaddr_in caller_{};
+};
+
+TEST(LanLink, DamagedDatagramsAreDroppedAndTheMatchPlaysOn) {
+    Game a(listener());
+    FlippingRelay relay(a.link->port());
+    lan::LanConfig c = listener();
+    c.peerHost = "127.0.0.1";
+    c.peerPort = relay.port();
+    Game b(c);
+    a.link->startSearch("Ana");
+    b.link->startSearch("Bob");
+    ASSERT_TRUE(pump({&a, &b}, [&] {
+        relay.pump();
+        return a.link->state() == LinkState::Connected && b.link->state() == LinkState::Connected;
+    }));
+    // Every message of a round or two, each datagram preceded by a damaged copy.
+    std::vector<Message> sent = {duowire::userWord("TRIANGLE", true), duowire::longestWord("altérions"),
+                                 duowire::chiffresBestResult(427, "75 * 5 = 375\n375 + 50 = 425\n425 + 2 = 427")};
+    for (int v = 0; v < 60; ++v) sent.push_back(duowire::chiffresUserResult(v * 17));
+    for (const Message& m : sent) b.link->send(m);
+    a.link->send(duowire::chiffresData(4, 2, 7, {1, 2, 25, 50, 75, 100}));
+    ASSERT_TRUE(pump({&a, &b}, [&] {
+        relay.pump();
+        return a.received.size() >= sent.size() && !b.received.empty();
+    }, 15));
+    EXPECT_GT(relay.flipped, 60) << relay.flipped;
+    EXPECT_EQ(a.link->state(), LinkState::Connected);
+    EXPECT_EQ(b.link->state(), LinkState::Connected);
+    ASSERT_EQ(a.received.size(), sent.size());
+    for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(a.received[i], duowire::decode(duowire::encode(sent[i]).data(), duowire::encode(sent[i]).size()).message);
+    EXPECT_EQ(b.received[0], duowire::chiffresData(4, 2, 7, {1, 2, 25, 50, 75, 100}));
+}
+
 TEST(LanLink, APartnerThatLeavesFallsSilentOrBreaksTheProtocolIsLost) {
     struct Case {
         const char* name;
@@ -237,9 +326,10 @@ TEST(LanLink, APartnerThatLeavesFallsSilentOrBreaksTheProtocolIsLost) {
 
 // A raw ENet client, as a stranger on the network would be.
 struct Stranger {
-    Stranger() {
+    explicit Stranger(bool checksum = true) {
         enet_initialize();
         host = enet_host_create(nullptr, 1, 1, 0, 0);
+        if (checksum) host->checksum = enet_crc32;  // as the game's own datagrams
     }
     ~Stranger() {
         enet_host_destroy(host);

@@ -27,7 +27,7 @@ TEST_F(FirstPlayTest, EachPlayModeShowsItsPagesThenWritesItsFlagAndLeadsOn) {
         // From the help screen: back to it.
         {8, "GFX/FIRSTBOOT/ct_fb_ch_0%i.png", 3, "firstPlayChiffreSeen_p1", "HelpScene"},
         {9, "GFX/FIRSTBOOT/ct_fb_lt_0%i.png", 4, "firstPlayLetterSeen_p1", "HelpScene"},
-        {10, "GFX/FIRSTBOOT/ct_fb_duo_0%i.png", 5, "firstPlayDuoSeen_p1", "DuoConnectScene"},
+        {10, "GFX/FIRSTBOOT/ct_fb_duoc_0%i.png", 5, "firstPlayDuoSeen_p1", "DuoConnectScene"},
         {11, "GFX/FIRSTBOOT/ct_fb_duo_0%i.png", 5, "firstPlayDuoSeen_p1", "HelpScene"},
     };
     for (const Case& c : cases) {
@@ -64,7 +64,7 @@ TEST_F(FirstPlayTest, PagesFillTheScreen) {
     };
     for (const Case& c : {Case{3, "GFX/FIRSTBOOT/ct_fb_lt_0%i.png", 4, "first_play_letters_1.png"},
                           Case{2, "GFX/FIRSTBOOT/ct_fb_ch_0%i.png", 3, "first_play_numbers_1.png"},
-                          Case{10, "GFX/FIRSTBOOT/ct_fb_duo_0%i.png", 5, "first_play_duo_1.png"}}) {
+                          Case{10, "GFX/FIRSTBOOT/ct_fb_duoc_0%i.png", 5, "first_play_duo_connected_1.png"}}) {
         SCOPED_TRACE(c.playMode);
         context()->setPlayMode(c.playMode);
         showScene(FirstPlayScene::scene());

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "ScratchDir.h"
+#include "app/common/AppPaths.h"
 #include "engine/UserDefault.h"
 
 using engine::UserDefault;
@@ -453,20 +454,26 @@ class SharedStoreFolder : public ::testing::Test {
         }
         UserDefault::destroyInstance();
         UserDefault::setStorageDirectory("");
+        UserDefault::setDefaultDirectory("");
     }
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// The game's data folder (app/common) follows XDG; the store takes the folder the program gives.
 TEST_F(SharedStoreFolder, DefaultsToTheXdgDataFolder) {
     setenv("HOME", "/home/joueur", 1);
     setenv("XDG_DATA_HOME", "/data/xdg", 1);
-    EXPECT_EQ(UserDefault::storageDirectory(), "/data/xdg/zorm");
+    EXPECT_EQ(app::defaultDataDir(), "/data/xdg/zorm");
     setenv("XDG_DATA_HOME", "", 1);
-    EXPECT_EQ(UserDefault::storageDirectory(), "/home/joueur/.local/share/zorm");
+    EXPECT_EQ(app::defaultDataDir(), "/home/joueur/.local/share/zorm");
     setenv("XDG_DATA_HOME", "relative/path", 1);  // only absolute paths count
-    EXPECT_EQ(UserDefault::storageDirectory(), "/home/joueur/.local/share/zorm");
+    EXPECT_EQ(app::defaultDataDir(), "/home/joueur/.local/share/zorm");
     unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(app::defaultDataDir(), "/home/joueur/.local/share/zorm");
+    UserDefault::setDefaultDirectory(app::defaultDataDir());
     EXPECT_EQ(UserDefault::storageDirectory(), "/home/joueur/.local/share/zorm");
+    UserDefault::setStorageDirectory("/data/chosen");
+    EXPECT_EQ(UserDefault::storageDirectory(), "/data/chosen") << "the folder chosen wins";
 }
 
 // A home that does not exist is never made (as root it would be, under any
@@ -476,15 +483,15 @@ TEST_F(SharedStoreFolder, AStoreUnderAMissingHomeIsNotMadeAndItsFlushFails) {
     const std::string home = dir / "gone";
     setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(UserDefault::defaultDirectory(), home + "/.local/share/zorm");
+    EXPECT_EQ(app::defaultDataDir(), home + "/.local/share/zorm");
     std::vector<std::string> failed;
     UserDefault::setFlushFailureHook([&failed](const std::string& folder) { failed.push_back(folder); });
     testing::internal::CaptureStderr();
     {
-        UserDefault store(UserDefault::defaultDirectory());
+        UserDefault store(app::defaultDataDir());
         store.setIntegerForKey("n", 1);
         EXPECT_FALSE(store.flush());
-        EXPECT_FALSE(UserDefault::makeDirectory(UserDefault::defaultDirectory()));
+        EXPECT_FALSE(UserDefault::makeDirectory(app::defaultDataDir()));
     }
     const std::string logged = testing::internal::GetCapturedStderr();
     UserDefault::setFlushFailureHook(nullptr);

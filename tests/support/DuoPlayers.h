@@ -326,6 +326,7 @@ struct Player {
     std::string peer;    // HOST:PORT of the game it calls, or empty: it waits for the call
     std::string server;  // the duo server (--duo-server), or empty: the local network
     std::vector<std::string> env;  // NAME=VALUE added to the test's own environment
+    std::string program = ZORM_TEST_BINARY_DIR "/zorm";
     pid_t pid = -1;
     int runs = 0;
 
@@ -335,7 +336,7 @@ struct Player {
         ++runs;
         const fs::path scriptFile = data.parent_path() / (name + "-" + std::to_string(runs) + ".txt");
         std::ofstream(scriptFile) << script << "quit\n";
-        std::vector<std::string> args = {ZORM_TEST_BINARY_DIR "/zorm", "--offscreen", "--data-dir", data.string(),
+        std::vector<std::string> args = {program, "--offscreen", "--data-dir", data.string(),
                                          "--script", scriptFile.string()};
         if (port) {
             args.push_back("--duo-port");
@@ -415,6 +416,30 @@ inline bool waitForFile(const fs::path& file, Player& player, int seconds = 300)
     return false;
 }
 
+// A player whose profile has played before, with the help screens seen, in DIR/ID.
+inline Player playedProfile(const fs::path& dir, const std::string& id, const std::string& name, int avatar) {
+    Player p;
+    p.name = id;
+    p.data = dir / id;
+    engine::UserDefault::setStorageDirectory(p.data.string());
+    engine::FileUtils::getInstance()->setSearchPaths({ZORM_TEST_ASSETS});
+    Singleton::getInstance();  // the profile defaults
+    engine::UserDefault* s = engine::UserDefault::getInstance();
+    for (const char* key : {"firstBootSeen_p1", "profileCreated_p1", "firstWelcomeSeen_p1", "firstPlayDuoSeen_p1",
+                            "firstPlayChiffreSeen_p1", "firstPlayLetterSeen_p1"})
+        s->setBoolForKey(key, true);
+    s->setStringForKey("userName_p1", name);
+    s->setIntegerForKey("userAvatar_p1", avatar);
+    s->setIntegerForKey("tips1length", 8);
+    s->setStringForKey("tips1word", "triangle+integral");
+    s->setIntegerForKey("tips2length", 10);
+    s->setStringForKey("tips2word", "crieraient+recreerait");
+    s->flush();
+    Singleton::kill();
+    engine::UserDefault::destroyInstance();
+    return p;
+}
+
 class DuoPlayersTest : public ::testing::Test {
   protected:
     // Two players with their profiles in a new folder; screenshots go to build/screenshots/SHOTS.
@@ -469,26 +494,7 @@ class DuoPlayersTest : public ::testing::Test {
 
     // A profile that has played before, with the help screens seen.
     Player makePlayer(const std::string& id, const std::string& name, int avatar) {
-        Player p;
-        p.name = id;
-        p.data = dir_ / id;
-        engine::UserDefault::setStorageDirectory(p.data.string());
-        engine::FileUtils::getInstance()->setSearchPaths({ZORM_TEST_ASSETS});
-        Singleton::getInstance();  // the profile defaults
-        engine::UserDefault* s = engine::UserDefault::getInstance();
-        for (const char* key : {"firstBootSeen_p1", "profileCreated_p1", "firstWelcomeSeen_p1", "firstPlayDuoSeen_p1",
-                                "firstPlayChiffreSeen_p1", "firstPlayLetterSeen_p1"})
-            s->setBoolForKey(key, true);
-        s->setStringForKey("userName_p1", name);
-        s->setIntegerForKey("userAvatar_p1", avatar);
-        s->setIntegerForKey("tips1length", 8);
-        s->setStringForKey("tips1word", "triangle+integral");
-        s->setIntegerForKey("tips2length", 10);
-        s->setStringForKey("tips2word", "crieraient+recreerait");
-        s->flush();
-        Singleton::kill();
-        engine::UserDefault::destroyInstance();
-        return p;
+        return playedProfile(dir_, id, name, avatar);
     }
 
     // The store of a player after its game ended.

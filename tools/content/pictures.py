@@ -801,13 +801,25 @@ TUTORIALS = {
     "duo": ("Le duo", "common", "coral", illus_duo, [
         ["Deux joueurs s'affrontent sur le même appareil, à tour de rôle.",
          "Choisissez le nom et l'avatar de votre adversaire, puis le nombre de parties par manche."],
-        ["Pendant le temps de la manche, réfléchissez tous les deux en même temps, "
+        ["Pendant le temps de la partie, réfléchissez tous les deux en même temps, "
          "chacun sur son papier, sans toucher à l'appareil."],
         ["Le temps écoulé, le premier joueur prend l'appareil et saisit sa réponse "
          "pendant que l'autre regarde ailleurs."],
         ["Puis c'est au second joueur : il saisit à son tour sa réponse, sans limite de temps."],
         ["Le meilleur de la partie marque les points. La manche se joue en plusieurs parties, "
          "chiffres et lettres en alternance.",
+         "Le premier à gagner deux manches remporte le match."],
+    ]),
+    "duoc": ("Le duo connecté", "common", "coral", lambda step: illus_duo({1: 1, 2: 5, 3: 2, 4: 1, 5: 5}[step]), [
+        ["Chacun joue sur son propre appareil, relié à celui de l'autre par le réseau local.",
+         "Ouvrez l'écran du duo connecté sur les deux appareils et touchez « Jouer » presque en même temps : "
+         "ils se trouvent et se relient."],
+        ["L'appareil qui héberge le match choisit le nombre de parties par manche : 12, 8 ou 4.",
+         "L'autre le voit changer et lance le match avec lui."],
+        ["Aux lettres, chacun choisit à son tour une voyelle ou une consonne.",
+         "Puis chacun cherche son calcul ou son mot sur son appareil, en même temps, pendant le temps de la partie."],
+        ["Les réponses s'échangent : les deux appareils montrent le même résultat et comptent les mêmes points."],
+        ["Si la liaison se perd, le match est gardé : reliez-vous de nouveau pour le reprendre là où il en était.",
          "Le premier à gagner deux manches remporte le match."],
     ]),
 }
@@ -1007,7 +1019,7 @@ PICTURES_PATTERNS = [
      lambda m: lambda n: art.trophy(64, 76, CUP_METAL[m[1]], sparkle=m[1] == "cristal")),
     (r"GFX/RECOMPENSES/ct_cup_(bronze|silver|gold|cristal)_big\.png",
      lambda m: lambda n: art.trophy(108, 108, CUP_METAL[m[1]], sparkle=m[1] == "cristal")),
-    (r"GFX/FIRSTBOOT/ct_fb_(ch|lt|duo)_0(\d)\.png", lambda m: tutorial_page(m[1], int(m[2]))),
+    (r"GFX/FIRSTBOOT/ct_fb_(ch|lt|duoc|duo)_0(\d)\.png", lambda m: tutorial_page(m[1], int(m[2]))),
 ]
 
 

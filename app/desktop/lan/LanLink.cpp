@@ -86,6 +86,9 @@ bool LanLink::open(std::string* error) {
         *error = "cannot listen on the duo port " + std::to_string(config_.port) + " (is it in use?)";
         return false;
     }
+    // Every datagram carries a checksum: one damaged on the way (or forged from
+    // the partner's address) is dropped, and a reliable message is sent again.
+    host_->checksum = enet_crc32;
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
     port_ = bound.port;

@@ -1,6 +1,7 @@
 #pragma once
 // The connected duo over the local network, on ENet (reliable ordered packets
-// over UDP, with its own connection and time-out handling).
+// over UDP, with its own connection and time-out handling, each datagram
+// under a CRC-32 checksum).
 //
 // A game listens on its duo port (47600 unless told; another free port when
 // that one is taken and none was asked for). While it looks for a partner it

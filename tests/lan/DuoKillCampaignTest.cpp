@@ -1,0 +1,228 @@
+// The kill campaign: two real games on the loopback address play a connected
+// match, one is killed at a random moment and then the other, and their two
+// stores are read: they must agree by the rules both games apply at the next
+// pairing (the same match, or one game apart), and the next run continues the
+// match through the real pairing, which must take it. Kills land anywhere:
+// in a round, on the standings, in the setup, and inside a flush of the store
+// (its temporary file is then found beside it).
+//
+// A short campaign runs with the other tests; a long one on demand:
+//   ZORM_KILL_RUNS=200 ZORM_KILL_PAIRS=4 build/tests/zorm_lan_tests --gtest_filter='DuoKillCampaign.*'
+// (with ZORM_KILL_GAME_DIR=DIR, a folder holding copies of build/zorm,
+// build/libzorm.so and build/assets, the build may change meanwhile).
+// It prints its figures: runs, kills, kills inside a flush, disagreements,
+// continues refused.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "DuoPlayers.h"
+#include "duo/DuoRules.h"
+
+namespace {
+
+using namespace duoplay;
+
+std::mutex gStoreMutex;  // the store and the game context are one per process
+
+int fromEnvironment(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : fallback;
+}
+
+struct Figures {
+    std::atomic<int> runs{0}, kills{0}, killsInFlush{0}, disagreements{0}, refusedContinues{0}, continues{0};
+};
+
+// A pair of players with their own folder, ports and stores.
+class Pair {
+  public:
+    Pair(const fs::path& dir, std::uint32_t seed) : dir_(dir), random_(seed) {
+        fs::create_directories(dir_);
+        host_ = makePlayer("ana", "Ana", 3);
+        guest_ = makePlayer("bob", "Bob", 11);
+        host_.port = freePort();
+        guest_.port = freePort();
+        guest_.peer = "127.0.0.1:" + std::to_string(host_.port);
+        // A copy of the game made for a long campaign (its program, library and assets in one
+        // folder), so that the build may change meanwhile.
+        if (const char* game = std::getenv("ZORM_KILL_GAME_DIR"))
+            for (Player* p : {&host_, &guest_}) {
+                p->program = std::string(game) + "/zorm";
+                p->env = {"LD_LIBRARY_PATH=" + std::string(game)};
+            }
+    }
+    ~Pair() {
+        host_.kill();
+        guest_.kill();
+    }
+
+    // One run: both games started from their stores, killed one after the other at random moments.
+    void run(Figures& f, std::string* problem) {
+        const Match a = read(host_), b = read(guest_);
+        const bool continuing = a.inProgress && b.inProgress;
+        const int parity = continuing ? duo::settled(a.state)[2] % 2 : 0;
+        host_.start(script(true, continuing, parity));
+        guest_.start(script(false, continuing, parity));
+        std::uniform_int_distribution<int> firstKill(1500, 20000), secondKill(0, 2500);
+        const bool hostFirst = random_() % 2 == 0;
+        Player& first = hostFirst ? host_ : guest_;
+        Player& second = hostFirst ? guest_ : host_;
+        sleepMs(firstKill(random_));
+        killCounting(first, f);
+        sleepMs(secondKill(random_));
+        killCounting(second, f);
+        const bool refused = continuing && (refusedContinue(host_) || refusedContinue(guest_));
+        ++f.runs;
+        if (continuing) ++f.continues;
+        if (refused) {
+            ++f.refusedContinues;
+            *problem += "a continue refused at run " + std::to_string(f.runs.load()) + "\n";
+        }
+
+        const Match x = read(host_), y = read(guest_);
+        if (!agree(x, y)) {
+            ++f.disagreements;
+            *problem += "stores apart after run " + std::to_string(f.runs.load()) + ": " + describe(x) + " / " +
+                        describe(y) + "\n";
+            reset();  // the next run starts a new match
+        } else if (x.inProgress != y.inProgress || x.over || y.over) {
+            // One match only set up, or decided on one device: the next pairing leaves it, or
+            // the standings end it there alone (both shown by the rules' tests). A new match next.
+            reset();
+        }
+    }
+
+  private:
+    struct Match {
+        bool inProgress = false;
+        bool over = false;  // decided, its standings not yet shown
+        duo::MatchState state{};
+    };
+
+    Match read(const Player& p) {
+        std::lock_guard<std::mutex> lock(gStoreMutex);
+        engine::UserDefault::setStorageDirectory(p.data.string());
+        engine::UserDefault* s = engine::UserDefault::getInstance();
+        Match m;
+        m.inProgress = !s->getBoolForKey("currentDuoNewGame_p1");
+        const char* keys[] = {"currentDuoRoundLength_p1", "currentDuoRound_p1",   "currentDuoGame_p1",
+                              "currentDuoMyScore_p1",     "currentDuoMyRoundWon_p1", "currentDuoP2Score_p1",
+                              "currentDuoP2RoundWon_p1"};
+        for (size_t i = 0; i < m.state.size(); ++i) m.state[i] = s->getIntegerForKey(keys[i]);
+        duo::settled(m.state, &m.over);
+        m.over = m.inProgress && m.over;
+        engine::UserDefault::destroyInstance();
+        return m;
+    }
+
+    // What the next pairing makes of the two stores.
+    static bool agree(const Match& a, const Match& b) {
+        if (!a.inProgress && !b.inProgress) return true;
+        if (a.inProgress && b.inProgress)
+            return duo::agreement(a.state, b.state) != duo::Agreement::Differ || (a.over && b.over);
+        const Match& held = a.inProgress ? a : b;
+        return duo::hasNoGame(held.state) || held.over;
+    }
+
+    static std::string describe(const Match& m) {
+        if (!m.inProgress) return "no match";
+        std::string s;
+        for (int v : m.state) s += std::to_string(v) + " ";
+        return s + (m.over ? "(over)" : "");
+    }
+
+    // Both stores back to no match in progress.
+    void reset() {
+        std::lock_guard<std::mutex> lock(gStoreMutex);
+        for (const Player* p : {&host_, &guest_}) {
+            engine::UserDefault::setStorageDirectory(p->data.string());
+            engine::FileUtils::getInstance()->setSearchPaths({ZORM_TEST_ASSETS});
+            Singleton::getInstance()->resetDuoGameData(1);
+            engine::UserDefault::getInstance()->flush();
+            Singleton::kill();
+            engine::UserDefault::destroyInstance();
+        }
+    }
+
+    // The pairing (a new match of four games a set, or the match in progress), then games until killed.
+    std::string script(bool host, bool continuing, int parity) const {
+        std::string s = toPairing();
+        if (continuing) {
+            s += "tap 350 160\ntap 856 36\n"
+                 "until DuoScene 30\nwait 0.5\ntap 908 52\n"
+                 "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n"
+                 "until GameHandlerScene 60\n";
+        } else {
+            s += "tap 348 92\ntap 856 36\nuntil DuoConnectScene 30\nwait 0.5\ntap 908 52\n"
+                 "until DuoScene 30\nwait 0.5\n";
+            s += host ? "tap 320 120\nwait 0.3\ntap 320 120\nwait 0.3\nsleep 1\ntap 908 52\n" : "sleep 1\ntap 908 52\n";
+        }
+        // Games until the kill: numbers and letters alike, each screen passed as it comes.
+        for (int game = 0; game < 12; ++game)
+            s += startNextGame() + ((game + parity) % 2 == 0 ? numbersRound(host) : lettersRound()) + toFeedbackAndOn();
+        return s;
+    }
+
+    // The pairing said the two matches differ.
+    static bool refusedContinue(const Player& p) {
+        return p.output().find("the continue is refused") != std::string::npos;
+    }
+
+    void killCounting(Player& p, Figures& f) {
+        if (p.pid <= 0) return;
+        p.kill();
+        ++f.kills;
+        if (fs::exists(p.data / "UserDefault.xml.tmp")) {
+            ++f.killsInFlush;
+            fs::remove(p.data / "UserDefault.xml.tmp");
+        }
+    }
+
+    static void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+    Player makePlayer(const std::string& id, const std::string& name, int avatar) {
+        std::lock_guard<std::mutex> lock(gStoreMutex);
+        return playedProfile(dir_, id, name, avatar);
+    }
+
+    fs::path dir_;
+    std::mt19937 random_;
+    Player host_, guest_;
+};
+
+TEST(DuoKillCampaign, TwoGamesKilledAtRandomMomentsAlwaysAgree) {
+    const int runs = fromEnvironment("ZORM_KILL_RUNS", 3);
+    const int pairs = fromEnvironment("ZORM_KILL_PAIRS", 1);
+    const std::uint32_t seed = static_cast<std::uint32_t>(fromEnvironment("ZORM_KILL_SEED", std::random_device{}()));
+    std::string pattern = (fs::temp_directory_path() / "zorm-kill-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+
+    Figures f;
+    std::vector<std::string> problems(static_cast<size_t>(pairs));
+    std::vector<std::thread> threads;
+    std::atomic<int> next{0};
+    for (int i = 0; i < pairs; ++i)
+        threads.emplace_back([&, i] {
+            Pair pair(dir / ("pair" + std::to_string(i)), seed + static_cast<std::uint32_t>(i));
+            while (next++ < runs) pair.run(f, &problems[static_cast<size_t>(i)]);
+        });
+    for (std::thread& t : threads) t.join();
+
+    std::cout << "kill campaign (seed " << seed << "): " << f.runs << " runs, " << f.kills << " kills, "
+              << f.killsInFlush << " inside a flush, " << f.disagreements << " disagreements, " << f.continues
+              << " continues, " << f.refusedContinues << " refused\n";
+    for (const std::string& p : problems) EXPECT_EQ(p, "");
+    EXPECT_EQ(f.disagreements, 0);
+    EXPECT_EQ(f.refusedContinues, 0);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace
