@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "daily/DailyDraw.h"
 #include "BrowserSocket.h"
 #include "bridge/DuoServerAddress.h"
 #include "bridge/Host.h"
@@ -140,6 +141,15 @@ EMSCRIPTEN_KEEPALIVE char* zorm_store_text(const char* key) {
     std::string text = engine::UserDefault::getInstance()->hasKey(key)
                            ? engine::UserDefault::getInstance()->getStringForKey(key)
                            : "";
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return out;
+}
+
+// The daily challenge's draw of the game's day (its clock, fixed or not), as
+// `zorm --daily-draw` prints it; the caller frees it.
+EMSCRIPTEN_KEEPALIVE char* zorm_daily_draw() {
+    const std::string text = daily::Draw::forDay(daily::parisDay(engine::Random::time())).summary();
     char* out = static_cast<char*>(std::malloc(text.size() + 1));
     std::memcpy(out, text.c_str(), text.size() + 1);
     return out;

@@ -243,6 +243,13 @@
       _free(r);
       return text;
     },
+    // The daily challenge's draw of the game's day: "DAY TARGET P1 .. P6 LETTERS".
+    dailyDraw: () => {
+      const r = _zorm_daily_draw();
+      const text = UTF8ToString(r);
+      _free(r);
+      return text;
+    },
     // Seconds of game time run so far (it stands still while the game is paused).
     gameTime: () => _zorm_game_time(),
     // Milliseconds that `count` frames of the running screen take to run and draw
