@@ -89,6 +89,10 @@ class Backend {
     // browser's back leaves a page: there the game asks no question before leaving.
     virtual bool backLeavesProgram() const { return false; }
 
+    // Says a text to the player's screen reader (a browser's live region); a
+    // backend without one says nothing.
+    virtual void announce(const std::string& text) {}
+
     // The system clipboard (desktop: SDL's); a backend without one keeps nothing.
     virtual void setClipboardText(const std::string& text) {}
 

@@ -1,10 +1,13 @@
 #include "engine/Director.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/Action.h"
 #include "engine/Animation.h"
 #include "engine/Audio.h"
+#include "engine/Driver.h"
+#include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
 #include "engine/SpriteFrame.h"
@@ -124,6 +127,45 @@ void Director::replaceScene(Scene* scene) {
     if (scene) nextScene_ = scene;
 }
 
+void Director::announce(const std::string& text) {
+    constexpr size_t kKept = 32;
+    if (announcements_.size() == kKept) announcements_.erase(announcements_.begin());
+    announcements_.push_back(text);
+    if (backend_) backend_->announce(text);
+}
+
+void Director::announceScene() {
+    sceneAge_ = -1;
+    if (!runningScene_ || !backend_) return;
+    struct Said {
+        Vec2 at;
+        std::string text;
+    };
+    std::vector<Said> texts;
+    std::function<void(Node*)> collect = [&](Node* node) {
+        if (!node->isVisible()) return;
+        if (auto* label = dynamic_cast<Label*>(node))
+            if (!label->getString().empty() && label->getString() != " " && Driver::isOnScreen(label))
+                texts.push_back({label->convertToWorldSpace(Vec2(0, 0)), label->getString()});
+        for (Node* child : node->getChildren()) collect(child);
+    };
+    collect(runningScene_.get());
+    // Reading order: rows from the top (12 points make a row), then left to right.
+    std::stable_sort(texts.begin(), texts.end(), [](const Said& a, const Said& b) {
+        const int ra = static_cast<int>(-a.at.y / 12), rb = static_cast<int>(-b.at.y / 12);
+        return ra != rb ? ra < rb : a.at.x < b.at.x;
+    });
+    constexpr size_t kMostTexts = 8;
+    std::string said;
+    for (size_t i = 0; i < texts.size() && i < kMostTexts; ++i) {
+        std::string t = texts[i].text;
+        for (char& c : t)
+            if (c == '\n') c = ' ';
+        said += (said.empty() ? "" : ". ") + t;
+    }
+    if (!said.empty()) announce(said);
+}
+
 void Director::end() {
     ended_ = true;
 }
@@ -138,6 +180,7 @@ void Director::setNextScene() {
         runningScene_->cleanup();
     }
     runningScene_ = next;
+    sceneAge_ = 0;
     next->onEnter();
     next->onEnterTransitionDidFinish();
 }
@@ -184,6 +227,7 @@ bool Director::mainLoop(float dt) {
     scheduler_->update(dt);
     if (nextScene_ && !runningScene_) setNextScene();
     drawScene();
+    if (sceneAge_ >= 0 && (sceneAge_ += dt) >= 1.0) announceScene();
     AutoreleasePool::instance().drain();
     return !ended_;
 }

@@ -3,6 +3,7 @@
 // then actions), then drawing, then the autorelease pool is drained.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Backend.h"
 #include "engine/Geometry.h"
@@ -119,6 +120,13 @@ class Director {
     void setAttachedTextField(TextField* field);
     TextField* getAttachedTextField() const { return attachedField_; }
 
+    // Says `text` to the player's screen reader (through the backend); the
+    // last ones said are kept for the tests. A second of game time after a new
+    // scene starts, the texts it shows are said, in reading order (its title
+    // first, then what it reports: a round's result on the feedback screen).
+    void announce(const std::string& text);
+    const std::vector<std::string>& announcements() const { return announcements_; }
+
     // Clear colour of the frame.
     void setClearColor(Color4B c) { clearColor_ = c; }
 
@@ -152,6 +160,9 @@ class Director {
     ActionManager* actionManager_;
     TouchDispatcher* touchDispatcher_;
     TextField* attachedField_ = nullptr;
+    std::vector<std::string> announcements_;
+    double sceneAge_ = -1;  // game time the running scene has run, until it is said (then -1)
+    void announceScene();
     KeyboardDelegate* keyboardFallback_ = nullptr;
     Color4B clearColor_{0, 0, 0, 255};
 };

@@ -320,6 +320,11 @@ EM_JS(int, zorm_js_fine_pointer, (), {
     return window.matchMedia && window.matchMedia("(hover: hover) and (pointer: fine)").matches ? 1 : 0;
 });
 
+// What a screen reader says: the page's live region.
+EM_JS(void, zorm_js_announce, (const char* text), {
+    if (Module.zormAnnounce) Module.zormAnnounce(UTF8ToString(text));
+});
+
 // The text field: a real input element, focused while a text field is attached
 // so that a phone raises its keyboard (the page wires its events to the game).
 EM_JS(void, zorm_js_text_input, (int active), {
@@ -663,6 +668,10 @@ bool WebBackend::isMusicPlaying() const {
 void WebBackend::setMusicVolume(float volume) {
     musicVolume_ = volume;
     zorm_js_music_volume(volume);
+}
+
+void WebBackend::announce(const std::string& text) {
+    zorm_js_announce(text.c_str());
 }
 
 void WebBackend::setTextInputActive(bool active) {

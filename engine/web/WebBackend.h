@@ -56,6 +56,8 @@ class WebBackend : public Backend {
     bool isMusicPlaying() const override;
     void setMusicVolume(float volume) override;
     void setTextInputActive(bool active) override;
+    // The page's live region.
+    void announce(const std::string& text) override;
     // The browser's clipboard (navigator.clipboard), where the page may write to it.
     void setClipboardText(const std::string& text) override;
 

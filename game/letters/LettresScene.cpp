@@ -1,5 +1,6 @@
 #include "letters/LettresScene.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -884,6 +885,14 @@ void LettresScene::setCPUResult() {
 // ---- timer ----
 
 void LettresScene::startTimer() {
+    // The draw, said to a screen reader letter by letter.
+    std::string letters;
+    for (char c : round.letters())
+        letters += (letters.empty() ? "" : ", ") +
+                   std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    std::string said = gLocalizedString("SpeakLettersDraw");
+    Singleton::Replace(said, "%s", letters);
+    engine::Director::getInstance()->announce(said);
     if (timer->clock().timed()) {
         timer->start();
         const std::string music = round.isTraining()

@@ -680,6 +680,15 @@ bool ChiffresScene::keyPressed(const engine::KeyEvent& event) {
 // ---- round flow ----
 
 void ChiffresScene::startTimer() {
+    // The draw, said to a screen reader: the plates, then the number to find.
+    std::string plates;
+    for (const NumberElement* tile : tiles)
+        plates += (plates.empty() ? "" : ", ") + std::to_string(tile->getValue());
+    std::string said = gLocalizedString("SpeakNumbersDraw");
+    Singleton::Replace(said, "%s", plates);
+    Singleton::Replace(said, "%i",
+                       std::to_string(targetDigits[0] * 100 + targetDigits[1] * 10 + targetDigits[2]));
+    engine::Director::getInstance()->announce(said);
     if (timer->clock().timed()) {
         timer->start();
         // The training draw is made in every mode, then replaced outside training.

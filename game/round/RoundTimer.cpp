@@ -1,6 +1,8 @@
 #include "round/RoundTimer.h"
 
 #include "core/Layout.h"
+#include "core/LocalizedStrings.h"
+#include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 
@@ -45,8 +47,12 @@ void RoundTimer::hide() {
 }
 
 void RoundTimer::tick(float dt) {
+    const bool moreThanTen = clock_.gameTime() - clock_.elapsed() > 10;
     const RoundClock::Tick tick = clock_.advance(dt);
     draw();
+    // Ten seconds left, said to a screen reader once.
+    if (moreThanTen && clock_.gameTime() - clock_.elapsed() <= 10 && !tick.expired)
+        engine::Director::getInstance()->announce(gLocalizedString("SpeakTenSecondsLeft"));
     if (tick.lastSeconds && onLastSeconds) onLastSeconds();
     if (tick.expired) {
         stop();

@@ -1,6 +1,8 @@
 // A numbers round from the draw to the feedback: the reveal, the thinking
 // time, validation, the quit screens and the back key, in training, solo and
 // local duo.
+#include <algorithm>
+
 #include "FlushLog.h"
 #include "RoundFixture.h"
 #include "engine/Animation.h"
@@ -133,6 +135,36 @@ TEST_F(ChiffresFlowTest, FortyFiveSecondRoundChangesColourThenValidatesItself) {
     EXPECT_EQ(key("chiffre_quick_play_count"), 1);
     EXPECT_EQ(key("chiffre_quick_lceb_count"), 1);
     EXPECT_EQ(key("currentSoloGame"), 0) << "a training round is not a match game";
+}
+
+TEST_F(ChiffresFlowTest, AScreenReaderHearsTheDrawTheLastTenSecondsAndTheResult) {
+    engine::Director* director = engine::Director::getInstance();
+    const size_t before = director->announcements().size();
+    ASSERT_NE(openTraining(45, kHundredSeven, 700, {0}), nullptr);
+    untilInterface();
+    play("t0 x t1");
+    const auto saidSince = [&](size_t from) {
+        const auto& all = director->announcements();
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())),
+                                        all.end());
+    };
+    std::vector<std::string> said = saidSince(before);
+    ASSERT_FALSE(said.empty());
+    EXPECT_NE(std::find(said.begin(), said.end(),
+                        "Plaques\u00a0: 100, 7, 3, 2, 8, 10. Nombre à trouver\u00a0: 700."),
+              said.end());
+    const size_t atDraw = director->announcements().size();
+    thinkUntil(34.0f);
+    EXPECT_TRUE(saidSince(atDraw).empty()) << saidSince(atDraw).front();
+    thinkUntil(35.5f);
+    EXPECT_EQ(saidSince(atDraw), std::vector<std::string>{"Plus que 10\u00a0secondes."});
+    // The feedback screen's texts, a second after it opens: the result among them.
+    const size_t atTen = director->announcements().size();
+    while (round()) fastWait(0.1f, 0.05f);
+    fastWait(1.2f, 0.05f);
+    said = saidSince(atTen);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("700"), std::string::npos) << said[0];
 }
 
 TEST_F(ChiffresFlowTest, UntimedRoundHasNoGaugeNoMusicAndNoEnd) {

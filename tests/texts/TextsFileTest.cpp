@@ -292,6 +292,8 @@ std::map<std::string, std::string> expectedConversions() {
         {"DuoConnectFound", "s"},
         {"DuoSceneHostChoosesCount", "s"},
         {"DuoSceneWaitHost", "s"},
+        {"SpeakNumbersDraw", "si"},
+        {"SpeakLettersDraw", "s"},
         {"DailySceneStreak", "ii"},
         {"DailySceneResultTitle", "s"},
         {"DailySceneTarget", "is"},
@@ -428,7 +430,7 @@ const std::vector<Fit> kFits = {
 TEST_F(TextsFile, TextsFitTheirLabels) {
     // Texts the host shows in its own windows or mail composer have no label.
     const std::regex notOnScreen(
-        "ShareSceneMail.*|ShareSceneNoMail.*|AdvertSceneTitle|DuoConnectInvite(Subject|Body|Text)");
+        "ShareSceneMail.*|ShareSceneNoMail.*|AdvertSceneTitle|DuoConnectInvite(Subject|Body|Text)|Speak.*");
     std::vector<std::regex> patterns;
     for (const Fit& fit : kFits) patterns.emplace_back(fit.keys);
     for (const auto& [key, text] : *texts_) {

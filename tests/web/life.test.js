@@ -174,3 +174,15 @@ test("an update over a server that sends no Cache-Control runs the new version a
     fs.rmSync(dir, {recursive: true, force: true});
   }
 });
+
+test("a screen reader hears the numbers round's draw through the page's live region, and the canvas is named", async () => {
+  const {page, context, errors} = await open(env, {query: DRIVEN});
+  await play(page, TO_MENU + steps("menu.png", "numbers.png"));
+  await page.waitForFunction(() => /^Plaques\u00a0: (\d+, ){5}\d+\. Nombre à trouver\u00a0: \d{3}\.$/
+    .test(document.getElementById("zorm-live").textContent), {timeout: 5000});
+  const a11y = await page.evaluate(() => [document.getElementById("canvas").getAttribute("aria-label"),
+                                          document.getElementById("zorm-text").getAttribute("aria-hidden")]);
+  assert.deepStrictEqual(a11y, ["ZORM, le jeu des chiffres et des lettres", "true"]);
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+});

@@ -311,12 +311,26 @@
   const elsewhere = $("elsewhere");
   const channel = typeof BroadcastChannel !== "undefined" ? new BroadcastChannel(CHANNEL) : null;
   let release = null;  // lets go of the lock
-  const hold = (steal) => new Promise((granted) => {
-    navigator.locks.request(LOCK, steal ? {steal: true} : {}, () => {
-      granted();
-      return new Promise((resolve) => { release = resolve; });
-    }).catch(() => lost());  // taken by another tab (steal)
+  // Asks for the game's lock: resolves true once held, or false when `waitMs`
+  // passed first (the request is then withdrawn). Once held, losing it to a
+  // tab that takes it (steal) stops this one.
+  const hold = ({steal = false, waitMs = 0} = {}) => new Promise((resolve) => {
+    let held = false;
+    const withdraw = waitMs && !steal ? new AbortController() : null;
+    const timer = withdraw ? setTimeout(() => withdraw.abort(), waitMs) : 0;
+    const options = steal ? {steal: true} : withdraw ? {signal: withdraw.signal} : {};
+    navigator.locks.request(LOCK, options, () => {
+      held = true;
+      clearTimeout(timer);
+      resolve(true);
+      return new Promise((letGo) => { release = letGo; });
+    }).catch(() => {
+      if (held) lost();  // taken by another tab
+      else resolve(false);  // withdrawn: the other tab still plays
+    });
   });
+  // A page that goes away lets go at once (a reload then finds the game free).
+  window.addEventListener("pagehide", () => { if (release) release(); });
   // Another tab takes the game: this one saves, stops and offers to play here again.
   const lost = () => {
     if (!playing) return;
@@ -344,14 +358,10 @@
   });
   const claim = async () => {
     if (!navigator.locks) return startModule();  // an old browser: no guard
-    const free = await navigator.locks.query();
-    const taken = (free.held || []).some((l) => l.name === LOCK);
     const take = sessionStorage.getItem("zorm-take") === "1";
     sessionStorage.removeItem("zorm-take");
-    if (!taken) {
-      await hold(false);
-      return startModule();
-    }
+    // A page just closed or reloaded may hold the lock a moment longer.
+    if (await hold({waitMs: 1500})) return startModule();
     if (!take) {
       // Says so and waits for the player's choice.
       elsewhere.style.display = "flex";
@@ -360,9 +370,7 @@
     }
     // Asks the other tab to let go, waits for it, takes the game if it does not answer.
     if (channel) channel.postMessage("let-go");
-    const fallback = new Promise((resolve) => setTimeout(() => resolve("steal"), 4000));
-    const got = await Promise.race([hold(false).then(() => "held"), fallback]);
-    if (got === "steal") await hold(true);
+    if (!(await hold({waitMs: 4000}))) await hold({steal: true});
     startModule();
   };
   claim();
