@@ -80,8 +80,9 @@ class PartnerLostTest : public screentest::ScreenTest {
     }
     std::string storedMatch() {
         std::string s;
-        for (const char* key : {"currentDuoNewGame_p1", "currentDuoGameConnected_p1", "currentDuoRoundLength_p1",
-                                "currentDuoGame_p1", "currentDuoMyScore_p1", "currentDuoP2Score_p1"})
+        for (const char* key :
+             {"currentDuoNewGame_p1", "currentDuoGameConnected_p1", "currentDuoRoundLength_p1",
+              "currentDuoGame_p1", "currentDuoMyScore_p1", "currentDuoP2Score_p1"})
             s += std::to_string(store()->getIntegerForKey(key)) + ",";
         return s;
     }
@@ -187,7 +188,8 @@ TEST_F(PartnerLostTest, ThePairingScreenSaysHowTheSearchWent) {
     link.set(LinkState::Connected);
     engine::Driver::wait(0.2f);
     const engine::Label* status = shown<DuoConnectScene>()->getStatusLabel();
-    EXPECT_NE(status->getString().find("Partenaire trouvé\u00a0: Bob"), std::string::npos) << status->getString();
+    EXPECT_NE(status->getString().find("Partenaire trouvé\u00a0: Bob"), std::string::npos)
+        << status->getString();
     EXPECT_TRUE(screenshot("duo/connect-found.png"));
     ASSERT_FALSE(link.sent.empty());
     EXPECT_EQ(link.sent.back(), duowire::userInfo("Léa", 3));
@@ -224,8 +226,8 @@ TEST_F(PartnerLostTest, EveryScreenOfAConnectedMatchShowsTheLossAndLeadsBackToTh
              showScene(DuoScene::scene());
          },
          "DuoScene", "DuoSelectScene"},
-        {"the standings", true, [this] { showScene(GameHandlerScene::scene()); },
-         "GameHandlerScene", "DuoScene"},
+        {"the standings", true, [this] { showScene(GameHandlerScene::scene()); }, "GameHandlerScene",
+         "DuoScene"},
         {"the wait before a game", true,
          [this] {
              showScene(GameHandlerScene::scene());
@@ -248,7 +250,8 @@ TEST_F(PartnerLostTest, EveryScreenOfAConnectedMatchShowsTheLossAndLeadsBackToTh
 
         link.set(LinkState::Lost);
         engine::Driver::wait(0.5f);
-        engine::Node* text = engine::Driver::findLabelContaining("connexion avec votre partenaire est perdue");
+        engine::Node* text =
+            engine::Driver::findLabelContaining("connexion avec votre partenaire est perdue");
         ASSERT_TRUE(onScreen(text));
         EXPECT_TRUE(static_cast<engine::Label*>(text)->fitsBox());
         EXPECT_EQ(onScreen(engine::Driver::findLabelContaining("Le match est conservé")), c.matchInProgress);
@@ -269,7 +272,6 @@ TEST_F(PartnerLostTest, EveryScreenOfAConnectedMatchShowsTheLossAndLeadsBackToTh
     }
 }
 
-
 // Every way out of a connected match, from every screen of it: one that
 // leaves the match leaves the partner too (which then shows the loss), one
 // that goes on keeps the link, so the two games never wait for each other
@@ -280,8 +282,16 @@ TEST_F(PartnerLostTest, EveryWayOutOfAConnectedMatchLeavesThePartnerOrKeepsInSte
     auto lettersRound = [this] { openLettersRound(); };
     auto feedback = [this] { openFeedback(); };
     auto tap = [this](const char* picture) { return [this, picture] { tapButton(picture); }; };
-    auto back = [] { engine::Driver::back(); engine::Driver::frames(1); };
-    auto then = [](std::function<void()> a, std::function<void()> b) { return [a, b] { a(); b(); }; };
+    auto back = [] {
+        engine::Driver::back();
+        engine::Driver::frames(1);
+    };
+    auto then = [](std::function<void()> a, std::function<void()> b) {
+        return [a, b] {
+            a();
+            b();
+        };
+    };
 
     struct Case {
         const char* name;
@@ -396,8 +406,9 @@ TEST_F(PartnerLostTest, TheHostAloneSetsTheGameCount) {
     std::vector<duowire::Message> counts;
     for (const duowire::Message& m : link.sent)
         if (m.type == duowire::Type::RoundLength) counts.push_back(m);
-    EXPECT_EQ(counts, (std::vector<duowire::Message>{duowire::roundLength(12, false), duowire::roundLength(8, false),
-                                                     duowire::roundLength(4, false), duowire::roundLength(4, true)}));
+    EXPECT_EQ(counts,
+              (std::vector<duowire::Message>{duowire::roundLength(12, false), duowire::roundLength(8, false),
+                                             duowire::roundLength(4, false), duowire::roundLength(4, true)}));
     EXPECT_FALSE(bridge()->receive(duowire::roundLength(12, true)));
 }
 

@@ -196,8 +196,10 @@ TEST_F(TextsFile, TextsUseTheFrenchSpacesOfPunctuation) {
 
 TEST_F(TextsFile, TextsUseTheTypographicApostropheAndEllipsis) {
     for (const Definition& d : *definitions_) {
-        EXPECT_EQ(d.rawText.find('\''), std::string::npos) << "line " << d.lineNumber << ": " << d.key << ": ’";
-        EXPECT_EQ(d.rawText.find("..."), std::string::npos) << "line " << d.lineNumber << ": " << d.key << ": …";
+        EXPECT_EQ(d.rawText.find('\''), std::string::npos)
+            << "line " << d.lineNumber << ": " << d.key << ": ’";
+        EXPECT_EQ(d.rawText.find("..."), std::string::npos)
+            << "line " << d.lineNumber << ": " << d.key << ": …";
     }
 }
 
@@ -368,8 +370,8 @@ const std::vector<Fit> kFits = {
     {"Help.*TextesP\\d(Click)?|Help(Chiffres|Lettres)TextesClavier", 40, 12, true},
     {"HelpCreditTeam", 40, 3, true},
     {"HelpCreditTeamDefault", 30, 1, true},
-    {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu|Searching|Found|NoPartner|Refused|Lost)(Click)?", 36, 12,
-     true},
+    {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu|Searching|Found|NoPartner|Refused|Lost)(Click)?", 36,
+     12, true},
     // The duo server's way in: a box 680 x 180 at 28 over its buttons (the statuses of a
     // search also show there), and the invitation's code at 96.
     {"DuoConnectOnlineCodePlaceholder", 8, 1, false},
@@ -382,7 +384,8 @@ const std::vector<Fit> kFits = {
     {"TimerSecondsLeft", 6, 1, false},
     {"Rewards(Train|Solo).*(After|Before|Lvl\\d)", 32, 3, true},
     // Labels that share their row with pictures or buttons.
-    {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|Loin|PasMieux|LMLPL|LongCount|Bad|NoWord|NoValidWord)", 19, 1, false},
+    {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|Loin|PasMieux|LMLPL|LongCount|Bad|NoWord|NoValidWord)", 19, 1,
+     false},
     {"FeedBackScene(Solution|Words|Details)Button", 10, 1, false},
     {"ChiffresSceneDuoWait", 20, 3, false},
     {"LettresSceneDuoWait", 27, 3, false},
@@ -424,7 +427,8 @@ const std::vector<Fit> kFits = {
 
 TEST_F(TextsFile, TextsFitTheirLabels) {
     // Texts the host shows in its own windows or mail composer have no label.
-    const std::regex notOnScreen("ShareSceneMail.*|ShareSceneNoMail.*|AdvertSceneTitle|DuoConnectInvite(Subject|Body|Text)");
+    const std::regex notOnScreen(
+        "ShareSceneMail.*|ShareSceneNoMail.*|AdvertSceneTitle|DuoConnectInvite(Subject|Body|Text)");
     std::vector<std::regex> patterns;
     for (const Fit& fit : kFits) patterns.emplace_back(fit.keys);
     for (const auto& [key, text] : *texts_) {
