@@ -53,6 +53,9 @@ struct WebGame {
 };
 WebGame* gGame = nullptr;
 
+// clang-format off
+// From here the JavaScript inside EM_JS and EM_ASM is laid out by hand:
+// clang-format reads it as C++ and would break its arrows (=>).
 // The store's folder goes to IndexedDB after each flush; the page counts the
 // copies asked and done, so that a flush is reported done once the browser has it.
 EM_JS(void, zorm_js_persist, (const char* dir), {
@@ -273,3 +276,4 @@ int main(int argc, char** argv) {
     emscripten_set_main_loop(frame, 0, false);
     return 0;
 }
+// clang-format on

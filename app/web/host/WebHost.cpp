@@ -7,6 +7,9 @@
 #include "bridge/local/ShareAddress.h"
 #include "engine/Log.h"
 
+// clang-format off
+// From here the JavaScript inside EM_JS and EM_ASM is laid out by hand:
+// clang-format reads it as C++ and would break its arrows (=>).
 // The page opens the address: a web page in a new tab, a mailto: address in place
 // (the browser gives it to the mail composer and the game stays).
 EM_JS(void, zorm_js_open_address, (const char* address, int newTab), {
@@ -25,13 +28,14 @@ EM_JS(void, zorm_js_open_address, (const char* address, int newTab), {
 });
 
 // The browser's share sheet (a phone's), or the page's stand-in for it.
-EM_JS(int, zorm_js_can_share, (),
-      { return (Module.zormShare || (navigator.share && navigator.canShare)) ? 1 : 0; });
+EM_JS(int, zorm_js_can_share, (), {
+    return (Module.zormShare || (navigator.share && navigator.canShare)) ? 1 : 0;
+});
 EM_JS(void, zorm_js_share, (const char* title, const char* text, const char* url), {
-    const data = {title : UTF8ToString(title), text : UTF8ToString(text)};
+    const data = {title: UTF8ToString(title), text: UTF8ToString(text)};
     if (UTF8ToString(url)) data.url = UTF8ToString(url);
     if (Module.zormShare) return Module.zormShare(data);
-    navigator.share(data).catch((e) = > console.warn("zorm: nothing shared", e && e.name));
+    navigator.share(data).catch((e) => console.warn("zorm: nothing shared", e && e.name));
 });
 
 namespace bridge {
@@ -63,3 +67,4 @@ void WebHost::openEmail(const std::string& to, const std::string& subject, const
 }
 
 }  // namespace bridge
+// clang-format on
