@@ -22,7 +22,8 @@ std::string pairNewMatch(bool host, const std::string& shots) {
                     "tap 348 92\n"      // "Duo connecté"
                     "tap 856 36\n"      // validate
                     "until DuoConnectScene 30\n"
-                    "wait 0.5\ntap 908 52\n"
+                    "wait 0.5\ntap 908 52\n" +
+                    confirmPartner(host ? "Bob" : "Ana") +
                     "until DuoScene 30\n"
                     "wait 0.5\n";
     if (host) {
@@ -42,7 +43,7 @@ std::string afterLoss(const std::string& shot) {
            "screenshot " + shot + "\n"
            "tap 908 52\n"
            "until DuoScene 30\nwait 0.5\ntap 908 52\n"
-           "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n"
+           "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n" + confirmPartner() +
            "until GameHandlerScene 60\n";
 }
 
@@ -51,7 +52,7 @@ std::string continueMatch() {
     return toPairing() +
            "tap 350 160\ntap 856 36\n"  // the match in progress, validate
            "until DuoScene 30\nwait 0.5\ntap 908 52\n"
-           "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n"
+           "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n" + confirmPartner() +
            "until GameHandlerScene 60\n";
 }
 
@@ -188,7 +189,7 @@ TEST_F(DuoMatchTest, RetourOrTheMenuOnTheStandingsLeavesThePartnerWhoCanGoOnWith
     for (const std::string& f : {guestOnStandings1, guestOnStandings2}) fs::remove(f);
     const std::string toStandings = "until GameHandlerScene 90\nsleep 0.5\n";
     const std::string relink = "until DuoScene 30\nwait 0.5\ntap 908 52\n"
-                               "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n"
+                               "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n" + confirmPartner() +
                                "until GameHandlerScene 60\n";
     const std::string hostScript = pairNewMatch(true, (shots_ / "retour-host").string()) + startNextGame() +
                                    numbersRound(dir_, "ana", 1, 0) + toFeedbackAndOn() + toStandings +

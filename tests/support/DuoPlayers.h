@@ -60,6 +60,11 @@ inline std::string toPairing() {
            "wait 1\n";
 }
 
+// The pairing screen's question about the partner found, answered yes (Oui).
+inline std::string confirmPartner(const std::string& name = "") {
+    return "until-text 30 Jouer avec " + name + "\nwait 0.3\ntap 720 80\n";
+}
+
 // The game handler of the next game: past the set result when there is one, then start.
 inline std::string startNextGame() {
     return "until GameHandlerScene 90\n"
