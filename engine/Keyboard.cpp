@@ -13,7 +13,9 @@ bool parseKeyName(const std::string& name, KeyEvent* event, std::string* typed) 
         const char* name;
         KeyCode code;
     } kNamed[] = {{"Return", KeyCode::Return}, {"Escape", KeyCode::Escape}, {"BackSpace", KeyCode::BackSpace},
-                  {"Delete", KeyCode::Delete}, {"Tab", KeyCode::Tab},       {"Space", KeyCode::Space}};
+                  {"Delete", KeyCode::Delete}, {"Tab", KeyCode::Tab},       {"Space", KeyCode::Space},
+                  {"Left", KeyCode::Left},     {"Right", KeyCode::Right},   {"Up", KeyCode::Up},
+                  {"Down", KeyCode::Down}};
 
     KeyEvent key;
     std::string rest = name;

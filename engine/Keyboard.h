@@ -17,7 +17,7 @@
 
 namespace engine {
 
-enum class KeyCode { Unknown, Return, Escape, BackSpace, Delete, Tab, Space, Character };
+enum class KeyCode { Unknown, Return, Escape, BackSpace, Delete, Tab, Space, Character, Left, Right, Up, Down };
 
 enum KeyModifier : unsigned { kModShift = 1, kModCtrl = 2, kModAlt = 4, kModMeta = 8 };
 
@@ -40,7 +40,7 @@ class KeyboardDelegate {
 };
 
 // The key a script names: "Return", "BackSpace", "Delete", "Escape", "Space",
-// "Tab" or one printable ASCII character ("a", "7", "+"), after any of
+// "Tab", "Left", "Right", "Up", "Down" or one printable ASCII character ("a", "7", "+"), after any of
 // "Ctrl+", "Shift+", "Alt+" ("Ctrl+BackSpace"). *typed gets the text the key
 // writes: the character (upper case with Shift), " " for Space, nothing for
 // the other named keys or with Ctrl or Alt. False for any other name.

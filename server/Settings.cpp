@@ -118,14 +118,17 @@ const std::vector<Option>& options() {
              return !v.empty();
          }},
         {"--help", nullptr, "this text", nullptr},
+        {"--version", nullptr, "the version", nullptr},
     };
     return list;
 }
 
 }  // namespace
 
-bool parseSettings(int argc, const char* const* argv, Settings* out, bool* help, std::string* error) {
+bool parseSettings(int argc, const char* const* argv, Settings* out, bool* help, std::string* error,
+                   bool* version) {
     *help = false;
+    if (version) *version = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -143,7 +146,8 @@ bool parseSettings(int argc, const char* const* argv, Settings* out, bool* help,
             return false;
         }
         if (!found->value) {
-            *help = true;
+            if (arg == "--version" && version) *version = true;
+            else *help = true;
             continue;
         }
         if (!inlineValue) {

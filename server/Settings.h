@@ -43,8 +43,9 @@ struct Settings {
 };
 
 // Reads the command line. False with a message in *error for an unknown
-// option or a bad value; *help is set by --help.
-bool parseSettings(int argc, const char* const* argv, Settings* out, bool* help, std::string* error);
+// option or a bad value; *help is set by --help, *version by --version.
+bool parseSettings(int argc, const char* const* argv, Settings* out, bool* help, std::string* error,
+                   bool* version = nullptr);
 std::string usage();
 
 }  // namespace zserver

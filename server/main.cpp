@@ -1,4 +1,5 @@
 // zorm-server: serves the web game and pairs games for the connected duo.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <boost/asio/io_context.hpp>
@@ -23,20 +24,35 @@ std::filesystem::path programDir() {
     return std::filesystem::path(std::string(buf, static_cast<std::size_t>(n))).parent_path();
 }
 
+// Each connection is a descriptor: the soft limit (often 1024) is raised to
+// what the system allows this process.
+void raiseDescriptorLimit() {
+    rlimit r{};
+    if (getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < r.rlim_max) {
+        r.rlim_cur = r.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &r);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     zserver::Settings settings;
-    bool help = false;
+    bool help = false, version = false;
     std::string error;
-    if (!zserver::parseSettings(argc, argv, &settings, &help, &error)) {
+    if (!zserver::parseSettings(argc, argv, &settings, &help, &error, &version)) {
         std::cerr << "zorm-server: " << error << "\n" << zserver::usage();
         return 2;
+    }
+    if (version) {
+        std::cout << "zorm-server (ZORM) " << ZORM_SERVER_VERSION << "\n";
+        return 0;
     }
     if (help) {
         std::cout << zserver::usage();
         return 0;
     }
+    raiseDescriptorLimit();
     if (settings.webDir.empty()) settings.webDir = zserver::defaultWebDir(programDir()).string();
     if (settings.assetsDir.empty()) settings.assetsDir = zserver::defaultAssetsDir(programDir()).string();
     std::error_code ec;

@@ -84,6 +84,9 @@ std::string usage() {
            "                      (an IPv4 address; default 255.255.255.255, the local network)\n"
            "  --fixed-time EPOCH  the clock the game reads starts at EPOCH (seconds since\n"
            "                      1970) and follows the game's time, so draws repeat\n"
+           "  --daily-draw        print the daily challenge's draw of the day (the day in\n"
+           "                      Paris at --fixed-time, else now) and stop: the day,\n"
+           "                      the target, the six plates and the ten letters\n"
            "  --help              show this help\n"
            "  --version           show the version\n"
            "\n"
@@ -149,6 +152,9 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
         } else if (arg == "--version") {
             if (!noValue()) return false;
             o.version = true;
+        } else if (arg == "--daily-draw") {
+            if (!noValue()) return false;
+            o.dailyDraw = true;
         } else if (arg == "--offscreen") {
             if (!noValue()) return false;
             o.offscreen = true;

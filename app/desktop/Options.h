@@ -25,6 +25,8 @@ struct Options {
     std::string duoServer;
     std::uint32_t duoBroadcast = 0xFFFFFFFFu;  // network order: 255.255.255.255
     bool version = false;
+    // Print the daily challenge's draw of the day (at --fixed-time, else now) and stop.
+    bool dailyDraw = false;
 };
 
 // Reads the arguments. Returns false with a message in *error for an unknown

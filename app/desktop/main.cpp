@@ -13,6 +13,7 @@
 #include "bridge/Host.h"
 #include "app/desktop/host/DesktopHost.h"
 #include "core/AppDelegate.h"
+#include "daily/DailyDraw.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Random.h"
@@ -56,6 +57,11 @@ int main(int argc, char** argv) {
     }
     if (options.version) {
         std::printf("zorm (ZORM) %s\n", app::version());
+        return 0;
+    }
+    if (options.dailyDraw) {
+        const std::time_t now = options.fixedTime ? options.epoch : std::time(nullptr);
+        std::printf("%s\n", daily::Draw::forDay(daily::parisDay(now)).summary().c_str());
         return 0;
     }
 

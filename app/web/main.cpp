@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "daily/DailyDraw.h"
 #include "BrowserSocket.h"
 #include "bridge/DuoServerAddress.h"
 #include "bridge/Host.h"
@@ -124,6 +125,44 @@ EMSCRIPTEN_KEEPALIVE char* zorm_run_script(const char* text) {
     return out;
 }
 
+// One look of a step that waits for another program (`until`, `until-text`,
+// `sleep`): 1 when what it waits for is shown, else one frame is run and 0;
+// -1 when the line is no such step. The page calls it again and again,
+// yielding to the browser between calls, so that the connected duo's
+// messages arrive meanwhile; it keeps the time each step may take.
+EMSCRIPTEN_KEEPALIVE int zorm_script_wait(const char* line) {
+    engine::Script script;
+    std::string error;
+    if (!gGame || !script.parse(line, &error) || script.steps().size() != 1) return -1;
+    const engine::ScriptStep& step = script.steps()[0];
+    bool shown = false;
+    switch (step.kind) {
+        case engine::ScriptStep::Kind::Until:
+            shown = engine::Script::shownScreen() == step.text;
+            break;
+        case engine::ScriptStep::Kind::UntilText: {
+            engine::Node* label = engine::Driver::findLabelContaining(step.text);
+            shown = label && engine::Driver::isOnScreen(label);
+            break;
+        }
+        case engine::ScriptStep::Kind::Sleep:
+            break;
+        default:
+            return -1;
+    }
+    if (shown) return 1;
+    engine::Driver::frames(1);
+    return 0;
+}
+
+// The class name of the screen shown (the caller frees it).
+EMSCRIPTEN_KEEPALIVE char* zorm_shown_screen() {
+    const std::string name = engine::Script::shownScreen();
+    char* out = static_cast<char*>(std::malloc(name.size() + 1));
+    std::memcpy(out, name.c_str(), name.size() + 1);
+    return out;
+}
+
 // Where a point of the 960 x 640 reference frame is on the canvas, in frame pixels.
 EMSCRIPTEN_KEEPALIVE void zorm_reference_to_frame(float x, float y, float* out) {
     engine::Vec2 p =
@@ -140,6 +179,15 @@ EMSCRIPTEN_KEEPALIVE char* zorm_store_text(const char* key) {
     std::string text = engine::UserDefault::getInstance()->hasKey(key)
                            ? engine::UserDefault::getInstance()->getStringForKey(key)
                            : "";
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return out;
+}
+
+// The daily challenge's draw of the game's day (its clock, fixed or not), as
+// `zorm --daily-draw` prints it; the caller frees it.
+EMSCRIPTEN_KEEPALIVE char* zorm_daily_draw() {
+    const std::string text = daily::Draw::forDay(daily::parisDay(engine::Random::time())).summary();
     char* out = static_cast<char*>(std::malloc(text.size() + 1));
     std::memcpy(out, text.c_str(), text.size() + 1);
     return out;

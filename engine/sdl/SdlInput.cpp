@@ -36,6 +36,18 @@ KeyEvent SdlInput::keyEvent(int sym, unsigned mod, bool repeat) {
         case SDLK_SPACE:
             key.code = KeyCode::Space;
             break;
+        case SDLK_LEFT:
+            key.code = KeyCode::Left;
+            break;
+        case SDLK_RIGHT:
+            key.code = KeyCode::Right;
+            break;
+        case SDLK_UP:
+            key.code = KeyCode::Up;
+            break;
+        case SDLK_DOWN:
+            key.code = KeyCode::Down;
+            break;
         default:
             // Keys that write: SDL names them by their character (a Unicode code point).
             if (sym > SDLK_SPACE && !(sym & SDLK_SCANCODE_MASK) && sym != SDLK_DELETE) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/Button.h"
+#include "core/FocusRing.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 
@@ -39,6 +40,8 @@ Button* KeyShortcuts::shownButton(std::initializer_list<const char*> pictures) {
 }
 
 bool KeyShortcuts::keyPressed(const engine::KeyEvent& event) {
+    // The focus first: Tab and the arrows move it, Enter presses what has it.
+    if (FocusRing::shared().keyPressed(event)) return true;
     if (event.code != engine::KeyCode::Return || event.repeat) return false;
     // In the order Enter looks for them.
     Button* forward = shownButton(

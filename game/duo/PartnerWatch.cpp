@@ -30,7 +30,7 @@ constexpr Vec2 kTextAt{480, 330};
 constexpr engine::Size kTextBox{800, 360};
 constexpr Vec2 kNextAt{908, 52};
 constexpr int kOnTop = 1000;
-//   away banner: "GFX/COMMON/ct_banner.png" (480, 590), its text, Thonburi 28, white, in 560 x 80 (400, 590),
+//   away banner: "GFX/COMMON/ct_banner.png" (480, 590), its text, Thonburi 28, dark, in 560 x 80 (400, 590),
 //   "GFX/COMMON/bt_abandon" (780, 590)
 constexpr Vec2 kBannerAt{480, 590}, kBannerTextAt{400, 590}, kBannerLeaveAt{780, 590};
 constexpr engine::Size kBannerTextBox{560, 80};
@@ -107,7 +107,7 @@ void PartnerWatch::showBanner(const std::string& text, bool withLeave) {
         layout::addSprite(root, "GFX/COMMON/ct_banner.png", kBannerAt);
         bannerText_ = engine::Label::create("", layout::kFont, 28, kBannerTextBox, engine::TextHAlign::Center,
                                             engine::TextVAlign::Center);
-        bannerText_->setColor(engine::Color3B::white());
+        bannerText_->setColor(engine::Color3B{36, 52, 64});
         bannerText_->setPosition(kBannerTextAt);
         root->addChild(bannerText_);
         leaveButton_ = Button::buttonWithImage("GFX/COMMON/bt_abandon", this,

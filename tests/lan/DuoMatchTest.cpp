@@ -24,23 +24,8 @@ using namespace duoplay;
 // ---- the players' scripts on the local network ----
 
 std::string pairNewMatch(bool host, const std::string& shots) {
-    std::string s = toPairing() +
-                    "tap 348 92\n"      // "Duo connecté"
-                    "tap 856 36\n"      // validate
-                    "until DuoConnectScene 30\n"
-                    "wait 0.5\ntap 908 52\n" +
-                    confirmPartner(host ? "Bob" : "Ana") +
-                    "until DuoScene 30\n"
-                    "wait 0.5\n";
-    if (host) {
-        // The host sets four games; the guest's screen follows, and the host starts.
-        s += "tap 320 120\nwait 0.5\ntap 320 120\nwait 0.5\nsleep 2\n";
-        s += "screenshot " + shots + "-setup.png\n";
-        s += "tap 908 52\n";
-    } else {
-        s += "sleep 2\nscreenshot " + shots + "-setup.png\ntap 908 52\n";
-    }
-    return s;
+    return toPairing() + toConnectedDuo() + "wait 0.5\ntap 908 52\n" + confirmPartner(host ? "Bob" : "Ana") +
+           setUpNewMatch(host, shots);
 }
 
 // The lost partner shown, then back to the duo setup and on to link again and continue.

@@ -2,6 +2,7 @@
 // could press, "O" and "N" answer a question; the tutorials turn their pages
 // on Enter and the space bar and, with a keyboard, name the rounds' keys.
 #include "MenuFixture.h"
+#include "core/FocusRing.h"
 #include "core/KeyShortcuts.h"
 #include "core/Layout.h"
 #include "shell/FirstPlayScene.h"
@@ -134,4 +135,43 @@ TEST_F(KeyShortcutsTest, TheTutorialsNameTheKeysOnlyWithAKeyboard) {
     context()->setPlayMode(kPlayModeHelpDuoTutorial);
     showScene(FirstPlayScene::scene());
     EXPECT_EQ(engine::Driver::findLabelContaining("clavier"), nullptr);
+}
+
+// Tab and the arrows move a visible focus round the main menu's buttons in
+// reading order, Enter presses the one that has it; without focus Enter keeps
+// its shortcut. Every button of the menu is reached.
+TEST_F(KeyShortcutsTest, TheFocusGoesRoundTheMenuAndEnterPressesWhatHasIt) {
+    showScene(MainMenuScene::scene());
+    fastWait(1.6f);
+    const std::vector<Button*> ring = FocusRing::ring();
+    for (const char* name : {"GFX/MAIN_MENU/bt_avatar_main", "bt_training", "bt_main_solo", "bt_main_more",
+                             "bt_main_stats", "bt_main_scores", "bt_main_changeprofil", "bt_main_help"})
+        EXPECT_NE(std::find(ring.begin(), ring.end(), button(name)), ring.end()) << name;
+    std::vector<Button*> visited;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        ASSERT_TRUE(engine::Driver::key("Tab"));
+        Button* focused = FocusRing::shared().focused();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_FLOAT_EQ(focused->getScale(), FocusRing::kFocusScale);
+        for (Button* other : ring)
+            if (other != focused) EXPECT_FLOAT_EQ(other->getScale(), 1.0f);
+        visited.push_back(focused);
+    }
+    EXPECT_EQ(visited, ring);
+    // Round again to the first, and back with Shift+Tab and the arrows.
+    engine::Driver::key("Tab");
+    EXPECT_EQ(FocusRing::shared().focused(), ring[0]);
+    engine::Driver::key("Shift+Tab");
+    EXPECT_EQ(FocusRing::shared().focused(), ring.back());
+    engine::Driver::key("Left");
+    EXPECT_EQ(FocusRing::shared().focused(), ring[ring.size() - 2]);
+    engine::Driver::key("Down");
+    EXPECT_EQ(FocusRing::shared().focused(), ring.back());
+    // The last in reading order is the help, bottom right: Enter opens it.
+    EXPECT_EQ(ring.back(), button("bt_main_help"));
+    engine::Driver::key("Return");
+    engine::Driver::frames(2);
+    EXPECT_EQ(runningScreen(), "HelpScene");
+    // A new screen starts without focus.
+    EXPECT_EQ(FocusRing::shared().focused(), nullptr);
 }

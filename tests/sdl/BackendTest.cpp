@@ -283,7 +283,8 @@ TEST_F(BackendTest, APictureBeyondTheLargestSideIsRefusedByItsHeader) {
         if (t) backend_->releaseTexture(t);
     }
     // A header that claims 23200 x 23200 with nothing behind it.
-    std::string forged("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x5a\xa0\0\0\x5a\xa0\x08\x06\0\0\0", 33);
+    // (signature, IHDR length and name, 13 bytes of header, a CRC)
+    std::string forged("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x5a\xa0\0\0\x5a\xa0\x08\x06\0\0\0\0\0\0\0", 33);
     EXPECT_EQ(engine::pngSize(forged)->width, 23200);
     std::ofstream(dir_.file("forged.png"), std::ios::binary) << forged;
     EXPECT_EQ(backend_->loadImage(dir_.file("forged.png"), nullptr, nullptr), 0u);

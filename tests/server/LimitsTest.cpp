@@ -108,7 +108,9 @@ TEST(Limits, TheCommandLineSetsEachLimit) {
         SCOPED_TRACE(c.args.empty() ? "defaults" : c.args[0]);
         EXPECT_EQ(ok, c.ok) << error;
         EXPECT_EQ(error.empty(), c.ok);
-        if (ok && c.check) EXPECT_TRUE(c.check(s));
+        if (ok && c.check) {
+            EXPECT_TRUE(c.check(s));
+        }
     }
 }
 

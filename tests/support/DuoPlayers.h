@@ -65,6 +65,27 @@ inline std::string confirmPartner(const std::string& name = "") {
     return "until-text 30 Jouer avec " + name + "\nwait 0.3\ntap 720 80\n";
 }
 
+// From the match-mode select to the pairing screen of the connected duo.
+inline std::string toConnectedDuo() {
+    return "tap 348 92\n"  // "Duo connecté"
+           "tap 856 36\n"  // validate
+           "until DuoConnectScene 30\n";
+}
+
+// Once paired, the duo setup of a new match: the host sets four games (the
+// guest's screen follows) and starts.
+inline std::string setUpNewMatch(bool host, const std::string& shots) {
+    std::string s = "until DuoScene 60\nwait 0.5\n";
+    if (host) {
+        s += "tap 320 120\nwait 0.5\ntap 320 120\nwait 0.5\nsleep 2\n";
+        s += "screenshot " + shots + "-setup.png\n";
+        s += "tap 908 52\n";
+    } else {
+        s += "sleep 2\nscreenshot " + shots + "-setup.png\ntap 908 52\n";
+    }
+    return s;
+}
+
 // The game handler of the next game: past the set result when there is one, then start.
 inline std::string startNextGame() {
     return "until GameHandlerScene 90\n"

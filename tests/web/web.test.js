@@ -296,3 +296,17 @@ test("the keyboard plays the letters round as on the desktop", async () => {
     fs.rmSync(dir, {recursive: true, force: true});
   }
 });
+
+test("the day's challenge draws in the page what the desktop draws on that day", async () => {
+  const {page, context, errors} = await open(env, {query: DRIVEN});
+  const desktop = execFileSync(path.join(ROOT, "build/zorm"), ["--daily-draw", "--fixed-time", EPOCH],
+                               {encoding: "utf8", timeout: 30000}).trim();
+  const drawn = await page.evaluate(() => zorm.dailyDraw());
+  assert.match(drawn, /^\d{8} \d{3}( \d+){6} [a-z]{10}$/);
+  assert.strictEqual(drawn, desktop);
+  // "Défi du jour" on the menu, then Jouer: the page's play of that day begins.
+  await play(page, toMenu() + "wait 1\ntap 868 562\nwait 1\ntap 908 52\nwait 2\n");
+  assert.strictEqual(await page.evaluate(() => zorm.storeText("dailyStarted_p1")), drawn.split(" ")[0]);
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+});

@@ -204,13 +204,54 @@
         const dir = file.replace(/\/[^/]*$/, "");
         if (dir && dir !== file) FS.mkdirTree(dir);
       }
-      const n = lengthBytesUTF8(text) + 1;
-      const p = _malloc(n);
-      stringToUTF8(text, p, n);
-      const r = _zorm_run_script(p);
-      _free(p);
-      const error = UTF8ToString(r);
-      _free(r);
+      const withText = (value, call) => {
+        const n = lengthBytesUTF8(value) + 1;
+        const p = _malloc(n);
+        stringToUTF8(value, p, n);
+        const r = call(p);
+        _free(p);
+        return r;
+      };
+      const runSteps = (steps) => {
+        const r = withText(steps, (p) => _zorm_run_script(p));
+        const error = UTF8ToString(r);
+        _free(r);
+        return error;
+      };
+      // The steps that wait for another program (the partner of a connected
+      // duo) follow the wall clock, the browser running its own work between
+      // two frames; the others run at once, as in `zorm --script`.
+      const waiting = /^\s*(until|until-text|sleep)\s+(\S+)(?:\s+(\S+))?/;
+      let error = "", pending = [];
+      for (const line of text.split("\n").concat([""])) {
+        const m = waiting.exec(line);
+        if (!m && line !== "") {
+          pending.push(line);
+          continue;
+        }
+        if (pending.length) {
+          error = runSteps(pending.join("\n"));
+          pending = [];
+          if (error) break;
+        }
+        if (!m) continue;
+        const seconds = m[1] === "until" ? Number(m[3] || 60) : Number(m[2]);
+        const deadline = performance.now() + 1000 * seconds;
+        let shown = false;
+        while (performance.now() < deadline) {
+          const r = withText(line, (p) => _zorm_script_wait(p));
+          if (r < 0) { error = "not a step: " + line; break; }
+          if (r === 1) { shown = true; break; }
+          await new Promise((resolve) => setTimeout(resolve, 2));
+        }
+        if (error) break;
+        if (!shown && m[1] !== "sleep") {
+          const p = _zorm_shown_screen();
+          error = line.trim() + ": not shown (still " + UTF8ToString(p) + ")";
+          _free(p);
+          break;
+        }
+      }
       const shots = {};
       for (const file of shotFiles) {
         try { shots[file] = FS.readFile(file); } catch (e) { /* not taken: the error says why */ }
@@ -239,6 +280,13 @@
       stringToUTF8(key, p, n);
       const r = _zorm_store_text(p);
       _free(p);
+      const text = UTF8ToString(r);
+      _free(r);
+      return text;
+    },
+    // The daily challenge's draw of the game's day: "DAY TARGET P1 .. P6 LETTERS".
+    dailyDraw: () => {
+      const r = _zorm_daily_draw();
       const text = UTF8ToString(r);
       _free(r);
       return text;

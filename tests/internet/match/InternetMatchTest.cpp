@@ -1,0 +1,213 @@
+// Two desktop games through a real zorm-server on the loopback address, each
+// run as the real program and driven by its own script, play connected duo
+// matches by the internet's way in: Ana invites and sends the invitation by
+// mail (the mail client is a recording script on PATH), Bob types the code
+// the mail gives. A whole match ends the same on both; a guest whose process
+// stops in a numbers round and in a letters round comes back and the match
+// goes on, every game counted once; a guest stopped past the server's away
+// window takes the loss path on both sides.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "DuoPlayers.h"
+#include "ServerProcess.h"
+
+namespace {
+
+using namespace duoplay;
+
+// ---- the players' scripts through the duo server ----
+
+// "Par Internet", then "Inviter"; the code shown, the invitation sent by mail.
+std::string invite(const std::string& shots) {
+    return toPairing() + toConnectedDuo() +
+           "wait 0.5\ntap 660 210\n"  // "Par Internet"
+           "wait 0.5\ntap 251 236\n"  // "Inviter", off its centre
+           "until-text 30 Donnez ce code\nwait 0.5\n"
+           "screenshot " + shots + "-code.png\n"
+           "tap 480 170\nwait 0.3\n"  // "Partager l'invitation"
+           "tap 245 170\n";           // "Par mail"
+}
+
+// "Par Internet", then "Rejoindre" and the code typed as a friend reads it out.
+std::string join(const std::string& code) {
+    return toPairing() + toConnectedDuo() +
+           "wait 0.5\ntap 660 210\n"
+           "wait 0.5\ntap 470 262\n"  // "Rejoindre"
+           "wait 0.3\ntype " + code.substr(0, 3) + " " + code.substr(3) + "\n"
+           "key Return\n";
+}
+
+// The whole match, two sets of four games, from the first game handler on.
+void wholeMatch(std::string* hostScript, std::string* guestScript, const std::string& stopFile = "",
+                int stopGame = -1, const std::string& stopFile2 = "", int stopGame2 = -1) {
+    for (int game = 0; game < 8; ++game) {
+        const bool numbers = game % 2 == 0;
+        *hostScript += startNextGame();
+        *guestScript += startNextGame();
+        const std::string mark = game == stopGame ? stopFile : game == stopGame2 ? stopFile2 : "";
+        if (numbers) {
+            *hostScript += numbersRound(true);
+            // The partner away is shown with the time the server keeps its place.
+            if (game == stopGame)
+                *hostScript += "until-text 60 En attente de Bob\nscreenshot " + stopFile + "-away.png\n";
+            // A moment between the mark and the answer, for the stop to land before it.
+            *guestScript += mark.empty() ? numbersRound(false)
+                                         : "until ChiffresScene 90\nwait 6.5\nscreenshot " + mark + "\nsleep 1\ntap 704 32\n";
+        } else {
+            *hostScript += lettersRound();
+            *guestScript += lettersRound(mark);
+        }
+        *hostScript += toFeedbackAndOn();
+        *guestScript += toFeedbackAndOn();
+    }
+    const std::string end = "until GameHandlerScene 90\nsleep 0.5\n";
+    *hostScript += end;
+    *guestScript += end;
+}
+
+class InternetMatchTest : public DuoPlayersTest {
+  protected:
+    void SetUp() override {
+        makePlayers("duo_internet");
+        // The mail client: records the address it is asked to open.
+        bin_ = dir_ / "bin";
+        fs::create_directories(bin_);
+        mails_ = dir_ / "mails.txt";
+        std::ofstream(bin_ / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << mails_.string() << "'\n";
+        fs::permissions(bin_ / "xdg-open", fs::perms::owner_all);
+        host_.env = {"PATH=" + bin_.string() + ":" + std::string(std::getenv("PATH") ? std::getenv("PATH") : ""),
+                     "DISPLAY=:" + std::to_string(9000 + getpid() % 1000)};
+    }
+
+    void startServer(const std::vector<std::string>& args = {}) {
+        server_ = std::make_unique<servertest::ServerProcess>(args);
+        ASSERT_NE(server_->port(), 0) << server_->log();
+        const std::string address = "ws://127.0.0.1:" + std::to_string(server_->port()) + "/duo";
+        host_.server = guest_.server = address;
+    }
+
+    void TearDown() override {
+        if (HasFailure() && server_) std::cerr << "---- server\n" << server_->log().substr(0, 4000) << "\n";
+        DuoPlayersTest::TearDown();
+    }
+
+    // The room's code, from the invitation's mail once it is sent.
+    std::string codeFromMail(int seconds = 60) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            std::ifstream in(mails_);
+            std::stringstream text;
+            text << in.rdbuf();
+            std::smatch m;
+            const std::string s = text.str();
+            if (std::regex_search(s, m, std::regex("#duo(?:=|%3D)([A-Z0-9]{6})")) ||
+                std::regex_search(s, m, std::regex("%23duo%3D([A-Z0-9]{6})")))
+                return m[1];
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return {};
+    }
+
+    // Stops the guest's process for `seconds` once its script has written `mark`.
+    void stopGuestAt(const std::string& mark, int seconds) {
+        ASSERT_TRUE(waitForFile(mark, guest_, 300)) << "the guest never reached " << mark;
+        ::kill(guest_.pid, SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        ::kill(guest_.pid, SIGCONT);
+    }
+
+    // Both started: Ana invites, Bob joins with the code of her mail.
+    void pairAndPlay(const std::string& hostRest, const std::string& guestRest) {
+        host_.start(invite((shots_ / "host").string()) + confirmPartner() + setUpNewMatch(true, (shots_ / "host").string()) + hostRest);
+        const std::string code = codeFromMail();
+        ASSERT_EQ(code.size(), 6u) << "no invitation mailed";
+        guest_.start(join(code) + confirmPartner() + setUpNewMatch(false, (shots_ / "guest").string()) + guestRest);
+    }
+
+    fs::path bin_, mails_;
+    std::unique_ptr<servertest::ServerProcess> server_;
+};
+
+TEST_F(InternetMatchTest, InvitedByMailTwoGamesPlayAWholeMatchThroughTheServer) {
+    startServer();
+    std::string hostScript, guestScript;
+    wholeMatch(&hostScript, &guestScript);
+    pairAndPlay(hostScript + "screenshot " + shot("match-host-end") + "\n",
+                guestScript + "screenshot " + shot("match-guest-end") + "\n");
+    EXPECT_EQ(host_.finish(), 0);
+    EXPECT_EQ(guest_.finish(), 0);
+
+    const Stored a = stored(host_), b = stored(guest_);
+    EXPECT_TRUE(a.newGame);
+    EXPECT_TRUE(b.newGame);
+    EXPECT_EQ(a.played, 1);
+    EXPECT_EQ(b.played, 1);
+    EXPECT_EQ(a.won + b.won, 1);
+    EXPECT_EQ(a.won, 1);  // the host's numbers always come nearer
+    EXPECT_NE(host_.output().find("linked with Bob"), std::string::npos);
+    // The mail names the web game's address on the server's own site.
+    std::ifstream in(mails_);
+    std::stringstream mail;
+    mail << in.rdbuf();
+    EXPECT_NE(mail.str().find("127.0.0.1%3A" + std::to_string(server_->port())), std::string::npos) << mail.str();
+}
+
+TEST_F(InternetMatchTest, AGuestStoppedInANumbersAndALettersRoundComesBackAndTheMatchGoesOn) {
+    // The server drops a silent connection after 4 s; the guest stays stopped 9 s each time.
+    startServer({"--idle", "4"});
+    const std::string inNumbers = shot("stopped-in-numbers"), inLetters = shot("stopped-in-letters");
+    for (const std::string& f : {inNumbers, inLetters, inNumbers + "-away.png"}) fs::remove(f);
+    std::string hostScript, guestScript;
+    wholeMatch(&hostScript, &guestScript, inNumbers, 0, inLetters, 3);
+    // Meanwhile the host sees its partner away, then back.
+    pairAndPlay(hostScript, guestScript);
+    stopGuestAt(inNumbers, 9);
+    if (HasFatalFailure()) return;
+    stopGuestAt(inLetters, 9);
+    EXPECT_EQ(host_.finish(), 0);
+    EXPECT_EQ(guest_.finish(), 0);
+
+    const Stored a = stored(host_), b = stored(guest_);
+    // Over on both, mirrored, every game counted once.
+    EXPECT_TRUE(a.newGame);
+    EXPECT_TRUE(b.newGame);
+    EXPECT_EQ(a.played, 1);
+    EXPECT_EQ(b.played, 1);
+    EXPECT_EQ(a.won, 1);
+    EXPECT_EQ(b.won, 0);
+    EXPECT_NE(guest_.output().find("back in the room"), std::string::npos);
+}
+
+TEST_F(InternetMatchTest, AGuestStoppedPastTheAwayWindowIsLostOnBothSides) {
+    startServer({"--idle", "4", "--away", "3"});
+    const std::string inNumbers = shot("gone-in-numbers"), hostSaw = shot("gone-host-sees-loss"),
+                      guestSaw = shot("gone-guest-sees-loss");
+    for (const std::string& f : {inNumbers, hostSaw, guestSaw}) fs::remove(f);
+    pairAndPlay(startNextGame() + "until ChiffresScene 90\n"
+                    "until-text 60 n’est pas revenu à temps\nscreenshot " + hostSaw + "\n"
+                    "tap 908 52\nuntil DuoScene 30\n",
+                startNextGame() + "until ChiffresScene 90\nwait 2\nscreenshot " + inNumbers + "\n"
+                    "until-text 60 connexion avec votre partenaire est perdue\nscreenshot " + guestSaw + "\n"
+                    "tap 908 52\nuntil DuoScene 30\n");
+    stopGuestAt(inNumbers, 12);
+    EXPECT_EQ(host_.finish(), 0);
+    EXPECT_EQ(guest_.finish(), 0);
+    // The match is kept on both, as it stood before the game under way.
+    const Stored a = stored(host_), b = stored(guest_);
+    EXPECT_FALSE(a.newGame);
+    EXPECT_FALSE(b.newGame);
+    EXPECT_TRUE(a.connected);
+    EXPECT_EQ(a.match, mirrored(b.match));
+}
+
+}  // namespace
