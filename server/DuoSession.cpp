@@ -267,6 +267,10 @@ bool DuoSession::handleLobby(const Message& m) {
             phase_ = Phase::Waiting;
             store.resume(m.token, [self, lastReceived = m.seq](StoreStatus status, Resumption r) {
                 if (self->closing_) return;
+                if (status == StoreStatus::Unavailable) {
+                    self->storeLost();
+                    return self->readNext();
+                }
                 if (status != StoreStatus::Ok) {
                     const bool ended = status == StoreStatus::RoomEnded;
                     self->fail(ended ? ErrorCode::RoomEnded : status == StoreStatus::BadToken ? ErrorCode::BadToken
@@ -327,6 +331,10 @@ void DuoSession::handleRoom(const Message& m) {
                                              break;
                                          case StoreStatus::NoPartner:
                                              self->fail(ErrorCode::OutOfTurn, "no partner");
+                                             break;
+                                         case StoreStatus::Unavailable:
+                                             // Not kept: the game comes back, resumes and sends it again.
+                                             self->storeLost();
                                              break;
                                          default:  // the room is over: its partnerGone is on its way
                                              break;
@@ -408,6 +416,14 @@ void DuoSession::paired(const Seat& seat) {
         return;
     }
     enterRoom(seat, false);
+}
+
+void DuoSession::storeLost() {
+    // A player in a room is asked to come back shortly, as on a shutdown: its
+    // room waits in the store, and its game resumes it once the store answers.
+    core_->metrics.refused("store");
+    log(who() + ": the room store does not answer: asked to come back");
+    fail(ErrorCode::GoingAway, "store", 2);
 }
 
 void DuoSession::goAway() {

@@ -73,6 +73,7 @@ class DuoSession : public std::enable_shared_from_this<DuoSession>, public Membe
     void onWritten(boost::beast::error_code ec);
     // Sends the error, closes the connection after it; `label` names the refusal in the metrics and the log.
     void fail(roomwire::ErrorCode code, const char* label, std::uint16_t value = 0);
+    void storeLost();
     void closeNormally();
     void lost();
     // The connection no longer speaks for its member (or its place in the queue).

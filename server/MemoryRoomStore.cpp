@@ -79,18 +79,23 @@ MemoryRoomStore::Member& MemoryRoomStore::partnerIn(Room& room, Role role) {
     return room.members[role == Role::Host ? 1 : 0];
 }
 
+std::string randomRoomCode() {
+    std::string code;
+    while (code.size() < roomwire::kCodeLength) {
+        std::uint8_t bytes[16];
+        secureRandom(bytes, sizeof bytes);
+        for (std::uint8_t b : bytes) {
+            // Bytes above the last whole multiple of the alphabet would favour its first letters.
+            if (b >= 256 / roomwire::kCodeAlphabetSize * roomwire::kCodeAlphabetSize) continue;
+            if (code.size() < roomwire::kCodeLength) code.push_back(roomwire::kCodeAlphabet[b % roomwire::kCodeAlphabetSize]);
+        }
+    }
+    return code;
+}
+
 std::string MemoryRoomStore::freshCode() const {
     for (;;) {
-        std::string code;
-        while (code.size() < roomwire::kCodeLength) {
-            std::uint8_t bytes[16];
-            secureRandom(bytes, sizeof bytes);
-            for (std::uint8_t b : bytes) {
-                // Bytes above the last whole multiple of the alphabet would favour its first letters.
-                if (b >= 256 / roomwire::kCodeAlphabetSize * roomwire::kCodeAlphabetSize) continue;
-                if (code.size() < roomwire::kCodeLength) code.push_back(roomwire::kCodeAlphabet[b % roomwire::kCodeAlphabetSize]);
-            }
-        }
+        std::string code = randomRoomCode();
         if (!rooms_.count(code) && !expiredCodes_.count(code)) return code;
     }
 }

@@ -85,5 +85,7 @@ class MemoryRoomStore : public RoomStore {
 
 // Random bytes from the system's generator (getrandom).
 void secureRandom(void* out, std::size_t size);
+// A room code drawn from the code alphabet, each letter as likely.
+std::string randomRoomCode();
 
 }  // namespace zserver

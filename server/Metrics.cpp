@@ -31,6 +31,12 @@ std::string Metrics::text(const StoreCounts& store) const {
     out << "zorm_queue_players " << store.queued << '\n';
     metric("zorm_backlog_messages", "gauge", "Messages kept for players, not yet acknowledged.");
     out << "zorm_backlog_messages " << store.backlogEntries << '\n';
+    if (store.shared) {
+        metric("zorm_store_available", "gauge", "1 while the shared room store (Redis) answers, else 0.");
+        out << "zorm_store_available " << (store.available ? 1 : 0) << '\n';
+        metric("zorm_store_failures_total", "counter", "Calls the shared room store could not answer.");
+        out << "zorm_store_failures_total " << store.failures << '\n';
+    }
     metric("zorm_rooms_created_total", "counter", "Rooms created, by code or from the queue.");
     out << "zorm_rooms_created_total " << roomsCreated << '\n';
     metric("zorm_messages_received_total", "counter", "Duo messages read from games.");

@@ -122,6 +122,9 @@ struct StoreCounts {
     std::size_t roomsPlaying = 0;  // two members
     std::size_t queued = 0;        // players waiting for a random partner
     std::size_t backlogEntries = 0;
+    bool shared = false;          // the store is outside the process, shared by several
+    bool available = true;        // it answers now
+    std::uint64_t failures = 0;   // calls it could not answer since the start
 };
 
 class RoomStore {

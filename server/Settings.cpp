@@ -62,6 +62,14 @@ std::function<bool(const std::string&, Settings&)> storeCount(std::size_t StoreL
     };
 }
 
+// A text that must not be empty.
+std::function<bool(const std::string&, Settings&)> text(std::string Settings::*field) {
+    return [=](const std::string& v, Settings& s) {
+        s.*field = v;
+        return !v.empty();
+    };
+}
+
 const std::vector<Option>& options() {
     static const std::vector<Option> list = {
         {"--bind", "ADDRESS", "address to listen on (default 127.0.0.1)",
@@ -70,11 +78,7 @@ const std::vector<Option>& options() {
              return !v.empty();
          }},
         {"--port", "PORT", "port to listen on, 0 for any free one (default 8080)", whole(&Settings::port, 0, 65535)},
-        {"--web", "DIR", "the web build to serve (default the build's build-web/site)",
-         [](const std::string& v, Settings& s) {
-             s.webDir = v;
-             return !v.empty();
-         }},
+        {"--web", "DIR", "the web build to serve (default the build's build-web/site)", text(&Settings::webDir)},
         {"--origin", "URL", "an origin whose pages may open /duo (repeatable; the server's own always may)",
          [](const std::string& v, Settings& s) {
              if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) return false;
@@ -108,15 +112,10 @@ const std::vector<Option>& options() {
         {"--shutdown-grace", "SECONDS", "clients told to come back after this on shutdown (default 5)",
          seconds(&Settings::shutdownGrace, 0, 3600)},
         {"--assets", "DIR", "the game's assets, whose dictionary checks daily results (default the build's)",
-         [](const std::string& v, Settings& s) {
-             s.assetsDir = v;
-             return !v.empty();
-         }},
-        {"--refused-names", "FILE", "names the daily ranking refuses, one a line",
-         [](const std::string& v, Settings& s) {
-             s.refusedNamesFile = v;
-             return !v.empty();
-         }},
+         text(&Settings::assetsDir)},
+        {"--refused-names", "FILE", "names the daily ranking refuses, one a line", text(&Settings::refusedNamesFile)},
+        {"--redis", "URL", "share rooms with other nodes through Redis: redis://[:PASSWORD@]HOST[:PORT][/DB] (or ZORM_REDIS_URL)",
+         text(&Settings::redisUrl)},
         {"--help", nullptr, "this text", nullptr},
         {"--version", nullptr, "the version", nullptr},
     };

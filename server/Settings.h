@@ -40,6 +40,10 @@ struct Settings {
     // names it refuses (a file, one name a line; compared without case or accents).
     std::string assetsDir;
     std::string refusedNamesFile;
+
+    // Empty: rooms live in this process. Else redis://[:PASSWORD@]HOST[:PORT][/DB],
+    // shared by every node given the same one (a secret when it holds a password).
+    std::string redisUrl;
 };
 
 // Reads the command line. False with a message in *error for an unknown

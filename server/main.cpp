@@ -6,12 +6,14 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <iostream>
 
 #include "DailyRoutes.h"
+#include "RedisRoomStore.h"
 #include "Server.h"
 #include "Settings.h"
 
@@ -61,10 +63,27 @@ int main(int argc, char** argv) {
 
     boost::asio::io_context io(1);
     try {
-        zserver::Server server(io, settings);
+        std::unique_ptr<zserver::RoomStore> store;
+        std::string storeName = "rooms in memory";
+        // From the environment, a password in the URL stays out of the process list.
+        if (const char* fromEnvironment = std::getenv("ZORM_REDIS_URL"); settings.redisUrl.empty() && fromEnvironment)
+            settings.redisUrl = fromEnvironment;
+        if (!settings.redisUrl.empty()) {
+            zserver::RedisAddress address;
+            std::string redisError;
+            if (!zserver::parseRedisUrl(settings.redisUrl, &address, &redisError)) {
+                std::cerr << "zorm-server: " << redisError << "\n";
+                return 2;
+            }
+            auto redis = std::make_unique<zserver::RedisRoomStore>(io.get_executor(), settings.store, address,
+                                                                   [](const std::string& line) { zserver::log(line); });
+            storeName = "rooms in redis " + address.printable() + " as node " + redis->node();
+            store = std::move(redis);
+        }
+        zserver::Server server(io, settings, std::move(store));
         const auto endpoint = server.start();
         zserver::log("listening on http://" + endpoint.address().to_string() + ":" + std::to_string(endpoint.port()) +
-                     "/ (web " + settings.webDir + ")");
+                     "/ (web " + settings.webDir + ", " + storeName + ")");
         boost::asio::signal_set signals(io, SIGTERM, SIGINT);
         boost::asio::steady_timer check(io);
         const auto stopAt = std::make_shared<std::chrono::steady_clock::time_point>();

@@ -1,0 +1,274 @@
+// Relay latency and throughput of zorm-server with its rooms in memory (one
+// node) and shared through Redis (1, 2 and 3 nodes), the same number of rooms
+// in all, every room's two players on different nodes when there are several.
+// Everything on loopback; each case opens its rooms, exchanges for a few
+// seconds at a fixed rate, and stops. Players live in a few child processes
+// (a process may hold only so many sockets), each measuring, on its own clock,
+// from a message's send by one player to its arrival at the other.
+//
+//   ZORM_BENCH_ROOMS (default 10000)  ZORM_BENCH_SECONDS (default 5)
+//   ZORM_BENCH_RATE messages per second per player (default 0.5)
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <random>
+
+#include "../../tests/cluster/Cluster.h"
+#include "bridge/RoomWire.h"
+
+namespace {
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+int envInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v ? std::max(1, std::atoi(v)) : fallback;
+}
+double envDouble(const char* name, double fallback) {
+    const char* v = std::getenv(name);
+    return v ? std::max(0.01, std::atof(v)) : fallback;
+}
+
+// One player: a WebSocket, the room protocol, a send every so often carrying its send time.
+struct Member : std::enable_shared_from_this<Member> {
+    Member(net::io_context& io, unsigned short port) : ws(io), timer(io), port(port) {}
+    websocket::stream<beast::tcp_stream> ws;
+    net::steady_timer timer;
+    unsigned short port;
+    beast::flat_buffer buffer;
+    std::deque<std::vector<std::uint8_t>> out;
+    bool writing = false, inRoom = false;
+    std::uint32_t seq = 0, lastReceived = 0;
+    std::function<void(const roomwire::Message&)> onMessage;
+
+    void send(const roomwire::Message& m) {
+        out.push_back(roomwire::encode(m));
+        if (!writing) writeNext();
+    }
+    void writeNext() {
+        if (out.empty()) return void(writing = false);
+        writing = true;
+        ws.async_write(net::buffer(out.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            self->out.pop_front();
+            if (ec) return;
+            self->writeNext();
+        });
+    }
+    void readNext() {
+        ws.async_read(buffer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec) return;
+            const auto d = self->buffer.cdata();
+            const auto m = roomwire::decode(static_cast<const std::uint8_t*>(d.data()), d.size());
+            self->buffer.consume(self->buffer.size());
+            if (m.ok() && self->onMessage) self->onMessage(m.message);
+            self->readNext();
+        });
+    }
+    void open(std::function<void()> ready) {
+        beast::get_lowest_layer(ws).async_connect(
+            tcp::endpoint(net::ip::make_address("127.0.0.1"), port),
+            [self = shared_from_this(), ready](beast::error_code ec) {
+                if (ec) return;
+                beast::get_lowest_layer(self->ws).socket().set_option(tcp::no_delay(true));
+                self->ws.binary(true);
+                self->ws.async_handshake("127.0.0.1:" + std::to_string(self->port), "/duo",
+                                         [self, ready](beast::error_code e) {
+                                             if (e) return;
+                                             self->readNext();
+                                             ready();
+                                         });
+            });
+    }
+};
+
+// The players of some rooms, in one process; writes its latencies (µs) and counts to `fd`.
+void runPlayers(const std::vector<unsigned short>& ports, int firstRoom, int rooms, double rate, double seconds,
+                int fd) {
+    net::io_context io(1);
+    std::vector<std::int64_t> latencies;
+    std::int64_t ready = 0, received = 0;
+    std::vector<std::shared_ptr<Member>> members;
+    std::mt19937 random(static_cast<unsigned>(firstRoom));
+    // The exchange starts once every room of this process is open (or after a minute at most).
+    const auto setupDeadline = Clock::now() + 60s;
+    auto start = setupDeadline, stop = setupDeadline + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    auto opened = [&] {
+        if (ready < 2 * rooms || start != setupDeadline) return;
+        start = Clock::now() + 200ms;
+        stop = start + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    };
+    auto beginSending = [&](const std::shared_ptr<Member>& m) {
+        auto tick = std::make_shared<std::function<void()>>();
+        *tick = [&, m, tick] {
+            const auto now = Clock::now();
+            if (now >= stop) return;
+            if (now >= start && m->inRoom) {
+                const std::int64_t micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
+                std::vector<std::uint8_t> payload(sizeof micros + 24, 0);
+                std::memcpy(payload.data(), &micros, sizeof micros);
+                m->send(roomwire::data(++m->seq, payload));
+            }
+            m->timer.expires_after(std::chrono::microseconds(static_cast<long long>(1e6 / rate)));
+            m->timer.async_wait([tick](beast::error_code ec) {
+                if (!ec) (*tick)();
+            });
+        };
+        m->timer.expires_after(std::chrono::microseconds(random() % static_cast<long long>(1e6 / rate)));
+        m->timer.async_wait([tick](beast::error_code ec) {
+            if (!ec) (*tick)();
+        });
+    };
+    auto handle = [&](Member& m, const roomwire::Message& msg) {
+        if (msg.type == roomwire::Type::Data && msg.seq > m.lastReceived) {
+            m.lastReceived = msg.seq;
+            m.send(roomwire::ack(msg.seq));
+            std::int64_t sent = 0;
+            if (msg.payload.size() >= sizeof sent) std::memcpy(&sent, msg.payload.data(), sizeof sent);
+            const std::int64_t now =
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+            if (Clock::now() < stop) latencies.push_back(now - sent);
+            ++received;
+        }
+    };
+    for (int r = 0; r < rooms; ++r) {
+        const int room = firstRoom + r;
+        auto host = std::make_shared<Member>(io, ports[room % ports.size()]);
+        auto guest = std::make_shared<Member>(io, ports[(room + 1) % ports.size()]);
+        members.push_back(host);
+        members.push_back(guest);
+        Member* h = host.get();
+        Member* g = guest.get();
+        guest->onMessage = [&, g](const roomwire::Message& msg) {
+            if (msg.type == roomwire::Type::Room) {
+                g->inRoom = true;
+                ++ready;
+                opened();
+            }
+            handle(*g, msg);
+        };
+        host->onMessage = [&, h, g, guest](const roomwire::Message& msg) {
+            if (msg.type == roomwire::Type::Welcome) h->send(roomwire::create());
+            if (msg.type == roomwire::Type::Room) {
+                h->inRoom = true;
+                ++ready;
+                opened();
+                const std::string code = msg.code;
+                guest->open([g, code] {
+                    g->onMessage = [prev = g->onMessage, g, code](const roomwire::Message& m) {
+                        if (m.type == roomwire::Type::Welcome) g->send(roomwire::join(code));
+                        prev(m);
+                    };
+                    g->send(roomwire::hello("Léa"));
+                });
+            }
+            handle(*h, msg);
+        };
+        // Rooms open a little apart, not all at once.
+        auto delay = std::make_shared<net::steady_timer>(io, std::chrono::microseconds(r * 500));
+        delay->async_wait([host, delay](beast::error_code) { host->open([host] { host->send(roomwire::hello("Zoé")); }); });
+        beginSending(host);
+        beginSending(guest);
+    }
+    while (Clock::now() < stop + 1s) io.run_for(100ms);
+    std::int64_t header[3] = {ready, received, static_cast<std::int64_t>(latencies.size())};
+    (void)!write(fd, header, sizeof header);
+    (void)!write(fd, latencies.data(), latencies.size() * sizeof(std::int64_t));
+    close(fd);
+}
+
+bool readAll(int fd, void* out, std::size_t size) {
+    auto* p = static_cast<char*>(out);
+    while (size > 0) {
+        const ssize_t n = read(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// nodes 0: one node with its rooms in memory; else that many nodes on one Redis.
+void BM_Relay(benchmark::State& state) {
+    const int nodeCount = static_cast<int>(state.range(0));
+    const int rooms = envInt("ZORM_BENCH_ROOMS", 10000);
+    const double seconds = envInt("ZORM_BENCH_SECONDS", 5);
+    const double rate = envDouble("ZORM_BENCH_RATE", 0.5);
+    const std::vector<std::string> limits = {"--per-address", "100000", "--max-connections", "100000", "--max-rooms",
+                                             "1000000", "--rate", "100", "--burst", "100", "--idle", "60",
+                                             "--lobby-timeout", "600"};
+    for (auto _ : state) {
+        std::unique_ptr<clustertest::RedisProcess> redis;
+        std::vector<std::unique_ptr<servertest::ServerProcess>> nodes;
+        if (nodeCount == 0) {
+            nodes.push_back(std::make_unique<servertest::ServerProcess>(limits));
+        } else {
+            redis = std::make_unique<clustertest::RedisProcess>("everysec");
+            for (int i = 0; i < nodeCount; ++i) {
+                std::vector<std::string> args = {"--redis", redis->url()};
+                args.insert(args.end(), limits.begin(), limits.end());
+                nodes.push_back(std::make_unique<servertest::ServerProcess>(args));
+            }
+        }
+        std::vector<unsigned short> ports;
+        for (auto& n : nodes) ports.push_back(n->port());
+        const int children = 4;
+        std::vector<std::pair<pid_t, int>> kids;
+        for (int c = 0; c < children; ++c) {
+            int pipeFds[2];
+            if (pipe(pipeFds) != 0) return state.SkipWithError("pipe");
+            const int first = rooms * c / children, count = rooms * (c + 1) / children - first;
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(pipeFds[0]);
+                runPlayers(ports, first, count, rate, seconds, pipeFds[1]);
+                _exit(0);
+            }
+            close(pipeFds[1]);
+            kids.emplace_back(pid, pipeFds[0]);
+        }
+        std::vector<std::int64_t> all;
+        std::int64_t ready = 0, received = 0;
+        for (auto& [pid, fd] : kids) {
+            std::int64_t header[3] = {};
+            if (readAll(fd, header, sizeof header)) {
+                ready += header[0];
+                received += header[1];
+                std::vector<std::int64_t> l(static_cast<std::size_t>(header[2]));
+                if (readAll(fd, l.data(), l.size() * sizeof(std::int64_t))) all.insert(all.end(), l.begin(), l.end());
+            }
+            close(fd);
+            waitpid(pid, nullptr, 0);
+        }
+        std::sort(all.begin(), all.end());
+        auto pct = [&](double p) {
+            return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<std::size_t>(p * all.size()))] / 1000.0;
+        };
+        state.counters["rooms"] = static_cast<double>(ready) / 2;
+        state.counters["p50_ms"] = pct(0.50);
+        state.counters["p99_ms"] = pct(0.99);
+        state.counters["max_ms"] = all.empty() ? 0 : all.back() / 1000.0;
+        state.counters["relayed_per_s"] = static_cast<double>(all.size()) / seconds;
+        state.counters["offered_per_s"] = rooms * 2 * rate;
+    }
+}
+
+BENCHMARK(BM_Relay)->ArgName("redis_nodes")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

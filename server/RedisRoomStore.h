@@ -1,0 +1,126 @@
+#pragma once
+// Rooms shared by several zorm-server nodes through one Redis (--redis URL).
+// A node keeps nothing but its open connections: every room lives in Redis.
+//
+//  zorm:room:CODE          hash: names, token digests, presence, the node and
+//                          listener each member is attached to, the last
+//                          number kept from each member, backlog bytes
+//  zorm:t:DIGEST           the member a resume token belongs to (SHA-256 of it)
+//  zorm:s:CODE:h / :g      stream of what the member has not acknowledged,
+//                          entry id 0-SEQ, so it is read from the last one seen
+//  zorm:deadlines          sorted set: away members and unjoined codes, by when they end
+//  zorm:queue              list: players waiting for a random partner
+//  zorm:x:CODE             an expired code, told as such for a while
+//  zorm:nodes, zorm:alive:NODE, zorm:nm:NODE   the nodes, their heartbeat and attached members
+//  zorm:n:NODE             pub/sub channel: what that node's connections must be told
+//
+// Every key of a room has a time to live, renewed while the room is used.
+// Each change is one Lua script, so that two nodes never see half of one.
+// The calls run on a worker thread with its own connection; replies and
+// notifications are posted to the server's executor. A second connection
+// listens to the node's channel. When Redis cannot be reached, calls answer
+// Unavailable, the worker tries again every half second, and a node that
+// reconnects tells its connections to read again (a notification lost while
+// Redis was away is harmless: listeners read from what they delivered).
+#include <boost/asio/any_io_executor.hpp>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "RoomStore.h"
+
+namespace zserver {
+
+// Where Redis is, from redis://[:PASSWORD@]HOST[:PORT][/DB].
+struct RedisAddress {
+    std::string host = "127.0.0.1";
+    int port = 6379;
+    int db = 0;
+    std::string password;  // a secret: never logged
+    // host:port/db, without the password, for log lines.
+    std::string printable() const;
+};
+bool parseRedisUrl(const std::string& url, RedisAddress* out, std::string* error);
+
+class RedisConnection;
+
+class RedisRoomStore : public RoomStore {
+  public:
+    // `log` receives the store's lines (Redis lost, back), on the executor.
+    RedisRoomStore(boost::asio::any_io_executor executor, StoreLimits limits, RedisAddress address,
+                   std::function<void(const std::string&)> log);
+    ~RedisRoomStore() override;
+
+    void createRoom(const std::string& hostName, Reply<Seat> reply) override;
+    void joinRoom(const std::string& code, const std::string& guestName, Reply<Seat> reply) override;
+    void queueForPartner(const std::string& name, std::weak_ptr<QueueListener> listener, Reply<Seat> reply) override;
+    void leaveQueue(const QueueListener* listener) override;
+    void resume(const roomwire::Token& token, Reply<Resumption> reply) override;
+    void attach(const MemberRef& member, std::weak_ptr<MemberListener> listener, Done done) override;
+    void detach(const MemberRef& member, const MemberListener* listener) override;
+    void leave(const MemberRef& member) override;
+    void append(const MemberRef& from, std::uint32_t seq, std::vector<std::uint8_t> payload,
+                WallClock::time_point received, Reply<std::uint32_t> reply) override;
+    void read(const MemberRef& member, std::uint32_t after, std::size_t max, Reply<std::vector<Entry>> reply) override;
+    void acknowledge(const MemberRef& member, std::uint32_t upTo) override;
+    void sweep(WallClock::time_point now) override;
+    StoreCounts counts() const override;
+
+    // This node's name in Redis (random, fresh at each start).
+    const std::string& node() const { return node_; }
+
+  private:
+    using Job = std::function<void(RedisConnection&)>;
+    struct Attached {
+        std::weak_ptr<MemberListener> listener;
+        const MemberListener* id = nullptr;
+        std::string lid;  // its name in Redis
+    };
+    struct Queued {
+        std::weak_ptr<QueueListener> listener;
+        const QueueListener* id = nullptr;
+        std::string qid;
+    };
+
+    void submit(Job job);
+    void work();
+    void listen();
+    // A notification read from the node's channel, on the executor.
+    void dispatch(const std::string& message);
+    void post(std::function<void()> f);
+    void setAvailable(bool up);
+    // How long a room's keys live unless used again.
+    long long keepMs() const;
+
+    boost::asio::any_io_executor executor_;
+    StoreLimits limits_;
+    RedisAddress address_;
+    std::function<void(const std::string&)> log_;
+    std::string node_;
+    std::uint64_t nextId_ = 0;
+
+    // On the executor only.
+    std::unordered_map<std::string, Attached> attached_;  // by "CODE|h" / "CODE|g"
+    std::deque<Queued> queued_;
+
+    // Shared with the worker.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stop_ = false;
+    std::atomic<bool> available_{true};
+    std::atomic<std::uint64_t> failures_{0};
+    std::atomic<std::size_t> waiting_{0}, playing_{0}, queueLength_{0}, backlog_{0};
+    std::atomic<bool> listening_{false};
+    std::atomic<int> listenSocket_{-1};
+    std::thread worker_, listener_;
+    std::shared_ptr<bool> alive_;  // posted work checks it: the store may be gone
+};
+
+}  // namespace zserver

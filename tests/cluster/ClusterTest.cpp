@@ -1,0 +1,186 @@
+// Several zorm-server nodes on one Redis: players on different nodes pair and
+// play; a node killed or stopped at any moment of a match, or Redis stopped
+// and started again, loses no message and delivers none twice.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "../server/RoomClient.h"
+#include "Cluster.h"
+
+namespace {
+
+using namespace clustertest;
+using bridge::LinkState;
+using bridge::RoomRequest;
+
+// Node ports with `first` first: where a player connects, then where it goes next.
+std::vector<unsigned short> from(const std::vector<std::unique_ptr<Node>>& nodes, std::size_t first) {
+    std::vector<unsigned short> ports;
+    for (std::size_t i = 0; i < nodes.size(); ++i) ports.push_back(nodes[(first + i) % nodes.size()]->port());
+    return ports;
+}
+
+std::vector<std::unique_ptr<Node>> startNodes(const RedisProcess& redis, int count) {
+    std::vector<std::unique_ptr<Node>> nodes;
+    for (int i = 0; i < count; ++i) nodes.push_back(std::make_unique<Node>(redis));
+    return nodes;
+}
+
+bool connected(Player& p) { return p.link().state() == LinkState::Connected; }
+bool lost(Player& p) { return p.link().state() == LinkState::Lost; }
+
+bool pairByCode(Player& host, Player& guest) {
+    host.search({RoomRequest::Kind::Invite, ""});
+    if (!serviceUntil({&host}, [&] { return !host.link().roomCode().empty(); })) return false;
+    guest.search({RoomRequest::Kind::Join, host.link().roomCode()});
+    return serviceUntil({&host, &guest}, [&] { return connected(host) && connected(guest); });
+}
+
+enum class Outcome { Mirrored, Lost, Hung, Differ };
+
+// Turns from `first` to `last` (excluded), the host on even turns, each sent
+// once the previous one arrived; `before(i)` runs before turn i.
+Outcome play(Player& host, Player& guest, int first, int last, const std::function<void(int)>& before = {}) {
+    for (int i = first; i < last; ++i) {
+        if (before) before(i);
+        Player& sender = i % 2 == 0 ? host : guest;
+        Player& receiver = i % 2 == 0 ? guest : host;
+        sender.send(turn(i));
+        const bool arrived = serviceUntil(
+            {&host, &guest}, [&] { return receiver.received.size() >= sender.sent.size() || lost(host) || lost(guest); },
+            20s);
+        if (lost(host) || lost(guest)) return Outcome::Lost;
+        if (!arrived) return Outcome::Hung;
+    }
+    // Nothing more on its way, nothing twice.
+    serviceUntil({&host, &guest}, [] { return false; }, 100ms);
+    return host.received == guest.sent && guest.received == host.sent ? Outcome::Mirrored : Outcome::Differ;
+}
+
+std::string metrics(unsigned short port) {
+    return servertest::httpRequest(port, boost::beast::http::verb::get, "/metrics").body();
+}
+
+TEST(Cluster, PlayersOnDifferentNodesPairByCodeOrAtRandomAndPlayAWholeMatch) {
+    RedisProcess redis;
+    auto nodes = startNodes(redis, 3);
+    for (auto& n : nodes) ASSERT_NE(n->port(), 0) << n->process().log();
+
+    Player zoe("Zoé", from(nodes, 0)), lea("Léa", from(nodes, 1));
+    ASSERT_TRUE(pairByCode(zoe, lea));
+    EXPECT_TRUE(zoe.link().isHost());
+    EXPECT_FALSE(lea.link().isHost());
+    EXPECT_EQ(zoe.link().partnerName(), "Léa");
+    EXPECT_EQ(lea.link().partnerName(), "Zoé");
+
+    Player ana("Ana", from(nodes, 1)), tom("Tom", from(nodes, 2));
+    ana.search({RoomRequest::Kind::Random, ""});
+    ASSERT_TRUE(serviceUntil({&ana}, [&] { return ana.link().state() == LinkState::Waiting; }));
+    tom.search({RoomRequest::Kind::Random, ""});
+    ASSERT_TRUE(serviceUntil({&ana, &tom}, [&] { return connected(ana) && connected(tom); }));
+    EXPECT_NE(ana.link().isHost(), tom.link().isHost());
+
+    EXPECT_EQ(play(zoe, lea, 0, 40), Outcome::Mirrored);
+    Player& host = ana.link().isHost() ? ana : tom;
+    Player& guest = ana.link().isHost() ? tom : ana;
+    EXPECT_EQ(play(host, guest, 0, 40), Outcome::Mirrored);
+
+    // Every node counts the rooms of all.
+    std::this_thread::sleep_for(1500ms);
+    const std::string m = metrics(nodes[2]->port());
+    EXPECT_NE(m.find("zorm_store_available 1"), std::string::npos) << m;
+    EXPECT_NE(m.find("zorm_rooms{state=\"playing\"} 2"), std::string::npos) << m;
+}
+
+// One run: a match between players on two nodes of three, one node SIGKILLed
+// at a random turn and moment. Its players move to another node.
+Outcome killRun(RedisProcess& redis, std::mt19937& random, std::string* story) {
+    auto nodes = startNodes(redis, 3);
+    const std::size_t hostNode = random() % 3, guestNode = (hostNode + 1 + random() % 2) % 3;
+    const std::size_t victim = random() % 3;
+    const int turns = 24, killAt = static_cast<int>(random() % turns);
+    const auto pause = std::chrono::milliseconds(random() % 40);
+    *story = "host on node " + std::to_string(hostNode) + ", guest on " + std::to_string(guestNode) + ", node " +
+             std::to_string(victim) + " killed before turn " + std::to_string(killAt);
+    Player host("Zoé", from(nodes, hostNode)), guest("Léa", from(nodes, guestNode));
+    if (!pairByCode(host, guest)) return Outcome::Hung;
+    const Outcome o = play(host, guest, 0, turns, [&](int i) {
+        if (i != killAt) return;
+        serviceUntil({&host, &guest}, [] { return false; }, pause);
+        nodes[victim]->killHard();
+    });
+    if (o == Outcome::Lost) *story += ": lost (" + host.link().lostReason() + guest.link().lostReason() + ")";
+    return o;
+}
+
+TEST(Cluster, ANodeKilledAtARandomMomentOfAMatchLosesNothing) {
+    // ZORM_KILL_RUNS=50 for the whole campaign; a short one by default.
+    const char* env = std::getenv("ZORM_KILL_RUNS");
+    const int runs = env ? std::max(1, std::atoi(env)) : 4;
+    const char* seedText = std::getenv("ZORM_KILL_SEED");
+    const unsigned seed = seedText ? static_cast<unsigned>(std::atoi(seedText)) : std::random_device{}();
+    std::mt19937 random(seed);
+    RedisProcess redis;
+    int mirrored = 0, lostCount = 0;
+    for (int run = 0; run < runs; ++run) {
+        std::string story;
+        const Outcome o = killRun(redis, random, &story);
+        if (o == Outcome::Mirrored) ++mirrored;
+        if (o == Outcome::Lost) ++lostCount;
+        EXPECT_EQ(o, Outcome::Mirrored) << "seed " << seed << ", run " << run << ": " << story;
+    }
+    std::printf("kill campaign (seed %u): %d runs, %d mirrored, %d lost\n", seed, runs, mirrored, lostCount);
+}
+
+TEST(Cluster, ANodeStoppedCleanlySendsItsPlayersToTheOthers) {
+    RedisProcess redis;
+    auto nodes = startNodes(redis, 2);
+    Player host("Zoé", from(nodes, 0)), guest("Léa", from(nodes, 1));
+    ASSERT_TRUE(pairByCode(host, guest));
+    EXPECT_EQ(play(host, guest, 0, 10, [&](int i) {
+                  if (i == 5) EXPECT_EQ(nodes[0]->process().stop(), 0);
+              }),
+              Outcome::Mirrored);
+    EXPECT_NE(nodes[0]->process().log().find("telling 1 games to come back"), std::string::npos)
+        << nodes[0]->process().log();
+}
+
+TEST(Cluster, RedisStoppedAndStartedAgainMidMatch) {
+    RedisProcess redis;
+    auto nodes = startNodes(redis, 2);
+    Player host("Zoé", from(nodes, 0)), guest("Léa", from(nodes, 1));
+    ASSERT_TRUE(pairByCode(host, guest));
+    ASSERT_EQ(play(host, guest, 0, 10), Outcome::Mirrored);
+
+    redis.stop();
+    // The match waits; a new room is refused, and the nodes say why.
+    host.send(turn(10));
+    Player late("Ana", from(nodes, 1));
+    late.search({RoomRequest::Kind::Invite, ""});
+    EXPECT_TRUE(serviceUntil({&host, &guest, &late}, [&] { return late.link().state() == LinkState::Unreachable; }));
+    std::this_thread::sleep_for(1500ms);
+    for (auto& n : nodes) {
+        EXPECT_NE(n->process().log().find("unreachable: new rooms refused"), std::string::npos) << n->process().log();
+        EXPECT_NE(metrics(n->port()).find("zorm_store_available 0"), std::string::npos);
+    }
+    serviceUntil({&host, &guest}, [] { return false; }, 1s);
+    EXPECT_FALSE(lost(host));
+    EXPECT_FALSE(lost(guest));
+
+    redis.start();
+    // Turn 10 went out while Redis was away: it arrives now, once, and the match goes on.
+    ASSERT_TRUE(serviceUntil({&host, &guest}, [&] { return guest.received.size() == host.sent.size(); }, 20s));
+    EXPECT_EQ(play(host, guest, 11, 20), Outcome::Mirrored);
+    std::this_thread::sleep_for(1500ms);
+    for (auto& n : nodes) {
+        EXPECT_NE(n->process().log().find("answers again"), std::string::npos) << n->process().log();
+        EXPECT_NE(metrics(n->port()).find("zorm_store_available 1"), std::string::npos);
+    }
+    Player again("Ana", from(nodes, 1));
+    again.search({RoomRequest::Kind::Invite, ""});
+    EXPECT_TRUE(serviceUntil({&again}, [&] { return again.link().state() == LinkState::Waiting; }));
+}
+
+}  // namespace
