@@ -160,8 +160,8 @@ void Director::drawScene() {
         runningScene_->visit(ctx, AffineTransform::identity(), 255, Color3B::white());
     }
     const unsigned long textures = Texture2D::generation();
-    if (!needsRedraw_ && backend_->keepsLastFrame() && draws_ == lastDraws_ && frame == lastDrawnSize_ && clearColor_ == lastClear_ &&
-        textures == lastTextureGeneration_)
+    if (!needsRedraw_ && backend_->keepsLastFrame() && draws_ == lastDraws_ && frame == lastDrawnSize_ &&
+        clearColor_ == lastClear_ && textures == lastTextureGeneration_)
         return;
     backend_->beginFrame(clearColor_);
     for (const DrawCommand& c : draws_) backend_->drawTexture(c.texture, c.source, c.corners, c.color);

@@ -20,7 +20,8 @@ FileRead readRegularFile(const std::string& path, std::size_t maxBytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         int err = errno;
-        result.status = err == ENOENT || err == ENOTDIR ? FileRead::Outcome::Missing : FileRead::Outcome::Unreadable;
+        result.status =
+            err == ENOENT || err == ENOTDIR ? FileRead::Outcome::Missing : FileRead::Outcome::Unreadable;
         result.reason = std::strerror(err);
         return result;
     }

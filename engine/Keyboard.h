@@ -17,7 +17,20 @@
 
 namespace engine {
 
-enum class KeyCode { Unknown, Return, Escape, BackSpace, Delete, Tab, Space, Character, Left, Right, Up, Down };
+enum class KeyCode {
+    Unknown,
+    Return,
+    Escape,
+    BackSpace,
+    Delete,
+    Tab,
+    Space,
+    Character,
+    Left,
+    Right,
+    Up,
+    Down
+};
 
 enum KeyModifier : unsigned { kModShift = 1, kModCtrl = 2, kModAlt = 4, kModMeta = 8 };
 

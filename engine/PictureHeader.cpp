@@ -33,7 +33,8 @@ std::string pictureRefusal(const std::string& path) {
     head.resize(static_cast<std::size_t>(in.gcount()));
     const std::optional<PictureSize> size = pngSize(head);
     if (!size) return "not a PNG picture";
-    if (size->width <= 0 || size->height <= 0 || size->width > kMaxPictureSide || size->height > kMaxPictureSide)
+    if (size->width <= 0 || size->height <= 0 || size->width > kMaxPictureSide ||
+        size->height > kMaxPictureSide)
         return std::to_string(size->width) + " x " + std::to_string(size->height) + " pixels, beyond the " +
                std::to_string(kMaxPictureSide) + " a side the game loads";
     return {};

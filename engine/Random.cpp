@@ -19,11 +19,19 @@ unsigned gLastSeed = 0;
 #if defined(__EMSCRIPTEN__)
 // The browser's C library draws other numbers than the desktop's for a seed.
 PortableRand gPortable;
-int libraryRand() { return gPortable.next(); }
-void librarySrand(unsigned seed) { gPortable.seed(seed); }
+int libraryRand() {
+    return gPortable.next();
+}
+void librarySrand(unsigned seed) {
+    gPortable.seed(seed);
+}
 #else
-int libraryRand() { return std::rand(); }
-void librarySrand(unsigned seed) { std::srand(seed); }
+int libraryRand() {
+    return std::rand();
+}
+void librarySrand(unsigned seed) {
+    std::srand(seed);
+}
 #endif
 }  // namespace
 

@@ -110,7 +110,8 @@ bool parseLine(const std::string& line, ScriptStep* step, std::string* error) {
         while (end < body2.size() && !isBlank(body2[end])) ++end;
         float seconds = 0;
         std::string text = trim(body2.substr(end));
-        if (!toNumber(body2.substr(0, end), &seconds) || seconds <= 0 || seconds > kMaxSeconds || text.empty()) {
+        if (!toNumber(body2.substr(0, end), &seconds) || seconds <= 0 || seconds > kMaxSeconds ||
+            text.empty()) {
             *error = std::string(shape.name) + " takes a positive number of seconds and " + shape.usage;
             return false;
         }
@@ -256,9 +257,9 @@ namespace {
 
 // Frames, a little apart on the wall clock, until `shown` holds; false after `seconds`.
 bool runUntil(const std::function<bool()>& shown, float seconds) {
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(seconds));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(seconds));
     while (!shown()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         if (Director::getInstance()->isEnded()) return false;
@@ -313,8 +314,8 @@ bool Script::playStep(const ScriptStep& s, std::string* error) {
                     },
                     s.values[0])) {
                 if (error)
-                    *error = "line " + std::to_string(s.line) + ": no text '" + s.text + "' on " +
-                             shownScreen();
+                    *error =
+                        "line " + std::to_string(s.line) + ": no text '" + s.text + "' on " + shownScreen();
                 return false;
             }
             break;
@@ -351,8 +352,8 @@ bool Script::play(std::string* error, const std::function<bool()>& afterStep) co
         if (Director::getInstance()->isEnded()) {
             if (i + 1 == steps_.size() || steps_[i + 1].kind == ScriptStep::Kind::Quit) return true;
             if (error)
-                *error = "line " + std::to_string(steps_[i + 1].line) + ": not reached, the game ended at line " +
-                         std::to_string(step.line);
+                *error = "line " + std::to_string(steps_[i + 1].line) +
+                         ": not reached, the game ended at line " + std::to_string(step.line);
             return false;
         }
         if (afterStep && !afterStep()) return true;

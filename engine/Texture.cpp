@@ -81,7 +81,8 @@ void TextureCache::removeUnusedTextures() {
     std::vector<std::map<std::string, Entry>::iterator> unused;
     for (auto it = textures_.begin(); it != textures_.end(); ++it)
         if (it->second.texture->referenceCount() == 1) unused.push_back(it);
-    std::sort(unused.begin(), unused.end(), [](auto a, auto b) { return a->second.lastUse > b->second.lastUse; });
+    std::sort(unused.begin(), unused.end(),
+              [](auto a, auto b) { return a->second.lastUse > b->second.lastUse; });
     size_t kept = 0;
     for (auto it : unused) {
         const size_t size = pictureBytes(it->second.texture);

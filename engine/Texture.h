@@ -63,7 +63,7 @@ class TextureCache {
 
   private:
     struct Entry {
-        Texture2D* texture;      // retained
+        Texture2D* texture;     // retained
         unsigned long lastUse;  // when addImage last gave it
     };
     std::map<std::string, Entry> textures_;

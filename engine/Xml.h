@@ -13,7 +13,7 @@ namespace engine {
 struct XmlElement {
     std::string name;
     std::vector<std::pair<std::string, std::string>> attributes;  // in document order
-    std::string text;                                              // the text directly inside it
+    std::string text;                                             // the text directly inside it
     std::vector<XmlElement> children;
 
     // The value of an attribute, or nullptr.

@@ -47,7 +47,8 @@ std::string queryValue(const std::string& target, const std::string& key, bool* 
         const std::size_t end = std::min(target.find('&', at), target.size());
         const std::string pair = target.substr(at, end - at);
         const std::size_t eq = pair.find('=');
-        if (pair.substr(0, eq) == key) return eq == std::string::npos ? std::string() : percentDecoded(pair.substr(eq + 1), ok);
+        if (pair.substr(0, eq) == key)
+            return eq == std::string::npos ? std::string() : percentDecoded(pair.substr(eq + 1), ok);
         at = end + 1;
     }
     return {};
@@ -89,7 +90,8 @@ void addDailyRoutes(ServerCore& core) {
     auto board = std::make_shared<DailyBoard>();
     const std::string assets = core.settings.assetsDir;
     if (!assets.empty() && board->dictionary.loadAll(assets)) {
-        board->ranking = std::make_unique<daily::Ranking>(board->dictionary, readNames(core.settings.refusedNamesFile));
+        board->ranking =
+            std::make_unique<daily::Ranking>(board->dictionary, readNames(core.settings.refusedNamesFile));
     } else {
         log("warning: no dictionary in " + (assets.empty() ? std::string("(none given)") : assets) +
             ": the daily ranking answers 503");
@@ -104,14 +106,16 @@ void addDailyRoutes(ServerCore& core) {
         const daily::Verdict v = board->ranking->post(std::string_view(req.body()), today);
         if (!v.accepted()) {
             log(std::string("daily: refused: ") + daily::refusalName(v.refusal));
-            const http::status status =
-                v.refusal == daily::Refusal::Duplicate ? http::status::conflict : http::status::unprocessable_entity;
+            const http::status status = v.refusal == daily::Refusal::Duplicate
+                                            ? http::status::conflict
+                                            : http::status::unprocessable_entity;
             return textResponse(req, status, std::string("refused ") + daily::refusalName(v.refusal) + "\n");
         }
         const std::optional<daily::Result> r = daily::decode(req.body());
         const int rank = r ? board->ranking->rankOf(r->day, r->name) : 0;
-        return textResponse(req, http::status::ok,
-                            "accepted\npoints " + std::to_string(v.points.total()) + "\nrank " + std::to_string(rank) + "\n");
+        return textResponse(
+            req, http::status::ok,
+            "accepted\npoints " + std::to_string(v.points.total()) + "\nrank " + std::to_string(rank) + "\n");
     });
 
     core.router.add("/daily/ranking", [board](const HttpRequest& req) {
@@ -126,7 +130,8 @@ void addDailyRoutes(ServerCore& core) {
         int number = 0;
         if (!dayText.empty()) {
             const auto [end, ec] = std::from_chars(dayText.data(), dayText.data() + dayText.size(), number);
-            if (ec != std::errc() || end != dayText.data() + dayText.size() || !daily::Day::fromNumber(number, day))
+            if (ec != std::errc() || end != dayText.data() + dayText.size() ||
+                !daily::Day::fromNumber(number, day))
                 okDay = false;
         }
         if (!okDay || !okName || name.size() > 64)
@@ -135,8 +140,8 @@ void addDailyRoutes(ServerCore& core) {
                            std::to_string(board->ranking->size(day.number())) + "\n";
         int rank = 0;
         for (const daily::Ranking::Entry& e : board->ranking->top(day.number(), kTop))
-            body += std::to_string(++rank) + " " + std::to_string(e.points) + " " + std::to_string(e.tenths) + " " +
-                    e.name + "\n";
+            body += std::to_string(++rank) + " " + std::to_string(e.points) + " " + std::to_string(e.tenths) +
+                    " " + e.name + "\n";
         body += "own " + std::to_string(name.empty() ? 0 : board->ranking->rankOf(day.number(), name)) + "\n";
         return textResponse(req, http::status::ok, body);
     });

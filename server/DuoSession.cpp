@@ -56,7 +56,8 @@ AddressTicket::~AddressTicket() {
     --core_->connections;
 }
 
-DuoSession::DuoSession(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServerCore> core, AddressTicket ticket)
+DuoSession::DuoSession(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServerCore> core,
+                       AddressTicket ticket)
     : ws_(std::move(socket)),
       core_(std::move(core)),
       ticket_(std::move(ticket)),
@@ -117,7 +118,8 @@ void DuoSession::armTimer(std::chrono::seconds after) {
 }
 
 void DuoSession::readNext() {
-    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t n) { self->onRead(ec, n); });
+    ws_.async_read(buffer_,
+                   [self = shared_from_this()](beast::error_code ec, std::size_t n) { self->onRead(ec, n); });
 }
 
 void DuoSession::onRead(beast::error_code ec, std::size_t) {
@@ -166,8 +168,9 @@ bool DuoSession::handle(const Message& m) {
             name_ = m.name;
             phase_ = Phase::Lobby;
             armTimer(core_->settings.lobbyTimeout);
-            send(roomwire::welcome(static_cast<std::uint16_t>(core_->settings.store.awayWindow.count()),
-                                   static_cast<std::uint16_t>(core_->settings.maxFrame - roomwire::kDataHeader)));
+            send(roomwire::welcome(
+                static_cast<std::uint16_t>(core_->settings.store.awayWindow.count()),
+                static_cast<std::uint16_t>(core_->settings.maxFrame - roomwire::kDataHeader)));
             return true;
         case Phase::Lobby:
             return handleLobby(m);
@@ -200,7 +203,8 @@ bool DuoSession::handleLobby(const Message& m) {
                 if (status == StoreStatus::Ok) {
                     self->enterRoom(seat, true);
                 } else {
-                    self->fail(status == StoreStatus::TooManyRooms ? ErrorCode::TooManyRooms : ErrorCode::Unavailable,
+                    self->fail(status == StoreStatus::TooManyRooms ? ErrorCode::TooManyRooms
+                                                                   : ErrorCode::Unavailable,
                                status == StoreStatus::TooManyRooms ? "rooms" : "store", 60);
                 }
                 self->readNext();
@@ -225,7 +229,8 @@ bool DuoSession::handleLobby(const Message& m) {
                     case StoreStatus::UnknownCode:
                     case StoreStatus::Expired:
                         self->core_->addresses.wrongCode(self->who(), SteadyClock::now());
-                        self->core_->metrics.refused(status == StoreStatus::Expired ? "expired code" : "unknown code");
+                        self->core_->metrics.refused(status == StoreStatus::Expired ? "expired code"
+                                                                                    : "unknown code");
                         self->send(roomwire::error(status == StoreStatus::Expired ? ErrorCode::Expired
                                                                                   : ErrorCode::UnknownCode));
                         break;
@@ -242,26 +247,26 @@ bool DuoSession::handleLobby(const Message& m) {
         }
         case Type::Random:
             phase_ = Phase::Waiting;
-            store.queueForPartner(name_, std::static_pointer_cast<QueueListener>(self),
-                                  [self](StoreStatus status, Seat seat) {
-                                      if (self->closing_) {
-                                          if (status == StoreStatus::Ok && !seat.member.code.empty())
-                                              self->core_->store->leave(seat.member);
-                                          return;
-                                      }
-                                      if (status != StoreStatus::Ok) {
-                                          self->fail(status == StoreStatus::TooManyRooms ? ErrorCode::TooManyRooms
-                                                                                         : ErrorCode::Unavailable,
-                                                     status == StoreStatus::TooManyRooms ? "rooms" : "store", 60);
-                                      } else if (seat.member.code.empty()) {
-                                          self->phase_ = Phase::Queued;
-                                          self->timer_.cancel();
-                                          self->send(roomwire::queued());
-                                      } else {
-                                          self->enterRoom(seat, true);
-                                      }
-                                      self->readNext();
-                                  });
+            store.queueForPartner(
+                name_, std::static_pointer_cast<QueueListener>(self), [self](StoreStatus status, Seat seat) {
+                    if (self->closing_) {
+                        if (status == StoreStatus::Ok && !seat.member.code.empty())
+                            self->core_->store->leave(seat.member);
+                        return;
+                    }
+                    if (status != StoreStatus::Ok) {
+                        self->fail(status == StoreStatus::TooManyRooms ? ErrorCode::TooManyRooms
+                                                                       : ErrorCode::Unavailable,
+                                   status == StoreStatus::TooManyRooms ? "rooms" : "store", 60);
+                    } else if (seat.member.code.empty()) {
+                        self->phase_ = Phase::Queued;
+                        self->timer_.cancel();
+                        self->send(roomwire::queued());
+                    } else {
+                        self->enterRoom(seat, true);
+                    }
+                    self->readNext();
+                });
             return false;
         case Type::Resume:
             phase_ = Phase::Waiting;
@@ -273,9 +278,13 @@ bool DuoSession::handleLobby(const Message& m) {
                 }
                 if (status != StoreStatus::Ok) {
                     const bool ended = status == StoreStatus::RoomEnded;
-                    self->fail(ended ? ErrorCode::RoomEnded : status == StoreStatus::BadToken ? ErrorCode::BadToken
-                                                                                               : ErrorCode::Unavailable,
-                               ended ? "room ended" : status == StoreStatus::BadToken ? "token" : "store", 0);
+                    self->fail(ended                             ? ErrorCode::RoomEnded
+                               : status == StoreStatus::BadToken ? ErrorCode::BadToken
+                                                                 : ErrorCode::Unavailable,
+                               ended                             ? "room ended"
+                               : status == StoreStatus::BadToken ? "token"
+                                                                 : "store",
+                               0);
                     return self->readNext();
                 }
                 self->member_ = r.member;
@@ -309,7 +318,8 @@ void DuoSession::enterRoom(const Seat& seat, bool created) {
     if (created) ++core_->metrics.roomsCreated;
     core_->store->attach(seat.member, std::static_pointer_cast<MemberListener>(shared_from_this()),
                          [self = shared_from_this()](StoreStatus s) {
-                             if (s != StoreStatus::Ok && !self->closing_) self->fail(ErrorCode::RoomEnded, "room ended");
+                             if (s != StoreStatus::Ok && !self->closing_)
+                                 self->fail(ErrorCode::RoomEnded, "room ended");
                          });
     send(roomwire::room(seat.member.code, seat.token, seat.member.role));
     if (!seat.partnerName.empty()) send(roomwire::partner(seat.partnerName));

@@ -33,7 +33,9 @@ class AddressTicket {
     bool admitted_ = false;
 };
 
-class DuoSession : public std::enable_shared_from_this<DuoSession>, public MemberListener, public QueueListener {
+class DuoSession : public std::enable_shared_from_this<DuoSession>,
+                   public MemberListener,
+                   public QueueListener {
   public:
     DuoSession(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServerCore> core, AddressTicket ticket);
     ~DuoSession() override;

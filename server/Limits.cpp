@@ -44,7 +44,8 @@ std::size_t AddressBook::connections(const std::string& address) const {
 
 bool AddressBook::mayTryCode(const std::string& address, SteadyClock::time_point now, int* wait) const {
     auto it = table_.find(address);
-    if (it == table_.end() || now - it->second.windowStart >= kMinute || it->second.wrongCodes < attempts_) return true;
+    if (it == table_.end() || now - it->second.windowStart >= kMinute || it->second.wrongCodes < attempts_)
+        return true;
     const double left = std::chrono::duration<double>(it->second.windowStart + kMinute - now).count();
     *wait = std::max(1, static_cast<int>(std::ceil(left)));
     return false;

@@ -15,17 +15,28 @@ using roomwire::Role;
 
 const char* toString(StoreStatus status) {
     switch (status) {
-        case StoreStatus::Ok: return "ok";
-        case StoreStatus::UnknownCode: return "unknown code";
-        case StoreStatus::Expired: return "expired code";
-        case StoreStatus::RoomFull: return "room full";
-        case StoreStatus::BadToken: return "unknown token";
-        case StoreStatus::RoomEnded: return "room ended";
-        case StoreStatus::NoPartner: return "no partner yet";
-        case StoreStatus::Gap: return "a number skipped";
-        case StoreStatus::Overflow: return "backlog full";
-        case StoreStatus::TooManyRooms: return "too many rooms";
-        case StoreStatus::Unavailable: return "store unavailable";
+        case StoreStatus::Ok:
+            return "ok";
+        case StoreStatus::UnknownCode:
+            return "unknown code";
+        case StoreStatus::Expired:
+            return "expired code";
+        case StoreStatus::RoomFull:
+            return "room full";
+        case StoreStatus::BadToken:
+            return "unknown token";
+        case StoreStatus::RoomEnded:
+            return "room ended";
+        case StoreStatus::NoPartner:
+            return "no partner yet";
+        case StoreStatus::Gap:
+            return "a number skipped";
+        case StoreStatus::Overflow:
+            return "backlog full";
+        case StoreStatus::TooManyRooms:
+            return "too many rooms";
+        case StoreStatus::Unavailable:
+            return "store unavailable";
     }
     return "?";
 }
@@ -87,7 +98,8 @@ std::string randomRoomCode() {
         for (std::uint8_t b : bytes) {
             // Bytes above the last whole multiple of the alphabet would favour its first letters.
             if (b >= 256 / roomwire::kCodeAlphabetSize * roomwire::kCodeAlphabetSize) continue;
-            if (code.size() < roomwire::kCodeLength) code.push_back(roomwire::kCodeAlphabet[b % roomwire::kCodeAlphabetSize]);
+            if (code.size() < roomwire::kCodeLength)
+                code.push_back(roomwire::kCodeAlphabet[b % roomwire::kCodeAlphabetSize]);
         }
     }
     return code;
@@ -221,7 +233,8 @@ void MemoryRoomStore::detach(const MemberRef& member, const MemberListener* list
     self.listenerId = nullptr;
     self.deadline = WallClock::now() + limits_.awayWindow;
     Member& partner = partnerIn(*room, member.role);
-    if (partner.taken) tell(partner, [deadline = self.deadline](MemberListener& l) { l.partnerAway(deadline); });
+    if (partner.taken)
+        tell(partner, [deadline = self.deadline](MemberListener& l) { l.partnerAway(deadline); });
 }
 
 void MemoryRoomStore::end(Room& room, GoneReason reason, const Member* quiet) {

@@ -16,7 +16,8 @@ class MemoryRoomStore : public RoomStore {
 
     void createRoom(const std::string& hostName, Reply<Seat> reply) override;
     void joinRoom(const std::string& code, const std::string& guestName, Reply<Seat> reply) override;
-    void queueForPartner(const std::string& name, std::weak_ptr<QueueListener> listener, Reply<Seat> reply) override;
+    void queueForPartner(const std::string& name, std::weak_ptr<QueueListener> listener,
+                         Reply<Seat> reply) override;
     void leaveQueue(const QueueListener* listener) override;
     void resume(const roomwire::Token& token, Reply<Resumption> reply) override;
     void attach(const MemberRef& member, std::weak_ptr<MemberListener> listener, Done done) override;
@@ -24,7 +25,8 @@ class MemoryRoomStore : public RoomStore {
     void leave(const MemberRef& member) override;
     void append(const MemberRef& from, std::uint32_t seq, std::vector<std::uint8_t> payload,
                 WallClock::time_point received, Reply<std::uint32_t> reply) override;
-    void read(const MemberRef& member, std::uint32_t after, std::size_t max, Reply<std::vector<Entry>> reply) override;
+    void read(const MemberRef& member, std::uint32_t after, std::size_t max,
+              Reply<std::vector<Entry>> reply) override;
     void acknowledge(const MemberRef& member, std::uint32_t upTo) override;
     void sweep(WallClock::time_point now) override;
     StoreCounts counts() const override;
@@ -79,7 +81,8 @@ class MemoryRoomStore : public RoomStore {
     std::unordered_map<std::string, Room> rooms_;
     std::size_t ended_ = 0;
     std::unordered_map<roomwire::Token, MemberRef, TokenHash> tokens_;
-    std::unordered_map<std::string, WallClock::time_point> expiredCodes_;  // until when an expired code is told as such
+    std::unordered_map<std::string, WallClock::time_point>
+        expiredCodes_;  // until when an expired code is told as such
     std::deque<Waiting> queue_;
 };
 

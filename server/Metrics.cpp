@@ -46,8 +46,10 @@ std::string Metrics::text(const StoreCounts& store) const {
     metric("zorm_reconnections_total", "counter", "Players that came back into their room.");
     out << "zorm_reconnections_total " << reconnections << '\n';
     metric("zorm_refusals_total", "counter", "Connections, requests or messages refused, by reason.");
-    for (const auto& [reason, count] : refusals) out << "zorm_refusals_total{reason=\"" << reason << "\"} " << count << '\n';
-    metric("zorm_relay_latency_seconds", "histogram", "From reading a duo message to writing it to the partner.");
+    for (const auto& [reason, count] : refusals)
+        out << "zorm_refusals_total{reason=\"" << reason << "\"} " << count << '\n';
+    metric("zorm_relay_latency_seconds", "histogram",
+           "From reading a duo message to writing it to the partner.");
     for (std::size_t i = 0; i < kBuckets.size(); ++i)
         out << "zorm_relay_latency_seconds_bucket{le=\"" << kBuckets[i] << "\"} " << bucketCounts_[i] << '\n';
     out << "zorm_relay_latency_seconds_bucket{le=\"+Inf\"} " << latencyCount_ << '\n';

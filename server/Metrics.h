@@ -16,10 +16,10 @@ class Metrics {
     std::uint64_t connectionsOpen = 0;   // WebSocket connections now
     std::uint64_t connectionsTotal = 0;  // accepted since the start
     std::uint64_t httpRequests = 0;
-    std::uint64_t roomsCreated = 0;      // by code or by the queue
-    std::uint64_t messagesIn = 0;        // Data read from games
-    std::uint64_t messagesRelayed = 0;   // Data written to games
-    std::uint64_t reconnections = 0;     // successful resumes
+    std::uint64_t roomsCreated = 0;                 // by code or by the queue
+    std::uint64_t messagesIn = 0;                   // Data read from games
+    std::uint64_t messagesRelayed = 0;              // Data written to games
+    std::uint64_t reconnections = 0;                // successful resumes
     std::map<std::string, std::uint64_t> refusals;  // by reason
 
     void refused(const std::string& reason) { ++refusals[reason]; }

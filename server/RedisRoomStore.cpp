@@ -132,11 +132,21 @@ roomwire::Token freshToken() {
 long long millis(WallClock::time_point t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
-long long millis(std::chrono::seconds s) { return s.count() * 1000LL; }
-std::string num(long long v) { return std::to_string(v); }
-const char* roleKey(Role r) { return r == Role::Host ? "h" : "g"; }
-Role roleOf(const std::string& r) { return r == "g" ? Role::Guest : Role::Host; }
-std::string keyOf(const MemberRef& m) { return m.code + "|" + roleKey(m.role); }
+long long millis(std::chrono::seconds s) {
+    return s.count() * 1000LL;
+}
+std::string num(long long v) {
+    return std::to_string(v);
+}
+const char* roleKey(Role r) {
+    return r == Role::Host ? "h" : "g";
+}
+Role roleOf(const std::string& r) {
+    return r == "g" ? Role::Guest : Role::Host;
+}
+std::string keyOf(const MemberRef& m) {
+    return m.code + "|" + roleKey(m.role);
+}
 
 constexpr int kHeartbeatMs = 5000;  // a node silent this long is taken for gone
 constexpr auto kRetry = std::chrono::milliseconds(500);
@@ -156,7 +166,8 @@ redisContext* connectTo(const RedisAddress& a, std::string* error) {
             argv.push_back(s.data());
             lens.push_back(s.size());
         }
-        auto* r = static_cast<redisReply*>(redisCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lens.data()));
+        auto* r = static_cast<redisReply*>(
+            redisCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lens.data()));
         if (!r) {
             *error = c->errstr;
             return false;
@@ -166,7 +177,8 @@ redisContext* connectTo(const RedisAddress& a, std::string* error) {
         freeReplyObject(r);
         return ok;
     };
-    if ((!a.password.empty() && !simple({"AUTH", a.password})) || (a.db != 0 && !simple({"SELECT", std::to_string(a.db)}))) {
+    if ((!a.password.empty() && !simple({"AUTH", a.password})) ||
+        (a.db != 0 && !simple({"SELECT", std::to_string(a.db)}))) {
         redisFree(c);
         return nullptr;
     }
@@ -190,7 +202,8 @@ class RedisConnection {
             argv.push_back(s.data());
             lens.push_back(s.size());
         }
-        auto* r = static_cast<redisReply*>(redisCommandArgv(c_, static_cast<int>(argv.size()), argv.data(), lens.data()));
+        auto* r = static_cast<redisReply*>(
+            redisCommandArgv(c_, static_cast<int>(argv.size()), argv.data(), lens.data()));
         if (!r) {
             error_ = c_->errstr;
             drop();
@@ -244,8 +257,8 @@ class RedisConnection {
     std::unordered_map<const char*, std::string> shas_;
 };
 
-RedisRoomStore::RedisRoomStore(boost::asio::any_io_executor executor, StoreLimits limits, RedisAddress address,
-                               std::function<void(const std::string&)> log)
+RedisRoomStore::RedisRoomStore(boost::asio::any_io_executor executor, StoreLimits limits,
+                               RedisAddress address, std::function<void(const std::string&)> log)
     : executor_(std::move(executor)),
       limits_(limits),
       address_(std::move(address)),
@@ -326,15 +339,17 @@ void RedisRoomStore::listen() {
             if (r) {
                 freeReplyObject(r);
                 listenSocket_ = c->fd;
-                if (!first) post([this] {
-                    for (auto& [key, a] : attached_)
-                        if (auto l = a.listener.lock()) l->entriesAdded();
-                });
+                if (!first)
+                    post([this] {
+                        for (auto& [key, a] : attached_)
+                            if (auto l = a.listener.lock()) l->entriesAdded();
+                    });
                 first = false;
                 void* reply = nullptr;
                 while (redisGetReply(c, &reply) == REDIS_OK) {
                     auto* m = static_cast<redisReply*>(reply);
-                    if (m->type == REDIS_REPLY_ARRAY && m->elements == 3 && m->element[2]->type == REDIS_REPLY_STRING) {
+                    if (m->type == REDIS_REPLY_ARRAY && m->elements == 3 &&
+                        m->element[2]->type == REDIS_REPLY_STRING) {
                         std::string text(m->element[2]->str, m->element[2]->len);
                         post([this, text = std::move(text)] { dispatch(text); });
                     }
@@ -365,7 +380,8 @@ void RedisRoomStore::dispatch(const std::string& message) {
     if (kind == "Q") {
         const auto bar = part[4].find('|');
         Seat seat{member, {}, bar == std::string::npos ? std::string() : part[4].substr(bar + 1)};
-        if (bar == std::string::npos || !unhex(part[4].substr(0, bar), seat.token.data(), seat.token.size())) return;
+        if (bar == std::string::npos || !unhex(part[4].substr(0, bar), seat.token.data(), seat.token.size()))
+            return;
         for (auto it = queued_.begin(); it != queued_.end(); ++it)
             if (it->qid == part[3]) {
                 auto l = it->listener.lock();
@@ -415,14 +431,17 @@ void RedisRoomStore::createRoom(const std::string& hostName, Reply<Seat> reply) 
         for (int attempt = 0; attempt < 8; ++attempt) {
             const std::string code = randomRoomCode();
             const roomwire::Token token = freshToken();
-            auto v = c.script(scripts::kCreate, {code, hostName, digest(token), num(millis(WallClock::now())),
-                                                 num(millis(limits_.awayWindow)), num(millis(limits_.codeLifetime)),
-                                                 num(keepMs()), num(static_cast<long long>(limits_.maxRooms))});
+            auto v = c.script(scripts::kCreate,
+                              {code, hostName, digest(token), num(millis(WallClock::now())),
+                               num(millis(limits_.awayWindow)), num(millis(limits_.codeLifetime)),
+                               num(keepMs()), num(static_cast<long long>(limits_.maxRooms))});
             setAvailable(!!v);
             if (countFailure(v, failures_)) break;
             if (v->str == "taken") continue;
             if (v->str == "full") return post([reply] { reply(StoreStatus::TooManyRooms, Seat{}); });
-            return post([reply, seat = Seat{MemberRef{code, Role::Host}, token, {}}] { reply(StoreStatus::Ok, seat); });
+            return post([reply, seat = Seat{MemberRef{code, Role::Host}, token, {}}] {
+                reply(StoreStatus::Ok, seat);
+            });
         }
         post([reply] { reply(StoreStatus::Unavailable, Seat{}); });
     });
@@ -436,8 +455,8 @@ void RedisRoomStore::joinRoom(const std::string& code, const std::string& guestN
         setAvailable(!!v);
         if (countFailure(v, failures_)) return post([reply] { reply(StoreStatus::Unavailable, Seat{}); });
         const std::string answer = v->at(0).str;
-        StoreStatus status = answer == "ok" ? StoreStatus::Ok
-                             : answer == "full" ? StoreStatus::RoomFull
+        StoreStatus status = answer == "ok"        ? StoreStatus::Ok
+                             : answer == "full"    ? StoreStatus::RoomFull
                              : answer == "expired" ? StoreStatus::Expired
                                                    : StoreStatus::UnknownCode;
         Seat seat;
@@ -454,11 +473,11 @@ void RedisRoomStore::queueForPartner(const std::string& name, std::weak_ptr<Queu
         for (int attempt = 0; attempt < 8; ++attempt) {
             const std::string code = randomRoomCode();
             const roomwire::Token host = freshToken(), guest = freshToken();
-            auto v = c.script(scripts::kQueue,
-                              {node_, qid, name, num(millis(WallClock::now())), num(millis(limits_.awayWindow)),
-                               num(millis(limits_.codeLifetime)), num(keepMs()),
-                               num(static_cast<long long>(limits_.maxRooms)), code, digest(host), digest(guest),
-                               hex(host.data(), host.size())});
+            auto v =
+                c.script(scripts::kQueue, {node_, qid, name, num(millis(WallClock::now())),
+                                           num(millis(limits_.awayWindow)), num(millis(limits_.codeLifetime)),
+                                           num(keepMs()), num(static_cast<long long>(limits_.maxRooms)), code,
+                                           digest(host), digest(guest), hex(host.data(), host.size())});
             setAvailable(!!v);
             if (countFailure(v, failures_)) break;
             const std::string answer = v->at(0).str;
@@ -498,7 +517,8 @@ void RedisRoomStore::resume(const roomwire::Token& token, Reply<Resumption> repl
     submit([this, d = digest(token), reply = std::move(reply)](RedisConnection& c) mutable {
         auto v = c.script(scripts::kResume, {d});
         setAvailable(!!v);
-        if (countFailure(v, failures_)) return post([reply] { reply(StoreStatus::Unavailable, Resumption{}); });
+        if (countFailure(v, failures_))
+            return post([reply] { reply(StoreStatus::Unavailable, Resumption{}); });
         const std::string answer = v->at(0).str;
         if (answer != "ok") {
             const StoreStatus s = answer == "badtoken" ? StoreStatus::BadToken : StoreStatus::RoomEnded;
@@ -528,8 +548,8 @@ void RedisRoomStore::attach(const MemberRef& member, std::weak_ptr<MemberListene
         auto v = c.script(scripts::kAttach, {member.code, roleKey(member.role), node_, lid, num(keepMs())});
         setAvailable(!!v);
         const StoreStatus s = countFailure(v, failures_) ? StoreStatus::Unavailable
-                              : v->str == "ok"            ? StoreStatus::Ok
-                                                          : StoreStatus::RoomEnded;
+                              : v->str == "ok"           ? StoreStatus::Ok
+                                                         : StoreStatus::RoomEnded;
         post([done, s, listener] {
             done(s);
             // What the partner sent before this attach was seen on its node was
@@ -556,8 +576,9 @@ void RedisRoomStore::detach(const MemberRef& member, const MemberListener* liste
 void RedisRoomStore::leave(const MemberRef& member) {
     attached_.erase(keyOf(member));
     submit([this, member](RedisConnection& c) {
-        auto v = c.script(scripts::kLeave, {member.code, roleKey(member.role),
-                                            num(static_cast<int>(GoneReason::Left)), num(millis(limits_.endedKept))});
+        auto v = c.script(scripts::kLeave,
+                          {member.code, roleKey(member.role), num(static_cast<int>(GoneReason::Left)),
+                           num(millis(limits_.endedKept))});
         setAvailable(!!v);
         countFailure(v, failures_);
     });
@@ -565,14 +586,16 @@ void RedisRoomStore::leave(const MemberRef& member) {
 
 void RedisRoomStore::append(const MemberRef& from, std::uint32_t seq, std::vector<std::uint8_t> payload,
                             WallClock::time_point received, Reply<std::uint32_t> reply) {
-    submit([this, from, seq, payload = std::move(payload), received, reply = std::move(reply)](RedisConnection& c) mutable {
+    submit([this, from, seq, payload = std::move(payload), received,
+            reply = std::move(reply)](RedisConnection& c) mutable {
         const long long micros =
             std::chrono::duration_cast<std::chrono::microseconds>(received.time_since_epoch()).count();
-        auto v = c.script(scripts::kAppend,
-                          {from.code, roleKey(from.role), num(seq), std::string(payload.begin(), payload.end()),
-                           num(micros), num(static_cast<long long>(limits_.backlogEntries)),
-                           num(static_cast<long long>(limits_.backlogBytes)), num(keepMs()),
-                           num(millis(limits_.endedKept)), num(static_cast<int>(GoneReason::Overflow))});
+        auto v =
+            c.script(scripts::kAppend,
+                     {from.code, roleKey(from.role), num(seq), std::string(payload.begin(), payload.end()),
+                      num(micros), num(static_cast<long long>(limits_.backlogEntries)),
+                      num(static_cast<long long>(limits_.backlogBytes)), num(keepMs()),
+                      num(millis(limits_.endedKept)), num(static_cast<int>(GoneReason::Overflow))});
         setAvailable(!!v);
         if (countFailure(v, failures_)) return post([reply] { reply(StoreStatus::Unavailable, 0); });
         const std::string answer = v->at(0).str;
@@ -589,7 +612,8 @@ void RedisRoomStore::append(const MemberRef& from, std::uint32_t seq, std::vecto
 void RedisRoomStore::read(const MemberRef& member, std::uint32_t after, std::size_t max,
                           Reply<std::vector<Entry>> reply) {
     submit([this, member, after, max, reply = std::move(reply)](RedisConnection& c) mutable {
-        auto v = c.script(scripts::kRead, {member.code, roleKey(member.role), num(after), num(static_cast<long long>(max))});
+        auto v = c.script(scripts::kRead,
+                          {member.code, roleKey(member.role), num(after), num(static_cast<long long>(max))});
         setAvailable(!!v);
         if (countFailure(v, failures_)) return post([reply] { reply(StoreStatus::Unavailable, {}); });
         if (v->type != REDIS_REPLY_ARRAY) return post([reply] { reply(StoreStatus::RoomEnded, {}); });
@@ -605,7 +629,8 @@ void RedisRoomStore::read(const MemberRef& member, std::uint32_t after, std::siz
                 const std::string& value = fields.at(i + 1).str;
                 if (fields.at(i).str == "p") entry.payload.assign(value.begin(), value.end());
                 if (fields.at(i).str == "t")
-                    entry.received = WallClock::time_point(std::chrono::microseconds(fields.at(i + 1).number()));
+                    entry.received =
+                        WallClock::time_point(std::chrono::microseconds(fields.at(i + 1).number()));
             }
             entries.push_back(std::move(entry));
         }

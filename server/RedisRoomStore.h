@@ -22,8 +22,8 @@
 // Unavailable, the worker tries again every half second, and a node that
 // reconnects tells its connections to read again (a notification lost while
 // Redis was away is harmless: listeners read from what they delivered).
-#include <boost/asio/any_io_executor.hpp>
 #include <atomic>
+#include <boost/asio/any_io_executor.hpp>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -59,7 +59,8 @@ class RedisRoomStore : public RoomStore {
 
     void createRoom(const std::string& hostName, Reply<Seat> reply) override;
     void joinRoom(const std::string& code, const std::string& guestName, Reply<Seat> reply) override;
-    void queueForPartner(const std::string& name, std::weak_ptr<QueueListener> listener, Reply<Seat> reply) override;
+    void queueForPartner(const std::string& name, std::weak_ptr<QueueListener> listener,
+                         Reply<Seat> reply) override;
     void leaveQueue(const QueueListener* listener) override;
     void resume(const roomwire::Token& token, Reply<Resumption> reply) override;
     void attach(const MemberRef& member, std::weak_ptr<MemberListener> listener, Done done) override;
@@ -67,7 +68,8 @@ class RedisRoomStore : public RoomStore {
     void leave(const MemberRef& member) override;
     void append(const MemberRef& from, std::uint32_t seq, std::vector<std::uint8_t> payload,
                 WallClock::time_point received, Reply<std::uint32_t> reply) override;
-    void read(const MemberRef& member, std::uint32_t after, std::size_t max, Reply<std::vector<Entry>> reply) override;
+    void read(const MemberRef& member, std::uint32_t after, std::size_t max,
+              Reply<std::vector<Entry>> reply) override;
     void acknowledge(const MemberRef& member, std::uint32_t upTo) override;
     void sweep(WallClock::time_point now) override;
     StoreCounts counts() const override;

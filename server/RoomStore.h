@@ -58,16 +58,16 @@ struct Entry {
 
 enum class StoreStatus {
     Ok,
-    UnknownCode,  // no room has this code
-    Expired,      // the code was not joined in time
-    RoomFull,     // both places are taken
-    BadToken,     // no member holds this token
-    RoomEnded,    // the member's room is over
-    NoPartner,    // nobody to send to yet
-    Gap,          // a number skipped: the sender lost count
-    Overflow,     // the receiver's backlog is full: the room ended
-    TooManyRooms, // the store holds its limit of rooms
-    Unavailable,  // the store cannot be reached
+    UnknownCode,   // no room has this code
+    Expired,       // the code was not joined in time
+    RoomFull,      // both places are taken
+    BadToken,      // no member holds this token
+    RoomEnded,     // the member's room is over
+    NoPartner,     // nobody to send to yet
+    Gap,           // a number skipped: the sender lost count
+    Overflow,      // the receiver's backlog is full: the room ended
+    TooManyRooms,  // the store holds its limit of rooms
+    Unavailable,   // the store cannot be reached
 };
 const char* toString(StoreStatus status);
 
@@ -122,9 +122,9 @@ struct StoreCounts {
     std::size_t roomsPlaying = 0;  // two members
     std::size_t queued = 0;        // players waiting for a random partner
     std::size_t backlogEntries = 0;
-    bool shared = false;          // the store is outside the process, shared by several
-    bool available = true;        // it answers now
-    std::uint64_t failures = 0;   // calls it could not answer since the start
+    bool shared = false;         // the store is outside the process, shared by several
+    bool available = true;       // it answers now
+    std::uint64_t failures = 0;  // calls it could not answer since the start
 };
 
 class RoomStore {

@@ -55,7 +55,8 @@ bool readOnly(const HttpRequest& request) {
 }
 
 http::message_generator serveStatic(const ServerCore& core, const HttpRequest& request) {
-    if (!readOnly(request)) return textResponse(request, http::status::method_not_allowed, "GET or HEAD only\n");
+    if (!readOnly(request))
+        return textResponse(request, http::status::method_not_allowed, "GET or HEAD only\n");
     StaticRequest sr;
     sr.target = std::string(request.target());
     sr.acceptEncoding = std::string(request[http::field::accept_encoding]);
@@ -126,8 +127,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         parser_->header_limit(8 * 1024);
         parser_->body_limit(core_->settings.maxRequestBytes);
         stream_.expires_after(std::chrono::seconds(30));
-        http::async_read(stream_, buffer_, *parser_,
-                         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRequest(ec); });
+        http::async_read(
+            stream_, buffer_, *parser_,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRequest(ec); });
     }
 
     void onRequest(beast::error_code ec) {
@@ -147,7 +149,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         HttpRequest request = parser_->release();
         ++core_->metrics.httpRequests;
         const std::string target(request.target());
-        if (websocket::is_upgrade(request) && target.substr(0, target.find('?')) == "/duo") return upgrade(std::move(request));
+        if (websocket::is_upgrade(request) && target.substr(0, target.find('?')) == "/duo")
+            return upgrade(std::move(request));
         if (!ticket_.admitted() || core_->stopping) {
             core_->metrics.refused(core_->stopping ? "stopping" : "connections");
             auto res = textResponse(request, http::status::service_unavailable, "try again later\n");
@@ -159,7 +162,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     void upgrade(HttpRequest request) {
         if (!originAllowed(*core_, request)) {
             core_->metrics.refused("origin");
-            log(ticket_.address() + ": refused: origin " + std::string(request[http::field::origin]).substr(0, 100));
+            log(ticket_.address() + ": refused: origin " +
+                std::string(request[http::field::origin]).substr(0, 100));
             return answer(textResponse(request, http::status::forbidden, "origin not allowed\n"), false);
         }
         const bool admitted = ticket_.admitted();
@@ -167,7 +171,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         stream_.expires_never();
         auto session = std::make_shared<DuoSession>(stream_.release_socket(), core_, std::move(ticket_));
         if (stopping) return session->refuse(std::move(request), roomwire::ErrorCode::GoingAway, "shutdown");
-        if (!admitted) return session->refuse(std::move(request), roomwire::ErrorCode::TooManyConnections, "connections");
+        if (!admitted)
+            return session->refuse(std::move(request), roomwire::ErrorCode::TooManyConnections,
+                                   "connections");
         session->run(std::move(request));
     }
 

@@ -56,8 +56,8 @@ struct ServerCore {
     std::unique_ptr<RoomStore> store;
     Metrics metrics;
     AddressBook addresses;
-    std::size_t connections = 0;    // TCP connections admitted
-    std::set<DuoSession*> sessions; // open WebSocket connections
+    std::size_t connections = 0;     // TCP connections admitted
+    std::set<DuoSession*> sessions;  // open WebSocket connections
     HttpRouter router;
     bool stopping = false;
 };

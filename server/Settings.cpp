@@ -43,8 +43,8 @@ std::function<bool(const std::string&, Settings&)> seconds(std::chrono::seconds 
     };
 }
 
-std::function<bool(const std::string&, Settings&)> storeSeconds(std::chrono::seconds StoreLimits::*field, double lo,
-                                                                double hi) {
+std::function<bool(const std::string&, Settings&)> storeSeconds(std::chrono::seconds StoreLimits::*field,
+                                                                double lo, double hi) {
     return [=](const std::string& v, Settings& s) {
         double d;
         if (!number(v, lo, hi, &d)) return false;
@@ -53,7 +53,8 @@ std::function<bool(const std::string&, Settings&)> storeSeconds(std::chrono::sec
     };
 }
 
-std::function<bool(const std::string&, Settings&)> storeCount(std::size_t StoreLimits::*field, double lo, double hi) {
+std::function<bool(const std::string&, Settings&)> storeCount(std::size_t StoreLimits::*field, double lo,
+                                                              double hi) {
     return [=](const std::string& v, Settings& s) {
         double d;
         if (!number(v, lo, hi, &d)) return false;
@@ -77,23 +78,28 @@ const std::vector<Option>& options() {
              s.bind = v;
              return !v.empty();
          }},
-        {"--port", "PORT", "port to listen on, 0 for any free one (default 8080)", whole(&Settings::port, 0, 65535)},
-        {"--web", "DIR", "the web build to serve (default the build's build-web/site)", text(&Settings::webDir)},
+        {"--port", "PORT", "port to listen on, 0 for any free one (default 8080)",
+         whole(&Settings::port, 0, 65535)},
+        {"--web", "DIR", "the web build to serve (default the build's build-web/site)",
+         text(&Settings::webDir)},
         {"--origin", "URL", "an origin whose pages may open /duo (repeatable; the server's own always may)",
          [](const std::string& v, Settings& s) {
              if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) return false;
              s.origins.push_back(v.back() == '/' ? v.substr(0, v.size() - 1) : v);
              return true;
          }},
-        {"--max-frame", "BYTES", "largest WebSocket message (default 4096)", whole(&Settings::maxFrame, 64, 4096)},
+        {"--max-frame", "BYTES", "largest WebSocket message (default 4096)",
+         whole(&Settings::maxFrame, 64, 4096)},
         {"--rate", "N", "messages per second per connection (default 20)",
          [](const std::string& v, Settings& s) { return number(v, 0.1, 1e6, &s.messagesPerSecond); }},
         {"--burst", "N", "messages at once per connection (default 40)",
          [](const std::string& v, Settings& s) { return number(v, 1, 1e6, &s.messageBurst); }},
         {"--per-address", "N", "connections from one address (default 32)",
          whole(&Settings::connectionsPerAddress, 1, 1e6)},
-        {"--max-connections", "N", "connections in all (default 50000)", whole(&Settings::maxConnections, 1, 1e7)},
-        {"--max-rooms", "N", "rooms open at once (default 20000)", storeCount(&StoreLimits::maxRooms, 1, 1e7)},
+        {"--max-connections", "N", "connections in all (default 50000)",
+         whole(&Settings::maxConnections, 1, 1e7)},
+        {"--max-rooms", "N", "rooms open at once (default 20000)",
+         storeCount(&StoreLimits::maxRooms, 1, 1e7)},
         {"--code-attempts", "N", "wrong room codes per address per minute (default 10)",
          whole(&Settings::codeAttemptsPerMinute, 1, 1e6)},
         {"--code-lifetime", "SECONDS", "how long a code nobody joined lasts (default 900)",
@@ -102,7 +108,8 @@ const std::vector<Option>& options() {
          storeSeconds(&StoreLimits::awayWindow, 1, 3600)},
         {"--backlog", "N", "messages kept for a player not yet acknowledged (default 512)",
          storeCount(&StoreLimits::backlogEntries, 1, 1e6)},
-        {"--backlog-bytes", "BYTES", "their bytes (default 65536)", storeCount(&StoreLimits::backlogBytes, 4096, 1e9)},
+        {"--backlog-bytes", "BYTES", "their bytes (default 65536)",
+         storeCount(&StoreLimits::backlogBytes, 4096, 1e9)},
         {"--hello-timeout", "SECONDS", "from connecting to the hello (default 10)",
          seconds(&Settings::helloTimeout, 1, 3600)},
         {"--lobby-timeout", "SECONDS", "from the hello to a room or the queue (default 60)",
@@ -113,8 +120,11 @@ const std::vector<Option>& options() {
          seconds(&Settings::shutdownGrace, 0, 3600)},
         {"--assets", "DIR", "the game's assets, whose dictionary checks daily results (default the build's)",
          text(&Settings::assetsDir)},
-        {"--refused-names", "FILE", "names the daily ranking refuses, one a line", text(&Settings::refusedNamesFile)},
-        {"--redis", "URL", "share rooms with other nodes through Redis: redis://[:PASSWORD@]HOST[:PORT][/DB] (or ZORM_REDIS_URL)",
+        {"--refused-names", "FILE", "names the daily ranking refuses, one a line",
+         text(&Settings::refusedNamesFile)},
+        {"--redis", "URL",
+         "share rooms with other nodes through Redis: redis://[:PASSWORD@]HOST[:PORT][/DB] (or "
+         "ZORM_REDIS_URL)",
          text(&Settings::redisUrl)},
         {"--help", nullptr, "this text", nullptr},
         {"--version", nullptr, "the version", nullptr},
@@ -145,8 +155,10 @@ bool parseSettings(int argc, const char* const* argv, Settings* out, bool* help,
             return false;
         }
         if (!found->value) {
-            if (arg == "--version" && version) *version = true;
-            else *help = true;
+            if (arg == "--version" && version)
+                *version = true;
+            else
+                *help = true;
             continue;
         }
         if (!inlineValue) {
@@ -172,8 +184,10 @@ std::string usage() {
            "the daily challenge's ranking (POST /daily/result, GET /daily/ranking).\n\n";
     for (const Option& o : options()) {
         std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
-        if (left.size() < 26) left.resize(26, ' ');
-        else left += "  ";
+        if (left.size() < 26)
+            left.resize(26, ' ');
+        else
+            left += "  ";
         out << left << o.help << "\n";
     }
     return out.str();

@@ -100,13 +100,15 @@ std::string contentTypeOf(const std::string& fileName) {
     const std::string name = lower(fileName);
     for (const auto& t : kTypes) {
         const std::string ext = t.extension;
-        if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0) return t.type;
+        if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
+            return t.type;
     }
     return "application/octet-stream";
 }
 
 std::string cacheControlOf(const std::string& fileName) {
-    if (fileName == "index.html" || fileName == "sw.js" || contentTypeOf(fileName) == "application/manifest+json")
+    if (fileName == "index.html" || fileName == "sw.js" ||
+        contentTypeOf(fileName) == "application/manifest+json")
         return "no-cache";
     std::stringstream parts(fileName);
     std::string part;

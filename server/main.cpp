@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <iostream>
+#include <memory>
 
 #include "DailyRoutes.h"
 #include "RedisRoomStore.h"
@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
         std::unique_ptr<zserver::RoomStore> store;
         std::string storeName = "rooms in memory";
         // From the environment, a password in the URL stays out of the process list.
-        if (const char* fromEnvironment = std::getenv("ZORM_REDIS_URL"); settings.redisUrl.empty() && fromEnvironment)
+        if (const char* fromEnvironment = std::getenv("ZORM_REDIS_URL");
+            settings.redisUrl.empty() && fromEnvironment)
             settings.redisUrl = fromEnvironment;
         if (!settings.redisUrl.empty()) {
             zserver::RedisAddress address;
@@ -75,22 +76,24 @@ int main(int argc, char** argv) {
                 std::cerr << "zorm-server: " << redisError << "\n";
                 return 2;
             }
-            auto redis = std::make_unique<zserver::RedisRoomStore>(io.get_executor(), settings.store, address,
-                                                                   [](const std::string& line) { zserver::log(line); });
+            auto redis = std::make_unique<zserver::RedisRoomStore>(
+                io.get_executor(), settings.store, address,
+                [](const std::string& line) { zserver::log(line); });
             storeName = "rooms in redis " + address.printable() + " as node " + redis->node();
             store = std::move(redis);
         }
         zserver::Server server(io, settings, std::move(store));
         const auto endpoint = server.start();
-        zserver::log("listening on http://" + endpoint.address().to_string() + ":" + std::to_string(endpoint.port()) +
-                     "/ (web " + settings.webDir + ", " + storeName + ")");
+        zserver::log("listening on http://" + endpoint.address().to_string() + ":" +
+                     std::to_string(endpoint.port()) + "/ (web " + settings.webDir + ", " + storeName + ")");
         boost::asio::signal_set signals(io, SIGTERM, SIGINT);
         boost::asio::steady_timer check(io);
         const auto stopAt = std::make_shared<std::chrono::steady_clock::time_point>();
         // Once stopping, the server ends when its last connection is closed, or
         // after a few seconds at most.
         std::function<void()> waitForConnections = [&] {
-            if (server.core().connections == 0 || std::chrono::steady_clock::now() >= *stopAt) return io.stop();
+            if (server.core().connections == 0 || std::chrono::steady_clock::now() >= *stopAt)
+                return io.stop();
             check.expires_after(std::chrono::milliseconds(50));
             check.async_wait([&](const boost::system::error_code& e) {
                 if (!e) waitForConnections();

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "bridge/Host.h"
 #include "app/android/JniHost.h"
+#include "bridge/Host.h"
 #include "engine/Log.h"
 
 namespace jni {

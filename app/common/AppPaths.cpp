@@ -8,7 +8,9 @@
 
 namespace app {
 
-const char* version() { return ZORM_VERSION; }
+const char* version() {
+    return ZORM_VERSION;
+}
 
 std::string programDir() {
     std::error_code ec;
@@ -17,7 +19,8 @@ std::string programDir() {
 }
 
 std::vector<std::string> assetsCandidates(const std::string& programDir) {
-    std::filesystem::path dir = programDir.empty() ? std::filesystem::path(".") : std::filesystem::path(programDir);
+    std::filesystem::path dir =
+        programDir.empty() ? std::filesystem::path(".") : std::filesystem::path(programDir);
     return {(dir / "assets").string(), (dir / ZORM_DATA_FROM_BIN).lexically_normal().string()};
 }
 

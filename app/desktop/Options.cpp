@@ -1,7 +1,6 @@
 #include "Options.h"
 
 #include <arpa/inet.h>
-
 #include <unistd.h>
 
 #include <cctype>
@@ -186,22 +185,26 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
         } else if (arg == "--duo-peer") {
             if (!takesValue("HOST:PORT")) return false;
             if (!parsePeer(value, &o.duoPeerHost, &o.duoPeerPort)) {
-                *error = "--duo-peer takes HOST:PORT (e.g. 192.168.1.20:47600), not '" + value.substr(0, 64) + "'";
+                *error =
+                    "--duo-peer takes HOST:PORT (e.g. 192.168.1.20:47600), not '" + value.substr(0, 64) + "'";
                 return false;
             }
         } else if (arg == "--duo-broadcast") {
             if (!takesValue("an IPv4 address")) return false;
             in_addr address{};
             if (inet_pton(AF_INET, value.c_str(), &address) != 1) {
-                *error = "--duo-broadcast takes an IPv4 address (e.g. 192.168.1.255), not '" + value.substr(0, 32) + "'";
+                *error = "--duo-broadcast takes an IPv4 address (e.g. 192.168.1.255), not '" +
+                         value.substr(0, 32) + "'";
                 return false;
             }
             o.duoBroadcast = address.s_addr;
         } else if (arg == "--duo-server") {
             if (!takesValue("an address")) return false;
             if (duoserver::parseList(value).empty()) {
-                *error = "--duo-server takes ws://HOST[:PORT][/PATH] or wss://... (several separated by commas), not " +
-                         cli::quoted(value);
+                *error =
+                    "--duo-server takes ws://HOST[:PORT][/PATH] or wss://... (several separated by commas), "
+                    "not " +
+                    cli::quoted(value);
                 return false;
             }
             o.duoServer = value;

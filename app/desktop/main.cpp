@@ -10,8 +10,10 @@
 
 #include "Options.h"
 #include "app/common/AppPaths.h"
-#include "bridge/Host.h"
 #include "app/desktop/host/DesktopHost.h"
+#include "bridge/BridgeSettings.h"
+#include "bridge/Host.h"
+#include "bridge/RoomLink.h"
 #include "core/AppDelegate.h"
 #include "daily/DailyDraw.h"
 #include "engine/Director.h"
@@ -23,8 +25,6 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlLoop.h"
-#include "bridge/BridgeSettings.h"
-#include "bridge/RoomLink.h"
 #include "internet/BeastSocket.h"
 #include "lan/LanLink.h"
 
@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
         assets = app::findAssetsDir(app::programDir());
         if (assets.empty()) {
             std::vector<std::string> tried = app::assetsCandidates(app::programDir());
-            return fail("no assets folder at " + tried[0] + " or " + tried[1] + " (give one with --assets DIR)", 2);
+            return fail(
+                "no assets folder at " + tried[0] + " or " + tried[1] + " (give one with --assets DIR)", 2);
         }
     }
     if (!fs::is_directory(assets, ec))
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
     // A folder that cannot be made (a home that does not exist is never made)
     // leaves the game playable: it says so when it first fails to save.
     if (!engine::UserDefault::makeDirectory(data))
-        std::fprintf(stderr, "zorm: the game cannot be saved in %s\n", data.empty() ? "any folder" : data.c_str());
+        std::fprintf(stderr, "zorm: the game cannot be saved in %s\n",
+                     data.empty() ? "any folder" : data.c_str());
 
     // The connected duo's link on the local network.
     lan::LanConfig duo;
@@ -126,13 +128,15 @@ int main(int argc, char** argv) {
     // The connected duo through the duo server: the command line's address, else the setting's.
     // Without either there is none (the setting's fictional default is never contacted).
     const bridge::BridgeSettings& settings = bridge::bridgeSettings();
-    const std::string duoServer =
-        !options.duoServer.empty() ? options.duoServer : settings.duoServerSet ? settings.duoServer : "";
+    const std::string duoServer = !options.duoServer.empty() ? options.duoServer
+                                  : settings.duoServerSet    ? settings.duoServer
+                                                             : "";
     std::unique_ptr<bridge::RoomLink> internetLink;
     if (!duoServer.empty()) {
         bridge::RoomLinkConfig room;
         room.servers = duoserver::parseList(duoServer);
-        internetLink = std::make_unique<bridge::RoomLink>(std::make_unique<internet::BeastSocket>(), std::move(room));
+        internetLink =
+            std::make_unique<bridge::RoomLink>(std::make_unique<internet::BeastSocket>(), std::move(room));
     }
 
     // The desktop's own host serves the bridge for the whole run.

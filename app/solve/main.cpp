@@ -9,8 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/common/AppPaths.h"
 #include "../common/ArgumentText.h"
+#include "app/common/AppPaths.h"
 #include "numbers/NumberDraw.h"
 #include "numbers/NumbersSolver.h"
 
@@ -57,7 +57,8 @@ std::string parseDraw(const std::vector<std::string>& tokens, Draw& draw) {
         const char* end = begin + token.size();
         const auto [stop, error] = std::from_chars(begin, end, numbers[k]);
         if (error == std::errc::result_out_of_range) return cli::quoted(token) + " is out of range";
-        if (error != std::errc() || stop != end || token.empty()) return cli::quoted(token) + " is not a number";
+        if (error != std::errc() || stop != end || token.empty())
+            return cli::quoted(token) + " is not a number";
     }
     draw.target = numbers[0];
     for (int k = 0; k < NumberDraw::kTileCount; ++k) draw.tiles[k] = numbers[k + 1];

@@ -27,14 +27,16 @@ EM_BOOL onMessage(int, const EmscriptenWebSocketMessageEvent* e, void* user) {
     auto* s = static_cast<BrowserSocket::State*>(user);
     // The server speaks in binary frames only: a text frame is passed on as
     // bytes and the room codec refuses it.
-    s->events.push_back(Event{Event::Kind::Message, std::vector<std::uint8_t>(e->data, e->data + e->numBytes), {}});
+    s->events.push_back(
+        Event{Event::Kind::Message, std::vector<std::uint8_t>(e->data, e->data + e->numBytes), {}});
     return EM_TRUE;
 }
 
 EM_BOOL onClose(int, const EmscriptenWebSocketCloseEvent* e, void* user) {
     auto* s = static_cast<BrowserSocket::State*>(user);
     s->open = false;
-    std::string reason = "closed (" + std::to_string(e->code) + (e->reason[0] ? std::string(": ") + e->reason : "") + ")";
+    std::string reason =
+        "closed (" + std::to_string(e->code) + (e->reason[0] ? std::string(": ") + e->reason : "") + ")";
     s->events.push_back(Event{Event::Kind::Closed, {}, reason});
     return EM_TRUE;
 }

@@ -18,14 +18,14 @@
 #include <optional>
 #include <string>
 
-#include "daily/DailyDraw.h"
 #include "BrowserSocket.h"
+#include "app/web/host/WebHost.h"
 #include "bridge/DuoServerAddress.h"
 #include "bridge/Host.h"
 #include "bridge/RoomLink.h"
-#include "app/web/host/WebHost.h"
-#include "duo/Invitation.h"
 #include "core/AppDelegate.h"
+#include "daily/DailyDraw.h"
+#include "duo/Invitation.h"
 #include "engine/Director.h"
 #include "engine/Driver.h"
 #include "engine/FileUtils.h"
@@ -165,14 +165,16 @@ EMSCRIPTEN_KEEPALIVE char* zorm_shown_screen() {
 
 // Where a point of the 960 x 640 reference frame is on the canvas, in frame pixels.
 EMSCRIPTEN_KEEPALIVE void zorm_reference_to_frame(float x, float y, float* out) {
-    engine::Vec2 p =
-        engine::Director::getInstance()->convertToFrame(engine::Driver::referenceToDesign(engine::Vec2(x, y)));
+    engine::Vec2 p = engine::Director::getInstance()->convertToFrame(
+        engine::Driver::referenceToDesign(engine::Vec2(x, y)));
     out[0] = p.x;
     out[1] = p.y;
 }
 
 // Seconds of game time run so far: the clock stands still while the game is paused.
-EMSCRIPTEN_KEEPALIVE double zorm_game_time() { return engine::Director::getInstance()->totalTime(); }
+EMSCRIPTEN_KEEPALIVE double zorm_game_time() {
+    return engine::Director::getInstance()->totalTime();
+}
 
 // The text of a value of the saved game ("" when it has none); the caller frees it.
 EMSCRIPTEN_KEEPALIVE char* zorm_store_text(const char* key) {
@@ -239,8 +241,9 @@ int main(int argc, char** argv) {
     engine::UserDefault::setStorageDirectory("/data");
     engine::UserDefault::setFlushHook([](const std::string& dir) { zorm_js_persist(dir.c_str()); });
     if (fixedTime)
-        engine::Random::setTimeSource(
-            [epoch] { return epoch + static_cast<std::time_t>(engine::Director::getInstance()->totalTime()); });
+        engine::Random::setTimeSource([epoch] {
+            return epoch + static_cast<std::time_t>(engine::Director::getInstance()->totalTime());
+        });
 
     // The duo server of the page's own site.
     char* page = zorm_js_page_address();
@@ -250,7 +253,8 @@ int main(int argc, char** argv) {
         bridge::RoomLinkConfig room;
         room.servers = {*server};
         room.site = pageAddress;
-        game.duoLink = std::make_unique<bridge::RoomLink>(std::make_unique<web::BrowserSocket>(), std::move(room));
+        game.duoLink =
+            std::make_unique<bridge::RoomLink>(std::make_unique<web::BrowserSocket>(), std::move(room));
         game.host.peerLink().setInternetLink(game.duoLink.get());
     }
     bridge::installHost(&game.host);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/common/AppPaths.h"
 #include "../common/ArgumentText.h"
+#include "app/common/AppPaths.h"
 #include "core/WordDictionary.h"
 #include "letters/WordSearch.h"
 

@@ -63,11 +63,12 @@ struct Member : std::enable_shared_from_this<Member> {
     void writeNext() {
         if (out.empty()) return void(writing = false);
         writing = true;
-        ws.async_write(net::buffer(out.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            self->out.pop_front();
-            if (ec) return;
-            self->writeNext();
-        });
+        ws.async_write(net::buffer(out.front()),
+                       [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                           self->out.pop_front();
+                           if (ec) return;
+                           self->writeNext();
+                       });
     }
     void readNext() {
         ws.async_read(buffer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
@@ -97,8 +98,8 @@ struct Member : std::enable_shared_from_this<Member> {
 };
 
 // The players of some rooms, in one process; writes its latencies (µs) and counts to `fd`.
-void runPlayers(const std::vector<unsigned short>& ports, int firstRoom, int rooms, double rate, double seconds,
-                int fd) {
+void runPlayers(const std::vector<unsigned short>& ports, int firstRoom, int rooms, double rate,
+                double seconds, int fd) {
     net::io_context io(1);
     std::vector<std::int64_t> latencies;
     std::int64_t ready = 0, received = 0;
@@ -106,7 +107,8 @@ void runPlayers(const std::vector<unsigned short>& ports, int firstRoom, int roo
     std::mt19937 random(static_cast<unsigned>(firstRoom));
     // The exchange starts once every room of this process is open (or after a minute at most).
     const auto setupDeadline = Clock::now() + 60s;
-    auto start = setupDeadline, stop = setupDeadline + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    auto start = setupDeadline,
+         stop = setupDeadline + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
     auto opened = [&] {
         if (ready < 2 * rooms || start != setupDeadline) return;
         start = Clock::now() + 200ms;
@@ -118,7 +120,8 @@ void runPlayers(const std::vector<unsigned short>& ports, int firstRoom, int roo
             const auto now = Clock::now();
             if (now >= stop) return;
             if (now >= start && m->inRoom) {
-                const std::int64_t micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
+                const std::int64_t micros =
+                    std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
                 std::vector<std::uint8_t> payload(sizeof micros + 24, 0);
                 std::memcpy(payload.data(), &micros, sizeof micros);
                 m->send(roomwire::data(++m->seq, payload));
@@ -140,7 +143,8 @@ void runPlayers(const std::vector<unsigned short>& ports, int firstRoom, int roo
             std::int64_t sent = 0;
             if (msg.payload.size() >= sizeof sent) std::memcpy(&sent, msg.payload.data(), sizeof sent);
             const std::int64_t now =
-                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
+                    .count();
             if (Clock::now() < stop) latencies.push_back(now - sent);
             ++received;
         }
@@ -180,7 +184,8 @@ void runPlayers(const std::vector<unsigned short>& ports, int firstRoom, int roo
         };
         // Rooms open a little apart, not all at once.
         auto delay = std::make_shared<net::steady_timer>(io, std::chrono::microseconds(r * 500));
-        delay->async_wait([host, delay](beast::error_code) { host->open([host] { host->send(roomwire::hello("Zoé")); }); });
+        delay->async_wait(
+            [host, delay](beast::error_code) { host->open([host] { host->send(roomwire::hello("Zoé")); }); });
         beginSending(host);
         beginSending(guest);
     }
@@ -208,9 +213,10 @@ void BM_Relay(benchmark::State& state) {
     const int rooms = envInt("ZORM_BENCH_ROOMS", 10000);
     const double seconds = envInt("ZORM_BENCH_SECONDS", 5);
     const double rate = envDouble("ZORM_BENCH_RATE", 0.5);
-    const std::vector<std::string> limits = {"--per-address", "100000", "--max-connections", "100000", "--max-rooms",
-                                             "1000000", "--rate", "100", "--burst", "100", "--idle", "60",
-                                             "--lobby-timeout", "600"};
+    const std::vector<std::string> limits = {
+        "--per-address",   "100000", "--max-connections", "100000", "--max-rooms", "1000000",
+        "--rate",          "100",    "--burst",           "100",    "--idle",      "60",
+        "--lobby-timeout", "600"};
     for (auto _ : state) {
         std::unique_ptr<clustertest::RedisProcess> redis;
         std::vector<std::unique_ptr<servertest::ServerProcess>> nodes;
@@ -249,14 +255,17 @@ void BM_Relay(benchmark::State& state) {
                 ready += header[0];
                 received += header[1];
                 std::vector<std::int64_t> l(static_cast<std::size_t>(header[2]));
-                if (readAll(fd, l.data(), l.size() * sizeof(std::int64_t))) all.insert(all.end(), l.begin(), l.end());
+                if (readAll(fd, l.data(), l.size() * sizeof(std::int64_t)))
+                    all.insert(all.end(), l.begin(), l.end());
             }
             close(fd);
             waitpid(pid, nullptr, 0);
         }
         std::sort(all.begin(), all.end());
         auto pct = [&](double p) {
-            return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<std::size_t>(p * all.size()))] / 1000.0;
+            return all.empty()
+                       ? 0.0
+                       : all[std::min(all.size() - 1, static_cast<std::size_t>(p * all.size()))] / 1000.0;
         };
         state.counters["rooms"] = static_cast<double>(ready) / 2;
         state.counters["p50_ms"] = pct(0.50);
@@ -267,7 +276,14 @@ void BM_Relay(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_Relay)->ArgName("redis_nodes")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Relay)
+    ->ArgName("redis_nodes")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -177,7 +177,11 @@ void BM_RoundFrame(benchmark::State& state) {
     state.counters["ns_per_pixel"] = m * 1e6 / (static_cast<double>(width) * height);
 }
 
-BENCHMARK(BM_RoundFrame)->Args({1136, 720})->Args({2048, 1536})->Args({2732, 2048})->Iterations(120)
+BENCHMARK(BM_RoundFrame)
+    ->Args({1136, 720})
+    ->Args({2048, 1536})
+    ->Args({2732, 2048})
+    ->Iterations(120)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenChange)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenChangeDroppingEveryPicture)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

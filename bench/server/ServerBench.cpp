@@ -89,8 +89,10 @@ bool startServer(Process& p, std::vector<std::string> args) {
         std::stringstream s;
         s << in.rdbuf();
         const auto at = s.str().find("listening on http://127.0.0.1:");
-        if (at != std::string::npos) p.port = static_cast<unsigned short>(std::stoi(s.str().substr(at + 30)));
-        else std::this_thread::sleep_for(10ms);
+        if (at != std::string::npos)
+            p.port = static_cast<unsigned short>(std::stoi(s.str().substr(at + 30)));
+        else
+            std::this_thread::sleep_for(10ms);
     }
     unlink(path);
     return p.port != 0;
@@ -206,12 +208,13 @@ struct Game : std::enable_shared_from_this<Game> {
     void write() {
         if (writing || out.empty()) return;
         writing = true;
-        ws.async_write(net::buffer(out.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            self->writing = false;
-            if (ec) return;
-            self->out.pop_front();
-            self->write();
-        });
+        ws.async_write(net::buffer(out.front()),
+                       [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                           self->writing = false;
+                           if (ec) return;
+                           self->out.pop_front();
+                           self->write();
+                       });
     }
     void read();
     void play();
@@ -237,19 +240,20 @@ void Game::connect(unsigned short port, int index, std::function<void(bool)> don
     socket.bind(tcp::endpoint(net::ip::make_address(source), 0), ec);
     socket.set_option(tcp::no_delay(true), ec);
     beast::get_lowest_layer(ws).expires_after(20s);
-    beast::get_lowest_layer(ws).async_connect(
-        tcp::endpoint(net::ip::make_address("127.0.0.1"), port),
-        [self = shared_from_this(), port, done](beast::error_code ec2) {
-            if (ec2) return done(false);
-            beast::get_lowest_layer(self->ws).expires_never();
-            self->ws.binary(true);
-            self->ws.async_handshake("127.0.0.1:" + std::to_string(port), "/duo", [self, done](beast::error_code ec3) {
-                if (ec3) return done(false);
-                self->connected = true;
-                self->read();
-                done(true);
-            });
-        });
+    beast::get_lowest_layer(ws).async_connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port),
+                                              [self = shared_from_this(), port, done](beast::error_code ec2) {
+                                                  if (ec2) return done(false);
+                                                  beast::get_lowest_layer(self->ws).expires_never();
+                                                  self->ws.binary(true);
+                                                  self->ws.async_handshake(
+                                                      "127.0.0.1:" + std::to_string(port), "/duo",
+                                                      [self, done](beast::error_code ec3) {
+                                                          if (ec3) return done(false);
+                                                          self->connected = true;
+                                                          self->read();
+                                                          done(true);
+                                                      });
+                                              });
 }
 
 void Game::read() {
@@ -263,7 +267,8 @@ void Game::read() {
             std::memcpy(&sentAt, payload, sizeof sentAt);
             if (self->load.measuring)
                 self->load.latencies.push_back(
-                    std::chrono::duration<double>(now.time_since_epoch() - std::chrono::nanoseconds(sentAt)).count());
+                    std::chrono::duration<double>(now.time_since_epoch() - std::chrono::nanoseconds(sentAt))
+                        .count());
             ++self->load.delivered;
         };
         if (self->echo) {
@@ -276,7 +281,8 @@ void Game::read() {
                 record(d.message.payload.data());
                 self->received = d.message.seq;
                 self->send(roomwire::encode(roomwire::ack(d.message.seq)));
-            } else if (d.message.type == roomwire::Type::Error || d.message.type == roomwire::Type::PartnerGone) {
+            } else if (d.message.type == roomwire::Type::Error ||
+                       d.message.type == roomwire::Type::PartnerGone) {
                 ++self->load.failures;
             } else if (self->onMessage) {
                 const auto handler = self->onMessage;  // it may replace itself
@@ -290,7 +296,8 @@ void Game::read() {
 
 void Game::play() {
     playing = true;
-    std::uniform_int_distribution<int> offset(0, static_cast<int>(std::chrono::milliseconds(kSendEvery).count()));
+    std::uniform_int_distribution<int> offset(
+        0, static_cast<int>(std::chrono::milliseconds(kSendEvery).count()));
     timer.expires_after(std::chrono::milliseconds(offset(load.random)));
     timer.async_wait([self = shared_from_this()](beast::error_code ec) {
         if (!ec) self->tick();
@@ -301,8 +308,10 @@ void Game::tick() {
     std::vector<std::uint8_t> payload(kPayload, 0x5a);
     const std::int64_t now = Clock::now().time_since_epoch().count();
     std::memcpy(payload.data(), &now, sizeof now);
-    if (echo) send(std::move(payload));
-    else send(roomwire::encode(roomwire::data(++sent, std::move(payload))));
+    if (echo)
+        send(std::move(payload));
+    else
+        send(roomwire::encode(roomwire::data(++sent, std::move(payload))));
     timer.expires_after(kSendEvery);
     timer.async_wait([self = shared_from_this()](beast::error_code ec) {
         if (!ec) self->tick();
@@ -333,10 +342,11 @@ void run(benchmark::State& state, bool echo) {
     raiseDescriptorLimit(static_cast<rlim_t>(rooms) * 2 + 4096);
     Process server;
     const bool started =
-        echo ? startEcho(server)
-             : startServer(server, {ZORM_BENCH_BINARY_DIR "/zorm-server", "--bind", "127.0.0.1", "--port", "0", "--web",
-                                    "/nonexistent", "--per-address", "1000000", "--max-connections", "1000000",
-                                    "--max-rooms", std::to_string(rooms + 10), "--idle", "60"});
+        echo
+            ? startEcho(server)
+            : startServer(server, {ZORM_BENCH_BINARY_DIR "/zorm-server", "--bind", "127.0.0.1", "--port", "0",
+                                   "--web", "/nonexistent", "--per-address", "1000000", "--max-connections",
+                                   "1000000", "--max-rooms", std::to_string(rooms + 10), "--idle", "60"});
     if (!started) {
         state.SkipWithError("the server did not start");
         return;
@@ -363,8 +373,10 @@ void run(benchmark::State& state, bool echo) {
                 auto both = std::make_shared<int>(0);
                 auto half = [both, roomDone](bool ok) {
                     if (!ok) *both = -100;
-                    if (++*both == 2) roomDone(true);
-                    else if (*both < 0 && *both > -99) roomDone(false);
+                    if (++*both == 2)
+                        roomDone(true);
+                    else if (*both < 0 && *both > -99)
+                        roomDone(false);
                 };
                 host->connect(server.port, 2 * index, half);
                 guest->connect(server.port, 2 * index + 1, half);

@@ -69,7 +69,8 @@ SDL_RWops* stringWriter(std::string* out) {
     };
     rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
     rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
-        static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        static_cast<std::string*>(self->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
         return count;
     };
     rw->close = [](SDL_RWops* self) -> int {
@@ -182,7 +183,8 @@ bool SdlBackend::init(const SdlBackendOptions& options, std::string* error) {
             return false;
         }
         if (!options.iconPath.empty()) {
-            if (SDL_Surface* icon = readable(options.iconPath) ? IMG_Load(options.iconPath.c_str()) : nullptr) {
+            if (SDL_Surface* icon =
+                    readable(options.iconPath) ? IMG_Load(options.iconPath.c_str()) : nullptr) {
                 SDL_SetWindowIcon(window_, icon);
                 SDL_FreeSurface(icon);
             } else {
@@ -724,7 +726,8 @@ void SdlBackend::setMusicVolume(float volume) {
 
 void SdlBackend::setClipboardText(const std::string& text) {
     if (offscreen_) return;  // no display, no clipboard
-    if (SDL_SetClipboardText(text.c_str()) != 0) engine::log("sdl: the clipboard refused the text: %s", SDL_GetError());
+    if (SDL_SetClipboardText(text.c_str()) != 0)
+        engine::log("sdl: the clipboard refused the text: %s", SDL_GetError());
 }
 
 void SdlBackend::setTextInputActive(bool active) {

@@ -8,8 +8,8 @@
 // audio drivers, and a software renderer drawing into a render target of the
 // frame's size.
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,9 +30,9 @@ struct SdlBackendOptions {
     bool offscreen = false;
     int width = 1136, height = 720;  // the window's or the surface's size in pixels
     std::string title = "ZORM";
-    std::string iconPath;  // window mode: a PNG file shown as the window's icon ("" = none)
-    bool vsync = true;     // window mode: present on the display's refresh
-    bool audio = true;     // false: never open an audio device (every sound call is a no-op)
+    std::string iconPath;      // window mode: a PNG file shown as the window's icon ("" = none)
+    bool vsync = true;         // window mode: present on the display's refresh
+    bool audio = true;         // false: never open an audio device (every sound call is a no-op)
     bool touchScreen = false;  // true: the player's finger on a touch screen rather than a mouse
     bool keyboard = true;  // the player has a hardware keyboard (Backend::hasKeyboard); false: as on a phone
 };
@@ -148,7 +148,7 @@ class SdlBackend : public Backend {
     uint64_t nextHandle_ = 1;
     std::map<TextureHandle, TextureEntry> textures_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
-    std::set<std::string> unreadableFonts_;  // told once each
+    std::set<std::string> unreadableFonts_;     // told once each
     std::map<SoundHandle, Mix_Chunk*> sounds_;  // nullptr chunk: no audio device
     _Mix_Music* music_ = nullptr;
     int channels_ = 0;

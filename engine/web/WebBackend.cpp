@@ -37,8 +37,8 @@ EM_JS(uint8_t*, zorm_js_render_text,
               }
               let line = "";
               for (const word of para.split(" ")) {
-                  const tryLine = line === "" ? word : line + " " + word;
-                  if (line !== "" && ctx.measureText(tryLine).width > wrap) {
+                  const tryLine = line == = "" ? word : line + " " + word;
+                  if (line != = "" && ctx.measureText(tryLine).width > wrap) {
                       lines.push(line);
                       line = word;
                   } else {
@@ -59,7 +59,7 @@ EM_JS(uint8_t*, zorm_js_render_text,
           const descent = Math.ceil(m.fontBoundingBoxDescent || px * 0.24);
           const lineHeight = ascent + descent;
           let width = 1;
-          const widths = lines.map(l => ctx.measureText(l).width);
+          const widths = lines.map(l = > ctx.measureText(l).width);
           for (const w of widths) width = Math.max(width, Math.ceil(w));
           const height = lineHeight * lines.length;
           canvas.width = width;
@@ -67,7 +67,7 @@ EM_JS(uint8_t*, zorm_js_render_text,
           ctx.font = font;  // resizing resets the context
           ctx.fillStyle = "#fff";
           ctx.textBaseline = "alphabetic";
-          lines.forEach((l, i) => {
+          lines.forEach((l, i) = > {
               const x = align == 1 ? (width - widths[i]) / 2 : align == 2 ? width - widths[i] : 0;
               ctx.fillText(l, x, i * lineHeight + ascent);
           });
@@ -81,7 +81,8 @@ EM_JS(uint8_t*, zorm_js_render_text,
 
 // Sounds: Web Audio buffers decoded from the files, each play a source.
 EM_JS(void, zorm_js_audio_init, (), {
-    const A = Module.zormAudio = {buffers : {}, plays : {}, nextPlay : 1, music : null, effects : 1, musicVolume : 1};
+    const A = Module.zormAudio =
+        {buffers : {}, plays : {}, nextPlay : 1, music : null, effects : 1, musicVolume : 1};
     const Ctx = window.AudioContext || window.webkitAudioContext;
     if (!Ctx) return;
     A.ctx = new Ctx();
@@ -89,38 +90,56 @@ EM_JS(void, zorm_js_audio_init, (), {
     // is woken as the first finger or button goes down (and again at the
     // events a browser counts as the gesture). A sound asked before that is
     // not played at all rather than late (music waits and starts then).
-    A.unlocked = A.ctx.state === "running";
-    const wake = () => {
+    A.unlocked = A.ctx.state == = "running";
+    const wake = () = > {
         A.unlocked = true;
-        if (A.ctx.state === "suspended") A.ctx.resume();
+        if (A.ctx.state == = "suspended") A.ctx.resume();
     };
-    for (const e of ["pointerdown", "mousedown", "touchstart", "touchend", "pointerup", "keydown"])
+    for (const e of["pointerdown", "mousedown", "touchstart", "touchend", "pointerup", "keydown"])
         window.addEventListener(e, wake, true);
-    A.decode = (path, done) => {
+    A.decode = (path, done) = > {
         let bytes;
-        try { bytes = FS.readFile(path); } catch (e) { return false; }
-        A.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength),
-                              done, () => console.warn("cannot decode the sound " + path));
+        try {
+            bytes = FS.readFile(path);
+        } catch (e) {
+            return false;
+        }
+        A.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength), done,
+                              () = > console.warn("cannot decode the sound " + path));
         return true;
     };
 });
 EM_JS(int, zorm_js_load_sound, (int handle, const char* path), {
     const A = Module.zormAudio;
     if (!A.ctx) {
-        try { FS.stat(UTF8ToString(path)); return 1; } catch (e) { return 0; }
+        try {
+            FS.stat(UTF8ToString(path));
+            return 1;
+        } catch (e) {
+            return 0;
+        }
     }
-    return A.decode(UTF8ToString(path), b => { A.buffers[handle] = b; }) ? 1 : 0;
+    return A.decode(
+               UTF8ToString(path), b = > { A.buffers[handle] = b; })
+               ? 1
+               : 0;
 });
 EM_JS(void, zorm_js_unload_sound, (int handle), {
     const A = Module.zormAudio;
     delete A.buffers[handle];
     for (const id in A.plays)
-        if (A.plays[id].handle === handle) { try { A.plays[id].source.stop(); } catch (e) {} delete A.plays[id]; }
+        if (A.plays[id].handle == = handle) {
+            try {
+                A.plays[id].source.stop();
+            } catch (e) {
+            }
+            delete A.plays[id];
+        }
 });
 EM_JS(int, zorm_js_play_sound, (int handle, int loop, float volume), {
     const A = Module.zormAudio;
     const buffer = A.buffers[handle];
-    if (!A.ctx || !buffer || (!A.unlocked && A.ctx.state !== "running")) return -1;
+    if (!A.ctx || !buffer || (!A.unlocked&& A.ctx.state != = "running")) return -1;
     const source = A.ctx.createBufferSource();
     const gain = A.ctx.createGain();
     source.buffer = buffer;
@@ -129,7 +148,9 @@ EM_JS(int, zorm_js_play_sound, (int handle, int loop, float volume), {
     source.connect(gain).connect(A.ctx.destination);
     const id = A.nextPlay++;
     A.plays[id] = {source, gain, volume, handle, startedAt : A.ctx.currentTime, paused : false, offset : 0};
-    source.onended = () => { delete A.plays[id]; };
+    source.onended = () = > {
+        delete A.plays[id];
+    };
     source.start();
     return id;
 });
@@ -137,12 +158,20 @@ EM_JS(void, zorm_js_stop_play, (int id), {
     const A = Module.zormAudio;
     const p = A.plays[id];
     if (!p) return;
-    try { p.source.stop(); } catch (e) {}
+    try {
+        p.source.stop();
+    } catch (e) {
+    }
     delete A.plays[id];
 });
 EM_JS(void, zorm_js_stop_all, (), {
     const A = Module.zormAudio;
-    for (const id in A.plays) { try { A.plays[id].source.stop(); } catch (e) {} }
+    for (const id in A.plays) {
+        try {
+            A.plays[id].source.stop();
+        } catch (e) {
+        }
+    }
     A.plays = {};
 });
 EM_JS(void, zorm_js_effects_volume, (float volume), {
@@ -161,7 +190,10 @@ EM_JS(void, zorm_js_pause_effects, (int pause), {
             p.paused = true;
             p.offset = (A.ctx.currentTime - p.startedAt) % p.source.buffer.duration;
             p.source.onended = null;
-            try { p.source.stop(); } catch (e) {}
+            try {
+                p.source.stop();
+            } catch (e) {
+            }
         } else if (!pause && p.paused) {
             p.paused = false;
             const buffer = p.source.buffer, loop = p.source.loop;
@@ -169,7 +201,9 @@ EM_JS(void, zorm_js_pause_effects, (int pause), {
             p.source.buffer = buffer;
             p.source.loop = loop;
             p.source.connect(p.gain);
-            p.source.onended = () => { delete A.plays[id]; };
+            p.source.onended = () = > {
+                delete A.plays[id];
+            };
             p.startedAt = A.ctx.currentTime - p.offset;
             p.source.start(0, p.offset);
         }
@@ -183,32 +217,59 @@ EM_JS(int, zorm_js_play_music, (const char* path, int loop, float volume), {
     if (A.music) A.stopMusic();
     const p = UTF8ToString(path);
     A.musicVolume = volume;
-    if (!A.ctx) { try { FS.stat(p); return 1; } catch (e) { return 0; } }
-    const music = {source : null, buffer : null, gain : A.ctx.createGain(), loop : !!loop, stopped : false,
-                   paused : false, offset : 0, startedAt : 0};
+    if (!A.ctx) {
+        try {
+            FS.stat(p);
+            return 1;
+        } catch (e) {
+            return 0;
+        }
+    }
+    const music = {
+        source : null,
+        buffer : null,
+        gain : A.ctx.createGain(),
+        loop : !!loop,
+        stopped : false,
+        paused : false,
+        offset : 0,
+        startedAt : 0
+    };
     music.gain.gain.value = volume;
     music.gain.connect(A.ctx.destination);
     A.music = music;
-    A.startMusic = (m) => {
+    A.startMusic = (m) = > {
         m.source = A.ctx.createBufferSource();
         m.source.buffer = m.buffer;
         m.source.loop = m.loop;
         m.source.connect(m.gain);
-        m.source.onended = () => { if (A.music === m && !m.paused && !m.loop) A.music = null; };
+        m.source.onended = () = > {
+            if (A.music == = m && !m.paused && !m.loop) A.music = null;
+        };
         m.startedAt = A.ctx.currentTime - m.offset;
         m.source.start(0, m.offset);
     };
-    A.stopMusic = () => {
+    A.stopMusic = () = > {
         const m = A.music;
         m.stopped = true;
-        if (m.source) { m.source.onended = null; try { m.source.stop(); } catch (e) {} }
+        if (m.source) {
+            m.source.onended = null;
+            try {
+                m.source.stop();
+            } catch (e) {
+            }
+        }
         A.music = null;
     };
-    return A.decode(p, b => {
-        if (music.stopped || A.music !== music) return;
-        music.buffer = b;
-        if (!music.paused) A.startMusic(music);
-    }) ? 1 : 0;
+    return A.decode(
+               p, b = >
+                      {
+                          if (music.stopped || A.music != = music) return;
+                          music.buffer = b;
+                          if (!music.paused) A.startMusic(music);
+                      })
+               ? 1
+               : 0;
 });
 EM_JS(void, zorm_js_stop_music, (), {
     const A = Module.zormAudio;
@@ -217,14 +278,17 @@ EM_JS(void, zorm_js_stop_music, (), {
 EM_JS(void, zorm_js_pause_music, (int pause), {
     const A = Module.zormAudio;
     const m = A.music;
-    if (!m || m.paused === !!pause) return;
+    if (!m || m.paused == = !!pause) return;
     m.paused = !!pause;
     if (!m.buffer) return;  // still decoding: it starts (or not) once decoded
     if (pause) {
         const played = A.ctx.currentTime - m.startedAt;
         m.offset = m.loop ? played % m.buffer.duration : Math.min(played, m.buffer.duration);
         m.source.onended = null;
-        try { m.source.stop(); } catch (e) {}
+        try {
+            m.source.stop();
+        } catch (e) {
+        }
         m.source = null;
     } else {
         A.startMusic(m);
@@ -252,7 +316,7 @@ EM_JS(void, zorm_js_canvas_size, (const char* selector, int* w, int* h), {
 // How the player points: a mouse or touchpad, or a finger (?pointer=touch|mouse overrides it).
 EM_JS(int, zorm_js_fine_pointer, (), {
     const asked = new URLSearchParams(location.search).get("pointer");
-    if (asked) return asked === "mouse" ? 1 : 0;
+    if (asked) return asked == = "mouse" ? 1 : 0;
     return window.matchMedia && window.matchMedia("(hover: hover) and (pointer: fine)").matches ? 1 : 0;
 });
 
@@ -366,7 +430,8 @@ bool WebBackend::init(const std::string& canvasSelector, std::string* error) {
     glEnableVertexAttribArray(attrUv_);
     glVertexAttribPointer(attrUv_, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(attrColor_);
-    glVertexAttribPointer(attrColor_, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribPointer(attrColor_, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(4 * sizeof(float)));
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -499,7 +564,8 @@ void WebBackend::redrawLastFrame() {
     batchTexture_ = 0;
 }
 
-void WebBackend::drawTexture(TextureHandle texture, const Rect& source, const Vec2 corners[4], Color4B color) {
+void WebBackend::drawTexture(TextureHandle texture, const Rect& source, const Vec2 corners[4],
+                             Color4B color) {
     auto it = textures_.find(texture);
     if (it == textures_.end() || !inFrame_ || color.a == 0) return;
     const TextureEntry& t = it->second;
@@ -546,7 +612,8 @@ void WebBackend::finishDrawing() {
 bool WebBackend::saveFramePng(const std::string& path) {
     Image frame;
     if (!readFrame(&frame)) return false;
-    return stbi_write_png(path.c_str(), frame.width, frame.height, 4, frame.rgba.data(), frame.width * 4) != 0;
+    return stbi_write_png(path.c_str(), frame.width, frame.height, 4, frame.rgba.data(), frame.width * 4) !=
+           0;
 }
 
 // ---- Sound ----
@@ -555,26 +622,44 @@ SoundHandle WebBackend::loadSound(const std::string& fullPath) {
     SoundHandle handle = nextHandle_++;
     return zorm_js_load_sound(static_cast<int>(handle), fullPath.c_str()) ? handle : 0;
 }
-void WebBackend::unloadSound(SoundHandle sound) { zorm_js_unload_sound(static_cast<int>(sound)); }
+void WebBackend::unloadSound(SoundHandle sound) {
+    zorm_js_unload_sound(static_cast<int>(sound));
+}
 int WebBackend::playSound(SoundHandle sound, bool loop, float volume) {
     return zorm_js_play_sound(static_cast<int>(sound), loop, volume);
 }
-void WebBackend::stopChannel(int channel) { zorm_js_stop_play(channel); }
+void WebBackend::stopChannel(int channel) {
+    zorm_js_stop_play(channel);
+}
 void WebBackend::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
     zorm_js_effects_volume(volume);
 }
-void WebBackend::pauseAllChannels() { zorm_js_pause_effects(1); }
-void WebBackend::resumeAllChannels() { zorm_js_pause_effects(0); }
-void WebBackend::stopAllChannels() { zorm_js_stop_all(); }
+void WebBackend::pauseAllChannels() {
+    zorm_js_pause_effects(1);
+}
+void WebBackend::resumeAllChannels() {
+    zorm_js_pause_effects(0);
+}
+void WebBackend::stopAllChannels() {
+    zorm_js_stop_all();
+}
 bool WebBackend::playMusic(const std::string& fullPath, bool loop, float volume) {
     musicVolume_ = volume;
     return zorm_js_play_music(fullPath.c_str(), loop, volume) != 0;
 }
-void WebBackend::stopMusic() { zorm_js_stop_music(); }
-void WebBackend::pauseMusic() { zorm_js_pause_music(1); }
-void WebBackend::resumeMusic() { zorm_js_pause_music(0); }
-bool WebBackend::isMusicPlaying() const { return zorm_js_music_playing() != 0; }
+void WebBackend::stopMusic() {
+    zorm_js_stop_music();
+}
+void WebBackend::pauseMusic() {
+    zorm_js_pause_music(1);
+}
+void WebBackend::resumeMusic() {
+    zorm_js_pause_music(0);
+}
+bool WebBackend::isMusicPlaying() const {
+    return zorm_js_music_playing() != 0;
+}
 void WebBackend::setMusicVolume(float volume) {
     musicVolume_ = volume;
     zorm_js_music_volume(volume);
@@ -590,7 +675,8 @@ EM_JS(void, zorm_js_clipboard, (const char* text), {
     const value = UTF8ToString(text);
     if (Module.zormClipboard) return Module.zormClipboard(value);
     if (navigator.clipboard && navigator.clipboard.writeText)
-        navigator.clipboard.writeText(value).catch((e) => console.warn("zorm: the clipboard refused the text", e));
+        navigator.clipboard.writeText(value).catch(
+            (e) = > console.warn("zorm: the clipboard refused the text", e));
 });
 }  // namespace
 

@@ -17,82 +17,89 @@ engine::WebInput* gInput = nullptr;
 // the player's gesture (a phone then raises its keyboard).
 EM_JS(void, zorm_js_wire_input, (const char* selector), {
     const canvas = document.querySelector(UTF8ToString(selector));
-    const at = (e) => {
+    const at = (e) = > {
         const r = canvas.getBoundingClientRect();
         return [ e.clientX - r.left, e.clientY - r.top ];
     };
     const phases = {touchstart : 0, touchmove : 1, touchend : 2, touchcancel : 3};
-    const onTouch = (e) => {
+    const onTouch = (e) = > {
         e.preventDefault();  // no mouse events made up from the touch, no scrolling
         for (const t of e.changedTouches) {
-            const [x, y] = at(t);
+            const[x, y] = at(t);
             _zorm_touch(phases[e.type], t.identifier, x, y);
         }
     };
     for (const type in phases) canvas.addEventListener(type, onTouch, {passive : false});
     let mouseDown = false;
-    canvas.addEventListener("mousedown", (e) => {
-        if (e.button !== 0) return;
-        mouseDown = true;
-        const [x, y] = at(e);
-        _zorm_mouse(0, x, y);
-    });
-    window.addEventListener("mousemove", (e) => {
-        if (!mouseDown) return;
-        const [x, y] = at(e);
-        _zorm_mouse(1, x, y);
-    });
-    window.addEventListener("mouseup", (e) => {
-        if (e.button !== 0 || !mouseDown) return;
-        mouseDown = false;
-        const [x, y] = at(e);
-        _zorm_mouse(2, x, y);
-    });
+    canvas.addEventListener(
+        "mousedown", (e) = > {
+            if (e.button != = 0) return;
+            mouseDown = true;
+            const[x, y] = at(e);
+            _zorm_mouse(0, x, y);
+        });
+    window.addEventListener(
+        "mousemove", (e) = > {
+            if (!mouseDown) return;
+            const[x, y] = at(e);
+            _zorm_mouse(1, x, y);
+        });
+    window.addEventListener(
+        "mouseup", (e) = > {
+            if (e.button != = 0 || !mouseDown) return;
+            mouseDown = false;
+            const[x, y] = at(e);
+            _zorm_mouse(2, x, y);
+        });
     // A hardware keyboard: each key as a key event, then the text it writes
     // (engine/Keyboard.h). While the text field's input element has the focus,
     // it takes the text and the deletions itself; Escape is still the back key.
     const input = Module.zormInputElement || document.getElementById("zorm-text");
     const NAMED = {Enter : 1, Escape : 2, Backspace : 3, Delete : 4, Tab : 5, " " : 6};
-    window.addEventListener("keydown", (e) => {
-        if (e.key === "F11") {
+    window.addEventListener(
+        "keydown", (e) = > {
+            if (e.key == = "F11") {
+                e.preventDefault();
+                if (!e.repeat && Module.zormFullscreen) Module.zormFullscreen();
+                return;
+            }
+            if (e.target == = input&& e.key != = "Escape") return;
+            const named = NAMED[e.key];
+            const chars = Array.from(e.key);
+            if (!named&& chars.length != = 1) return;  // Shift, Dead, F5 ...
+            const mods =
+                (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+            if (mods & 10) return;  // the browser's own shortcuts stay its own
             e.preventDefault();
-            if (!e.repeat && Module.zormFullscreen) Module.zormFullscreen();
-            return;
-        }
-        if (e.target === input && e.key !== "Escape") return;
-        const named = NAMED[e.key];
-        const chars = Array.from(e.key);
-        if (!named && chars.length !== 1) return;  // Shift, Dead, F5 ...
-        const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
-        if (mods & 10) return;  // the browser's own shortcuts stay its own
-        e.preventDefault();
-        _zorm_key(named || 7, named ? 0 : chars[0].toLowerCase().codePointAt(0), mods, e.repeat ? 1 : 0);
-        if ((!named || e.key === " ") && !(mods & 4)) {
-            const n = lengthBytesUTF8(e.key) + 1;
-            const p = _malloc(n);
-            stringToUTF8(e.key, p, n);
-            _zorm_text_input(p);
-            _free(p);
-        }
-    });
+            _zorm_key(named || 7, named ? 0 : chars[0].toLowerCase().codePointAt(0), mods, e.repeat ? 1 : 0);
+            if ((!named || e.key == = " ") && !(mods & 4)) {
+                const n = lengthBytesUTF8(e.key) + 1;
+                const p = _malloc(n);
+                stringToUTF8(e.key, p, n);
+                _zorm_text_input(p);
+                _free(p);
+            }
+        });
     // The back gesture (or the browser's back button) steps back through one
     // history entry of our own, put back each time the game took the back key;
     // once the game has ended (the back key on the main menu), the page is left.
     history.replaceState({zorm : "base"}, "");
     history.pushState({zorm : "game"}, "");
-    window.addEventListener("popstate", () => {
-        _zorm_back();
-        if (Module.zormEnded) {
-            if (Module.zormLeave) Module.zormLeave(true);
-            return;
-        }
-        history.pushState({zorm : "game"}, "");
-    });
+    window.addEventListener(
+        "popstate", () = > {
+            _zorm_back();
+            if (Module.zormEnded) {
+                if (Module.zormLeave) Module.zormLeave(true);
+                return;
+            }
+            history.pushState({zorm : "game"}, "");
+        });
     // The game pauses while the page is hidden, and while a phone is held
     // upright (the page then asks to turn it): the round clock waits.
-    const upright = window.matchMedia(Module.zormUprightQuery || "(orientation: portrait) and (max-width: 900px)");
+    const upright =
+        window.matchMedia(Module.zormUprightQuery || "(orientation: portrait) and (max-width: 900px)");
     // (and for good once another tab has taken the game: Module.zormStopped).
-    const pause = () => {
+    const pause = () = > {
         if (Module.zormUpright) Module.zormUpright(upright.matches);
         _zorm_visibility(document.hidden || upright.matches || Module.zormStopped ? 1 : 0);
     };
@@ -108,36 +115,38 @@ EM_JS(void, zorm_js_wire_input, (const char* selector), {
     if (!input) return;
     const MARK = String.fromCharCode(0x2063);
     let value = MARK;
-    const reset = () => {
+    const reset = () = > {
         input.value = MARK;
         value = MARK;
         input.setSelectionRange(1, 1);
     };
-    input.addEventListener("input", (e) => {
-        const before = Array.from(value), after = Array.from(input.value);
-        let same = 0;
-        while (same < before.length && same < after.length && before[same] === after[same]) ++same;
-        for (let i = same; i < before.length; ++i) _zorm_delete_backward();
-        const added = after.slice(same).filter((c) => c !== MARK).join("");
-        if (added) {
-            const n = lengthBytesUTF8(added) + 1;
-            const p = _malloc(n);
-            stringToUTF8(added, p, n);
-            _zorm_text_input(p);
-            _free(p);
-        }
-        value = input.value;
-        if (!e.isComposing) reset();
-    });
-    input.addEventListener("compositionend", () => setTimeout(reset, 0));
-    input.addEventListener("keydown", (e) => {
-        if (e.key === "Enter") {
-            e.preventDefault();
-            _zorm_return_key();
-        }
-    });
+    input.addEventListener(
+        "input", (e) = > {
+            const before = Array.from(value), after = Array.from(input.value);
+            let same = 0;
+            while (same < before.length && same < after.length && before[same] == = after[same]) ++same;
+            for (let i = same; i < before.length; ++i) _zorm_delete_backward();
+            const added = after.slice(same).filter((c) = > c != = MARK).join("");
+            if (added) {
+                const n = lengthBytesUTF8(added) + 1;
+                const p = _malloc(n);
+                stringToUTF8(added, p, n);
+                _zorm_text_input(p);
+                _free(p);
+            }
+            value = input.value;
+            if (!e.isComposing) reset();
+        });
+    input.addEventListener("compositionend", () = > setTimeout(reset, 0));
+    input.addEventListener(
+        "keydown", (e) = > {
+            if (e.key == = "Enter") {
+                e.preventDefault();
+                _zorm_return_key();
+            }
+        });
     input.setAttribute("aria-hidden", "true");
-    Module.zormTextInput = (active) => {
+    Module.zormTextInput = (active) = > {
         reset();
         input.setAttribute("aria-hidden", active ? "false" : "true");
         if (active) {
@@ -167,8 +176,9 @@ EMSCRIPTEN_KEEPALIVE void zorm_back() {
 EMSCRIPTEN_KEEPALIVE void zorm_key(int code, int character, int modifiers, int repeat) {
     if (!gInput) return;
     using engine::KeyCode;
-    static constexpr KeyCode kCodes[] = {KeyCode::Unknown, KeyCode::Return, KeyCode::Escape, KeyCode::BackSpace,
-                                         KeyCode::Delete,  KeyCode::Tab,    KeyCode::Space,  KeyCode::Character};
+    static constexpr KeyCode kCodes[] = {KeyCode::Unknown,   KeyCode::Return,   KeyCode::Escape,
+                                         KeyCode::BackSpace, KeyCode::Delete,   KeyCode::Tab,
+                                         KeyCode::Space,     KeyCode::Character};
     engine::KeyEvent key;
     key.code = code >= 1 && code <= 7 ? kCodes[code] : KeyCode::Unknown;
     key.character = key.code == KeyCode::Character ? static_cast<char32_t>(character) : 0;

@@ -21,7 +21,8 @@ class WebInput {
     WebInput& operator=(const WebInput&) = delete;
 
     // Called by the page's event handlers (through the exported functions).
-    void touch(int phase, long identifier, float cssX, float cssY);  // phase: 0 began, 1 moved, 2 ended, 3 cancelled
+    void touch(int phase, long identifier, float cssX,
+               float cssY);  // phase: 0 began, 1 moved, 2 ended, 3 cancelled
     void mouse(int phase, float cssX, float cssY);
     void visibility(bool hidden);
 

@@ -15,7 +15,8 @@ EM_JS(char*, zorm_js_parse_xml, (const char* data, int size, int* outSize), {
     const doc = new DOMParser().parseFromString(text, "application/xml");
     const errors = doc.getElementsByTagNameNS("http://www.w3.org/1999/xhtml", "parsererror");
     if (errors.length > 0 || !doc.documentElement) {
-        const why = errors.length > 0 ? errors[0].textContent.split(String.fromCharCode(10)).join(" ").trim() : "no root element";
+        const why = errors.length > 0 ? errors[0].textContent.split(String.fromCharCode(10)).join(" ").trim()
+                                      : "no root element";
         const n = lengthBytesUTF8(why) + 1;
         const p = _malloc(n);
         stringToUTF8(why, p, n);
@@ -23,11 +24,11 @@ EM_JS(char*, zorm_js_parse_xml, (const char* data, int size, int* outSize), {
         return p;
     }
     const parts = [];
-    const walk = (e) => {
+    const walk = (e) = > {
         parts.push("<" + e.nodeName + Z);
         for (const a of e.attributes) parts.push("@" + a.name + Z + a.value + Z);
         const first = e.firstChild;
-        if (first && (first.nodeType === 3 || first.nodeType === 4)) parts.push("#" + first.nodeValue + Z);
+        if (first && (first.nodeType == = 3 || first.nodeType == = 4)) parts.push("#" + first.nodeValue + Z);
         for (let c = e.firstElementChild; c; c = c.nextElementSibling) walk(c);
         parts.push(">" + Z);
     };
@@ -47,9 +48,9 @@ EM_JS(char*, zorm_js_write_xml, (const char* tokens, int size), {
     const stack = [];
     for (let i = 0; i < parts.length; ++i) {
         const t = parts[i];
-        if (t === "") continue;
+        if (t == = "") continue;
         const kind = t[0], rest = t.slice(1);
-        if (kind === "<") {
+        if (kind == = "<") {
             let e;
             if (!doc) {
                 doc = document.implementation.createDocument(null, rest, null);
@@ -59,16 +60,17 @@ EM_JS(char*, zorm_js_write_xml, (const char* tokens, int size), {
                 stack[stack.length - 1].appendChild(e);
             }
             stack.push(e);
-        } else if (kind === "@") {
+        } else if (kind == = "@") {
             stack[stack.length - 1].setAttribute(rest, parts[++i]);
-        } else if (kind === "#") {
+        } else if (kind == = "#") {
             stack[stack.length - 1].appendChild(doc.createTextNode(rest));
-        } else if (kind === ">") {
+        } else if (kind == = ">") {
             stack.pop();
         }
     }
     const newline = String.fromCharCode(10);
-    const out = '<?xml version="1.0"?>' + newline + (doc ? new XMLSerializer().serializeToString(doc) : "") + newline;
+    const out =
+        '<?xml version="1.0"?>' + newline + (doc ? new XMLSerializer().serializeToString(doc) : "") + newline;
     const n = lengthBytesUTF8(out) + 1;
     const p = _malloc(n);
     stringToUTF8(out, p, n);

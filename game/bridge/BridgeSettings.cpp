@@ -49,7 +49,8 @@ std::string lookup(const char* name, const std::function<const char*(const char*
 // size (a FIFO, a device) is taken as missing, never waited on.
 std::string readFile(const std::string& path) {
     engine::FileRead read = engine::readRegularFile(path, std::size_t{64} << 10);
-    if (read.status == engine::FileRead::Outcome::NotRegular || read.status == engine::FileRead::Outcome::TooLarge)
+    if (read.status == engine::FileRead::Outcome::NotRegular ||
+        read.status == engine::FileRead::Outcome::TooLarge)
         engine::log("settings: %s: %s; taken as missing", path.c_str(), read.reason.c_str());
     return read.ok() ? read.data : std::string();
 }
@@ -185,8 +186,10 @@ BridgeSettings BridgeSettings::read(const std::function<const char*(const char*)
             settings.duoServer = duoServer;
             settings.duoServerSet = true;
         } else {
-            engine::log("bridge settings: %s is not a list of ws:// or wss:// addresses; the connected duo has no server",
-                        kDuoServerName);
+            engine::log(
+                "bridge settings: %s is not a list of ws:// or wss:// addresses; the connected duo has no "
+                "server",
+                kDuoServerName);
         }
     }
     return settings;

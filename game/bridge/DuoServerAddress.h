@@ -44,7 +44,8 @@ std::optional<Address> forPage(const std::string& pageUrl);
 
 // `site` + "#duo=" + code (`site` without its own fragment).
 std::string invitationLink(const std::string& site, const std::string& code);
-// The room code of an invitation link (roomwire::normalizeCode) (or of its fragment alone, "#duo=CODE"); empty when it holds none.
+// The room code of an invitation link (roomwire::normalizeCode) (or of its fragment alone, "#duo=CODE");
+// empty when it holds none.
 std::string invitationCode(const std::string& link);
 
 }  // namespace duoserver

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "bridge/WireBytes.h"
-
 #include "core/WordDictionary.h"
 #include "numbers/NumberDraw.h"
 
@@ -27,7 +26,6 @@ bool inRange(int v, int lo, int hi) {
 bool isRoundLength(int v) {
     return v == 12 || v == 8 || v == 4;
 }
-
 
 bool isLetterOfKind(char c, int kind) {
     if (!isLetter(c)) return false;

@@ -140,7 +140,8 @@ void MultipeerConnectivityInterface::readyGoNext() {
     host().readyGoNext();
 }
 
-void MultipeerConnectivityInterface::sendChiffresData(int hundreds, int tens, int units, const int numbers[6]) {
+void MultipeerConnectivityInterface::sendChiffresData(int hundreds, int tens, int units,
+                                                      const int numbers[6]) {
     host().sendChiffresData(hundreds, tens, units, numbers);
 }
 

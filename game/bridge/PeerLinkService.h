@@ -65,13 +65,14 @@ class WithPeerLink : public Base {
         duo_.send(duowire::userInfo(name, avatar));
     }
     void sendGameInfo(const int values[7]) override {
-        duo_.send(duowire::gameInfo({values[0], values[1], values[2], values[3], values[4], values[5], values[6]}));
+        duo_.send(
+            duowire::gameInfo({values[0], values[1], values[2], values[3], values[4], values[5], values[6]}));
     }
     void sendRoundLength(int length, bool final) override { duo_.send(duowire::roundLength(length, final)); }
     void readyGoNext() override { duo_.send(duowire::readyGoNext()); }
     void sendChiffresData(int hundreds, int tens, int units, const int numbers[6]) override {
-        duo_.send(duowire::chiffresData(hundreds, tens, units,
-                                        {numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]}));
+        duo_.send(duowire::chiffresData(
+            hundreds, tens, units, {numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]}));
     }
     void sendChiffresBestResult(int value, const std::string& calculation) override {
         duo_.send(duowire::chiffresBestResult(value, calculation));
@@ -81,7 +82,9 @@ class WithPeerLink : public Base {
         duo_.send(duowire::letter(letter.empty() ? '\0' : letter[0], kind));
     }
     void sendLongestWord(const std::string& word) override { duo_.send(duowire::longestWord(word)); }
-    void sendUserWord(const std::string& word, bool valid) override { duo_.send(duowire::userWord(word, valid)); }
+    void sendUserWord(const std::string& word, bool valid) override {
+        duo_.send(duowire::userWord(word, valid));
+    }
     void sendAnswer(bool yes) override { duo_.send(duowire::answer(yes)); }
 
     void serviceFrame(float dt) override {

@@ -167,7 +167,8 @@ void RoomLink::dropped(const std::string& reason) {
         return;
     }
     if (ownDropAt_ < 0) ownDropAt_ = now();
-    retryDelay_ = retryDelay_ <= 0 ? config_.firstRetrySeconds : std::min(retryDelay_ * 2, config_.maxRetrySeconds);
+    retryDelay_ =
+        retryDelay_ <= 0 ? config_.firstRetrySeconds : std::min(retryDelay_ * 2, config_.maxRetrySeconds);
     retryAt_ = now() + retryDelay_;
     // After a failed attempt the next address is tried (the first drop retries the same one).
     if (failedOpens_++ > 0) ++server_;
@@ -262,7 +263,8 @@ void RoomLink::onFrame(const std::vector<std::uint8_t>& bytes,
             role_ = m.role;
             if (!m.name.empty()) partnerName_ = m.name;
             // What the server already holds of ours is dropped; the rest goes again, in order.
-            while (!unacknowledged_.empty() && unacknowledged_.front().first <= m.seq) unacknowledged_.pop_front();
+            while (!unacknowledged_.empty() && unacknowledged_.front().first <= m.seq)
+                unacknowledged_.pop_front();
             for (const auto& [seq, payload] : unacknowledged_) sendPayload(seq, payload);
             partnerAwayUntil_ = m.partner == roomwire::PartnerState::Away ? now() + m.seconds : -1;
             if (m.partner != roomwire::PartnerState::None && state_ == LinkState::Waiting)
@@ -271,7 +273,8 @@ void RoomLink::onFrame(const std::vector<std::uint8_t>& bytes,
             break;
         }
         case Type::Ack:
-            while (!unacknowledged_.empty() && unacknowledged_.front().first <= m.seq) unacknowledged_.pop_front();
+            while (!unacknowledged_.empty() && unacknowledged_.front().first <= m.seq)
+                unacknowledged_.pop_front();
             break;
         case Type::Data: {
             if (state_ != LinkState::Connected) {

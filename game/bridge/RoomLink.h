@@ -76,18 +76,19 @@ class RoomLink : public PeerLink {
 
   private:
     enum class Phase {
-        Closed,      // no socket
-        Opening,     // the socket is being opened
-        Hello,       // hello sent, the Welcome awaited
-        Asking,      // the room asked for (or the resume), its answer awaited
-        InRoom,      // in the room: Data both ways
-        Pausing,     // the connection dropped: waiting before opening again
+        Closed,   // no socket
+        Opening,  // the socket is being opened
+        Hello,    // hello sent, the Welcome awaited
+        Asking,   // the room asked for (or the resume), its answer awaited
+        InRoom,   // in the room: Data both ways
+        Pausing,  // the connection dropped: waiting before opening again
     };
 
     double now() const;
     void openNext();
     void onOpened();
-    void onFrame(const std::vector<std::uint8_t>& bytes, const std::function<bool(const duowire::Message&)>& deliver);
+    void onFrame(const std::vector<std::uint8_t>& bytes,
+                 const std::function<bool(const duowire::Message&)>& deliver);
     void onClosed(const std::string& reason);
     void dropped(const std::string& reason);
     void sendFrame(const roomwire::Message& message);
@@ -105,8 +106,8 @@ class RoomLink : public PeerLink {
 
     LinkState state_ = LinkState::Idle;
     Phase phase_ = Phase::Closed;
-    std::size_t server_ = 0;          // the address in use
-    std::size_t failedOpens_ = 0;     // addresses that failed in a row
+    std::size_t server_ = 0;       // the address in use
+    std::size_t failedOpens_ = 0;  // addresses that failed in a row
     double retryDelay_ = 0;
     double retryAt_ = 0;
     double helloDeadline_ = 0;

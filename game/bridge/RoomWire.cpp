@@ -10,7 +10,6 @@ namespace {
 using wirebytes::Reader;
 using wirebytes::Writer;
 
-
 bool isCodeChar(char c) {
     return std::string_view(kCodeAlphabet, kCodeAlphabetSize).find(c) != std::string_view::npos;
 }
@@ -67,7 +66,7 @@ const char* fieldProblem(const Message& m) {
             return m.gone >= GoneReason::Left && m.gone <= GoneReason::Closed ? nullptr : "unknown reason";
         case Type::Error:
             return m.error >= ErrorCode::WrongVersion && m.error <= ErrorCode::Unavailable ? nullptr
-                                                                                            : "unknown error";
+                                                                                           : "unknown error";
     }
     return "unknown message";
 }
@@ -139,9 +138,11 @@ bool readFields(Reader& in, Message* m) {
     switch (m->type) {
         case Type::Hello: {
             char magic[sizeof kMagic];
-            if (!in.raw(magic, sizeof magic) || std::string_view(magic, sizeof magic) != std::string_view(kMagic, sizeof kMagic))
+            if (!in.raw(magic, sizeof magic) ||
+                std::string_view(magic, sizeof magic) != std::string_view(kMagic, sizeof kMagic))
                 return false;
-            return in.u16(&m->version) && (m->version != kProtocolVersion || in.text(&m->name, kMaxNameBytes));
+            return in.u16(&m->version) &&
+                   (m->version != kProtocolVersion || in.text(&m->name, kMaxNameBytes));
         }
         case Type::Join:
             return in.fixed(&m->code, kCodeLength);
@@ -156,12 +157,13 @@ bool readFields(Reader& in, Message* m) {
         case Type::Welcome:
             return in.u16(&m->version) && in.u16(&m->seconds) && in.u16(&m->maxPayload);
         case Type::Room:
-            return in.fixed(&m->code, kCodeLength) && in.raw(m->token.data(), kTokenBytes) && in.enumerated(&m->role);
+            return in.fixed(&m->code, kCodeLength) && in.raw(m->token.data(), kTokenBytes) &&
+                   in.enumerated(&m->role);
         case Type::Partner:
             return in.text(&m->name, kMaxNameBytes);
         case Type::Resumed:
-            return in.fixed(&m->code, kCodeLength) && in.enumerated(&m->role) && in.u32(&m->seq) && in.enumerated(&m->partner) &&
-                   in.u16(&m->seconds) && in.text(&m->name, kMaxNameBytes);
+            return in.fixed(&m->code, kCodeLength) && in.enumerated(&m->role) && in.u32(&m->seq) &&
+                   in.enumerated(&m->partner) && in.u16(&m->seconds) && in.text(&m->name, kMaxNameBytes);
         case Type::PartnerAway:
             return in.u16(&m->seconds);
         case Type::PartnerGone:
@@ -192,7 +194,8 @@ bool sentByGame(Type type) {
 }
 
 bool sentByServer(Type type) {
-    return type == Type::Data || type == Type::Ack || (static_cast<int>(type) >= 20 && static_cast<int>(type) <= 28);
+    return type == Type::Data || type == Type::Ack ||
+           (static_cast<int>(type) >= 20 && static_cast<int>(type) <= 28);
 }
 
 bool isValidName(const std::string& utf8) {
@@ -224,20 +227,26 @@ Message hello(const std::string& name) {
     m.name = name;
     return m;
 }
-Message create() { return of(Type::Create); }
+Message create() {
+    return of(Type::Create);
+}
 Message join(const std::string& code) {
     Message m = of(Type::Join);
     m.code = code;
     return m;
 }
-Message random() { return of(Type::Random); }
+Message random() {
+    return of(Type::Random);
+}
 Message resume(const Token& token, std::uint32_t lastReceived) {
     Message m = of(Type::Resume);
     m.token = token;
     m.seq = lastReceived;
     return m;
 }
-Message leave() { return of(Type::Leave); }
+Message leave() {
+    return of(Type::Leave);
+}
 Message data(std::uint32_t seq, std::vector<std::uint8_t> payload) {
     Message m = of(Type::Data);
     m.seq = seq;
@@ -262,7 +271,9 @@ Message room(const std::string& code, const Token& token, Role role) {
     m.role = role;
     return m;
 }
-Message queued() { return of(Type::Queued); }
+Message queued() {
+    return of(Type::Queued);
+}
 Message partner(const std::string& name) {
     Message m = of(Type::Partner);
     m.name = name;
@@ -284,7 +295,9 @@ Message partnerAway(std::uint16_t secondsLeft) {
     m.seconds = secondsLeft;
     return m;
 }
-Message partnerBack() { return of(Type::PartnerBack); }
+Message partnerBack() {
+    return of(Type::PartnerBack);
+}
 Message partnerGone(GoneReason reason) {
     Message m = of(Type::PartnerGone);
     m.gone = reason;
@@ -298,7 +311,8 @@ Message error(ErrorCode code, std::uint16_t value) {
 }
 
 std::vector<std::uint8_t> encode(const Message& message, std::string* problem) {
-    if (const char* p = knownType(static_cast<int>(message.type)) ? fieldProblem(message) : "unknown message") {
+    if (const char* p =
+            knownType(static_cast<int>(message.type)) ? fieldProblem(message) : "unknown message") {
         if (problem) *problem = p;
         return {};
     }

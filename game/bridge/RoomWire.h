@@ -94,7 +94,10 @@ enum class Type : std::uint8_t {
 bool sentByGame(Type type);
 bool sentByServer(Type type);
 
-enum class Role : std::uint8_t { Host = 0, Guest = 1 };  // the room's creator (or first in the queue), its partner
+enum class Role : std::uint8_t {
+    Host = 0,
+    Guest = 1
+};  // the room's creator (or first in the queue), its partner
 
 enum class PartnerState : std::uint8_t { None = 0, Present = 1, Away = 2 };  // None: nobody has joined yet
 
@@ -106,23 +109,23 @@ enum class GoneReason : std::uint8_t {
 };
 
 enum class ErrorCode : std::uint8_t {
-    WrongVersion = 1,        // value: the server's version
-    UnknownCode = 2,         // no room has this code
-    Expired = 3,             // the code was not joined in time
-    RoomFull = 4,            // the room already has its two members
-    TooManyAttempts = 5,     // too many wrong codes from this address; value: seconds to wait
-    BadToken = 6,            // no member holds this resume token (or it expired)
-    RoomEnded = 7,           // the room of this token is over
-    BadMessage = 8,          // a frame that does not decode
-    OutOfTurn = 9,           // a message the connection's state does not allow
-    FrameTooLarge = 10,      // a frame above the server's size limit
-    RateLimited = 11,        // more messages per second than allowed
-    TooManyConnections = 12, // from this address
-    TooManyRooms = 13,       // the server holds its limit of rooms; value: seconds to wait
-    Idle = 14,               // nothing heard for too long
-    Replaced = 15,           // the same member resumed on another connection
-    GoingAway = 16,          // the server stops; value: seconds after which to Resume
-    Unavailable = 17,        // the server cannot take new rooms now; value: seconds to wait
+    WrongVersion = 1,         // value: the server's version
+    UnknownCode = 2,          // no room has this code
+    Expired = 3,              // the code was not joined in time
+    RoomFull = 4,             // the room already has its two members
+    TooManyAttempts = 5,      // too many wrong codes from this address; value: seconds to wait
+    BadToken = 6,             // no member holds this resume token (or it expired)
+    RoomEnded = 7,            // the room of this token is over
+    BadMessage = 8,           // a frame that does not decode
+    OutOfTurn = 9,            // a message the connection's state does not allow
+    FrameTooLarge = 10,       // a frame above the server's size limit
+    RateLimited = 11,         // more messages per second than allowed
+    TooManyConnections = 12,  // from this address
+    TooManyRooms = 13,        // the server holds its limit of rooms; value: seconds to wait
+    Idle = 14,                // nothing heard for too long
+    Replaced = 15,            // the same member resumed on another connection
+    GoingAway = 16,           // the server stops; value: seconds after which to Resume
+    Unavailable = 17,         // the server cannot take new rooms now; value: seconds to wait
 };
 
 using Token = std::array<std::uint8_t, kTokenBytes>;
@@ -131,18 +134,18 @@ using Token = std::array<std::uint8_t, kTokenBytes>;
 struct Message {
     Type type = Type::Ack;
     std::uint16_t version = kProtocolVersion;  // Hello, Welcome
-    std::string name;                          // Hello: the player; Partner, Resumed: the partner (Resumed: may be empty)
-    std::string code;                          // Join, Room, Resumed
-    Token token{};                             // Room, Resume
-    std::uint32_t seq = 0;                     // Data (from 1), Ack, Resume and Resumed (last received)
-    Role role = Role::Host;                    // Room, Resumed
-    PartnerState partner = PartnerState::None; // Resumed
-    std::uint16_t seconds = 0;                 // Welcome: away window; PartnerAway, Resumed (Away): time left
-    std::uint16_t maxPayload = 0;              // Welcome: the largest Data payload the server takes
-    GoneReason gone = GoneReason::Left;        // PartnerGone
-    ErrorCode error = ErrorCode::BadMessage;   // Error
-    std::uint16_t value = 0;                   // Error: see ErrorCode
-    std::vector<std::uint8_t> payload;         // Data: 1 to kMaxPayload bytes
+    std::string name;        // Hello: the player; Partner, Resumed: the partner (Resumed: may be empty)
+    std::string code;        // Join, Room, Resumed
+    Token token{};           // Room, Resume
+    std::uint32_t seq = 0;   // Data (from 1), Ack, Resume and Resumed (last received)
+    Role role = Role::Host;  // Room, Resumed
+    PartnerState partner = PartnerState::None;  // Resumed
+    std::uint16_t seconds = 0;                // Welcome: away window; PartnerAway, Resumed (Away): time left
+    std::uint16_t maxPayload = 0;             // Welcome: the largest Data payload the server takes
+    GoneReason gone = GoneReason::Left;       // PartnerGone
+    ErrorCode error = ErrorCode::BadMessage;  // Error
+    std::uint16_t value = 0;                  // Error: see ErrorCode
+    std::vector<std::uint8_t> payload;        // Data: 1 to kMaxPayload bytes
 
     bool operator==(const Message&) const = default;
 };

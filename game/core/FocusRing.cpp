@@ -14,7 +14,8 @@ void collect(engine::Node* node, std::vector<Button*>& out) {
     if (!node || !node->isVisible()) return;
     if (auto* button = dynamic_cast<Button*>(node)) {
         // Taking taps, and where a tap can reach it (not parked out of sight).
-        if (button->takesTaps() && button->getButtonItem() && engine::Driver::isOnScreen(button->getButtonItem()))
+        if (button->takesTaps() && button->getButtonItem() &&
+            engine::Driver::isOnScreen(button->getButtonItem()))
             out.push_back(button);
         return;
     }
@@ -22,7 +23,8 @@ void collect(engine::Node* node, std::vector<Button*>& out) {
 }
 
 engine::Vec2 centre(Button* b) {
-    const engine::Rect box = b->getButtonItem() ? b->getButtonItem()->worldBoundingBox() : b->worldBoundingBox();
+    const engine::Rect box =
+        b->getButtonItem() ? b->getButtonItem()->worldBoundingBox() : b->worldBoundingBox();
     return {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2};
 }
 
@@ -76,8 +78,8 @@ bool FocusRing::keyPressed(const engine::KeyEvent& event) {
         focused_ = nullptr;
         return button->press();
     }
-    const bool back = (event.code == KeyCode::Tab && event.has(engine::kModShift)) || event.code == KeyCode::Left ||
-                      event.code == KeyCode::Up;
+    const bool back = (event.code == KeyCode::Tab && event.has(engine::kModShift)) ||
+                      event.code == KeyCode::Left || event.code == KeyCode::Up;
     const bool forward = (event.code == KeyCode::Tab && !event.has(engine::kModShift)) ||
                          event.code == KeyCode::Right || event.code == KeyCode::Down;
     if (!back && !forward) return false;

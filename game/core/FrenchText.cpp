@@ -30,19 +30,48 @@ char baseLetter(char32_t c) {
     if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
     if (c >= 'a' && c <= 'z') return static_cast<char>(c);
     switch (c) {
-        case U'À': case U'Â': case U'Ä': case U'à': case U'â': case U'ä': case U'Æ': case U'æ':
+        case U'À':
+        case U'Â':
+        case U'Ä':
+        case U'à':
+        case U'â':
+        case U'ä':
+        case U'Æ':
+        case U'æ':
             return 'a';
-        case U'É': case U'È': case U'Ê': case U'Ë': case U'é': case U'è': case U'ê': case U'ë':
+        case U'É':
+        case U'È':
+        case U'Ê':
+        case U'Ë':
+        case U'é':
+        case U'è':
+        case U'ê':
+        case U'ë':
             return 'e';
-        case U'Î': case U'Ï': case U'î': case U'ï':
+        case U'Î':
+        case U'Ï':
+        case U'î':
+        case U'ï':
             return 'i';
-        case U'Ô': case U'Ö': case U'ô': case U'ö': case U'Œ': case U'œ':
+        case U'Ô':
+        case U'Ö':
+        case U'ô':
+        case U'ö':
+        case U'Œ':
+        case U'œ':
             return 'o';
-        case U'Ù': case U'Û': case U'Ü': case U'ù': case U'û': case U'ü':
+        case U'Ù':
+        case U'Û':
+        case U'Ü':
+        case U'ù':
+        case U'û':
+        case U'ü':
             return 'u';
-        case U'Ÿ': case U'ÿ':
+        case U'Ÿ':
+        case U'ÿ':
             return 'y';
-        case U'Ç': case U'ç':
+        case U'Ç':
+        case U'ç':
             return 'c';
         default:
             return 0;
@@ -86,7 +115,8 @@ void appendName(std::string& text, const std::string& name) {
             const char c0 = text[start];
             if (c0 != w[0] && c0 != w[0] - 'a' + 'A') continue;
             if (text.compare(start + 1, w.size() - 1, w, 1) != 0) continue;
-            // "de " -> "d’" (the typographic apostrophe), keeping everything but the last vowel and the space.
+            // "de " -> "d’" (the typographic apostrophe), keeping everything but the last vowel and the
+            // space.
             text.erase(text.size() - 2);
             text += "\u2019";
             break;
@@ -97,9 +127,9 @@ void appendName(std::string& text, const std::string& name) {
 
 std::string capitals(const std::string& text) {
     static const std::pair<const char*, const char*> kAccented[] = {
-        {"à", "À"}, {"â", "Â"}, {"ä", "Ä"}, {"ç", "Ç"}, {"é", "É"}, {"è", "È"}, {"ê", "Ê"}, {"ë", "Ë"},
-        {"î", "Î"}, {"ï", "Ï"}, {"ô", "Ô"}, {"ö", "Ö"}, {"ù", "Ù"}, {"û", "Û"}, {"ü", "Ü"}, {"ÿ", "Ÿ"},
-        {"æ", "Æ"}, {"œ", "Œ"},
+        {"à", "À"}, {"â", "Â"}, {"ä", "Ä"}, {"ç", "Ç"}, {"é", "É"}, {"è", "È"},
+        {"ê", "Ê"}, {"ë", "Ë"}, {"î", "Î"}, {"ï", "Ï"}, {"ô", "Ô"}, {"ö", "Ö"},
+        {"ù", "Ù"}, {"û", "Û"}, {"ü", "Ü"}, {"ÿ", "Ÿ"}, {"æ", "Æ"}, {"œ", "Œ"},
     };
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
@@ -132,7 +162,8 @@ bool takePluralGroup(const std::string& text, std::size_t& at, int count, std::s
     if (at >= text.size() || text[at] != '{') return false;
     const std::size_t bar = text.find('|', at);
     const std::size_t close = text.find('}', at);
-    if (bar == std::string::npos || close == std::string::npos || bar > close || text.find('{', at + 1) < close)
+    if (bar == std::string::npos || close == std::string::npos || bar > close ||
+        text.find('{', at + 1) < close)
         return false;
     out += pluralForm(count, text.substr(at + 1, bar - at - 1), text.substr(bar + 1, close - bar - 1));
     at = close + 1;
@@ -170,7 +201,8 @@ std::string typeset(const std::string& text) {
             out += kOpening;
             i += kOpening.size();
             for (const char* sp : kSpaces)
-                if (text.compare(i, std::char_traits<char>::length(sp), sp) == 0) i += std::char_traits<char>::length(sp);
+                if (text.compare(i, std::char_traits<char>::length(sp), sp) == 0)
+                    i += std::char_traits<char>::length(sp);
             out += kNoBreakSpace;
             --i;
             continue;
@@ -205,8 +237,8 @@ std::string displayCalculation(const std::string& calculation) {
     out.reserve(calculation.size() + 16);
     for (std::size_t i = 0; i < calculation.size(); ++i) {
         const char c = calculation[i];
-        const bool between = i > 0 && calculation[i - 1] == ' ' && i + 1 < calculation.size() &&
-                             calculation[i + 1] == ' ';
+        const bool between =
+            i > 0 && calculation[i - 1] == ' ' && i + 1 < calculation.size() && calculation[i + 1] == ' ';
         if (between && (c == '*' || c == 'x'))
             out += "\u00D7";
         else if (between && c == '-')

@@ -82,7 +82,8 @@ std::string gestureText(const std::string& key) {
 engine::Label* addSecondsLeft(engine::Sprite* gaugeBackground) {
     const engine::Size track = gaugeBackground->getContentSize();
     // Beside the track's right end, between it and the button on its right.
-    return addLabel(gaugeBackground, "", 28, engine::Color3B::white(), engine::Vec2(track.width + 50, track.height / 2));
+    return addLabel(gaugeBackground, "", 28, engine::Color3B::white(),
+                    engine::Vec2(track.width + 50, track.height / 2));
 }
 
 int secondsLeft(float gameTime, float elapsed) {

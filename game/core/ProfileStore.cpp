@@ -293,16 +293,34 @@ const std::vector<IntRule>& slotRules() {
             within("medal_ch%i_LVL%i_p%i", 0, 2, 0, {1, kChallengeCount}, {0, kRosterSize - 1}),
             within("cup_ch%i_p%i", 0, kRosterSize, 0, {1, kChallengeCount}),
         };
-        for (const char* key :
-             {"lettre_quick_play_count_p%i", "lettre_quick_mlpl8_count_p%i", "lettre_quick_mlpl9_count_p%i",
-              "lettre_quick_mlpl10_count_p%i", "chiffre_quick_play_count_p%i", "chiffre_quick_lceb_count_p%i",
-              "chiffre_quick_lppp_count_p%i", "solo_play_count_p%i", "solo_win_in_2_rounds_count_p%i",
-              "solo_win_in_3_rounds_count_p%i", "solo_loose_count_p%i", "solo_total_points_won_p%i",
-              "solo_ch_play_count_p%i", "solo_ch_win_count_p%i", "duo_play_count_p%i", "duo_win_count_p%i",
-              "currentSoloRound_p%i", "currentSoloGame_p%i", "currentSoloMyScore_p%i",
-              "currentSoloMyRoundWon_p%i", "currentSoloP2Score_p%i", "currentSoloP2RoundWon_p%i",
-              "currentDuoRound_p%i", "currentDuoGame_p%i", "currentDuoMyScore_p%i", "currentDuoMyRoundWon_p%i",
-              "currentDuoP2Score_p%i", "currentDuoP2RoundWon_p%i"})
+        for (const char* key : {"lettre_quick_play_count_p%i",
+                                "lettre_quick_mlpl8_count_p%i",
+                                "lettre_quick_mlpl9_count_p%i",
+                                "lettre_quick_mlpl10_count_p%i",
+                                "chiffre_quick_play_count_p%i",
+                                "chiffre_quick_lceb_count_p%i",
+                                "chiffre_quick_lppp_count_p%i",
+                                "solo_play_count_p%i",
+                                "solo_win_in_2_rounds_count_p%i",
+                                "solo_win_in_3_rounds_count_p%i",
+                                "solo_loose_count_p%i",
+                                "solo_total_points_won_p%i",
+                                "solo_ch_play_count_p%i",
+                                "solo_ch_win_count_p%i",
+                                "duo_play_count_p%i",
+                                "duo_win_count_p%i",
+                                "currentSoloRound_p%i",
+                                "currentSoloGame_p%i",
+                                "currentSoloMyScore_p%i",
+                                "currentSoloMyRoundWon_p%i",
+                                "currentSoloP2Score_p%i",
+                                "currentSoloP2RoundWon_p%i",
+                                "currentDuoRound_p%i",
+                                "currentDuoGame_p%i",
+                                "currentDuoMyScore_p%i",
+                                "currentDuoMyRoundWon_p%i",
+                                "currentDuoP2Score_p%i",
+                                "currentDuoP2RoundWon_p%i"})
             r.push_back(counter(key));
         return r;
     }();
@@ -378,15 +396,16 @@ int ProfileStore::bringSoloMatchIntoStep(int slot) {
     const int position = store_.getIntegerForKey(formatKey("currentSoloChallengePos_p%i", {slot}));
     if (level >= 0 && level < campaign::kLevelCount) {
         // The adversary the level meets at this point of the match.
-        const int wanted = challenge != 0 ? campaign::rosterAdversary(challenge, position) : campaign::adversaryOf(level);
-        engine::log("profile store: %s held %d in a solo match of level %d, now %d", adversaryKey.c_str(), adversary,
-                    level, wanted);
+        const int wanted =
+            challenge != 0 ? campaign::rosterAdversary(challenge, position) : campaign::adversaryOf(level);
+        engine::log("profile store: %s held %d in a solo match of level %d, now %d", adversaryKey.c_str(),
+                    adversary, level, wanted);
         store_.setIntegerForKey(adversaryKey, wanted);
         return 1;
     }
     // No level to take it from: the match is forgotten, as if it had not begun.
-    engine::log("profile store: %s held %d in a solo match of no level: the match is reset", adversaryKey.c_str(),
-                adversary);
+    engine::log("profile store: %s held %d in a solo match of no level: the match is reset",
+                adversaryKey.c_str(), adversary);
     write(kSoloMatch, slot);
     store_.setBoolForKey(newGameKey, true);
     store_.setIntegerForKey(formatKey("currentSoloLevel_p%i", {slot}), -1);
@@ -418,7 +437,8 @@ int ProfileStore::bringStoredValuesIntoRange() {
                 apply(formatKey(rule.key, {i, slot}));
                 continue;
             }
-            for (int j = rule.inner.first; j <= rule.inner.last; ++j) apply(formatKey(rule.key, {i, j, slot}));
+            for (int j = rule.inner.first; j <= rule.inner.last; ++j)
+                apply(formatKey(rule.key, {i, j, slot}));
         }
     };
 
@@ -444,7 +464,8 @@ int ProfileStore::bringStoredValuesIntoRange() {
         const IntRule bag = {"", -LetterPool::kFullTotal, LetterPool::kFullTotal, IntRule::Outside::Saturate};
         for (int mode = 0; mode <= 2; ++mode) {
             for (char letter : LetterPool::kVowels) fix(bag, LetterPool::vowelCountKey(letter, mode, slot));
-            for (char letter : LetterPool::kConsonants) fix(bag, LetterPool::consonantCountKey(letter, mode, slot));
+            for (char letter : LetterPool::kConsonants)
+                fix(bag, LetterPool::consonantCountKey(letter, mode, slot));
             fix(bag, LetterPool::vowelTotalKey(mode, slot));
             fix(bag, LetterPool::consonantTotalKey(mode, slot));
         }

@@ -1,5 +1,6 @@
 #include "core/ScreenLinks.h"
 
+#include "bridge/HostNotices.h"
 #include "core/Singleton.h"
 #include "daily/DailyScene.h"
 #include "duo/DuoConnectScene.h"
@@ -13,7 +14,6 @@
 #include "profiles/SelectProfileScene.h"
 #include "shell/FirstPlayScene.h"
 #include "shell/HelpScene.h"
-#include "bridge/HostNotices.h"
 #include "shell/MainMenuScene.h"
 #include "shell/ShareScene.h"
 #include "shell/Splash2Scene.h"

@@ -48,7 +48,8 @@ std::string formatText(const std::string& format, std::initializer_list<TextArg>
     bool numberWritten = false;
     size_t i = 0;
     while (i < format.size()) {
-        if (format[i] == '{' && french::takePluralGroup(format, i, countAt(arg, lastNumber, numberWritten), out))
+        if (format[i] == '{' &&
+            french::takePluralGroup(format, i, countAt(arg, lastNumber, numberWritten), out))
             continue;
         if (format[i] != '%') {
             out += format[i++];

@@ -194,8 +194,10 @@ bool WordDictionary::loadGameDictionary(int length, const std::string& path) {
         if (!good) ++damaged;
     }
     if (damaged > 0 || read.empty()) {
-        std::fprintf(stderr, "Erreur: dictionnaire %s abîmé (%zu lignes sur %zu ne sont pas des mots de %d lettres).\n",
-                     fullPathText(path).c_str(), damaged, read.size(), length);
+        std::fprintf(
+            stderr,
+            "Erreur: dictionnaire %s abîmé (%zu lignes sur %zu ne sont pas des mots de %d lettres).\n",
+            fullPathText(path).c_str(), damaged, read.size(), length);
         unreadable_[length - kMinLength] = fullPathText(path);
         return false;
     }

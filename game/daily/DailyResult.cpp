@@ -77,14 +77,21 @@ int utf8Length(std::string_view s, bool& control) {
 std::optional<int> lineResult(int left, char op, int right) {
     long long r = 0;
     switch (op) {
-        case '+': r = static_cast<long long>(left) + right; break;
-        case '-': r = static_cast<long long>(left) - right; break;
-        case '*': r = static_cast<long long>(left) * right; break;
+        case '+':
+            r = static_cast<long long>(left) + right;
+            break;
+        case '-':
+            r = static_cast<long long>(left) - right;
+            break;
+        case '*':
+            r = static_cast<long long>(left) * right;
+            break;
         case '/':
             if (right < 1 || left % right != 0) return std::nullopt;
             r = left / right;
             break;
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
     if (r < 0 || r > 9999) return std::nullopt;
     return static_cast<int>(r);
@@ -119,7 +126,8 @@ std::optional<int> replay(const std::array<int, 6>& plates, const std::vector<Ca
             return std::nullopt;
         }
         if (*r != line.result) {
-            setWhy(why, which + "the result is " + std::to_string(*r) + ", not " + std::to_string(line.result));
+            setWhy(why,
+                   which + "the result is " + std::to_string(*r) + ", not " + std::to_string(line.result));
             return std::nullopt;
         }
         numbers[count++] = *r;
@@ -212,7 +220,8 @@ std::optional<Result> decode(std::string_view text, std::string* why) {
         }
         const std::size_t space = line.find(' ');
         const std::string_view key = line.substr(0, space);
-        std::string_view value = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+        std::string_view value =
+            space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
         if (key == "day") {
             if (seenDay) return fail("a second day");
             if (!readNumber(value, r.day, 8) || !value.empty()) return fail("a day is YYYYMMDD");

@@ -79,8 +79,9 @@ engine::UserDefault* store() {
     return engine::UserDefault::getInstance();
 }
 
-engine::Label* textIn(engine::Node* parent, const std::string& text, float size, const engine::Color3B& colour,
-                      const Vec2& at, float width, engine::TextHAlign align = engine::TextHAlign::Center) {
+engine::Label* textIn(engine::Node* parent, const std::string& text, float size,
+                      const engine::Color3B& colour, const Vec2& at, float width,
+                      engine::TextHAlign align = engine::TextHAlign::Center) {
     engine::Label* label = engine::Label::create(text, layout::kFont, size, engine::Size(width, 0), align,
                                                  engine::TextVAlign::Center);
     label->setColor(colour);
@@ -89,8 +90,8 @@ engine::Label* textIn(engine::Node* parent, const std::string& text, float size,
     return label;
 }
 
-engine::Label* leftLabel(engine::Node* parent, const std::string& text, float size, const engine::Color3B& colour,
-                         float x, float y, bool bold = false) {
+engine::Label* leftLabel(engine::Node* parent, const std::string& text, float size,
+                         const engine::Color3B& colour, float x, float y, bool bold = false) {
     engine::Label* label = engine::Label::create(text, bold ? layout::kBoldFont : layout::kFont, size);
     label->setColor(colour);
     label->setAnchorPoint(Vec2(0, 0.5f));
@@ -169,7 +170,8 @@ bool DailyScene::init() {
         finishRun();
         const daily::Run& run = daily::currentRun();
         if (!run.counts) {
-            practice = run.result("", daily::pointsFor(run.result("", 0), facts_, game()->getWordDictionary()).total());
+            practice = run.result(
+                "", daily::pointsFor(run.result("", 0), facts_, game()->getWordDictionary()).total());
             practised = true;
         }
         daily::currentRun() = daily::Run{};
@@ -209,25 +211,28 @@ void DailyScene::finishRun() {
 void DailyScene::buildIntro() {
     showsResult_ = false;
     addLabel(root_, gLocalizedString("DailySceneTitle"), 49, kWhite, kTitleAt);
-    static const char* const kWeekdays[7] = {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"};
+    static const char* const kWeekdays[7] = {"lundi",    "mardi",  "mercredi", "jeudi",
+                                             "vendredi", "samedi", "dimanche"};
     std::string date = std::string(kWeekdays[today_.weekday()]) + " " + today_.frenchDayMonth();
     date[0] = static_cast<char>(date[0] - 'a' + 'A');
     addLabel(root_, date, 42, kLightText, kDateAt);
     textIn(root_, gLocalizedString("DailySceneRules"), 32, kLightText, kRulesAt, 820);
     daily::Store days(*store());
     const int streak = days.streak(slot(), today_);
-    std::string streakText = formatText(gLocalizedString("DailySceneStreak"), {streak, days.bestStreak(slot())});
-    if (!days.counts(slot(), today_)) streakText = gLocalizedString("DailySceneNotCounted") + "\n" + streakText;
+    std::string streakText =
+        formatText(gLocalizedString("DailySceneStreak"), {streak, days.bestStreak(slot())});
+    if (!days.counts(slot(), today_))
+        streakText = gLocalizedString("DailySceneNotCounted") + "\n" + streakText;
     textIn(root_, streakText, 32, kLightText, kStreakAt, 820);
-    playButton_ = Button::buttonWithImage("GFX/COMMON/bt_play", this, engine::menuSelector(&DailyScene::playChallenge),
-                                          false, kPlayAt);
+    playButton_ = Button::buttonWithImage("GFX/COMMON/bt_play", this,
+                                          engine::menuSelector(&DailyScene::playChallenge), false, kPlayAt);
     root_->addChild(playButton_);
 }
 
 void DailyScene::buildResult(const daily::Result& result, const daily::Result* practice) {
     showsResult_ = true;
-    addLabel(root_, formatText(gLocalizedString("DailySceneResultTitle"), {facts_.draw.day.frenchDayMonth()}), 42,
-             kWhite, kTitleAt);
+    addLabel(root_, formatText(gLocalizedString("DailySceneResultTitle"), {facts_.draw.day.frenchDayMonth()}),
+             42, kWhite, kTitleAt);
     addSprite(root_, kPanel, kAnswersPanelAt);
     addSprite(root_, kPanel, kCalendarPanelAt);
 
@@ -235,12 +240,14 @@ void DailyScene::buildResult(const daily::Result& result, const daily::Result* p
     const daily::Result& shown = practice ? *practice : result;
     std::string plates;
     for (int p : facts_.draw.plates) plates += " " + std::to_string(p);
-    leftLabel(root_, formatText(gLocalizedString("DailySceneTarget"), {facts_.draw.target, plates}), 22, kDark,
-              kAnswersLeft, kTargetY, true);
-    leftLabel(root_, gLocalizedString("DailySceneYourCalculation"), 20, kDark, kAnswersLeft, kHeadingsY, true);
+    leftLabel(root_, formatText(gLocalizedString("DailySceneTarget"), {facts_.draw.target, plates}), 22,
+              kDark, kAnswersLeft, kTargetY, true);
+    leftLabel(root_, gLocalizedString("DailySceneYourCalculation"), 20, kDark, kAnswersLeft, kHeadingsY,
+              true);
     leftLabel(root_, gLocalizedString("DailySceneBestCalculation"), 20, kDark, kBestLeft, kHeadingsY, true);
     float y = kFirstLineY;
-    if (shown.lines.empty()) leftLabel(root_, gLocalizedString("DailySceneNoCalculation"), 20, kGrey, kAnswersLeft, y);
+    if (shown.lines.empty())
+        leftLabel(root_, gLocalizedString("DailySceneNoCalculation"), 20, kGrey, kAnswersLeft, y);
     for (const daily::CalcLine& l : shown.lines) {
         leftLabel(root_, french::displayCalculation(daily::lineText(l)), 20, kGrey, kAnswersLeft, y);
         y -= kLineStep;
@@ -256,11 +263,12 @@ void DailyScene::buildResult(const daily::Result& result, const daily::Result* p
         from = end + 1;
     }
 
-    leftLabel(root_, formatText(gLocalizedString("DailySceneLetters"), {upper(facts_.draw.letters)}), 22, kDark,
-              kAnswersLeft, kLettersY, true);
-    const bool valid = !shown.word.empty() && daily::pointsFor(daily::Result{shown.day, "", {}, shown.word, 0, 0, 0},
-                                                               facts_, game()->getWordDictionary())
-                                                      .letters > 0;
+    leftLabel(root_, formatText(gLocalizedString("DailySceneLetters"), {upper(facts_.draw.letters)}), 22,
+              kDark, kAnswersLeft, kLettersY, true);
+    const bool valid =
+        !shown.word.empty() && daily::pointsFor(daily::Result{shown.day, "", {}, shown.word, 0, 0, 0}, facts_,
+                                                game()->getWordDictionary())
+                                       .letters > 0;
     std::string word = gLocalizedString("DailySceneNoWord");
     if (!shown.word.empty())
         word = formatText(gLocalizedString(valid ? "DailySceneYourWord" : "DailySceneRefusedWord"),
@@ -269,14 +277,16 @@ void DailyScene::buildResult(const daily::Result& result, const daily::Result* p
     std::string longest;
     for (std::size_t i = 0; i < facts_.longestWords.size() && i < 2; ++i)
         longest += (longest.empty() ? "" : ", ") + upper(facts_.longestWords[i]);
-    leftLabel(root_, formatText(gLocalizedString("DailySceneLongestWords"), {longest.empty() ? std::string("—") : longest}),
+    leftLabel(root_,
+              formatText(gLocalizedString("DailySceneLongestWords"),
+                         {longest.empty() ? std::string("—") : longest}),
               20, kGreen, kAnswersLeft, kLongestY);
 
     // The points, the time, the streak.
     daily::Store days(*store());
     const int streak = days.streak(slot(), today_);
-    std::string summary = formatText(gLocalizedString("DailySceneSummary"),
-                                     {result.points, result.tenths() / 10, streak});
+    std::string summary =
+        formatText(gLocalizedString("DailySceneSummary"), {result.points, result.tenths() / 10, streak});
     const bool counted = practice != &result;
     if (practice && counted)
         summary = formatText(gLocalizedString("DailyScenePractice"), {practice->points, result.points});
@@ -302,12 +312,12 @@ void DailyScene::buildResult(const daily::Result& result, const daily::Result* p
     shareText_ = daily::shareText(f, settings.webAddressSet ? settings.webAddress : std::string());
 
     if (!counted) shareText_.clear();
-    shareButton_ = Button::buttonWithImage("GFX/DAILY/bt_partager", this, engine::menuSelector(&DailyScene::showShare),
-                                           false, kShareAt);
+    shareButton_ = Button::buttonWithImage("GFX/DAILY/bt_partager", this,
+                                           engine::menuSelector(&DailyScene::showShare), false, kShareAt);
     root_->addChild(shareButton_);
     shareButton_->setIsVisible(counted);
-    playButton_ = Button::buttonWithImage("GFX/DAILY/bt_rejouer", this,
-                                          engine::menuSelector(&DailyScene::playChallenge), false, kPracticeAt);
+    playButton_ = Button::buttonWithImage(
+        "GFX/DAILY/bt_rejouer", this, engine::menuSelector(&DailyScene::playChallenge), false, kPracticeAt);
     root_->addChild(playButton_);
 }
 
@@ -327,7 +337,8 @@ void DailyScene::buildCalendar() {
                       kCalendarTop - kCalendarRow * static_cast<float>(1 + cell / 7));
         const daily::Day date{day.year, day.month, d};
         const bool was = std::binary_search(played.begin(), played.end(), date.number());
-        engine::Label* n = engine::Label::create(std::to_string(d), was ? layout::kBoldFont : layout::kFont, 20);
+        engine::Label* n =
+            engine::Label::create(std::to_string(d), was ? layout::kBoldFont : layout::kFont, 20);
         n->setColor(was ? kGreen : kGrey);
         n->setPosition(Vec2(at.x, at.y + (was ? 6.0f : 0.0f)));
         root_->addChild(n);
@@ -358,7 +369,8 @@ void DailyScene::createSharePanel() {
     const Way ways[3] = {
         {"GFX/DAILY/bt_mail", engine::menuSelector(&DailyScene::shareByMail), share->canSendEmail()},
         {"GFX/DAILY/bt_copier", engine::menuSelector(&DailyScene::shareByClipboard), true},
-        {"GFX/COMMON/bt_share_sheet", engine::menuSelector(&DailyScene::shareBySheet), share->canShareSheet()},
+        {"GFX/COMMON/bt_share_sheet", engine::menuSelector(&DailyScene::shareBySheet),
+         share->canShareSheet()},
     };
     int count = 0;
     for (const Way& w : ways) count += w.offered ? 1 : 0;
@@ -366,12 +378,13 @@ void DailyScene::createSharePanel() {
     for (int k = 0; k < 3; ++k) {
         if (!ways[k].offered) continue;
         const float x = 480 + 260 * (static_cast<float>(i) - static_cast<float>(count - 1) / 2);
-        shareButtons_[k] = Button::buttonWithImage(ways[k].picture, this, ways[k].handler, false, Vec2(x, kShareButtonsY));
+        shareButtons_[k] =
+            Button::buttonWithImage(ways[k].picture, this, ways[k].handler, false, Vec2(x, kShareButtonsY));
         sharePanel_->addChild(shareButtons_[k]);
         ++i;
     }
-    shareButtons_[3] = Button::buttonWithImage("GFX/COMMON/bt_retour", this, engine::menuSelector(&DailyScene::hideShare),
-                                               false, kShareCloseAt);
+    shareButtons_[3] = Button::buttonWithImage(
+        "GFX/COMMON/bt_retour", this, engine::menuSelector(&DailyScene::hideShare), false, kShareCloseAt);
     sharePanel_->addChild(shareButtons_[3]);
 }
 

@@ -17,14 +17,14 @@ namespace daily {
 
 struct ShareFacts {
     Day day;
-    std::string name;       // the profile's name, or empty
-    bool hasLine = false;   // the player laid a calculation
-    int value = 0;          // its value
+    std::string name;      // the profile's name, or empty
+    bool hasLine = false;  // the player laid a calculation
+    int value = 0;         // its value
     int target = 0;
-    int bestValue = 0;      // the best value of the draw
-    int numbersSeconds = 0; // time used in the numbers round
-    int wordLength = 0;     // letters of the player's word, 0 when none was valid
-    int bestLength = 0;     // letters of the longest words
+    int bestValue = 0;       // the best value of the draw
+    int numbersSeconds = 0;  // time used in the numbers round
+    int wordLength = 0;      // letters of the player's word, 0 when none was valid
+    int bestLength = 0;      // letters of the longest words
     int streak = 0;
 };
 

@@ -66,15 +66,24 @@ DayFacts DayFacts::forDay(const Day& day, WordDictionary& dictionary) {
 
 const char* refusalName(Refusal refusal) {
     switch (refusal) {
-        case Refusal::None: return "accepted";
-        case Refusal::Malformed: return "malformed";
-        case Refusal::WrongDay: return "wrong day";
-        case Refusal::BadName: return "bad name";
-        case Refusal::RefusedName: return "refused name";
-        case Refusal::Duplicate: return "duplicate";
-        case Refusal::BadCalculation: return "bad calculation";
-        case Refusal::NotTheLetters: return "not the letters";
-        case Refusal::ForgedPoints: return "forged points";
+        case Refusal::None:
+            return "accepted";
+        case Refusal::Malformed:
+            return "malformed";
+        case Refusal::WrongDay:
+            return "wrong day";
+        case Refusal::BadName:
+            return "bad name";
+        case Refusal::RefusedName:
+            return "refused name";
+        case Refusal::Duplicate:
+            return "duplicate";
+        case Refusal::BadCalculation:
+            return "bad calculation";
+        case Refusal::NotTheLetters:
+            return "not the letters";
+        case Refusal::ForgedPoints:
+            return "forged points";
     }
     return "?";
 }
@@ -91,7 +100,8 @@ Verdict verify(const Result& result, const DayFacts& facts, const WordDictionary
     v.why = c.why;
     if (v.accepted() && result.points != v.points.total()) {
         v.refusal = Refusal::ForgedPoints;
-        v.why = "claims " + std::to_string(result.points) + " points, earns " + std::to_string(v.points.total());
+        v.why =
+            "claims " + std::to_string(result.points) + " points, earns " + std::to_string(v.points.total());
     }
     return v;
 }
@@ -115,8 +125,10 @@ std::string Ranking::nameKey(std::string_view name) {
         if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
         if (i + 1 < small.size()) {
             unsigned char& next = reinterpret_cast<unsigned char&>(small[i + 1]);
-            if (c == 0xC3 && next >= 0x80 && next <= 0x9E && next != 0x97) next += 0x20, ++i;
-            else if (c == 0xC5 && next == 0x92) next = 0x93, ++i;
+            if (c == 0xC3 && next >= 0x80 && next <= 0x9E && next != 0x97)
+                next += 0x20, ++i;
+            else if (c == 0xC5 && next == 0x92)
+                next = 0x93, ++i;
         }
     }
     std::string key = WordDictionary::convertWord(small);

@@ -23,9 +23,9 @@ namespace daily {
 struct DayFacts {
     Draw draw;
     int bestValue = 0;
-    std::string bestCalculation;             // the solver's lines, as the game stores them
-    std::vector<std::string> longestWords;   // as the dictionary spells them
-    int bestLength = 0;                      // letters of the longest words (0: none)
+    std::string bestCalculation;            // the solver's lines, as the game stores them
+    std::vector<std::string> longestWords;  // as the dictionary spells them
+    int bestLength = 0;                     // letters of the longest words (0: none)
 
     // Solves the draw and searches the longest words (a few milliseconds).
     static DayFacts forDay(const Day& day, WordDictionary& dictionary);
@@ -104,7 +104,7 @@ class Ranking {
     int graceDays_;
     long arrivals_ = 0;
     std::map<int, DayFacts> facts_;
-    std::map<int, std::vector<Kept>> days_;  // sorted, best first
+    std::map<int, std::vector<Kept>> days_;             // sorted, best first
     std::map<int, std::map<std::string, long>> names_;  // name key -> arrival
 };
 

@@ -73,8 +73,9 @@ duo::MatchState localMatch() {
 // The peer's match taken as this device's own (this device was a game behind), in one write.
 void takeMatch(const duo::MatchState& m) {
     engine::UserDefault::FlushGroup oneWrite(*store());
-    const char* keys[] = {"currentDuoRoundLength", "currentDuoRound",      "currentDuoGame",       "currentDuoMyScore",
-                          "currentDuoMyRoundWon",  "currentDuoP2Score", "currentDuoP2RoundWon"};
+    const char* keys[] = {"currentDuoRoundLength", "currentDuoRound",      "currentDuoGame",
+                          "currentDuoMyScore",     "currentDuoMyRoundWon", "currentDuoP2Score",
+                          "currentDuoP2RoundWon"};
     for (size_t i = 0; i < m.size(); ++i) store()->setIntegerForKey(slotKey(keys[i]), m[i]);
     store()->flush();
 }
@@ -135,8 +136,8 @@ bool DuoConnectScene::init() {
     title->setColor(engine::Color3B::white());
     title->setPosition(kTitleAt);
     rootSprite->addChild(title);
-    statusLabel = engine::Label::create(layout::gestureText("DuoConnectText"), layout::kFont, 31.5f, kStatusBox,
-                                        engine::TextHAlign::Left);
+    statusLabel = engine::Label::create(layout::gestureText("DuoConnectText"), layout::kFont, 31.5f,
+                                        kStatusBox, engine::TextHAlign::Left);
     statusLabel->setColor(layout::kGrey);
     statusLabel->setPosition(kStatusAt);
     rootSprite->addChild(statusLabel);
@@ -154,18 +155,19 @@ bool DuoConnectScene::init() {
     // The two ways to link, where the platform has both, and the duo server's way in.
     MultipeerConnectivityInterface* peer = link();
     if (peer->internetAvailable) {
-        onlineStatus = engine::Label::create("", layout::kFont, 28, kOnlineStatusBox, engine::TextHAlign::Center,
-                                             engine::TextVAlign::Center);
+        onlineStatus = engine::Label::create("", layout::kFont, 28, kOnlineStatusBox,
+                                             engine::TextHAlign::Center, engine::TextVAlign::Center);
         onlineStatus->setColor(layout::kGrey);
         onlineStatus->setPosition(kOnlineStatusAt);
         rootSprite->addChild(onlineStatus);
-        online = duo::OnlinePanel::create(onlineStatus,
-                                          [this](const bridge::RoomRequest& request) { requestRoom(request); });
+        online = duo::OnlinePanel::create(
+            onlineStatus, [this](const bridge::RoomRequest& request) { requestRoom(request); });
         rootSprite->addChild(online);
         if (peer->nearbyAvailable) {
-            nearbyButton = add("GFX/COMMON/bt_duo_nearby", engine::menuSelector(&DuoConnectScene::goNearby), kNearbyAt);
-            internetButton =
-                add("GFX/COMMON/bt_duo_internet", engine::menuSelector(&DuoConnectScene::goInternet), kInternetAt);
+            nearbyButton =
+                add("GFX/COMMON/bt_duo_nearby", engine::menuSelector(&DuoConnectScene::goNearby), kNearbyAt);
+            internetButton = add("GFX/COMMON/bt_duo_internet",
+                                 engine::menuSelector(&DuoConnectScene::goInternet), kInternetAt);
         }
         const std::string invitation = duo::takePendingInvitation();
         if (!invitation.empty()) {

@@ -44,7 +44,8 @@ MatchState settled(const MatchState& state, bool* over) {
     const match::Decision d = match::decide(m, state[0]);
     if (over) *over = d.matchOver;
     if (d.set == match::SetResult::Going || d.set == match::SetResult::Drawn || d.matchOver) return state;
-    return {state[0], d.next.round, d.next.game, d.next.myScore, d.next.myRoundWon, d.next.p2Score, d.next.p2RoundWon};
+    return {state[0],          d.next.round,   d.next.game,      d.next.myScore,
+            d.next.myRoundWon, d.next.p2Score, d.next.p2RoundWon};
 }
 
 bool hasNoGame(const MatchState& s) {

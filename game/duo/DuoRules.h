@@ -131,7 +131,8 @@ struct PairingStep {
     bool openGameHandler = false;  // both devices hold the same match: it goes on
     bool clearUserInfo = false;
     bool clearGameInfo = false;
-    bool takePeerMatch = false;   // this device is a game behind: it takes the peer's match, then opens the game handler
+    bool takePeerMatch =
+        false;  // this device is a game behind: it takes the peer's match, then opens the game handler
     bool dropEmptyMatch = false;  // this device's match was only set up: it is left for a new one
     bool askPartner = false;      // a partner found: ask this player whether to play with it
     bool started = false;         // both said yes: the first message of the match goes now

@@ -7,6 +7,7 @@
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "duo/DuoRules.h"
+#include "duo/PartnerWatch.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
@@ -14,7 +15,6 @@
 #include "match/FeedbackRules.h"
 #include "match/MatchRules.h"
 #include "profiles/ProfileWidgets.h"
-#include "duo/PartnerWatch.h"
 
 using engine::Vec2;
 using layout::addSprite;

@@ -74,7 +74,7 @@ class DuoScene : public engine::Layer, public profiles::NameFieldDelegate {
     int roundLength = 12;
     bool newGame = true;
     bool firstEdit = true;
-    bool connected = false;  // the setup runs over a connected link
+    bool connected = false;       // the setup runs over a connected link
     bool hostStarted = false;     // on the other device: the host pressed play, its count is final
     bool waitingForHost = false;  // on the other device: play pressed before the host's
     engine::TextField* textField = nullptr;

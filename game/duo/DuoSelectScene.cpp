@@ -104,8 +104,9 @@ bool DuoSelectScene::init() {
         duoNewButton = add("GFX/COMMON/bt_duo_samedevice",
                            engine::menuSelector(&DuoSelectScene::goToDuoLocal), true, kDuoNewAt);
         if (MultipeerConnectivityInterface::sharedMultipeerConnectivity()->isAvailable())
-            duoConnectButton = add("GFX/COMMON/bt_duo_connect",
-                                   engine::menuSelector(&DuoSelectScene::goToDuoConnect), true, kDuoConnectAt);
+            duoConnectButton =
+                add("GFX/COMMON/bt_duo_connect", engine::menuSelector(&DuoSelectScene::goToDuoConnect), true,
+                    kDuoConnectAt);
     } else {
         addText(rootSprite, "SoloSelectConinuDuo", layout::kGrey, kContinueTextAt);
         duoContinueButton = add("GFX/COMMON/bt_duo_encours",

@@ -19,8 +19,8 @@ namespace duo {
 namespace {
 
 // ---- layout (960 x 640 reference frame, on the pairing screen's panel) ----
-//   the three ways: "GFX/COMMON/bt_duo_invite" (245, 250), "bt_duo_join" (480, 250), "bt_duo_random" (715, 250)
-//   joining: the plate "GFX/PROFILS/ct_fond_nom.png" and the code field, Thonburi-Bold 60 (480, 290),
+//   the three ways: "GFX/COMMON/bt_duo_invite" (245, 250), "bt_duo_join" (480, 250), "bt_duo_random" (715,
+//   250) joining: the plate "GFX/PROFILS/ct_fond_nom.png" and the code field, Thonburi-Bold 60 (480, 290),
 //            validate "GFX/COMMON/bt_valider" (480, 180)
 //   inviting: the code, Thonburi-Bold 96 (480, 290); "GFX/COMMON/bt_duo_share" (480, 170), then
 //             "bt_share_mail" (245, 170), "bt_share_copy" (480, 170), "bt_share_sheet" (715, 170)
@@ -39,7 +39,8 @@ std::string shownCode(const std::string& code) {
 
 }  // namespace
 
-OnlinePanel* OnlinePanel::create(engine::Label* status, std::function<void(const bridge::RoomRequest&)> request) {
+OnlinePanel* OnlinePanel::create(engine::Label* status,
+                                 std::function<void(const bridge::RoomRequest&)> request) {
     auto* panel = new OnlinePanel();
     panel->status_ = status;
     panel->request_ = std::move(request);
@@ -55,38 +56,44 @@ OnlinePanel* OnlinePanel::create(engine::Label* status, std::function<void(const
 
 bool OnlinePanel::build() {
     if (!engine::Node::init()) return false;
-    auto add = [this](engine::Node* parent, const char* picture, engine::SEL_MenuHandler handler, const Vec2& at) {
+    auto add = [this](engine::Node* parent, const char* picture, engine::SEL_MenuHandler handler,
+                      const Vec2& at) {
         Button* button = Button::buttonWithImage(picture, this, handler, false, at);
         parent->addChild(button);
         return button;
     };
-    inviteButton_ = add(this, "GFX/COMMON/bt_duo_invite", engine::menuSelector(&OnlinePanel::pressInvite), kInviteAt);
+    inviteButton_ =
+        add(this, "GFX/COMMON/bt_duo_invite", engine::menuSelector(&OnlinePanel::pressInvite), kInviteAt);
     joinButton_ = add(this, "GFX/COMMON/bt_duo_join", engine::menuSelector(&OnlinePanel::pressJoin), kJoinAt);
-    randomButton_ = add(this, "GFX/COMMON/bt_duo_random", engine::menuSelector(&OnlinePanel::pressRandom), kRandomAt);
+    randomButton_ =
+        add(this, "GFX/COMMON/bt_duo_random", engine::menuSelector(&OnlinePanel::pressRandom), kRandomAt);
 
     joinGroup_ = engine::Node::create();
     addChild(joinGroup_);
     layout::addSprite(joinGroup_, "GFX/PROFILS/ct_fond_nom.png", kCodeAt);
     add(joinGroup_, "GFX/PROFILS/bt_nom", engine::menuSelector(&OnlinePanel::pressEditCode), kCodeAt);
-    codeField_ = engine::TextField::create(gLocalizedString("DuoConnectOnlineCodePlaceholder"), layout::kBoldFont, 60);
+    codeField_ =
+        engine::TextField::create(gLocalizedString("DuoConnectOnlineCodePlaceholder"), layout::kBoldFont, 60);
     codeField_->setTextColor(engine::Color3B::white());
     codeField_->setColorSpaceHolder(engine::Color3B{200, 210, 216});
     codeField_->setDelegate(this);
     codeField_->setPosition(kCodeAt);
     joinGroup_->addChild(codeField_);
-    add(joinGroup_, "GFX/COMMON/bt_valider", engine::menuSelector(&OnlinePanel::pressJoinValidate), kJoinValidateAt);
+    add(joinGroup_, "GFX/COMMON/bt_valider", engine::menuSelector(&OnlinePanel::pressJoinValidate),
+        kJoinValidateAt);
 
     codeLabel_ = engine::Label::create("", layout::kBoldFont, 96);
     codeLabel_->setColor(kCodeColour);
     codeLabel_->setPosition(kCodeAt);
     addChild(codeLabel_);
-    shareButton_ = add(this, "GFX/COMMON/bt_duo_share", engine::menuSelector(&OnlinePanel::pressShare), kShareAt);
+    shareButton_ =
+        add(this, "GFX/COMMON/bt_duo_share", engine::menuSelector(&OnlinePanel::pressShare), kShareAt);
     shareGroup_ = engine::Node::create();
     addChild(shareGroup_);
-    shareMail_ = add(shareGroup_, "GFX/COMMON/bt_share_mail", engine::menuSelector(&OnlinePanel::pressShareMail),
-                     kShareMailAt);
-    shareCopy_ = add(shareGroup_, "GFX/COMMON/bt_share_copy", engine::menuSelector(&OnlinePanel::pressShareCopy),
-                     kShareCopyAt);
+    shareMail_ = add(shareGroup_, "GFX/COMMON/bt_share_mail",
+                     engine::menuSelector(&OnlinePanel::pressShareMail), kShareMailAt);
+    shareCopy_ = add(shareGroup_, "GFX/COMMON/bt_share_copy",
+                     engine::menuSelector(&OnlinePanel::pressShareCopy), kShareCopyAt);
     shareSheet_ = add(shareGroup_, "GFX/COMMON/bt_share_sheet",
                       engine::menuSelector(&OnlinePanel::pressShareSheet), kShareSheetAt);
     hideAll();
@@ -94,10 +101,10 @@ bool OnlinePanel::build() {
 }
 
 void OnlinePanel::showOnly(std::initializer_list<engine::Node*> nodes) {
-    for (engine::Node* n : {static_cast<engine::Node*>(inviteButton_), static_cast<engine::Node*>(joinButton_),
-                            static_cast<engine::Node*>(randomButton_), joinGroup_,
-                            static_cast<engine::Node*>(codeLabel_), static_cast<engine::Node*>(shareButton_),
-                            shareGroup_})
+    for (engine::Node* n :
+         {static_cast<engine::Node*>(inviteButton_), static_cast<engine::Node*>(joinButton_),
+          static_cast<engine::Node*>(randomButton_), joinGroup_, static_cast<engine::Node*>(codeLabel_),
+          static_cast<engine::Node*>(shareButton_), shareGroup_})
         n->setVisible(false);
     for (engine::Node* n : nodes) n->setVisible(true);
     shown_ = true;
@@ -167,8 +174,8 @@ bool OnlinePanel::onTextFieldInsertText(engine::TextField* sender, const std::st
     }
     if (sender->getCharCount() + engine::utf8Length(text) > kMaxTyped) return true;
     for (char c : text) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-                        c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == ' ' || c == '-';
         if (!ok) return true;
     }
     return false;
@@ -245,9 +252,9 @@ void OnlinePanel::pressShareCopy(engine::Ref*) {
 void OnlinePanel::pressShareSheet(engine::Ref*) {
     const std::string link = invitationLink();
     if (link.empty()) return;
-    ShareInterface::sharedShare()->shareSheet(gLocalizedString("DuoConnectInviteSubject"),
-                                              feedback::formatText(gLocalizedString("DuoConnectInviteText"), {code_}),
-                                              link);
+    ShareInterface::sharedShare()->shareSheet(
+        gLocalizedString("DuoConnectInviteSubject"),
+        feedback::formatText(gLocalizedString("DuoConnectInviteText"), {code_}), link);
 }
 
 }  // namespace duo

@@ -25,7 +25,8 @@ namespace duo {
 class OnlinePanel : public engine::Node, public engine::TextFieldDelegate {
   public:
     // `status` shows its texts; `request` asks the link for a partner.
-    static OnlinePanel* create(engine::Label* status, std::function<void(const bridge::RoomRequest&)> request);
+    static OnlinePanel* create(engine::Label* status,
+                               std::function<void(const bridge::RoomRequest&)> request);
 
     // The three ways (after a failure, the status line keeps saying why).
     void showMenu(bool keepStatus = false);

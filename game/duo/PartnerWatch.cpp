@@ -5,12 +5,12 @@
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
+#include "duo/DuoRules.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
-#include "duo/DuoRules.h"
 #include "match/FeedbackRules.h"
 
 using engine::Vec2;
@@ -110,8 +110,9 @@ void PartnerWatch::showBanner(const std::string& text, bool withLeave) {
         bannerText_->setColor(engine::Color3B{36, 52, 64});
         bannerText_->setPosition(kBannerTextAt);
         root->addChild(bannerText_);
-        leaveButton_ = Button::buttonWithImage("GFX/COMMON/bt_abandon", this,
-                                               engine::menuSelector(&PartnerWatch::leaveAway), false, kBannerLeaveAt);
+        leaveButton_ =
+            Button::buttonWithImage("GFX/COMMON/bt_abandon", this,
+                                    engine::menuSelector(&PartnerWatch::leaveAway), false, kBannerLeaveAt);
         root->addChild(leaveButton_);
         banner_ = root;
     }
@@ -154,8 +155,8 @@ void PartnerWatch::showLoss() {
     label->setColor(layout::kGrey);
     label->setPosition(kTextAt);
     panel->addChild(label);
-    backButton_ = Button::buttonWithImage("GFX/COMMON/bt_suite", this,
-                                          engine::menuSelector(&PartnerWatch::goBackToDuoSetup), false, kNextAt);
+    backButton_ = Button::buttonWithImage(
+        "GFX/COMMON/bt_suite", this, engine::menuSelector(&PartnerWatch::goBackToDuoSetup), false, kNextAt);
     panel->addChild(backButton_);
     panel_ = panel;
 }

@@ -12,7 +12,8 @@ int LettersRound::slotOf(int tile) const {
 
 std::string LettersRound::word() const {
     std::string word;
-    for (int k = 0; k < count_; ++k) word += letters_[static_cast<std::size_t>(row_[static_cast<std::size_t>(k)])];
+    for (int k = 0; k < count_; ++k)
+        word += letters_[static_cast<std::size_t>(row_[static_cast<std::size_t>(k)])];
     return word;
 }
 
@@ -27,12 +28,14 @@ int LettersRound::removeLast() {
 }
 
 void LettersRound::removeAt(int k) {
-    for (int j = k; j < count_ - 1; ++j) row_[static_cast<std::size_t>(j)] = row_[static_cast<std::size_t>(j + 1)];
+    for (int j = k; j < count_ - 1; ++j)
+        row_[static_cast<std::size_t>(j)] = row_[static_cast<std::size_t>(j + 1)];
     --count_;
 }
 
 void LettersRound::insertAt(int k, int tile) {
-    for (int j = count_ - 1; j >= k; --j) row_[static_cast<std::size_t>(j + 1)] = row_[static_cast<std::size_t>(j)];
+    for (int j = count_ - 1; j >= k; --j)
+        row_[static_cast<std::size_t>(j + 1)] = row_[static_cast<std::size_t>(j)];
     row_[static_cast<std::size_t>(k)] = tile;
     ++count_;
 }

@@ -12,6 +12,7 @@
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "daily/DailyRun.h"
+#include "duo/PartnerWatch.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -30,7 +31,6 @@
 #include "letters/LettersOutcome.h"
 #include "letters/WordSearch.h"
 #include "match/FeedbackRules.h"
-#include "duo/PartnerWatch.h"
 #include "round/DuoAnnouncement.h"
 #include "round/QuitQuestion.h"
 #include "round/RoundTimer.h"
@@ -77,7 +77,7 @@ const engine::Vec2 kOverlayPos{480, 286};
 constexpr const char* kNotebook = "GFX/COMMON/ct_carnet_wait.png";
 constexpr const char* kOverlay = "GFX/COMMON/ct_overlay.png";
 constexpr const char* kThinkingSupport = "GFX/LETTRES/ct_support_carnet.png";
-constexpr float kDuoConnectDelay = 0;  // the exchange a frame after the wait screen is drawn
+constexpr float kDuoConnectDelay = 0;                   // the exchange a frame after the wait screen is drawn
 constexpr float kDuoPoll = bridge::kRecordPollSeconds;  // what the partner sent, read every frame
 
 constexpr uint8_t kFadedOpacity = 120;
@@ -218,7 +218,8 @@ bool LettresScene::init() {
     const bool daily = context->getGameMode() == kGameModeDaily && daily::currentRun().active;
     round = LettersRound(daily ? RoundMode::Daily
                                : RoundMode::of(context->getPlayMode() == kPlayModeTrainingLetters,
-                                               context->getGameMode() == kGameModeDuo, peerLink()->isConnected()));
+                                               context->getGameMode() == kGameModeDuo,
+                                               peerLink()->isConnected()));
 
     // The stage tag of the round for the adaptive-difficulty service.
     if (round.isTraining()) {
@@ -240,23 +241,22 @@ bool LettresScene::init() {
         quit = QuitQuestion::duo(playLayer, [this] { goToMainMenu(); });
     } else {
         quit = QuitQuestion::training(
-            playLayer,
-            {"GFX/COMMON/ct_bg_common.png", "LettresSceneQuitTitle", "LettresSceneQuitText",
-             "GFX/COMMON/bt_chiffres", [this] { goToMainMenu(); },
-             [this] {
-                 disableButtons();
-                 Singleton::getInstance()->setPlayMode(kPlayModeTrainingLetters);
-                 engine::Audio::getInstance()->stopBackgroundMusic();
-                 replaceBy(LettresScene::scene());
-             },
-             [this] {
-                 disableButtons();
-                 engine::Audio::getInstance()->stopBackgroundMusic();
-                 Singleton* g = Singleton::getInstance();
-                 g->setPlayMode(kPlayModeTrainingNumbers);
-                 g->setGameMode(kGameModeTraining);
-                 replaceBy(newTimeSelectScene());
-             }});
+            playLayer, {"GFX/COMMON/ct_bg_common.png", "LettresSceneQuitTitle", "LettresSceneQuitText",
+                        "GFX/COMMON/bt_chiffres", [this] { goToMainMenu(); },
+                        [this] {
+                            disableButtons();
+                            Singleton::getInstance()->setPlayMode(kPlayModeTrainingLetters);
+                            engine::Audio::getInstance()->stopBackgroundMusic();
+                            replaceBy(LettresScene::scene());
+                        },
+                        [this] {
+                            disableButtons();
+                            engine::Audio::getInstance()->stopBackgroundMusic();
+                            Singleton* g = Singleton::getInstance();
+                            g->setPlayMode(kPlayModeTrainingNumbers);
+                            g->setGameMode(kGameModeTraining);
+                            replaceBy(newTimeSelectScene());
+                        }});
     }
     addChild(quit, kQuitLayerZ);
 
@@ -322,8 +322,8 @@ void LettresScene::showDailyLetters() {
 
 char LettresScene::drawLetter(int kind) {
     Singleton* context = Singleton::getInstance();
-    const char letter =
-        kind == LetterDraw::kVowel ? context->getVoyFromPool(poolMode()) : context->getConsFromPool(poolMode());
+    const char letter = kind == LetterDraw::kVowel ? context->getVoyFromPool(poolMode())
+                                                   : context->getConsFromPool(poolMode());
     round.count(kind);
     return letter;
 }
@@ -403,7 +403,8 @@ void LettresScene::initChooseLettres() {
     // "Au tour de NAME !": the guest's name in a duo, the adversary's in solo.
     const std::string p2Shown =
         round.isDuo() ? store->getStringForKey(slotKey("guestName"))
-            : gLocalizedString(formatted("AdversaireName%02d", store->getIntegerForKey(slotKey("currentAdversaire"))));
+                      : gLocalizedString(formatted("AdversaireName%02d",
+                                                   store->getIntegerForKey(slotKey("currentAdversaire"))));
     p2TurnLabel = addLabel(playLayer, feedback::formatText(gLocalizedString("LettresP2Turn"), {p2Shown}), 42,
                            kTurnLabelPos);
     // Inside the avatar's panel, between the two letter buttons, however long the name.
@@ -411,12 +412,14 @@ void LettresScene::initChooseLettres() {
         p2TurnLabel->setScale(kTurnLabelWidth / w);
     p2TurnLabel->setVisible(false);
 
-    p1Avatar = addSprite(playLayer, avatarPicture(store->getIntegerForKey(slotKey("userAvatar"))), kAvatarPos);
+    p1Avatar =
+        addSprite(playLayer, avatarPicture(store->getIntegerForKey(slotKey("userAvatar"))), kAvatarPos);
     p1Avatar->setVisible(false);
     p1Name = addLabel(playLayer, store->getStringForKey(slotKey("userName")), 31.5f, kNamePos);
     p1Name->setVisible(false);
     if (round.isDuo()) {
-        p2Avatar = addSprite(playLayer, avatarPicture(store->getIntegerForKey(slotKey("guestAvatar"))), kAvatarPos);
+        p2Avatar =
+            addSprite(playLayer, avatarPicture(store->getIntegerForKey(slotKey("guestAvatar"))), kAvatarPos);
         p2Name = addLabel(playLayer, store->getStringForKey(slotKey("guestName")), 31.5f, kNamePos);
     } else {
         const int adversary = store->getIntegerForKey(slotKey("currentAdversaire"));
@@ -427,9 +430,11 @@ void LettresScene::initChooseLettres() {
     p2Avatar->setVisible(false);
     p2Name->setVisible(false);
 
-    const int gamesPlayed = store->getIntegerForKey(slotKey(round.isDuo() ? "currentDuoGame" : "currentSoloGame"));
+    const int gamesPlayed =
+        store->getIntegerForKey(slotKey(round.isDuo() ? "currentDuoGame" : "currentSoloGame"));
     bool secondFirst = LetterDraw::secondPlayerChoosesFirst(gamesPlayed);
-    if (round.isConnected() && !store->getBoolForKey(slotKey("startsInDuoConnect"))) secondFirst = !secondFirst;
+    if (round.isConnected() && !store->getBoolForKey(slotKey("startsInDuoConnect")))
+        secondFirst = !secondFirst;
     round.setSecondChooses(secondFirst);
     if (!secondFirst) {
         showPlayer1Turn(true);
@@ -612,7 +617,8 @@ void LettresScene::selectRandomOne() {
 }
 
 void LettresScene::finshLetterSelection(float /*dt*/) {
-    // Both games of a connected duo log the draw they play, so that two logs show whether they played the same.
+    // Both games of a connected duo log the draw they play, so that two logs show whether they played the
+    // same.
     if (round.isConnected()) engine::log("duo: letters round, letters %s", round.letters().c_str());
     if (!round.isDuo()) {
         difficultyService()->stageStarted(stageTag);
@@ -880,8 +886,9 @@ void LettresScene::setCPUResult() {
 void LettresScene::startTimer() {
     if (timer->clock().timed()) {
         timer->start();
-        const std::string music = round.isTraining() ? formatted("Sounds/boucle_%i.m4v", randomBelow(3) + 1)
-                                                     : formatted("Sounds/tapis_30s_%i.m4v", randomBelow(2) + 1);
+        const std::string music = round.isTraining()
+                                      ? formatted("Sounds/boucle_%i.m4v", randomBelow(3) + 1)
+                                      : formatted("Sounds/tapis_30s_%i.m4v", randomBelow(2) + 1);
         engine::Audio::getInstance()->playBackgroundMusic(music, true);
     }
     if (round.isLocalDuo()) buildThinkingScreen();
@@ -1017,7 +1024,8 @@ void LettresScene::showQuitScreen(engine::Ref* /*sender*/) {
 // announcement of the next player, or the connected wait.
 void LettresScene::showQuitDuoScreen(engine::Ref* /*sender*/) {
     engine::Node* covers = playLayer;
-    for (engine::Node* layer : {static_cast<engine::Node*>(duoLayer), static_cast<engine::Node*>(duoWaitLayer)})
+    for (engine::Node* layer :
+         {static_cast<engine::Node*>(duoLayer), static_cast<engine::Node*>(duoWaitLayer)})
         if (layer && !layout::isParked(layer)) covers = layer;
     quit->open(covers);
 }

@@ -11,6 +11,7 @@
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
+#include "duo/PartnerWatch.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -19,7 +20,6 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "match/FeedbackRules.h"
-#include "duo/PartnerWatch.h"
 
 using engine::Vec2;
 using feedback::formatText;
@@ -324,8 +324,8 @@ void FeedBackScene::createLettresQuickFB() {
 
     engine::Sprite* frame = addSprite(root_, kWordFrame, kTrainingAnswerAt);
     frame->setScale(0.65f);
-    answerLabel_ =
-        addLabel(root_, text("FeedBackSceneLTAnswer", {shownWord(word)}), 38.5f, kDarkGrey, kTrainingAnswerAt);
+    answerLabel_ = addLabel(root_, text("FeedBackSceneLTAnswer", {shownWord(word)}), 38.5f, kDarkGrey,
+                            kTrainingAnswerAt);
 
     const feedback::Evaluation eval = feedback::evaluateLetters(
         accepted, n, e, g->getGameTime(), g->getTimerColor(), engine::Random::rand() % 3);

@@ -10,6 +10,7 @@
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
+#include "duo/PartnerWatch.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -19,7 +20,6 @@
 #include "match/FeedbackRules.h"
 #include "match/MatchRules.h"
 #include "numbers/NumberDraw.h"
-#include "duo/PartnerWatch.h"
 
 using engine::Vec2;
 using feedback::formatText;
@@ -48,9 +48,9 @@ constexpr float kNameSize = 31.5f;
 
 constexpr Vec2 kSetMessageAt{480, 504};         // set result, drawn set, set count
 constexpr Vec2 kChallengeSetCountAt{480, 424};  // set count under the challenge banner
-constexpr Vec2 kNextGameAt{480, 152};  // 70 apart: the two lines never touch
+constexpr Vec2 kNextGameAt{480, 152};           // 70 apart: the two lines never touch
 constexpr Vec2 kNextGameKindAt{480, 82};
-constexpr Vec2 kBoxTextAt{490, 120};  // match result, new set, new level, challenge end
+constexpr Vec2 kBoxTextAt{490, 120};           // match result, new set, new level, challenge end
 constexpr engine::Size kBoxTextBox{700, 200};  // inside the narrow panel
 
 constexpr Vec2 kMenuAt{52, 586};

@@ -12,6 +12,7 @@
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "daily/DailyRun.h"
+#include "duo/PartnerWatch.h"
 #include "engine/Action.h"
 #include "engine/Animation.h"
 #include "engine/Audio.h"
@@ -28,7 +29,6 @@
 #include "numbers/NumberElement.h"
 #include "numbers/NumbersDuo.h"
 #include "numbers/NumbersOpponent.h"
-#include "duo/PartnerWatch.h"
 #include "round/DuoAnnouncement.h"
 #include "round/QuitQuestion.h"
 #include "round/RoundTimer.h"
@@ -162,7 +162,8 @@ bool ChiffresScene::init() {
     const bool daily = context->getGameMode() == kGameModeDaily && daily::currentRun().active;
     round = NumbersRound(daily ? RoundMode::Daily
                                : RoundMode::of(context->getPlayMode() == kPlayModeTrainingNumbers,
-                                               context->getGameMode() == kGameModeDuo, peerLink()->isConnected()));
+                                               context->getGameMode() == kGameModeDuo,
+                                               peerLink()->isConnected()));
 
     // The back key (and the keyboard), the stage tag and the adaptive-difficulty service.
     setKeypadEnabled(true);
@@ -342,7 +343,8 @@ void ChiffresScene::createOperators() {
 }
 
 void ChiffresScene::createDuoScreen() {
-    duoLayer = DuoAnnouncement::create("GFX/CHIFFRES/ct_bg_chiffres.png", playLayer, [this] { enterResult(); });
+    duoLayer =
+        DuoAnnouncement::create("GFX/CHIFFRES/ct_bg_chiffres.png", playLayer, [this] { enterResult(); });
     addChild(duoLayer, 0);
     showDuoPlayer(false);
 }
@@ -350,8 +352,10 @@ void ChiffresScene::createDuoScreen() {
 // Puts the player about to enter (player 1 or the guest) on the duo layer and on the play layer.
 void ChiffresScene::showDuoPlayer(bool guest) {
     const int slot = profileSlot();
-    const std::string name = store()->getStringForKey(NumbersOutcome::profileKey(guest ? "guestName" : "userName", slot));
-    const int avatar = store()->getIntegerForKey(NumbersOutcome::profileKey(guest ? "guestAvatar" : "userAvatar", slot));
+    const std::string name =
+        store()->getStringForKey(NumbersOutcome::profileKey(guest ? "guestName" : "userName", slot));
+    const int avatar =
+        store()->getIntegerForKey(NumbersOutcome::profileKey(guest ? "guestAvatar" : "userAvatar", slot));
     duoLayer->showPlayer(name, avatar, withName("DuoPlayerAnswer", name));
 }
 
@@ -374,12 +378,15 @@ void ChiffresScene::createWaitScreen() {
 
 void ChiffresScene::selectNumbers() {
     const std::array<int, kTiles> values = round.isConnected() ? NumbersDuo::takeTiles(*peerLink())
-                                           : round.isDaily()     ? daily::currentRun().draw.plates
-                                                                 : NumberDraw::drawNumbers();
+                                           : round.isDaily()   ? daily::currentRun().draw.plates
+                                                               : NumberDraw::drawNumbers();
     const std::array<engine::SEL_MenuHandler, kTiles> handlers = {
-        engine::menuSelector(&ChiffresScene::pressNumb<0>), engine::menuSelector(&ChiffresScene::pressNumb<1>),
-        engine::menuSelector(&ChiffresScene::pressNumb<2>), engine::menuSelector(&ChiffresScene::pressNumb<3>),
-        engine::menuSelector(&ChiffresScene::pressNumb<4>), engine::menuSelector(&ChiffresScene::pressNumb<5>)};
+        engine::menuSelector(&ChiffresScene::pressNumb<0>),
+        engine::menuSelector(&ChiffresScene::pressNumb<1>),
+        engine::menuSelector(&ChiffresScene::pressNumb<2>),
+        engine::menuSelector(&ChiffresScene::pressNumb<3>),
+        engine::menuSelector(&ChiffresScene::pressNumb<4>),
+        engine::menuSelector(&ChiffresScene::pressNumb<5>)};
     for (int k = 0; k < kTiles; ++k) {
         NumberElement* tile = NumberElement::NumberElementWithValue(this, handlers[k], values[k],
                                                                     Vec2(kTileX[k], kTileY), false);
@@ -412,8 +419,9 @@ void ChiffresScene::selectNumbers() {
 void ChiffresScene::selectResult() {
     const int dailyTarget = daily::currentRun().draw.target;
     targetDigits = round.isConnected() ? NumbersDuo::takeTargetDigits(*peerLink())
-                   : round.isDaily()   ? std::array<int, 3>{dailyTarget / 100, dailyTarget / 10 % 10, dailyTarget % 10}
-                                       : NumberDraw::drawTargetDigits();
+                   : round.isDaily()
+                       ? std::array<int, 3>{dailyTarget / 100, dailyTarget / 10 % 10, dailyTarget % 10}
+                       : NumberDraw::drawTargetDigits();
     if (round.isConnected()) {
         // Both games log the draw they play, so that two logs show whether they played the same.
         std::string plates;
@@ -424,7 +432,8 @@ void ChiffresScene::selectResult() {
     for (int i = 0; i < 3; ++i) {
         std::vector<engine::FiniteTimeAction*> roll;
         if (i > 0) roll.push_back(engine::DelayTime::create(kRollLength * static_cast<float>(i)));
-        roll.push_back(engine::CallFunc::create([this] { rollSoundId = audio()->playEffect(kRollSound, false); }));
+        roll.push_back(
+            engine::CallFunc::create([this] { rollSoundId = audio()->playEffect(kRollSound, false); }));
         roll.push_back(engine::Repeat::create(engine::Animate::create(rollAnimation), kRollTurns));
         roll.push_back(engine::CallFunc::create([this, i] { setDigit(i); }));
         digitSprites[i]->runAction(engine::Sequence::create(roll));
@@ -474,7 +483,8 @@ bool ChiffresScene::setNumber(int n) {
     const NumbersBoard::NumberStep step = round.board().enterNumber(n);
     if (!step.accepted) return false;
     const size_t line = static_cast<size_t>(step.line);
-    NumberElement* plate = NumberElement::NumberWithValue(n, Vec2(step.right ? kRightX : kLeftX, kRowY[line]));
+    NumberElement* plate =
+        NumberElement::NumberWithValue(n, Vec2(step.right ? kRightX : kLeftX, kRowY[line]));
     playLayer->addChild(plate, 2);
     (step.right ? rightPlates : leftPlates)[line] = plate;
     if (step.result >= 0) addResultTile(step.line, step.result);
@@ -618,7 +628,8 @@ bool ChiffresScene::textTyped(const std::string& utf8) {
 void ChiffresScene::afterTyping() {
     unschedule("typingPause");
     const NumbersBoard& board = round.board();
-    const bool shown = typing.isWaiting() && board.line() < kLines && board.entry() != NumbersBoard::kOperator;
+    const bool shown =
+        typing.isWaiting() && board.line() < kLines && board.entry() != NumbersBoard::kOperator;
     typedLabel->setVisible(shown);
     if (shown) {
         typedLabel->setString(typing.typed());
@@ -680,9 +691,9 @@ void ChiffresScene::startTimer() {
         // The note and its notebook on a white panel over the empty board, as in the letters duo.
         engine::Sprite* panel = picture(kDuoWaitPanel, kDuoWaitPanelPos);
         panel->setScale(kDuoWaitPanelScale);
-        duoWaitNote = {panel,
-                       textLabel(gLocalizedString("ChiffresSceneDuoWait"), 38.5f, layout::kGrey, kDuoWaitTextPos),
-                       picture("GFX/COMMON/ct_carnet_wait.png", kDuoWaitNotebookPos)};
+        duoWaitNote = {
+            panel, textLabel(gLocalizedString("ChiffresSceneDuoWait"), 38.5f, layout::kGrey, kDuoWaitTextPos),
+            picture("GFX/COMMON/ct_carnet_wait.png", kDuoWaitNotebookPos)};
         for (engine::Node* n : duoWaitNote) playLayer->addChild(n, 3);
         validateButton->setIsVisible(true);
     }
@@ -851,7 +862,8 @@ void ChiffresScene::goToMainMenu() {
     disableButtons();
     audio()->stopBackgroundMusic();
     if (round.isConnected()) peerLink()->disconnectDevice();
-    if (round.isTraining()) askbluai_Interface::getInstance()->stageEnded(askbluai_Result_Abandoned, 0, helpedArg);
+    if (round.isTraining())
+        askbluai_Interface::getInstance()->stageEnded(askbluai_Result_Abandoned, 0, helpedArg);
     engine::Director::getInstance()->replaceScene(newMainMenuScene());
 }
 

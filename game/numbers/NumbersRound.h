@@ -34,8 +34,8 @@ class NumbersBoard {
     struct NumberStep {
         bool accepted = false;
         int line = 0;
-        bool right = false;   // it went right of the operator (else left)
-        int result = -1;      // the line's result when this number completed it
+        bool right = false;  // it went right of the operator (else left)
+        int result = -1;     // the line's result when this number completed it
     };
     NumberStep enterNumber(int value);
 
@@ -53,7 +53,7 @@ class NumbersBoard {
         bool done = false;
         int line = 0;
         bool left = false, right = false, op = false;
-        bool result = false;  // the line's result (and its "=") went: the line is open again
+        bool result = false;        // the line's result (and its "=") went: the line is open again
         bool releasesTile = false;  // the last number used is free again
     };
     UndoStep undo();

@@ -51,8 +51,8 @@ DuoAnnouncement* DuoAnnouncement::create(const std::string& background, engine::
     panel->name_ = centredLabel(panel, "", layout::kGrey, kNamePos, 1);
     centredLabel(panel, gLocalizedString("ChiffresSceneDuoTexte"), layout::kGrey, kTextPos);
     layout::addSprite(panel, "GFX/COMMON/ct_carnet_wait.png", kNotebookPos);
-    panel->next_ = Button::buttonWithImage("GFX/COMMON/bt_suite", panel,
-                                           engine::menuSelector(&DuoAnnouncement::pressNext), false, kNextPos);
+    panel->next_ = Button::buttonWithImage(
+        "GFX/COMMON/bt_suite", panel, engine::menuSelector(&DuoAnnouncement::pressNext), false, kNextPos);
     panel->addChild(panel->next_, 1);
     panel->caption_ = centredLabel(board, "", engine::Color3B::white(), kCaptionPos, 3);
     panel->caption_->setVisible(false);

@@ -17,7 +17,8 @@ class DuoAnnouncement : public layout::FrameRoot {
   public:
     // `background` is the round's backdrop; `board` the round's play layer,
     // which gets the small avatar and the caption. `next` is the Suite button.
-    static DuoAnnouncement* create(const std::string& background, engine::Node* board, std::function<void()> next);
+    static DuoAnnouncement* create(const std::string& background, engine::Node* board,
+                                   std::function<void()> next);
 
     // Puts the player about to enter on the panel and on the board; the small
     // avatar keeps its visibility.

@@ -43,9 +43,9 @@ QuitQuestion* QuitQuestion::training(engine::Node* board, const Training& questi
     panel->autorelease();
     panel->build(board, question.background);
     panel->addChild(centredLabel(gLocalizedString(question.titleKey), 56, engine::Vec2(480, 444)));
-    engine::Label* text = engine::Label::create(gLocalizedString(question.textKey), layout::kFont, 42,
-                                                engine::Size(880, 200), engine::TextHAlign::Center,
-                                                engine::TextVAlign::Center);
+    engine::Label* text =
+        engine::Label::create(gLocalizedString(question.textKey), layout::kFont, 42, engine::Size(880, 200),
+                              engine::TextHAlign::Center, engine::TextVAlign::Center);
     text->setColor(layout::kGrey);
     text->setPosition(engine::Vec2(480, 210));
     panel->addChild(text);

@@ -22,8 +22,8 @@ struct Tutorial {
 };
 constexpr Tutorial kNumbers{"GFX/FIRSTBOOT/ct_fb_ch_0%i.png", 3, "FirstPlaySceneClavierChiffres"};
 constexpr Tutorial kLetters{"GFX/FIRSTBOOT/ct_fb_lt_0%i.png", 4, "FirstPlaySceneClavierLettres"};
-constexpr Tutorial kDuo{"GFX/FIRSTBOOT/ct_fb_duo_0%i.png", 5, nullptr};                // on the same device
-constexpr Tutorial kDuoConnected{"GFX/FIRSTBOOT/ct_fb_duoc_0%i.png", 5, nullptr};      // each on his own
+constexpr Tutorial kDuo{"GFX/FIRSTBOOT/ct_fb_duo_0%i.png", 5, nullptr};            // on the same device
+constexpr Tutorial kDuoConnected{"GFX/FIRSTBOOT/ct_fb_duoc_0%i.png", 5, nullptr};  // each on his own
 
 // The keys line: under the page's card, white on the page's dark ground.
 constexpr engine::Vec2 kKeysAt{480, 28};

@@ -93,7 +93,8 @@ std::string pageText(int section, int page) {
     if (section == HelpScene::kCredits && page == 1) {
         // The authors (the team where the deployment names one) and the web site, where it is set.
         const bridge::BridgeSettings& settings = bridge::bridgeSettings();
-        const std::string team = settings.teamNameSet ? settings.teamName : gLocalizedString("HelpCreditTeamDefault");
+        const std::string team =
+            settings.teamNameSet ? settings.teamName : gLocalizedString("HelpCreditTeamDefault");
         text += "\n\n" + feedback::formatText(gLocalizedString("HelpCreditTeam"), {team});
         if (settings.webAddressSet) text += "\n\n" + settings.webAddress;
     }

@@ -68,8 +68,8 @@ class MessageLayer : public engine::Layer {
         layout::addSprite(root, kMessagePanel, kPanelAt)->setOpacity(255);
         boxedLabel(root, title, layout::kBoldFont, 44, engine::Size(800, 60), layout::kGrey, kMessageTitleAt);
         boxedLabel(root, text, layout::kFont, 34, kMessageTextBox, layout::kGrey, kMessageTextAt);
-        close_ = Button::buttonWithImage(kCloseButton, this, engine::menuSelector(&MessageLayer::closeMessage),
-                                         false, kCloseAt);
+        close_ = Button::buttonWithImage(kCloseButton, this,
+                                         engine::menuSelector(&MessageLayer::closeMessage), false, kCloseAt);
         close_->getMenu()->setTouchPriority(kCloseButtonPriority);
         root->addChild(close_);
         return true;
@@ -183,7 +183,8 @@ void attachAtTheNextTurn() {
     static engine::Ref* key = new engine::Ref();
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
     if (!scheduler->isScheduled(key, nullptr, "hostBanners"))
-        scheduler->schedule(key, nullptr, "hostBanners", [](float) { attachPendingBanners(); }, 0, 0, 0, false);
+        scheduler->schedule(
+            key, nullptr, "hostBanners", [](float) { attachPendingBanners(); }, 0, 0, 0, false);
 }
 }  // namespace
 

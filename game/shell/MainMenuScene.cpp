@@ -360,7 +360,8 @@ void MainMenuScene::showGameCenter(engine::Ref*) {
 }
 
 void MainMenuScene::disableButtons() {
-    for (Button* b : {profileButton_, trainingButton_, matchButton_, dailyButton_, achievementsButton_, exitYes_, exitNo_})
+    for (Button* b : {profileButton_, trainingButton_, matchButton_, dailyButton_, achievementsButton_,
+                      exitYes_, exitNo_})
         if (b) b->setIsEnabled(false);
     for (Button* b : optionButtons_)
         if (b) b->setIsEnabled(false);

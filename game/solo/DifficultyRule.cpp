@@ -92,8 +92,10 @@ void LocalDifficulty::stageStarted(engine::UserDefault&, const std::string& tag)
 
 void LocalDifficulty::askBLUDiff(engine::UserDefault& store, const std::string& tag) {
     const std::optional<RoundKind> kind = soloKindOf(tag);
-    answer_ = kind ? answerFor(*kind, State::parse(store.getStringForKey(storeKey(*kind, currentSlot(store)))).answer)
-                   : 0;
+    answer_ = kind
+                  ? answerFor(*kind,
+                              State::parse(store.getStringForKey(storeKey(*kind, currentSlot(store)))).answer)
+                  : 0;
 }
 
 void LocalDifficulty::stageEnded(engine::UserDefault& store, int result) {

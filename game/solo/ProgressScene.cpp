@@ -138,9 +138,8 @@ void ProgressScene::addLegend() {
     for (const LegendRow& row : kLegend) {
         const char* picture = row.medal ? campaign::medalPicture(row.medal) : kPadlock;
         addSprite(legend, picture, Vec2(kLegendPictureX, y))->setScale(kLegendPictureScale);
-        engine::Label* text =
-            layout::addLabel(legend, gLocalizedString(row.textKey), kLegendTextSize, layout::kLightText,
-                             Vec2(kLegendTextX, y));
+        engine::Label* text = layout::addLabel(legend, gLocalizedString(row.textKey), kLegendTextSize,
+                                               layout::kLightText, Vec2(kLegendTextX, y));
         text->setAnchorPoint(Vec2(0, 0.5f));
         y -= kLegendStep;
     }

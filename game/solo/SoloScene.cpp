@@ -40,11 +40,11 @@ constexpr Vec2 kMenuAt{52, 586};
 constexpr Vec2 kBackAt{52, 52};
 constexpr Vec2 kLeftArrowAt{46, 286};
 constexpr Vec2 kRightArrowAt{914, 286};
-constexpr Vec2 kPlayAt{900, 64};  // was (856, 64), on the panel's corner
+constexpr Vec2 kPlayAt{900, 64};      // was (856, 64), on the panel's corner
 constexpr Vec2 kRestartAt{246, 128};  // was (208, 86): follows the smaller panel
 constexpr Vec2 kProgressAt{908, 588};
 constexpr Vec2 kTrophyAt{212, 494};  // lock, medal-lock, check, medal; was (168, 512)
-constexpr Vec2 kCupAt{255, 472};  // was (218, 486)
+constexpr Vec2 kCupAt{255, 472};     // was (218, 486)
 constexpr Vec2 kDecorationAt{226, 578};
 
 // The panel, and its content in the panel's own coordinates.
@@ -282,8 +282,8 @@ void SoloScene::showLevelStatus(float) {
             }
             // Green says the level is won; not yet won reads in the panel's light grey.
             if (status)
-                addStatusLabel(gLocalizedString(status), status == std::string("SoloSceneLVLNotWin") ? kPanelGrey : kGreen,
-                               kStatusAt);
+                addStatusLabel(gLocalizedString(status),
+                               status == std::string("SoloSceneLVLNotWin") ? kPanelGrey : kGreen, kStatusAt);
         }
     }
     if (challenge_ != 0) {

@@ -57,7 +57,8 @@ int adversaryOf(const std::string& id) {
 std::string titleKey(const std::string& id) {
     if (!isKnown(id)) return {};
     if (const int adversary = adversaryOf(id))
-        return std::string(kTitlePrefix) + kTwoSetWinStem + (campaign::adversaryIsWoman(adversary) ? "_F" : "");
+        return std::string(kTitlePrefix) + kTwoSetWinStem +
+               (campaign::adversaryIsWoman(adversary) ? "_F" : "");
     return kTitlePrefix + id;
 }
 

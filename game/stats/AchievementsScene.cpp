@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "stats/AchievementBook.h"
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
@@ -11,6 +10,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "match/FeedbackRules.h"
+#include "stats/AchievementBook.h"
 #include "stats/RewardScene.h"
 
 using engine::Vec2;
@@ -35,8 +35,8 @@ constexpr const char* kLockedPicture = "GFX/RECOMPENSES/ct_rewards_none.png";
 constexpr scrolling::Limits kLimits{kFirstLineY + kTitleRise, 134, 385};
 
 engine::Label* textLine(const std::string& text, float size, const engine::Color3B& color, float y) {
-    engine::Label* label = engine::Label::create(text, layout::kFont, size, kTextBox, engine::TextHAlign::Left,
-                                                 engine::TextVAlign::Center);
+    engine::Label* label = engine::Label::create(text, layout::kFont, size, kTextBox,
+                                                 engine::TextHAlign::Left, engine::TextVAlign::Center);
     label->setColor(color);
     label->setAnchorPoint(Vec2(0, 0.5f));
     label->setPosition(Vec2(kTextX, y));
@@ -88,11 +88,11 @@ bool AchievementsScene::init() {
         const std::string day = achievementbook::unlockedOn(*store, slot, id);
         const bool unlocked = !day.empty();
         engine::Label* title = textLine(titleOf(id), kTitleSize, layout::kGrey, y + kTitleRise);
-        engine::Label* state = textLine(
-            unlocked ? feedback::formatText(gLocalizedString("AchievementUnlockedOn"),
-                                            {achievementbook::frenchDate(day)})
-                     : gLocalizedString("AchievementLocked"),
-            kStateSize, unlocked ? kUnlockedColor : layout::kGrey, y - kStateDrop);
+        engine::Label* state =
+            textLine(unlocked ? feedback::formatText(gLocalizedString("AchievementUnlockedOn"),
+                                                     {achievementbook::frenchDate(day)})
+                              : gLocalizedString("AchievementLocked"),
+                     kStateSize, unlocked ? kUnlockedColor : layout::kGrey, y - kStateDrop);
         engine::Sprite* picture = engine::Sprite::create(unlocked ? kUnlockedPicture : kLockedPicture);
         picture->setPosition(Vec2(kPictureX, y));
         for (engine::Node* n : {static_cast<engine::Node*>(title), static_cast<engine::Node*>(state),

@@ -5,8 +5,8 @@
 
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "core/Achievements.h"
-#include "core/FrenchText.h"
 #include "core/Button.h"
+#include "core/FrenchText.h"
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"

@@ -46,7 +46,9 @@ class RedisProcess {
   public:
     // `fsync`: the append-only file's appendfsync ("always" in tests, so a
     // restart loses nothing; "everysec", as advised for production, in benchmarks).
-    explicit RedisProcess(std::string fsync = "always") : port_(freePort()), fsync_(std::move(fsync)) { start(); }
+    explicit RedisProcess(std::string fsync = "always") : port_(freePort()), fsync_(std::move(fsync)) {
+        start();
+    }
     ~RedisProcess() { stop(); }
 
     int port() const { return port_; }
@@ -57,9 +59,10 @@ class RedisProcess {
         const std::string port = std::to_string(port_), dir = dir_.path().string();
         pid_ = fork();
         if (pid_ == 0) {
-            execlp("redis-server", "redis-server", "--bind", "127.0.0.1", "--port", port.c_str(), "--dir", dir.c_str(),
-                   "--save", "", "--appendonly", "yes", "--appendfsync", fsync_.c_str(), "--logfile",
-                   (dir + "/redis.log").c_str(), "--protected-mode", "yes", static_cast<char*>(nullptr));
+            execlp("redis-server", "redis-server", "--bind", "127.0.0.1", "--port", port.c_str(), "--dir",
+                   dir.c_str(), "--save", "", "--appendonly", "yes", "--appendfsync", fsync_.c_str(),
+                   "--logfile", (dir + "/redis.log").c_str(), "--protected-mode", "yes",
+                   static_cast<char*>(nullptr));
             _exit(127);
         }
         // Ready when it answers a PING.
@@ -76,7 +79,8 @@ class RedisProcess {
     }
     // One command through redis-cli, its answer.
     std::string cli(const std::string& command) const {
-        const std::string line = "redis-cli -h 127.0.0.1 -p " + std::to_string(port_) + " " + command + " 2>/dev/null";
+        const std::string line =
+            "redis-cli -h 127.0.0.1 -p " + std::to_string(port_) + " " + command + " 2>/dev/null";
         std::string out;
         if (FILE* p = popen(line.c_str(), "r")) {
             char buf[256];

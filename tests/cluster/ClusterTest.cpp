@@ -28,8 +28,12 @@ std::vector<std::unique_ptr<Node>> startNodes(const RedisProcess& redis, int cou
     return nodes;
 }
 
-bool connected(Player& p) { return p.link().state() == LinkState::Connected; }
-bool lost(Player& p) { return p.link().state() == LinkState::Lost; }
+bool connected(Player& p) {
+    return p.link().state() == LinkState::Connected;
+}
+bool lost(Player& p) {
+    return p.link().state() == LinkState::Lost;
+}
 
 bool pairByCode(Player& host, Player& guest) {
     host.search({RoomRequest::Kind::Invite, ""});
@@ -49,13 +53,14 @@ Outcome play(Player& host, Player& guest, int first, int last, const std::functi
         Player& receiver = i % 2 == 0 ? guest : host;
         sender.send(turn(i));
         const bool arrived = serviceUntil(
-            {&host, &guest}, [&] { return receiver.received.size() >= sender.sent.size() || lost(host) || lost(guest); },
-            20s);
+            {&host, &guest},
+            [&] { return receiver.received.size() >= sender.sent.size() || lost(host) || lost(guest); }, 20s);
         if (lost(host) || lost(guest)) return Outcome::Lost;
         if (!arrived) return Outcome::Hung;
     }
     // Nothing more on its way, nothing twice.
-    serviceUntil({&host, &guest}, [] { return false; }, 100ms);
+    serviceUntil(
+        {&host, &guest}, [] { return false; }, 100ms);
     return host.received == guest.sent && guest.received == host.sent ? Outcome::Mirrored : Outcome::Differ;
 }
 
@@ -102,13 +107,14 @@ Outcome killRun(RedisProcess& redis, std::mt19937& random, std::string* story) {
     const std::size_t victim = random() % 3;
     const int turns = 24, killAt = static_cast<int>(random() % turns);
     const auto pause = std::chrono::milliseconds(random() % 40);
-    *story = "host on node " + std::to_string(hostNode) + ", guest on " + std::to_string(guestNode) + ", node " +
-             std::to_string(victim) + " killed before turn " + std::to_string(killAt);
+    *story = "host on node " + std::to_string(hostNode) + ", guest on " + std::to_string(guestNode) +
+             ", node " + std::to_string(victim) + " killed before turn " + std::to_string(killAt);
     Player host("Zoé", from(nodes, hostNode)), guest("Léa", from(nodes, guestNode));
     if (!pairByCode(host, guest)) return Outcome::Hung;
     const Outcome o = play(host, guest, 0, turns, [&](int i) {
         if (i != killAt) return;
-        serviceUntil({&host, &guest}, [] { return false; }, pause);
+        serviceUntil(
+            {&host, &guest}, [] { return false; }, pause);
         nodes[victim]->killHard();
     });
     if (o == Outcome::Lost) *story += ": lost (" + host.link().lostReason() + guest.link().lostReason() + ")";
@@ -139,9 +145,10 @@ TEST(Cluster, ANodeStoppedCleanlySendsItsPlayersToTheOthers) {
     auto nodes = startNodes(redis, 2);
     Player host("Zoé", from(nodes, 0)), guest("Léa", from(nodes, 1));
     ASSERT_TRUE(pairByCode(host, guest));
-    EXPECT_EQ(play(host, guest, 0, 10, [&](int i) {
-                  if (i == 5) EXPECT_EQ(nodes[0]->process().stop(), 0);
-              }),
+    EXPECT_EQ(play(host, guest, 0, 10,
+                   [&](int i) {
+                       if (i == 5) EXPECT_EQ(nodes[0]->process().stop(), 0);
+                   }),
               Outcome::Mirrored);
     EXPECT_NE(nodes[0]->process().log().find("telling 1 games to come back"), std::string::npos)
         << nodes[0]->process().log();
@@ -159,19 +166,23 @@ TEST(Cluster, RedisStoppedAndStartedAgainMidMatch) {
     host.send(turn(10));
     Player late("Ana", from(nodes, 1));
     late.search({RoomRequest::Kind::Invite, ""});
-    EXPECT_TRUE(serviceUntil({&host, &guest, &late}, [&] { return late.link().state() == LinkState::Unreachable; }));
+    EXPECT_TRUE(
+        serviceUntil({&host, &guest, &late}, [&] { return late.link().state() == LinkState::Unreachable; }));
     std::this_thread::sleep_for(1500ms);
     for (auto& n : nodes) {
-        EXPECT_NE(n->process().log().find("unreachable: new rooms refused"), std::string::npos) << n->process().log();
+        EXPECT_NE(n->process().log().find("unreachable: new rooms refused"), std::string::npos)
+            << n->process().log();
         EXPECT_NE(metrics(n->port()).find("zorm_store_available 0"), std::string::npos);
     }
-    serviceUntil({&host, &guest}, [] { return false; }, 1s);
+    serviceUntil(
+        {&host, &guest}, [] { return false; }, 1s);
     EXPECT_FALSE(lost(host));
     EXPECT_FALSE(lost(guest));
 
     redis.start();
     // Turn 10 went out while Redis was away: it arrives now, once, and the match goes on.
-    ASSERT_TRUE(serviceUntil({&host, &guest}, [&] { return guest.received.size() == host.sent.size(); }, 20s));
+    ASSERT_TRUE(serviceUntil(
+        {&host, &guest}, [&] { return guest.received.size() == host.sent.size(); }, 20s));
     EXPECT_EQ(play(host, guest, 11, 20), Outcome::Mirrored);
     std::this_thread::sleep_for(1500ms);
     for (auto& n : nodes) {

@@ -147,7 +147,9 @@ TEST(BridgeSettingsTest, TheMakersAddressesAndNameAreShownOnlyWhenSetAndAcceptab
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + c.value);
         testing::internal::CaptureStderr();
-        auto getenv = [&c](const char* name) { return std::string(name) == c.name ? c.value.c_str() : nullptr; };
+        auto getenv = [&c](const char* name) {
+            return std::string(name) == c.name ? c.value.c_str() : nullptr;
+        };
         const BridgeSettings s = BridgeSettings::read(getenv, "");
         testing::internal::GetCapturedStderr();
         const std::string name = c.name;
@@ -156,9 +158,9 @@ TEST(BridgeSettingsTest, TheMakersAddressesAndNameAreShownOnlyWhenSetAndAcceptab
         const std::string value = web ? s.webAddress : mail ? s.newsletterAddress : s.teamName;
         EXPECT_EQ(set, c.taken);
         EXPECT_EQ(value, c.taken ? c.value
-                                 : web  ? BridgeSettings::kPlaceholderWebAddress
-                                 : mail ? BridgeSettings::kPlaceholderNewsletterAddress
-                                        : BridgeSettings::kPlaceholderTeamName);
+                         : web   ? BridgeSettings::kPlaceholderWebAddress
+                         : mail  ? BridgeSettings::kPlaceholderNewsletterAddress
+                                 : BridgeSettings::kPlaceholderTeamName);
     }
     // Nothing set: nothing shown, the fictional defaults stay behind.
     const BridgeSettings none = BridgeSettings::read(nullptr, "");

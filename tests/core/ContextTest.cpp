@@ -87,8 +87,10 @@ TEST_F(ContextTest, ADictionaryThatCannotBeReadIsNamedByItsFullPathInTheAssetsFo
         testing::internal::CaptureStderr();
         EXPECT_FALSE(context->loadGameDictionary(length));
         const std::string errors = testing::internal::GetCapturedStderr();
-        const std::string full = (contentDir() / dictionary::dictionaryFileName(length)).lexically_normal().string();
-        EXPECT_NE(errors.find("Erreur d'ouverture du dictionnaire " + full + ".\n"), std::string::npos) << errors;
+        const std::string full =
+            (contentDir() / dictionary::dictionaryFileName(length)).lexically_normal().string();
+        EXPECT_NE(errors.find("Erreur d'ouverture du dictionnaire " + full + ".\n"), std::string::npos)
+            << errors;
         EXPECT_TRUE(context->getWordDictionary().wordTable(length).empty());
     }
 }

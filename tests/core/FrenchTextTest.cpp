@@ -9,8 +9,8 @@
 
 namespace {
 
-const std::string kNbsp = "\u00A0";    // no-break space
-const std::string kNnbsp = "\u202F";   // narrow no-break space
+const std::string kNbsp = "\u00A0";   // no-break space
+const std::string kNnbsp = "\u202F";  // narrow no-break space
 
 TEST(FrenchText, ElisionBeforeNamesThatStartWithAVowelSound) {
     struct Case {
@@ -27,17 +27,17 @@ TEST(FrenchText, ElisionBeforeNamesThatStartWithAVowelSound) {
         {"Profil de ", "Œdipe", "Profil d’Œdipe"},
         {"Profil de ", "Îlona", "Profil d’Îlona"},
         {"Profil de ", "Ugo", "Profil d’Ugo"},
-        {"Profil de ", "Hugo", "Profil d’Hugo"},             // mute h
+        {"Profil de ", "Hugo", "Profil d’Hugo"},  // mute h
         {"Profil de ", "Hélène", "Profil d’Hélène"},
-        {"Profil de ", "Yves", "Profil d’Yves"},             // y before a consonant: a vowel
-        {"Profil de ", "Yann", "Profil de Yann"},            // y before a vowel: a consonant
+        {"Profil de ", "Yves", "Profil d’Yves"},   // y before a consonant: a vowel
+        {"Profil de ", "Yann", "Profil de Yann"},  // y before a vowel: a consonant
         {"Profil de ", "Léon", "Profil de Léon"},
         {"Profil de ", "", "Profil de "},
         {"Profil de ", "4x4", "Profil de 4x4"},
         {"Profil de ", "H", "Profil de H"},
         {"Réponse de ", "Zélie", "Réponse de Zélie"},
         {"Contre le ", "Alpha", "Contre l’Alpha"},
-        {"De ", "Octave", "D’Octave"},                       // the case of the elided word is kept
+        {"De ", "Octave", "D’Octave"},  // the case of the elided word is kept
         {"Plus fort que ", "Octave", "Plus fort qu’Octave"},
         {"Match contre ", "Octave", "Match contre Octave"},  // no eliding word
         {"Monde ", "Octave", "Monde Octave"},                // "de" only as a whole word

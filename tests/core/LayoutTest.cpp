@@ -19,8 +19,8 @@ TEST(SecondsLeft, RoundedUpAndNeverBelowZero) {
         float gameTime, elapsed;
         int left;
     };
-    const Case cases[] = {{45, 0, 45}, {45, 0.1f, 45}, {45, 40.0f, 5}, {45, 40.01f, 5}, {45, 44.99f, 1},
-                          {45, 45, 0}, {45, 46, 0},    {30, 15.2f, 15}};
+    const Case cases[] = {{45, 0, 45},     {45, 0.1f, 45}, {45, 40.0f, 5}, {45, 40.01f, 5},
+                          {45, 44.99f, 1}, {45, 45, 0},    {45, 46, 0},    {30, 15.2f, 15}};
     for (const Case& c : cases) EXPECT_EQ(layout::secondsLeft(c.gameTime, c.elapsed), c.left) << c.elapsed;
 }
 

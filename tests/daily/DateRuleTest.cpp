@@ -74,7 +74,8 @@ TEST(DateRule, DaysCountAndReadAsTheCalendarDoes) {
     EXPECT_EQ(d.frenchDayMonth(), "2 janvier");
     EXPECT_EQ((Day{2027, 8, 1}.frenchDayMonth()), "1er août");
     EXPECT_EQ((Day{2027, 12, 25}.frenchMonthYear()), "décembre 2027");
-    for (int bad : {20270230, 20271301, 20270100, 19991231, 0, -20270101}) EXPECT_FALSE(Day::fromNumber(bad, d)) << bad;
+    for (int bad : {20270230, 20271301, 20270100, 19991231, 0, -20270101})
+        EXPECT_FALSE(Day::fromNumber(bad, d)) << bad;
 }
 
 // The draws are a table: a change of the rule (of the generator, of the

@@ -7,9 +7,10 @@ namespace {
 
 TEST(ShareText, ReadsAsFrench) {
     const std::string nb = "\u00a0";  // no-break space
-    auto facts = [](daily::Day day, std::string name, bool hasLine, int value, int best, int seconds, int word,
-                    int bestWord, int streak) {
-        return daily::ShareFacts{day, std::move(name), hasLine, value, 500, best, seconds, word, bestWord, streak};
+    auto facts = [](daily::Day day, std::string name, bool hasLine, int value, int best, int seconds,
+                    int word, int bestWord, int streak) {
+        return daily::ShareFacts{day,  std::move(name), hasLine, value,    500,
+                                 best, seconds,         word,    bestWord, streak};
     };
     struct Case {
         daily::ShareFacts facts;
@@ -24,14 +25,15 @@ TEST(ShareText, ReadsAsFrench) {
          "ZORM, défi du 1er août d’Émile" + nb + ": au plus près possible, à 3 du compte, en 45" + nb +
              "s, mot de 9" + nb + "lettres (le plus long possible). Série" + nb + ": 1" + nb + "jour."},
         {facts(jan2, "Hugo", true, 480, 500, 3, 0, 7, 0),
-         "ZORM, défi du 2 janvier d’Hugo" + nb + ": à 20 du compte en 3" + nb + "s, pas de mot (le meilleur en avait 7). Série" +
-             nb + ": 0" + nb + "jour."},
+         "ZORM, défi du 2 janvier d’Hugo" + nb + ": à 20 du compte en 3" + nb +
+             "s, pas de mot (le meilleur en avait 7). Série" + nb + ": 0" + nb + "jour."},
         {facts(jan2, "Yann", false, 0, 500, 45, 2, 0, 30),
-         "ZORM, défi du 2 janvier de Yann" + nb + ": pas de compte, mot de 2" + nb + "lettres. Série" + nb + ": 30" +
-             nb + "jours."},
+         "ZORM, défi du 2 janvier de Yann" + nb + ": pas de compte, mot de 2" + nb + "lettres. Série" + nb +
+             ": 30" + nb + "jours."},
     };
     for (const Case& c : cases) EXPECT_EQ(daily::shareText(c.facts, ""), c.text);
-    EXPECT_EQ(daily::shareText(cases[0].facts, "https://zorm.qvk.fr"), cases[0].text + "\nhttps://zorm.qvk.fr");
+    EXPECT_EQ(daily::shareText(cases[0].facts, "https://zorm.qvk.fr"),
+              cases[0].text + "\nhttps://zorm.qvk.fr");
     EXPECT_EQ(daily::shareSubject(jan2), "ZORM, défi du 2 janvier");
 }
 

@@ -61,9 +61,9 @@ TEST_F(DailyStore, StreaksFollowTheCalendarAndTheStoredDayDecides) {
     daily::Store days(*store_);
     const Day first{2027, 1, 30};
     struct Step {
-        int dayOffset;   // the device's day, from the 30th of January
-        bool counts;     // a play that day is counted
-        int streak;      // shown after it
+        int dayOffset;  // the device's day, from the 30th of January
+        bool counts;    // a play that day is counted
+        int streak;     // shown after it
         int best;
         const char* what;
     };

@@ -39,7 +39,8 @@ class Verifier : public ::testing::Test {
 WordDictionary* Verifier::dictionary = nullptr;
 bool Verifier::loaded = false;
 
-const std::vector<CalcLine> kExact = {{4, '+', 9, 13}, {13, '+', 3, 16}, {16, '*', 50, 800}, {800, '+', 3, 803}};
+const std::vector<CalcLine> kExact = {
+    {4, '+', 9, 13}, {13, '+', 3, 16}, {16, '*', 50, 800}, {800, '+', 3, 803}};
 
 TEST_F(Verifier, TheDayIsDrawnAndSolvedOnce) {
     const daily::DayFacts facts = daily::DayFacts::forDay(kDay, *dictionary);
@@ -59,7 +60,8 @@ TEST_F(Verifier, EachResultIsTakenOrRefusedForWhatItIs) {
     const Case cases[] = {
         {"exact count, longest word", result("Émile", kExact, "AMOLLIES", 18), Refusal::None, 18},
         {"another value earns 7", result("Paul", {{50, '*', 4, 200}}, "SALE", 11), Refusal::None, 11},
-        {"the value is the last line's", result("Léa", {{50, '*', 4, 200}, {9, '-', 3, 6}}, "", 7), Refusal::None, 7},
+        {"the value is the last line's", result("Léa", {{50, '*', 4, 200}, {9, '-', 3, 6}}, "", 7),
+         Refusal::None, 7},
         {"nothing laid, nothing earned", result("Zoé", {}, "", 0), Refusal::None, 0},
         {"a word the round refused earns nothing", result("Ana", kExact, "LMAS", 10), Refusal::None, 10},
         {"and claiming its letters is forging", result("Ana", kExact, "LMAS", 14), Refusal::ForgedPoints, 10},
@@ -73,8 +75,15 @@ TEST_F(Verifier, EachResultIsTakenOrRefusedForWhatItIs) {
         {"a wrong result", result("Max", {{4, '+', 9, 14}}, "", 7), Refusal::BadCalculation, 0},
         {"a division with a remainder", result("Max", {{9, '/', 2, 4}}, "", 7), Refusal::BadCalculation, 0},
         {"a negative result", result("Max", {{2, '-', 9, 0}}, "", 7), Refusal::BadCalculation, 0},
-        {"a sixth line", result("Max", {{4, '+', 2, 6}, {6, '+', 9, 15}, {15, '+', 3, 18}, {18, '+', 3, 21},
-                                        {21, '+', 50, 71}, {71, '+', 71, 142}}, "", 7),
+        {"a sixth line",
+         result("Max",
+                {{4, '+', 2, 6},
+                 {6, '+', 9, 15},
+                 {15, '+', 3, 18},
+                 {18, '+', 3, 21},
+                 {21, '+', 50, 71},
+                 {71, '+', 71, 142}},
+                "", 7),
          Refusal::BadCalculation, 0},
         {"a letter the draw has not", result("Max", {}, "ZELE", 4), Refusal::NotTheLetters, 0},
         {"a letter used more often than drawn", result("Max", {}, "MOLLESSE", 8), Refusal::NotTheLetters, 0},
@@ -83,7 +92,8 @@ TEST_F(Verifier, EachResultIsTakenOrRefusedForWhatItIs) {
     const daily::DayFacts facts = daily::DayFacts::forDay(kDay, *dictionary);
     for (const Case& c : cases) {
         const daily::Verdict v = daily::verify(c.result, facts, *dictionary);
-        EXPECT_EQ(daily::refusalName(v.refusal), std::string(daily::refusalName(c.refusal))) << c.what << ": " << v.why;
+        EXPECT_EQ(daily::refusalName(v.refusal), std::string(daily::refusalName(c.refusal)))
+            << c.what << ": " << v.why;
         if (c.refusal == Refusal::None || c.refusal == Refusal::ForgedPoints)
             EXPECT_EQ(v.points.total(), c.points) << c.what;
         EXPECT_EQ(daily::pointsFor(c.result, facts, *dictionary).total(),
@@ -105,24 +115,28 @@ TEST_F(Verifier, TheRankingTakesTodayOnceAProfileAndOrdersByPointsThenTime) {
     const Post posts[] = {
         {result("Émile", kExact, "AMOLLIES", 18, 300, 400), today, Refusal::None},
         {result("Paul", {{50, '*', 4, 200}}, "SALE", 11), today, Refusal::None},
-        {result("Léa", kExact, "AMOLLIES", 18, 200, 300), today, Refusal::None},   // as many points, faster
-        {result("EMILE", kExact, "AMOLLIES", 18, 10, 10), today, Refusal::Duplicate},  // the same profile name
+        {result("Léa", kExact, "AMOLLIES", 18, 200, 300), today, Refusal::None},  // as many points, faster
+        {result("EMILE", kExact, "AMOLLIES", 18, 10, 10), today,
+         Refusal::Duplicate},  // the same profile name
         {result("admin", {}, "", 0), today, Refusal::RefusedName},
         {result("Zorm", {}, "", 0), today, Refusal::RefusedName},
-        {tomorrow, today, Refusal::WrongDay},                                          // not open yet
+        {tomorrow, today, Refusal::WrongDay},                                           // not open yet
         {result("Noé", kExact, "AMOLLIES", 18), today.plusDays(2), Refusal::WrongDay},  // too late
-        {result("Ana", kExact, "AMOLLIES", 18, 300, 400), today.plusDays(1), Refusal::None},  // offline, posted the next day
+        {result("Ana", kExact, "AMOLLIES", 18, 300, 400), today.plusDays(1),
+         Refusal::None},  // offline, posted the next day
         {result("Max", kExact, "AMOLLIES", 25), today, Refusal::ForgedPoints},
-        {result("Max", kExact, "AMOLLIES", 18, 450, 450), today, Refusal::None},  // a refused post is no result
+        {result("Max", kExact, "AMOLLIES", 18, 450, 450), today,
+         Refusal::None},  // a refused post is no result
     };
     for (const Post& p : posts) {
         const daily::Verdict v = ranking.post(p.result, p.postedOn);
         EXPECT_EQ(daily::refusalName(v.refusal), std::string(daily::refusalName(p.refusal))) << p.result.name;
     }
     using Entry = daily::Ranking::Entry;
-    EXPECT_EQ(ranking.top(kDay.number(), 100),
-              (std::vector<Entry>{{"Léa", 18, 500}, {"Émile", 18, 700}, {"Ana", 18, 700}, {"Max", 18, 900},
-                                  {"Paul", 11, 540}}));
+    EXPECT_EQ(
+        ranking.top(kDay.number(), 100),
+        (std::vector<Entry>{
+            {"Léa", 18, 500}, {"Émile", 18, 700}, {"Ana", 18, 700}, {"Max", 18, 900}, {"Paul", 11, 540}}));
     EXPECT_EQ(ranking.top(kDay.number(), 2).size(), 2u);
     EXPECT_EQ(ranking.rankOf(kDay.number(), "Paul"), 5);
     EXPECT_EQ(ranking.rankOf(kDay.number(), "emile"), 2);
@@ -130,7 +144,8 @@ TEST_F(Verifier, TheRankingTakesTodayOnceAProfileAndOrdersByPointsThenTime) {
     EXPECT_EQ(ranking.top(20270103, 100).size(), 0u);
 
     // The text form goes through the same checks.
-    EXPECT_EQ(ranking.post(std::string_view("zorm-defi 1\nday 20270102\n"), today).refusal, Refusal::Malformed);
+    EXPECT_EQ(ranking.post(std::string_view("zorm-defi 1\nday 20270102\n"), today).refusal,
+              Refusal::Malformed);
     EXPECT_TRUE(ranking.post(daily::encode(result("Jo", {}, "SALE", 4)), today).accepted());
     EXPECT_EQ(ranking.post(daily::encode(result("Jo", {}, "SALE", 4)), today).refusal, Refusal::Duplicate);
     ranking.forgetBefore(20270103);
@@ -157,23 +172,23 @@ TEST(ResultText, RefusesWhatIsNoResult) {
     };
     const std::string cases[] = {
         "",
-        good.substr(0, good.size() - 1),          // no last line feed
-        with("zorm-defi 1", "zorm-defi 2"),       // another version
-        with("day 20270102", "day 2027-01-02"),   //
-        with("day 20270102", "day 202701020"),    // nine digits
-        with("name Jo", "name "),                 // no name
-        with("name Jo", "name Jo\tX"),            // a control character
-        with("name Jo", "name \xC3"),             // cut UTF-8
-        with("name Jo", "name \xC0\xAF"),         // an overlong form
-        with("name Jo", "name AbcdefghI"),        // nine characters
+        good.substr(0, good.size() - 1),         // no last line feed
+        with("zorm-defi 1", "zorm-defi 2"),      // another version
+        with("day 20270102", "day 2027-01-02"),  //
+        with("day 20270102", "day 202701020"),   // nine digits
+        with("name Jo", "name "),                // no name
+        with("name Jo", "name Jo\tX"),           // a control character
+        with("name Jo", "name \xC3"),            // cut UTF-8
+        with("name Jo", "name \xC0\xAF"),        // an overlong form
+        with("name Jo", "name AbcdefghI"),       // nine characters
         with("line 4 + 9 = 13", "line 4 % 9 = 13"),
         with("line 4 + 9 = 13", "line 4 + 9 = -13"),
         with("line 4 + 9 = 13", "line 4 + 9 = 13 "),
         with("line 4 + 9 = 13", "line 4 + 9 = 1000000"),
-        with("word SALE", "word sale"),           // capitals only
-        with("word SALE", "word ABCDEFGHIJK"),    // eleven letters
+        with("word SALE", "word sale"),                       // capitals only
+        with("word SALE", "word ABCDEFGHIJK"),                // eleven letters
         with("word SALE\n", "word SALE\nline 4 + 9 = 13\n"),  // a line after the word
-        with("time 10 20", "time 10 451"),        // past the round's 45 s
+        with("time 10 20", "time 10 451"),                    // past the round's 45 s
         with("time 10 20", "time 10"),
         with("points 11", "points 11\npoints 11"),
         with("points 11", "points x"),

@@ -82,7 +82,8 @@ TEST_F(DailyWalk, TheFirstPlayCountsAPlayAgainIsPractice) {
     EXPECT_EQ(counted->word, "AMOLLIES");
     EXPECT_EQ(counted->name, "Léa");
     EXPECT_LE(counted->numbersTenths, 450);
-    EXPECT_EQ(takeHostCalls("submitAchievement"), std::vector<std::string>{"submitAchievement(ZORM_CLA_DEFI_PREMIER)"});
+    EXPECT_EQ(takeHostCalls("submitAchievement"),
+              std::vector<std::string>{"submitAchievement(ZORM_CLA_DEFI_PREMIER)"});
 
     DailyScene* screen = shown<DailyScene>();
     ASSERT_TRUE(screen->showsResult());
@@ -91,7 +92,8 @@ TEST_F(DailyWalk, TheFirstPlayCountsAPlayAgainIsPractice) {
     EXPECT_TRUE(shows("Les plus longs : AMOLLIES"));
     EXPECT_TRUE(shows("Meilleure série : 1 jour"));
     // No spoiler: how near and how long, never the lines or the word.
-    EXPECT_EQ(screen->shareText().rfind("ZORM, défi du 2 janvier de Léa\u00a0: compte bon en ", 0), 0u) << screen->shareText();
+    EXPECT_EQ(screen->shareText().rfind("ZORM, défi du 2 janvier de Léa\u00a0: compte bon en ", 0), 0u)
+        << screen->shareText();
     EXPECT_EQ(screen->shareText().find("AMOLLIES"), std::string::npos);
     EXPECT_EQ(screen->shareText().find("50"), std::string::npos);
 
@@ -172,19 +174,20 @@ TEST_F(DailyWalk, TheResultIsSharedByMailOrCopied) {
     playRounds({"50*4"}, "sale");
     DailyScene* screen = shown<DailyScene>();
     const std::string text = screen->shareText();
-    EXPECT_EQ(text,
-              "ZORM, défi du 2 janvier de Léa\u00a0: à 603 du compte en " +
-                  std::to_string(days().result(1, 20270102)->numbersTenths / 10) +
-                  "\u00a0s, mot de 4\u00a0lettres (le meilleur en avait 8). Série\u00a0: 1\u00a0jour.");
+    EXPECT_EQ(text, "ZORM, défi du 2 janvier de Léa\u00a0: à 603 du compte en " +
+                        std::to_string(days().result(1, 20270102)->numbersTenths / 10) +
+                        "\u00a0s, mot de 4\u00a0lettres (le meilleur en avait 8). Série\u00a0: 1\u00a0jour.");
     tapButton(button("GFX/DAILY/bt_partager"));
     ASSERT_TRUE(screen->isShareShown());
     takeHostCalls("openEmail");
     tapButton(button("GFX/DAILY/bt_mail"));
-    EXPECT_EQ(takeHostCalls("openEmail"), std::vector<std::string>{"openEmail(,ZORM, défi du 2 janvier," + text + ")"});
+    EXPECT_EQ(takeHostCalls("openEmail"),
+              std::vector<std::string>{"openEmail(,ZORM, défi du 2 janvier," + text + ")"});
     tapButton(button("GFX/DAILY/bt_copier"));
     EXPECT_EQ(engine::lastClipboardText(), text);
     tapButton(button("GFX/COMMON/bt_share_sheet"));
-    EXPECT_EQ(takeHostCalls("shareSheet"), std::vector<std::string>{"shareSheet(ZORM, défi du 2 janvier," + text + ",)"});
+    EXPECT_EQ(takeHostCalls("shareSheet"),
+              std::vector<std::string>{"shareSheet(ZORM, défi du 2 janvier," + text + ",)"});
     engine::Driver::back();
     engine::Driver::frames(1);
     EXPECT_FALSE(screen->isShareShown());

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "ScreenFixture.h"
-#include "core/Layout.h"
 #include "bridge/MultipeerConnectivityInterface.h"
+#include "core/Layout.h"
 #include "duo/DuoConnectScene.h"
 #include "engine/Label.h"
 

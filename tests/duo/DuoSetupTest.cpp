@@ -212,7 +212,8 @@ TEST_F(DuoSetupTest, StartingOverAsksFirst) {
     open();
     engine::Driver::tap(kRestartX, kRestartY);
     EXPECT_TRUE(showsText("SoloLooseProgressTitle"));
-    EXPECT_TRUE(onScreen(findLabel("Le match en cours contre Tom\nsera effacé. Voulez-vous continuer\u202F?")));
+    EXPECT_TRUE(
+        onScreen(findLabel("Le match en cours contre Tom\nsera effacé. Voulez-vous continuer\u202F?")));
     EXPECT_FALSE(showsText("DuoSceneContinuGame"));
     EXPECT_TRUE(screenshot("duo/setup-confirm.png"));
 

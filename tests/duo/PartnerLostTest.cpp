@@ -86,8 +86,9 @@ class PartnerLostTest : public screentest::ScreenTest {
     }
     std::string storedMatch() {
         std::string s;
-        for (const char* key : {"currentDuoNewGame_p1", "currentDuoGameConnected_p1", "currentDuoRoundLength_p1",
-                                "currentDuoGame_p1", "currentDuoMyScore_p1", "currentDuoP2Score_p1"})
+        for (const char* key :
+             {"currentDuoNewGame_p1", "currentDuoGameConnected_p1", "currentDuoRoundLength_p1",
+              "currentDuoGame_p1", "currentDuoMyScore_p1", "currentDuoP2Score_p1"})
             s += std::to_string(store()->getIntegerForKey(key)) + ",";
         return s;
     }
@@ -316,8 +317,8 @@ TEST_F(PartnerLostTest, EveryScreenOfAConnectedMatchShowsTheLossAndLeadsBackToTh
              showScene(DuoScene::scene());
          },
          "DuoScene", "DuoSelectScene"},
-        {"the standings", true, [this] { showScene(GameHandlerScene::scene()); },
-         "GameHandlerScene", "DuoScene"},
+        {"the standings", true, [this] { showScene(GameHandlerScene::scene()); }, "GameHandlerScene",
+         "DuoScene"},
         {"the wait before a game", true,
          [this] {
              showScene(GameHandlerScene::scene());
@@ -340,7 +341,8 @@ TEST_F(PartnerLostTest, EveryScreenOfAConnectedMatchShowsTheLossAndLeadsBackToTh
 
         link.set(LinkState::Lost);
         engine::Driver::wait(0.5f);
-        engine::Node* text = engine::Driver::findLabelContaining("connexion avec votre partenaire est perdue");
+        engine::Node* text =
+            engine::Driver::findLabelContaining("connexion avec votre partenaire est perdue");
         ASSERT_TRUE(onScreen(text));
         EXPECT_TRUE(static_cast<engine::Label*>(text)->fitsBox());
         EXPECT_EQ(onScreen(engine::Driver::findLabelContaining("Le match est conservé")), c.matchInProgress);
@@ -361,7 +363,6 @@ TEST_F(PartnerLostTest, EveryScreenOfAConnectedMatchShowsTheLossAndLeadsBackToTh
     }
 }
 
-
 // Every way out of a connected match, from every screen of it: one that
 // leaves the match leaves the partner too (which then shows the loss), one
 // that goes on keeps the link, so the two games never wait for each other
@@ -372,8 +373,16 @@ TEST_F(PartnerLostTest, EveryWayOutOfAConnectedMatchLeavesThePartnerOrKeepsInSte
     auto lettersRound = [this] { openLettersRound(); };
     auto feedback = [this] { openFeedback(); };
     auto tap = [this](const char* picture) { return [this, picture] { tapButton(picture); }; };
-    auto back = [] { engine::Driver::back(); engine::Driver::frames(1); };
-    auto then = [](std::function<void()> a, std::function<void()> b) { return [a, b] { a(); b(); }; };
+    auto back = [] {
+        engine::Driver::back();
+        engine::Driver::frames(1);
+    };
+    auto then = [](std::function<void()> a, std::function<void()> b) {
+        return [a, b] {
+            a();
+            b();
+        };
+    };
 
     struct Case {
         const char* name;
@@ -488,8 +497,9 @@ TEST_F(PartnerLostTest, TheHostAloneSetsTheGameCount) {
     std::vector<duowire::Message> counts;
     for (const duowire::Message& m : link.sent)
         if (m.type == duowire::Type::RoundLength) counts.push_back(m);
-    EXPECT_EQ(counts, (std::vector<duowire::Message>{duowire::roundLength(12, false), duowire::roundLength(8, false),
-                                                     duowire::roundLength(4, false), duowire::roundLength(4, true)}));
+    EXPECT_EQ(counts,
+              (std::vector<duowire::Message>{duowire::roundLength(12, false), duowire::roundLength(8, false),
+                                             duowire::roundLength(4, false), duowire::roundLength(4, true)}));
     EXPECT_FALSE(bridge()->receive(duowire::roundLength(12, true)));
 }
 

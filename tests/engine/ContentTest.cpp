@@ -83,7 +83,9 @@ TEST_F(ContentTest, UnusedTexturesAndFramesAreDropped) {
 
 TEST_F(ContentTest, UnusedTexturesWithinTheBudgetStayMostRecentlyUsedFirst) {
     TextureCache* textures = TextureCache::getInstance();
-    const auto bytesOf = [](Texture2D* t) { return static_cast<size_t>(t->getPixelsWide() * t->getPixelsHigh() * 4); };
+    const auto bytesOf = [](Texture2D* t) {
+        return static_cast<size_t>(t->getPixelsWide() * t->getPixelsHigh() * 4);
+    };
     Texture2D* box = textures->addImage("GFX/box.png");
     Texture2D* ok = textures->addImage("GFX/bt_ok_up.png");
     ASSERT_TRUE(box && ok);
@@ -242,5 +244,6 @@ TEST_F(ContentTest, TextFieldCountsCharactersAndAsksItsDelegate) {
 TEST_F(ContentTest, ASoundsMp3ComesBeforeItsWave) {
     // The web build ships its sounds as MP3 beside no wave; a folder with both takes the MP3.
     enginetest::writeFile(dir_ / "Sounds/click.mp3", "ID3");
-    EXPECT_EQ(FileUtils::getInstance()->fullPathForSound("Sounds/click.m4v"), (dir_ / "Sounds/click.mp3").string());
+    EXPECT_EQ(FileUtils::getInstance()->fullPathForSound("Sounds/click.m4v"),
+              (dir_ / "Sounds/click.mp3").string());
 }

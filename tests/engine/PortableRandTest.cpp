@@ -11,7 +11,8 @@ TEST(PortableRand, DrawsWhatTheCLibraryDrawsForEachSeed) {
     for (unsigned seed : {0u, 1u, 42u, 1700000000u, 2147483647u, 2147483648u, 4294967295u}) {
         std::srand(seed);
         engine::PortableRand portable(seed);
-        for (int i = 0; i < 2000; ++i) ASSERT_EQ(portable.next(), std::rand()) << "seed " << seed << " draw " << i;
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_EQ(portable.next(), std::rand()) << "seed " << seed << " draw " << i;
     }
 }
 #endif

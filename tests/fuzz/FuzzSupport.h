@@ -18,8 +18,8 @@ namespace fuzz {
     std::abort();
 }
 
-#define FUZZ_CHECK(condition, detail) \
-    do {                              \
+#define FUZZ_CHECK(condition, detail)                         \
+    do {                                                      \
         if (!(condition)) ::fuzz::fail(#condition, (detail)); \
     } while (0)
 
@@ -32,7 +32,7 @@ inline const std::filesystem::path& scratchDir() {
         // fuzzer ending its run does not always reach the atexit below), else
         // memory where the machine offers it.
         const char* tmp = std::getenv("TMPDIR");
-        fs::path base = tmp && *tmp ? fs::path(tmp)
+        fs::path base = tmp && *tmp                        ? fs::path(tmp)
                         : fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
                                                            : fs::temp_directory_path();
         fs::path d = base / ("zorm-fuzz-" + std::to_string(::getpid()));
@@ -41,9 +41,9 @@ inline const std::filesystem::path& scratchDir() {
     }();
     // Registered once the folder exists, so that it runs before the folder's name is destroyed.
     static const bool removedAtExit = std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(scratchDir(), ignored);
-    }) == 0;
+                                          std::error_code ignored;
+                                          std::filesystem::remove_all(scratchDir(), ignored);
+                                      }) == 0;
     (void)removedAtExit;
     return dir;
 }

@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(daily::isAcceptableName(r->name), r->name);
     FUZZ_CHECK(r->lines.size() <= 5, std::to_string(r->lines.size()));
     FUZZ_CHECK(r->word.size() <= 10, r->word);
-    FUZZ_CHECK(r->numbersTenths >= 0 && r->numbersTenths <= daily::kMaxTenths, std::to_string(r->numbersTenths));
-    FUZZ_CHECK(r->lettersTenths >= 0 && r->lettersTenths <= daily::kMaxTenths, std::to_string(r->lettersTenths));
+    FUZZ_CHECK(r->numbersTenths >= 0 && r->numbersTenths <= daily::kMaxTenths,
+               std::to_string(r->numbersTenths));
+    FUZZ_CHECK(r->lettersTenths >= 0 && r->lettersTenths <= daily::kMaxTenths,
+               std::to_string(r->lettersTenths));
     const std::string again = daily::encode(*r);
     FUZZ_CHECK(daily::decode(again) == r, again);
     return 0;

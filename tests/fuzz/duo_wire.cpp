@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::string problem;
     const std::vector<std::uint8_t> again = duowire::encode(d.message, &problem);
-    FUZZ_CHECK(again == std::vector<std::uint8_t>(data, data + size), "accepted bytes that are not a message's own: " + problem);
+    FUZZ_CHECK(again == std::vector<std::uint8_t>(data, data + size),
+               "accepted bytes that are not a message's own: " + problem);
 
     MultipeerConnectivityInterface* record = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
     record->clearRecord();
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(record->letterKind >= 0 && record->letterKind <= 2, std::to_string(record->letterKind));
     for (int digit : record->digits) FUZZ_CHECK(digit >= 0 && digit <= 9, std::to_string(digit));
     for (int n : record->numbers) FUZZ_CHECK(n >= 0 && n <= 100, std::to_string(n));
-    FUZZ_CHECK(duowire::isValidWord(duowire::wireWord(record->peerWord)) && duowire::isValidWord(record->longestWord),
+    FUZZ_CHECK(duowire::isValidWord(duowire::wireWord(record->peerWord)) &&
+                   duowire::isValidWord(record->longestWord),
                record->peerWord);
     return 0;
 }

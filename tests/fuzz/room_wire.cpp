@@ -8,12 +8,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const roomwire::Decoded d = roomwire::decode(data, size);
     if (!d.ok()) {
         FUZZ_CHECK(!d.problem.empty(), "a refusal without its reason");
-        FUZZ_CHECK(!d.wrongVersion || d.message.version != roomwire::kProtocolVersion, "a wrong version that is ours");
+        FUZZ_CHECK(!d.wrongVersion || d.message.version != roomwire::kProtocolVersion,
+                   "a wrong version that is ours");
         return 0;
     }
     std::string problem;
     const std::vector<std::uint8_t> again = roomwire::encode(d.message, &problem);
-    FUZZ_CHECK(again == std::vector<std::uint8_t>(data, data + size), "accepted bytes that are not a message's own: " + problem);
-    FUZZ_CHECK(roomwire::sentByGame(d.message.type) || roomwire::sentByServer(d.message.type), "a message of nobody");
+    FUZZ_CHECK(again == std::vector<std::uint8_t>(data, data + size),
+               "accepted bytes that are not a message's own: " + problem);
+    FUZZ_CHECK(roomwire::sentByGame(d.message.type) || roomwire::sentByServer(d.message.type),
+               "a message of nobody");
     return 0;
 }

@@ -29,11 +29,20 @@ std::string attribute(const std::string& raw) {
     std::string out;
     for (char c : raw) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -49,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const char* name = kNames[in.byte() % 5];
         const std::string key = in.text(64);
         const std::string value = in.text();
-        body += std::string("<") + name + " key=\"" + attribute(key) + "\" value=\"" + attribute(value) + "\"/>\n";
+        body += std::string("<") + name + " key=\"" + attribute(key) + "\" value=\"" + attribute(value) +
+                "\"/>\n";
     }
 
     // The entries as the XML reader gives them back, for the count and the checksum.
@@ -60,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (doc.Parse(file.data(), file.size()) != tinyxml2::XML_SUCCESS || !doc.RootElement()) return 0;
     Checksum sum;
     int count = 0;
-    for (const tinyxml2::XMLElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    for (const tinyxml2::XMLElement* e = doc.RootElement()->FirstChildElement(); e;
+         e = e->NextSiblingElement()) {
         const char* key = e->Attribute("key");
         const char* value = e->Attribute("value");
         sum.add(e->Name());

@@ -6,8 +6,8 @@
 #include "core/Version.h"
 #include "engine/Audio.h"
 #include "engine/Label.h"
-#include "shell/FirstPlayScene.h"
 #include "match/FeedbackRules.h"
+#include "shell/FirstPlayScene.h"
 #include "shell/HelpScene.h"
 
 using menutest::MenuTest;
@@ -51,7 +51,7 @@ class HelpSceneTest : public MenuTest {
         // The credits name their authors: here no team is set, so the game's developers.
         if (s.section == HelpScene::kCredits && page == 1)
             text += "\n\n" + feedback::formatText(gLocalizedString("HelpCreditTeam"),
-                                                    {gLocalizedString("HelpCreditTeamDefault")});
+                                                  {gLocalizedString("HelpCreditTeamDefault")});
         return text;
     }
     // The page text showing, if any.

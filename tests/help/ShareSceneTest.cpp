@@ -40,9 +40,10 @@ TEST_F(ShareSceneTest, EachWayOfSharingReachesTheHostWithTheDeploymentsAddresses
     hostCalls.clear();
 
     tapWay(0);
-    EXPECT_EQ(takeHostCalls("openEmail"),
-              std::vector<std::string>{"openEmail(," + gLocalizedString("ShareSceneMailFriendSubject") + "," +
-                                       gLocalizedString("ShareSceneMailFriendBody") + "\nwww.zorm.example.fr)"});
+    EXPECT_EQ(
+        takeHostCalls("openEmail"),
+        std::vector<std::string>{"openEmail(," + gLocalizedString("ShareSceneMailFriendSubject") + "," +
+                                 gLocalizedString("ShareSceneMailFriendBody") + "\nwww.zorm.example.fr)"});
     tapWay(1);
     EXPECT_EQ(takeHostCalls("openURL"), std::vector<std::string>{"openURL(www.zorm.example.fr)"});
     tapWay(2);
@@ -70,8 +71,8 @@ TEST_F(ShareSceneTest, WithoutAddressesOnlyTheMailToAFriendIsOffered) {
     engine::Driver::tap(480, 90);
     engine::Driver::frames(1);
     // The friend's mail names no address.
-    EXPECT_EQ(hostCalls, (std::vector<std::string>{
-                             "canSendEmail()", mail("", "ShareSceneMailFriendSubject", "ShareSceneMailFriendBody")}));
+    EXPECT_EQ(hostCalls, (std::vector<std::string>{"canSendEmail()", mail("", "ShareSceneMailFriendSubject",
+                                                                          "ShareSceneMailFriendBody")}));
 }
 
 TEST_F(ShareSceneTest, TheMenuButtonAndTheBackKeyLeadToTheMainMenu) {

@@ -6,8 +6,8 @@
 
 #include "DesktopHostFixture.h"
 #include "bridge/AchievementInterface.h"
-#include "stats/AchievementBook.h"
 #include "shell/MainMenuScene.h"
+#include "stats/AchievementBook.h"
 #include "stats/AchievementsScene.h"
 #include "stats/RewardScene.h"
 
@@ -125,6 +125,5 @@ TEST_F(AchievementWalk, AnAchievementHeldAlreadyShowsNoBannerAgain) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("ZORM_CLA_NO_SUCH_THING"), std::string::npos);
     engine::Driver::wait(0.5f);
     EXPECT_EQ(engine::Driver::findLabel(gLocalizedString("AchievementUnlockedBanner")), nullptr);
-    EXPECT_EQ(store()->getStringForKey(achievementbook::storeKey(1)),
-              "ZORM_CLA_EXPERTS_COUPE_OR=2025-12-22");
+    EXPECT_EQ(store()->getStringForKey(achievementbook::storeKey(1)), "ZORM_CLA_EXPERTS_COUPE_OR=2025-12-22");
 }

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "../menu/MenuFixture.h"
+#include "app/desktop/host/DesktopHost.h"
 #include "bridge/BridgeSettings.h"
 #include "bridge/Host.h"
-#include "app/desktop/host/DesktopHost.h"
 #include "bridge/HostNotices.h"
 
 namespace desktoptest {
@@ -32,8 +32,8 @@ class DesktopHostTest : public menutest::MenuTest {
         MenuTest::SetUp();
         // The desktop host in place of the recording one.
         screenfixtures::stopRecordingHostCalls();
-        for (const char* name :
-             {"PATH", "DISPLAY", "WAYLAND_DISPLAY", "ZORM_ANALYTICS_LOG", "ZORM_WEB_ADDRESS", "ZORM_NEWSLETTER_ADDRESS"}) {
+        for (const char* name : {"PATH", "DISPLAY", "WAYLAND_DISPLAY", "ZORM_ANALYTICS_LOG",
+                                 "ZORM_WEB_ADDRESS", "ZORM_NEWSLETTER_ADDRESS"}) {
             const char* value = std::getenv(name);
             saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
         }
@@ -70,7 +70,8 @@ class DesktopHostTest : public menutest::MenuTest {
     void writeOpener(int status) {
         const fs::path script = openerDir_ / "xdg-open";
         std::ofstream out(script);
-        out << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << openerLog_.string() << "'; done\n"
+        out << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << openerLog_.string()
+            << "'; done\n"
             << "exit " << status << "\n";
         out.close();
         fs::permissions(script, fs::perms::owner_all);

@@ -18,7 +18,8 @@ class DesktopShareTest : public DesktopHostTest {
         engine::Driver::frames(1);
     }
     static std::string friendMail() {
-        return "mailto:?subject=Je%20te%20conseille%20ZORM%E2%80%AF%21&body=Salut%E2%80%AF%21%0D%0A%0D%0AJe%20joue%20%C3%A0%20";
+        return "mailto:?subject=Je%20te%20conseille%20ZORM%E2%80%AF%21&body=Salut%E2%80%AF%21%0D%0A%0D%0AJe%"
+               "20joue%20%C3%A0%20";
     }
     bool messageSays(const std::string& titleKey) {
         return message() && onScreen(message()) && onScreen(findText(titleKey));
@@ -39,11 +40,14 @@ TEST_F(DesktopShareTest, EachButtonReachesTheOpenerWithItsAddress) {
     EXPECT_EQ(calls[0].rfind(friendMail(), 0), 0u) << calls[0];
     EXPECT_NE(calls[0].find("www.zorm.example.fr"), std::string::npos) << calls[0];
     EXPECT_EQ(calls[1], "https://www.zorm.example.fr");
-    EXPECT_EQ(calls[2],
-              "mailto:lettre@zorm.example.fr?subject=Inscription%20%C3%A0%20la%20lettre%20d%E2%80%99information"
-              "&body=Bonjour%2C%0D%0A%0D%0AJe%20souhaite%20recevoir%20la%20lettre%20d%E2%80%99information%20de%20ZORM"
-              "%20pour%20suivre%20l%E2%80%99actualit%C3%A9%20du%20jeu%20et%20de%20vos%20prochains%20jeux.%0D%0A%0D%0A"
-              "Merci%E2%80%AF%21");
+    EXPECT_EQ(
+        calls[2],
+        "mailto:lettre@zorm.example.fr?subject=Inscription%20%C3%A0%20la%20lettre%20d%E2%80%99information"
+        "&body=Bonjour%2C%0D%0A%0D%0AJe%20souhaite%20recevoir%20la%20lettre%20d%E2%80%99information%20de%"
+        "20ZORM"
+        "%20pour%20suivre%20l%E2%80%99actualit%C3%A9%20du%20jeu%20et%20de%20vos%20prochains%20jeux.%0D%0A%0D%"
+        "0A"
+        "Merci%E2%80%AF%21");
     // Nothing to say: the opener did its work.
     EXPECT_EQ(message(), nullptr);
     EXPECT_EQ(runningScreen(), "ShareScene");

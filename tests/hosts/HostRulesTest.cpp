@@ -9,14 +9,14 @@
 #include <string>
 
 #include "bridge/askbluai_Interface.h"
-#include "stats/AchievementBook.h"
-#include "solo/DifficultyRule.h"
 #include "bridge/local/ShareAddress.h"
 #include "core/Achievements.h"
 #include "engine/Random.h"
+#include "engine/UserDefault.h"
 #include "letters/WordSearch.h"
 #include "numbers/NumbersOpponent.h"
-#include "engine/UserDefault.h"
+#include "solo/DifficultyRule.h"
+#include "stats/AchievementBook.h"
 
 namespace fs = std::filesystem;
 
@@ -185,7 +185,8 @@ TEST(DifficultyRule, AnAnswerHoldsUntilTheShareCrossesBackOverTheTarget) {
     for (const Case& c : cases)
         EXPECT_EQ(difficulty::afterRound(State::parse(c.before), c.outcome).text(), c.after) << c.before;
     // A damaged state counts as a new player.
-    for (const char* bad : {"", "3:WW", "1WW", "1:WXW", "x:"}) EXPECT_EQ(State::parse(bad).text(), "0:") << bad;
+    for (const char* bad : {"", "3:WW", "1WW", "1:WXW", "x:"})
+        EXPECT_EQ(State::parse(bad).text(), "0:") << bad;
 }
 
 TEST(DifficultyRule, OnlySoloRoundsCount) {

@@ -83,7 +83,8 @@ TEST_F(DesktopHostTest, NoHostCallReachesTheNetwork) {
     // The opener had the two addresses, nothing else (two processes: in either order).
     std::vector<std::string> opened = openerCalls();
     std::sort(opened.begin(), opened.end());
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://www.zorm.example.fr/", "mailto:a@b.fr?subject=sujet&body=texte"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://www.zorm.example.fr/",
+                                                "mailto:a@b.fr?subject=sujet&body=texte"}));
 
     // Each event one line of the file, with the game's time; nothing for the audience call.
     std::vector<std::string> lines;

@@ -3,10 +3,10 @@
 // opponent of the next round plays as that answer says; the answer is kept
 // over a restart.
 #include "DesktopHostFixture.h"
-#include "solo/DifficultyRule.h"
 #include "numbers/ChiffresScene.h"
 #include "numbers/NumbersOpponent.h"
 #include "numbers/NumbersSolver.h"
+#include "solo/DifficultyRule.h"
 
 using desktoptest::DesktopHostTest;
 

@@ -101,7 +101,8 @@ class RoomLinkTest : public ::testing::Test {
     }
 
     // From a search to a partner, the way `request` asks.
-    void pair(RoomRequest request = {RoomRequest::Kind::Invite, ""}, roomwire::Role role = roomwire::Role::Host) {
+    void pair(RoomRequest request = {RoomRequest::Kind::Invite, ""},
+              roomwire::Role role = roomwire::Role::Host) {
         link_->setRoomRequest(request);
         link_->startSearch("Ana");
         opened();
@@ -255,8 +256,8 @@ TEST_F(RoomLinkTest, BadPayloadsAndMessagesOutOfTurnLoseThePartner) {
 
 TEST_F(RoomLinkTest, ADroppedConnectionResumesAndSendsAgainWhatTheServerMissed) {
     pair();
-    link_->send(duowire::userInfo("Ana", 3));            // 1
-    link_->send(duowire::chiffresUserResult(412));       // 2
+    link_->send(duowire::userInfo("Ana", 3));       // 1
+    link_->send(duowire::chiffresUserResult(412));  // 2
     says(roomwire::ack(1));
     says(duoData(1, duowire::userInfo("Bob", 11)));
     frame();
@@ -424,7 +425,8 @@ TEST(DuoServerAddress, APageFindsTheDuoServerOfItsOwnSite) {
 }
 
 TEST(DuoServerAddress, InvitationLinksCarryTheRoomsCode) {
-    EXPECT_EQ(duoserver::invitationLink("https://zorm.example.fr/", "K7MQ2X"), "https://zorm.example.fr/#duo=K7MQ2X");
+    EXPECT_EQ(duoserver::invitationLink("https://zorm.example.fr/", "K7MQ2X"),
+              "https://zorm.example.fr/#duo=K7MQ2X");
     EXPECT_EQ(duoserver::invitationLink("https://zorm.example.fr/#old", "K7MQ2X"),
               "https://zorm.example.fr/#duo=K7MQ2X");
     const struct {

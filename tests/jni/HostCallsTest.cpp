@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "JvmFixture.h"
+#include "app/android/JniHelper.h"
 #include "bridge/AnalyticsInterface.h"
 #include "bridge/BridgeSettings.h"
-#include "app/android/JniHelper.h"
 #include "bridge/ShareInterface.h"
 #include "bridge/askbluai_Interface.h"
 

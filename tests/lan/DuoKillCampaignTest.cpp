@@ -88,8 +88,8 @@ class Pair {
         const Match x = read(host_), y = read(guest_);
         if (!agree(x, y)) {
             ++f.disagreements;
-            *problem += "stores apart after run " + std::to_string(f.runs.load()) + ": " + describe(x) + " / " +
-                        describe(y) + "\n";
+            *problem += "stores apart after run " + std::to_string(f.runs.load()) + ": " + describe(x) +
+                        " / " + describe(y) + "\n";
             reset();  // the next run starts a new match
         } else if (x.inProgress != y.inProgress || x.over || y.over) {
             // One match only set up, or decided on one device: the next pairing leaves it, or
@@ -111,7 +111,7 @@ class Pair {
         engine::UserDefault* s = engine::UserDefault::getInstance();
         Match m;
         m.inProgress = !s->getBoolForKey("currentDuoNewGame_p1");
-        const char* keys[] = {"currentDuoRoundLength_p1", "currentDuoRound_p1",   "currentDuoGame_p1",
+        const char* keys[] = {"currentDuoRoundLength_p1", "currentDuoRound_p1",      "currentDuoGame_p1",
                               "currentDuoMyScore_p1",     "currentDuoMyRoundWon_p1", "currentDuoP2Score_p1",
                               "currentDuoP2RoundWon_p1"};
         for (size_t i = 0; i < m.state.size(); ++i) m.state[i] = s->getIntegerForKey(keys[i]);
@@ -161,11 +161,13 @@ class Pair {
         } else {
             s += "tap 348 92\ntap 856 36\nuntil DuoConnectScene 30\nwait 0.5\ntap 908 52\n" + confirmPartner() +
                  "until DuoScene 30\nwait 0.5\n";
-            s += host ? "tap 320 120\nwait 0.3\ntap 320 120\nwait 0.3\nsleep 1\ntap 908 52\n" : "sleep 1\ntap 908 52\n";
+            s += host ? "tap 320 120\nwait 0.3\ntap 320 120\nwait 0.3\nsleep 1\ntap 908 52\n"
+                      : "sleep 1\ntap 908 52\n";
         }
         // Games until the kill: numbers and letters alike, each screen passed as it comes.
         for (int game = 0; game < 12; ++game)
-            s += startNextGame() + ((game + parity) % 2 == 0 ? numbersRound(host) : lettersRound()) + toFeedbackAndOn();
+            s += startNextGame() + ((game + parity) % 2 == 0 ? numbersRound(host) : lettersRound()) +
+                 toFeedbackAndOn();
         return s;
     }
 
@@ -199,7 +201,8 @@ class Pair {
 TEST(DuoKillCampaign, TwoGamesKilledAtRandomMomentsAlwaysAgree) {
     const int runs = fromEnvironment("ZORM_KILL_RUNS", 3);
     const int pairs = fromEnvironment("ZORM_KILL_PAIRS", 1);
-    const std::uint32_t seed = static_cast<std::uint32_t>(fromEnvironment("ZORM_KILL_SEED", std::random_device{}()));
+    const std::uint32_t seed =
+        static_cast<std::uint32_t>(fromEnvironment("ZORM_KILL_SEED", std::random_device{}()));
     std::string pattern = (fs::temp_directory_path() / "zorm-kill-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path dir = pattern;

@@ -31,7 +31,9 @@ std::string pairNewMatch(bool host, const std::string& shots) {
 // The lost partner shown, then back to the duo setup and on to link again and continue.
 std::string afterLoss(const std::string& shot) {
     return "until-text 30 connexion avec votre partenaire est perdue\n"
-           "screenshot " + shot + "\n"
+           "screenshot " +
+           shot +
+           "\n"
            "tap 908 52\n"
            "until DuoScene 30\nwait 0.5\ntap 908 52\n"
            "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n" + confirmPartner() +
@@ -56,7 +58,6 @@ class DuoMatchTest : public DuoPlayersTest {
         guest_.peer = "127.0.0.1:" + std::to_string(host_.port);
     }
 };
-
 
 TEST_F(DuoMatchTest, TwoGamesPlayAWholeConnectedMatchAndKeepTheSameResult) {
     // Two sets of four games; the host answers better or as well in every game, and wins both sets.
@@ -98,11 +99,14 @@ TEST_F(DuoMatchTest, TwoGamesPlayAWholeConnectedMatchAndKeepTheSameResult) {
     referee_->stop();
 
     // Both games played the same eight draws, and every answer was a real one.
-    const std::vector<std::string> hostDraws = referee_->answered("ana"), guestDraws = referee_->answered("bob");
+    const std::vector<std::string> hostDraws = referee_->answered("ana"),
+                                   guestDraws = referee_->answered("bob");
     EXPECT_EQ(hostDraws.size(), 8u);
     EXPECT_EQ(hostDraws, guestDraws);
-    for (const std::string& steps : referee_->answers("ana")) EXPECT_NE(steps.find("type "), std::string::npos);
-    // No message was refused on the way, in either direction (the link goes when the games close, at the end).
+    for (const std::string& steps : referee_->answers("ana"))
+        EXPECT_NE(steps.find("type "), std::string::npos);
+    // No message was refused on the way, in either direction (the link goes when the games close, at the
+    // end).
     for (const Player* p : {&host_, &guest_})
         for (const char* refused : {"not sent", "could not send", "a bad message", "out of turn"})
             EXPECT_EQ(p->output().find(refused), std::string::npos) << p->name << ": " << refused;
@@ -130,10 +134,12 @@ TEST_F(DuoMatchTest, APartnerKilledInEitherRoundIsShownLostAndTheMatchGoesOnOnce
     std::string hostScript = pairNewMatch(true, (shots_ / "killed-host").string()) + startNextGame() +
                              "until ChiffresScene 90\n" + afterLoss(hostLost) +
                              // Both back: the first game again, then killed in the letters round.
-                             startNextGame() + numbersRound(dir_, "ana", 1, 1) + toFeedbackAndOn() + startNextGame() +
-                             "until LettresScene 90\nwait 1\nscreenshot " + hostInLetters + "\nsleep 120\n";
+                             startNextGame() + numbersRound(dir_, "ana", 1, 1) + toFeedbackAndOn() +
+                             startNextGame() + "until LettresScene 90\nwait 1\nscreenshot " + hostInLetters +
+                             "\nsleep 120\n";
     std::string guestScript = pairNewMatch(false, (shots_ / "killed-guest").string()) + startNextGame() +
-                              "until ChiffresScene 90\nwait 2\nscreenshot " + guestInNumbers + "\nsleep 120\n";
+                              "until ChiffresScene 90\nwait 2\nscreenshot " + guestInNumbers +
+                              "\nsleep 120\n";
     referee_->plan("ana", {Answer::Exact, Answer::Exact});
     referee_->plan("bob", {Answer::Near, Answer::Near});
     startReferee();
@@ -143,9 +149,9 @@ TEST_F(DuoMatchTest, APartnerKilledInEitherRoundIsShownLostAndTheMatchGoesOnOnce
     guest_.kill();
     ASSERT_TRUE(waitForFile(hostLost, host_, 60));
 
-    guest_.start(continueMatch() + startNextGame() + numbersRound(dir_, "bob", 2, 0) + toFeedbackAndOn() + startNextGame() +
-                 "until LettresScene 90\n" + afterLoss(guestLost) + "sleep 0.5\nscreenshot " +
-                 shot("killed-guest-continued") + "\n");
+    guest_.start(continueMatch() + startNextGame() + numbersRound(dir_, "bob", 2, 0) + toFeedbackAndOn() +
+                 startNextGame() + "until LettresScene 90\n" + afterLoss(guestLost) +
+                 "sleep 0.5\nscreenshot " + shot("killed-guest-continued") + "\n");
     ASSERT_TRUE(waitForFile(hostInLetters, host_));
     host_.kill();
     ASSERT_TRUE(waitForFile(guestLost, guest_, 60));
@@ -176,7 +182,8 @@ TEST_F(DuoMatchTest, RetourOrTheMenuOnTheStandingsLeavesThePartnerWhoCanGoOnWith
     referee_->plan("bob", {Answer::Abandoned, Answer::Refused});
     // The host leaves once the guest stands on the standings too (a tap of the guest on its
     // feedback would otherwise meet the loss panel's button).
-    const std::string guestOnStandings1 = shot("retour-guest-standings-1"), guestOnStandings2 = shot("retour-guest-standings-2");
+    const std::string guestOnStandings1 = shot("retour-guest-standings-1"),
+                      guestOnStandings2 = shot("retour-guest-standings-2");
     for (const std::string& f : {guestOnStandings1, guestOnStandings2}) fs::remove(f);
     const std::string toStandings = "until GameHandlerScene 90\nsleep 0.5\n";
     const std::string relink = "until DuoScene 30\nwait 0.5\ntap 908 52\n"
@@ -184,19 +191,20 @@ TEST_F(DuoMatchTest, RetourOrTheMenuOnTheStandingsLeavesThePartnerWhoCanGoOnWith
                                "until GameHandlerScene 60\n";
     const std::string hostScript = pairNewMatch(true, (shots_ / "retour-host").string()) + startNextGame() +
                                    numbersRound(dir_, "ana", 1, 0) + toFeedbackAndOn() + toStandings +
-                                   "play-file 120 " + releaseWhen(guestOnStandings1) + "\n" +
-                                   "tap 52 52\n" + relink +  // Retour, then the pairing again
+                                   "play-file 120 " + releaseWhen(guestOnStandings1) + "\n" + "tap 52 52\n" +
+                                   relink +  // Retour, then the pairing again
                                    startNextGame() + lettersRound(dir_, "ana", 1, 1) + toFeedbackAndOn() +
                                    toStandings + "play-file 120 " + releaseWhen(guestOnStandings2) + "\n" +
                                    "tap 52 586\nuntil MainMenuScene 30\n";  // the menu
-    const std::string guestScript = pairNewMatch(false, (shots_ / "retour-guest").string()) + startNextGame() +
-                                    numbersRound(dir_, "bob", 1, 0) + toFeedbackAndOn() + toStandings +
-                                    "screenshot " + guestOnStandings1 + "\n" +
+    const std::string guestScript = pairNewMatch(false, (shots_ / "retour-guest").string()) +
+                                    startNextGame() + numbersRound(dir_, "bob", 1, 0) + toFeedbackAndOn() +
+                                    toStandings + "screenshot " + guestOnStandings1 + "\n" +
                                     afterLoss(shot("retour-guest-sees-loss")) + startNextGame() +
                                     lettersRound(dir_, "bob", 1, 1) + toFeedbackAndOn() + toStandings +
                                     "screenshot " + guestOnStandings2 + "\n" +
                                     "until-text 30 connexion avec votre partenaire est perdue\n"
-                                    "screenshot " + shot("menu-guest-sees-loss") + "\ntap 908 52\nuntil DuoScene 30\n";
+                                    "screenshot " +
+                                    shot("menu-guest-sees-loss") + "\ntap 908 52\nuntil DuoScene 30\n";
     startReferee();
     host_.start(hostScript);
     guest_.start(guestScript);

@@ -113,7 +113,8 @@ TEST(LanLink, ASearchFindsAPartnerWhoStartsLookingLaterOrEndsWithoutOne) {
     Game a(listener());
     Game b(caller(a, 3));
     b.link->startSearch("Bob");  // the other game is not looking yet: it says so, and b tries again
-    pump({&a, &b}, [] { return false; }, 1);
+    pump(
+        {&a, &b}, [] { return false; }, 1);
     EXPECT_EQ(b.link->state(), LinkState::Searching);
     a.link->startSearch("Ana");
     ASSERT_TRUE(pump({&a, &b}, [&] { return b.link->state() == LinkState::Connected; }));
@@ -243,7 +244,8 @@ class FlippingRelay {
             copy[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
             ++flipped;
             sendto(to, copy.data(), copy.size(), 0, reinterpret_cast<const sockaddr*>(dest), sizeof *dest);
-            sendto(to, data, static_cast<size_t>(got), 0, reinterpret_cast<const sockaddr*>(dest), sizeof *dest);
+            sendto(to, data, static_cast<size_t>(got), 0, reinterpret_cast<const sockaddr*>(dest),
+                   sizeof *dest);
         }
     }
     int gamePort_;
@@ -265,20 +267,26 @@ TEST(LanLink, DamagedDatagramsAreDroppedAndTheMatchPlaysOn) {
         return a.link->state() == LinkState::Connected && b.link->state() == LinkState::Connected;
     }));
     // Every message of a round or two, each datagram preceded by a damaged copy.
-    std::vector<Message> sent = {duowire::userWord("TRIANGLE", true), duowire::longestWord("altérions"),
-                                 duowire::chiffresBestResult(427, "75 * 5 = 375\n375 + 50 = 425\n425 + 2 = 427")};
+    std::vector<Message> sent = {
+        duowire::userWord("TRIANGLE", true), duowire::longestWord("altérions"),
+        duowire::chiffresBestResult(427, "75 * 5 = 375\n375 + 50 = 425\n425 + 2 = 427")};
     for (int v = 0; v < 60; ++v) sent.push_back(duowire::chiffresUserResult(v * 17));
     for (const Message& m : sent) b.link->send(m);
     a.link->send(duowire::chiffresData(4, 2, 7, {1, 2, 25, 50, 75, 100}));
-    ASSERT_TRUE(pump({&a, &b}, [&] {
-        relay.pump();
-        return a.received.size() >= sent.size() && !b.received.empty();
-    }, 15));
+    ASSERT_TRUE(pump(
+        {&a, &b},
+        [&] {
+            relay.pump();
+            return a.received.size() >= sent.size() && !b.received.empty();
+        },
+        15));
     EXPECT_GT(relay.flipped, 60) << relay.flipped;
     EXPECT_EQ(a.link->state(), LinkState::Connected);
     EXPECT_EQ(b.link->state(), LinkState::Connected);
     ASSERT_EQ(a.received.size(), sent.size());
-    for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(a.received[i], duowire::decode(duowire::encode(sent[i]).data(), duowire::encode(sent[i]).size()).message);
+    for (size_t i = 0; i < sent.size(); ++i)
+        EXPECT_EQ(a.received[i],
+                  duowire::decode(duowire::encode(sent[i]).data(), duowire::encode(sent[i]).size()).message);
     EXPECT_EQ(b.received[0], duowire::chiffresData(4, 2, 7, {1, 2, 25, 50, 75, 100}));
 }
 
@@ -291,9 +299,13 @@ TEST(LanLink, APartnerThatLeavesFallsSilentOrBreaksTheProtocolIsLost) {
     const Case cases[] = {
         {"leaves", [](Game& p) { p.link.reset(); }, false},
         {"falls silent (killed, cable pulled)", [](Game&) {}, false},
-        {"sends garbage", [](Game& p) { p.link->sendRaw({0xff, 1, 2, 3}); }, true},
-        {"says hello again", [](Game& p) { p.link->sendRaw(duowire::encode(duowire::hello("1.0", 9, "Bob"))); },
+        {"sends garbage",
+         [](Game& p) {
+             p.link->sendRaw({0xff, 1, 2, 3});
+         },
          true},
+        {"says hello again",
+         [](Game& p) { p.link->sendRaw(duowire::encode(duowire::hello("1.0", 9, "Bob"))); }, true},
         {"sends a message out of turn", [](Game& p) { p.link->send(duowire::readyGoNext()); }, true},
     };
     for (const Case& c : cases) {
@@ -311,8 +323,9 @@ TEST(LanLink, APartnerThatLeavesFallsSilentOrBreaksTheProtocolIsLost) {
         c.fault(b);
         const auto start = std::chrono::steady_clock::now();
         Game* partner = c.keepServicingPartner ? &b : nullptr;
-        ASSERT_TRUE(pump(partner ? std::initializer_list<Game*>{&a, partner} : std::initializer_list<Game*>{&a},
-                         [&] { return a.link->state() == LinkState::Lost; }));
+        ASSERT_TRUE(
+            pump(partner ? std::initializer_list<Game*>{&a, partner} : std::initializer_list<Game*>{&a},
+                 [&] { return a.link->state() == LinkState::Lost; }));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
         if (a.acceptAll) {
             EXPECT_TRUE(a.received.empty());
@@ -372,11 +385,12 @@ std::string recordOf(const MultipeerConnectivityInterface& r) {
     for (int v : r.numbers) s += "," + std::to_string(v);
     for (int v : r.digits) s += "," + std::to_string(v);
     s += std::to_string(r.peerRoundLength) + std::to_string(r.roundLengthFinal) +
-         std::to_string(r.roundLengthReceived) + std::to_string(r.peerReady) + std::to_string(r.numbersReady) +
-         std::to_string(r.bestValue) + r.bestCalc + std::to_string(r.bestReady) + std::to_string(r.peerValue) +
-         std::to_string(r.peerValueReceived) + r.letter + std::to_string(r.letterKind) +
-         std::to_string(r.letterReceived) + r.longestWord + std::to_string(r.longestWordKnown) + r.peerWord +
-         std::to_string(r.peerWordValid) + std::to_string(r.peerWordReceived);
+         std::to_string(r.roundLengthReceived) + std::to_string(r.peerReady) +
+         std::to_string(r.numbersReady) + std::to_string(r.bestValue) + r.bestCalc +
+         std::to_string(r.bestReady) + std::to_string(r.peerValue) + std::to_string(r.peerValueReceived) +
+         r.letter + std::to_string(r.letterKind) + std::to_string(r.letterReceived) + r.longestWord +
+         std::to_string(r.longestWordKnown) + r.peerWord + std::to_string(r.peerWordValid) +
+         std::to_string(r.peerWordReceived);
     return s;
 }
 
@@ -502,7 +516,8 @@ TEST_F(LanRecordTest, EachMessageFillsItsFieldsAndTheHostsOwnAreRefusedOnTheHost
     EXPECT_EQ(r->peerName, "Bob");
     EXPECT_EQ(r->peerAvatar, 7);
     EXPECT_TRUE(r->userInfoReceived);
-    EXPECT_EQ(std::vector<int>(r->peerGameInfo, r->peerGameInfo + 7), (std::vector<int>{8, 1, 3, 20, 1, 14, 0}));
+    EXPECT_EQ(std::vector<int>(r->peerGameInfo, r->peerGameInfo + 7),
+              (std::vector<int>{8, 1, 3, 20, 1, 14, 0}));
     EXPECT_TRUE(r->gameInfoReceived);
     EXPECT_EQ(r->peerRoundLength, 8);
     EXPECT_TRUE(r->roundLengthFinal && r->roundLengthReceived && r->peerReady);

@@ -120,7 +120,9 @@ TEST(DuoWire, APacketWithAnythingWrongIsRefusedWithItsReason) {
         {"three plates of 1", {14, 5, 0, 0, 1, 1, 1, 4, 5, 6}, "not a draw"},
         {"two plates of 100", {14, 5, 0, 0, 100, 100, 3, 4, 5, 6}, "not a draw"},
         {"five numbers", {14, 5, 0, 0, 1, 2, 3, 4, 5}, "malformed"},
-        {"calculation with a control character", {15, 0, 0, 0, 3, 6, '1', ' ', '+', ' ', '2', 1}, "calculation"},
+        {"calculation with a control character",
+         {15, 0, 0, 0, 3, 6, '1', ' ', '+', ' ', '2', 1},
+         "calculation"},
         {"best value beyond a billion", {15, 0x7f, 0, 0, 0, 0}, "value out of range"},
         {"vowel said to be a consonant", withText(17, "a", {1}), "letter"},
         {"consonant said to be a vowel", withText(17, "k", {2}), "letter"},
@@ -164,7 +166,6 @@ TEST(DuoWire, NothingIsSentThatTheOtherSideWouldRefuse) {
         EXPECT_FALSE(error.empty());
     }
 }
-
 
 // The game keeps a player's word in capitals (TRIANGLE, from the tiles) and the
 // best word as the dictionary spells it (altérions): both go out in small

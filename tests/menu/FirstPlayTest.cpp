@@ -62,9 +62,10 @@ TEST_F(FirstPlayTest, PagesFillTheScreen) {
         int pages;
         const char* shot;  // the first page's screenshot
     };
-    for (const Case& c : {Case{3, "GFX/FIRSTBOOT/ct_fb_lt_0%i.png", 4, "first_play_letters_1.png"},
-                          Case{2, "GFX/FIRSTBOOT/ct_fb_ch_0%i.png", 3, "first_play_numbers_1.png"},
-                          Case{10, "GFX/FIRSTBOOT/ct_fb_duoc_0%i.png", 5, "first_play_duo_connected_1.png"}}) {
+    for (const Case& c :
+         {Case{3, "GFX/FIRSTBOOT/ct_fb_lt_0%i.png", 4, "first_play_letters_1.png"},
+          Case{2, "GFX/FIRSTBOOT/ct_fb_ch_0%i.png", 3, "first_play_numbers_1.png"},
+          Case{10, "GFX/FIRSTBOOT/ct_fb_duoc_0%i.png", 5, "first_play_duo_connected_1.png"}}) {
         SCOPED_TRACE(c.playMode);
         context()->setPlayMode(c.playMode);
         showScene(FirstPlayScene::scene());

@@ -127,14 +127,10 @@ TEST_F(MainMenuTapTest, EveryButtonTakesATapAnywhereOnIt) {
         const char* button;
         const char* screen;
     } buttons[] = {
-        {"bt_training", "TimeSelectScene"},
-        {"bt_main_solo", "DuoSelectScene"},
-        {"bt_main_more", "ShareScene"},
-        {"bt_main_stats", "ScoreScene"},
-        {"bt_main_scores", "RewardScene"},
-        {"bt_main_changeprofil", "SelectProfileScene"},
-        {"bt_main_help", "HelpScene"},
-        {"GFX/MAIN_MENU/bt_avatar_main", "ProgressScene"},
+        {"bt_training", "TimeSelectScene"}, {"bt_main_solo", "DuoSelectScene"},
+        {"bt_main_more", "ShareScene"},     {"bt_main_stats", "ScoreScene"},
+        {"bt_main_scores", "RewardScene"},  {"bt_main_changeprofil", "SelectProfileScene"},
+        {"bt_main_help", "HelpScene"},      {"GFX/MAIN_MENU/bt_avatar_main", "ProgressScene"},
     };
     unsigned seed = 1;
     for (const auto& b : buttons) {
@@ -142,7 +138,8 @@ TEST_F(MainMenuTapTest, EveryButtonTakesATapAnywhereOnIt) {
             showScene(MainMenuScene::scene());
             fastWait(1.6f, 0.4f);
             ASSERT_NE(button(b.button), nullptr) << b.button;
-            for (const tappoints::TapPoint& p : tappoints::over(button(b.button)->getButtonItem(), seed++, 1)) {
+            for (const tappoints::TapPoint& p :
+                 tappoints::over(button(b.button)->getButtonItem(), seed++, 1)) {
                 SCOPED_TRACE(std::string(b.button) + ", " + tappoints::describe(p, kind));
                 showScene(MainMenuScene::scene());
                 fastWait(1.6f, 0.4f);
@@ -199,8 +196,10 @@ TEST_F(MainMenuTest, AfterTheWelcomeScreenTwoTipsOfDifferentLengths) {
                                            std::make_pair(store()->getStringForKey("tips2word"), second)}) {
             const size_t plus = word.find('+');
             ASSERT_NE(plus, std::string::npos) << word;
-            EXPECT_EQ(static_cast<int>(WordDictionary::convertWord(word.substr(0, plus)).size()), length) << word;
-            EXPECT_EQ(static_cast<int>(WordDictionary::convertWord(word.substr(plus + 1)).size()), length) << word;
+            EXPECT_EQ(static_cast<int>(WordDictionary::convertWord(word.substr(0, plus)).size()), length)
+                << word;
+            EXPECT_EQ(static_cast<int>(WordDictionary::convertWord(word.substr(plus + 1)).size()), length)
+                << word;
         }
     }
 }

@@ -85,7 +85,6 @@ TEST_F(SolveCommand, BatchStopsAtABadLineAndNamesIt) {
     EXPECT_EQ(batch.out, "700\t100 * 7 = 700\n") << "the lines before it are answered";
     EXPECT_NE(batch.err.find("line 2"), std::string::npos) << batch.err;
     EXPECT_NE(batch.err.find("no plate 11"), std::string::npos) << batch.err;
-
 }
 
 TEST_F(SolveCommand, BatchSkipsBlankLines) {
@@ -119,7 +118,8 @@ TEST_F(SolveCommand, RefusesBadInputWithAClearMessage) {
         {"--frobnicate", "unknown option '--frobnicate'"},
         // a bad argument is quoted by a short prefix, control bytes escaped
         {"700 100 7 3 2 8 \"$(printf 'x\\033[2J')\"", "'x\\x1b[2J' is not a number"},
-        {"700 100 7 3 2 8 " + std::string(3000, '9'), "'9999999999999999999999999999999999999999…' is out of range"},
+        {"700 100 7 3 2 8 " + std::string(3000, '9'),
+         "'9999999999999999999999999999999999999999…' is out of range"},
         {"--batch 700", "--batch takes no other argument"},
     };
     for (const Case& c : cases) {

@@ -99,7 +99,8 @@ TEST_F(ChiffresFlowTest, FortyFiveSecondRoundChangesColourThenValidatesItself) {
     EXPECT_NEAR(r->getGauge()->getScaleX(), r->getElapsed() * 368 / 45, 1.0);
     // The seconds left beside the gauge, in its colour.
     EXPECT_TRUE(onScreen(r->getSecondsLabel()));
-    EXPECT_EQ(r->getSecondsLabel()->getString(), std::to_string(layout::secondsLeft(45, r->getElapsed())) + "\u00A0s");
+    EXPECT_EQ(r->getSecondsLabel()->getString(),
+              std::to_string(layout::secondsLeft(45, r->getElapsed())) + "\u00A0s");
     EXPECT_EQ(r->getSecondsLabel()->getColor(), r->getGauge()->getColor());
     screenshot("round_gauge_green.png");
     thinkUntil(22.5f);

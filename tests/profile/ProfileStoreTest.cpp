@@ -45,7 +45,8 @@ std::vector<std::pair<std::string, std::string>> profileDefaults(int slot, const
     for (int challenge = 1; challenge <= 3; ++challenge)
         rows.push_back({"cup_ch" + std::to_string(challenge), "0"});
     // the achievements and the adaptive difficulty kept on the device: a reset forgets them
-    for (const char* key : {"achievements", "difficulty_numbers", "difficulty_letters"}) rows.push_back({key, ""});
+    for (const char* key : {"achievements", "difficulty_numbers", "difficulty_letters"})
+        rows.push_back({key, ""});
     // the solo match and campaign
     for (const char* key : {"currentSoloRound", "currentSoloGame", "currentSoloMyScore",
                             "currentSoloMyRoundWon", "currentSoloP2Score", "currentSoloP2RoundWon"})
@@ -330,7 +331,8 @@ TEST_F(ProfileStoreTest, ValuesReadFromTheStoreAreBroughtIntoRange) {
     testing::internal::CaptureStderr();
     profiles_->bringStoredValuesIntoRange();
     const std::string logged = testing::internal::GetCapturedStderr();
-    for (const Case& c : cases) EXPECT_EQ(store_->getIntegerForKey(c.key), c.read) << c.key << " " << c.stored;
+    for (const Case& c : cases)
+        EXPECT_EQ(store_->getIntegerForKey(c.key), c.read) << c.key << " " << c.stored;
     EXPECT_EQ(store_->getStringForKey("userName_p1"), "AAAAAAAA");
     EXPECT_EQ(store_->getStringForKey("guestName_p2"), "Éloïse-M");
     EXPECT_EQ(store_->getStringForKey("userName_p3"), "Zoé");

@@ -105,7 +105,8 @@ TEST(RoomWire, FramesWithAnythingWrongAreRefused) {
         {"hello with a byte after it", longHello},
         {"hello of another game", badMagic},
         {"hello with an empty name", {1, 'Z', 'R', 'O', 'M', 0, 1, 0}},
-        {"hello with nine characters", {1, 'Z', 'R', 'O', 'M', 0, 1, 9, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i'}},
+        {"hello with nine characters",
+         {1, 'Z', 'R', 'O', 'M', 0, 1, 9, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i'}},
         {"hello with a control character", {1, 'Z', 'R', 'O', 'M', 0, 1, 2, 'a', '\n'}},
         {"hello with broken UTF-8", {1, 'Z', 'R', 'O', 'M', 0, 1, 2, 'a', 0xc3}},
         {"hello with an overlong form", {1, 'Z', 'R', 'O', 'M', 0, 1, 2, 0xc0, 0xaf}},
@@ -122,10 +123,13 @@ TEST(RoomWire, FramesWithAnythingWrongAreRefused) {
         {"welcome of another version", {20, 0, 2, 0, 120, 0x0f, 0xfb}},
         {"welcome without an away window", {20, 0, 1, 0, 0, 0x0f, 0xfb}},
         {"welcome with a payload limit above the frame", {20, 0, 1, 0, 120, 0x10, 0x00}},
-        {"room with an unknown role", {21, 'A', 'B', 'C', '2', '3', '4', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 2}},
+        {"room with an unknown role",
+         {21, 'A', 'B', 'C', '2', '3', '4', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 2}},
         {"partner without a name", {23, 0}},
-        {"resumed with nobody yet but a name", {24, 'A', 'B', 'C', '2', '3', '4', 0, 0, 0, 0, 0, 0, 0, 0, 1, 'Z'}},
-        {"resumed away without time left", {24, 'A', 'B', 'C', '2', '3', '4', 0, 0, 0, 0, 0, 2, 0, 0, 1, 'Z'}},
+        {"resumed with nobody yet but a name",
+         {24, 'A', 'B', 'C', '2', '3', '4', 0, 0, 0, 0, 0, 0, 0, 0, 1, 'Z'}},
+        {"resumed away without time left",
+         {24, 'A', 'B', 'C', '2', '3', '4', 0, 0, 0, 0, 0, 2, 0, 0, 1, 'Z'}},
         {"resumed with an unknown state", {24, 'A', 'B', 'C', '2', '3', '4', 0, 0, 0, 0, 0, 3, 0, 0, 1, 'Z'}},
         {"away without time left", {25, 0, 0}},
         {"gone for an unknown reason", {27, 9}},
@@ -145,8 +149,9 @@ TEST(RoomWire, FramesWithAnythingWrongAreRefused) {
 // Another version's hello is told apart from a broken frame, whatever follows
 // its number, so the server can answer with the version it speaks.
 TEST(RoomWire, AHelloOfAnotherVersionIsReadAsSuch) {
-    for (const Bytes& b : {Bytes{1, 'Z', 'R', 'O', 'M', 0, 2}, Bytes{1, 'Z', 'R', 'O', 'M', 0xff, 0xff, 1, 2, 3},
-                           Bytes{1, 'Z', 'R', 'O', 'M', 0, 0, 3, 'Z', 'o', 'e'}}) {
+    for (const Bytes& b :
+         {Bytes{1, 'Z', 'R', 'O', 'M', 0, 2}, Bytes{1, 'Z', 'R', 'O', 'M', 0xff, 0xff, 1, 2, 3},
+          Bytes{1, 'Z', 'R', 'O', 'M', 0, 0, 3, 'Z', 'o', 'e'}}) {
         const roomwire::Decoded d = decodeBytes(b);
         EXPECT_FALSE(d.ok());
         EXPECT_TRUE(d.wrongVersion);
@@ -197,16 +202,11 @@ TEST(RoomWire, WhatAPlayerTypesBecomesACode) {
         const char* typed;
         const char* code;
     } cases[] = {
-        {"ABC234", "ABC234"},
-        {"abc234", "ABC234"},
-        {"abc-234", "ABC234"},
-        {" AB C2 34 ", "ABC234"},
-        {"ABC23", ""},
-        {"ABC2345", ""},
-        {"ABC230", ""},
-        {"ABCDEL", ""},
-        {"ABCDé2", ""},
-        {"", ""},
+        {"ABC234", "ABC234"},  {"abc234", "ABC234"},
+        {"abc-234", "ABC234"}, {" AB C2 34 ", "ABC234"},
+        {"ABC23", ""},         {"ABC2345", ""},
+        {"ABC230", ""},        {"ABCDEL", ""},
+        {"ABCDé2", ""},        {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(roomwire::normalizeCode(c.typed), c.code) << c.typed;
 }

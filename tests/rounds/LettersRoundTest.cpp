@@ -63,7 +63,7 @@ TEST_F(LettersRoundTest, APlacedTileCarriedOverANeighbourChangesPlacesWithIt) {
 }
 
 TEST_F(LettersRoundTest, CarriedFurtherATileLeavesTheRowOrIsInsertedWhereItStands) {
-    place("0123");  // "mais"
+    place("0123");               // "mais"
     round.carry(0, {480, 600});  // off the row
     EXPECT_EQ(round.word(), "ais");
     EXPECT_EQ(round.slotOf(0), -1);

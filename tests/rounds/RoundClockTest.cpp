@@ -13,8 +13,8 @@ TEST(RoundClock, TheGaugeTurnsYellowAtHalfTimeAndOrangeForTheLastFiveSeconds) {
         bool lastSeconds, expired;
     };
     const Step steps[] = {
-        {10, RoundClock::kGreen, false, false},   // 10 s
-        {5, RoundClock::kGreen, false, false},    // 15 s: half time is passed only beyond it
+        {10, RoundClock::kGreen, false, false},  // 10 s
+        {5, RoundClock::kGreen, false, false},   // 15 s: half time is passed only beyond it
         {0.5f, RoundClock::kYellow, false, false},
         {9.4f, RoundClock::kYellow, false, false},  // 24.9 s: 5.1 s left
         {0.2f, RoundClock::kOrange, true, false},   // 4.9 s left: told once

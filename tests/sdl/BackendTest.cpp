@@ -349,7 +349,8 @@ TEST_F(BackendTest, NoTextureForEmptyTextOrABadFont) {
         EXPECT_EQ(backend_->renderText(TextRequest{"abc", dir_.file("bad.ttf"), size}, nullptr, nullptr), 0u);
     const std::string logged = testing::internal::GetCapturedStderr();
     EXPECT_NE(logged.find("cannot read the font " + dir_.file("bad.ttf")), std::string::npos) << logged;
-    EXPECT_EQ(logged.find("cannot read the font", logged.find("cannot read the font") + 1), std::string::npos);
+    EXPECT_EQ(logged.find("cannot read the font", logged.find("cannot read the font") + 1),
+              std::string::npos);
     EXPECT_EQ(engine::missingContent(), std::vector<std::string>{"font " + dir_.file("bad.ttf")});
     engine::clearMissingContent();
     EXPECT_EQ(backend_->renderText(TextRequest{"abc", sdltest::kFont, 0}, nullptr, nullptr), 0u);

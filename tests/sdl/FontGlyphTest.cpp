@@ -30,7 +30,8 @@ TEST(FontGlyphs, BothFontsDrawEveryCharacterOfTheTexts) {
     content << in.rdbuf();
     std::set<char32_t> wanted = codePoints(content.str());
     ASSERT_GT(wanted.size(), 60u);
-    for (char32_t c : {U'\u00A0', U'\u202F', U'\u00D7', U'\u2212', U'\u00F7', U'\u00AB', U'\u00BB', U'\u2019'})
+    for (char32_t c :
+         {U'\u00A0', U'\u202F', U'\u00D7', U'\u2212', U'\u00F7', U'\u00AB', U'\u00BB', U'\u2019'})
         wanted.insert(c);
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     for (const char* font : {"Thonburi.ttf", "Thonburi-Bold.ttf"}) {
@@ -38,8 +39,8 @@ TEST(FontGlyphs, BothFontsDrawEveryCharacterOfTheTexts) {
         TTF_Font* f = TTF_OpenFont((std::string(ZORM_TEST_ASSETS) + "/fonts/" + font).c_str(), 24);
         ASSERT_NE(f, nullptr) << TTF_GetError();
         for (char32_t c : wanted)
-            EXPECT_TRUE(TTF_GlyphIsProvided32(f, static_cast<Uint32>(c))) << "U+" << std::hex << std::uppercase
-                                                                           << static_cast<unsigned>(c);
+            EXPECT_TRUE(TTF_GlyphIsProvided32(f, static_cast<Uint32>(c)))
+                << "U+" << std::hex << std::uppercase << static_cast<unsigned>(c);
         TTF_CloseFont(f);
     }
     TTF_Quit();

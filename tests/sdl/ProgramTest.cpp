@@ -162,7 +162,8 @@ TEST(ProgramOptions, DataFolderIsBesideTheProgramOrWhereItIsInstalled) {
         const std::string found = app::findAssetsDir(prefix.file("bin"));
         EXPECT_EQ(found, *c.found ? prefix.file(c.found) : "");
     }
-    EXPECT_EQ(app::assetsCandidates("/usr/bin"), (std::vector<std::string>{"/usr/bin/assets", "/usr/share/zorm"}));
+    EXPECT_EQ(app::assetsCandidates("/usr/bin"),
+              (std::vector<std::string>{"/usr/bin/assets", "/usr/share/zorm"}));
 }
 
 TEST(ProgramOptions, FixedClockFollowsTheGameTime) {
@@ -247,8 +248,8 @@ TEST_F(ProgramTest, RefusalsSayWhyAndExitNonZero) {
 TEST_F(ProgramTest, AMissingHomeIsNeverCreated) {
     const std::string home = dir_.file("no-such-home");
     sdltest::RunResult r =
-        sdltest::run("env -u XDG_DATA_HOME HOME=" + home + " " + kProgram + " --offscreen --fixed-time 1700000000 --script " +
-                     script("wait 1\nquit\n"));
+        sdltest::run("env -u XDG_DATA_HOME HOME=" + home + " " + kProgram +
+                     " --offscreen --fixed-time 1700000000 --script " + script("wait 1\nquit\n"));
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_FALSE(std::filesystem::exists(home));
     EXPECT_NE(r.output.find("the home folder " + home + " does not exist"), std::string::npos) << r.output;

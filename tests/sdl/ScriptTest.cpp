@@ -255,7 +255,8 @@ TEST_F(ScriptPlay, UntilWaitsOnTheWallClockForAScreenOrATextAndFailsWithoutThem)
     EXPECT_NE(Script::shownScreen().find("Board"), std::string::npos);  // the running scene's layer, by class
     const auto start = std::chrono::steady_clock::now();
     const double before = engine::Director::getInstance()->totalTime();
-    EXPECT_EQ(play("until MainMenuScene 0.3\n"), "line 1: MainMenuScene not shown (still " + Script::shownScreen() + ")");
+    EXPECT_EQ(play("until MainMenuScene 0.3\n"),
+              "line 1: MainMenuScene not shown (still " + Script::shownScreen() + ")");
     EXPECT_EQ(play("# waiting\nuntil-text 0.3 Bonjour\n").rfind("line 2: no text 'Bonjour'", 0), 0u);
     EXPECT_EQ(play("sleep 0.3\n"), "");
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -275,9 +276,12 @@ TEST_F(ScriptPlay, PlayFileWaitsForItsStepsThenPlaysThem) {
     EXPECT_EQ(play("play-file 5 " + steps.string() + "\ntap 480 320\n"), "");
     writer.join();
     EXPECT_EQ(board_->presses, 3);
-    EXPECT_EQ(play("play-file 0.3 " + (std::filesystem::path(dir_.path()) / "never.txt").string() + "\n").rfind("line 1: no file", 0), 0u);
+    EXPECT_EQ(play("play-file 0.3 " + (std::filesystem::path(dir_.path()) / "never.txt").string() + "\n")
+                  .rfind("line 1: no file", 0),
+              0u);
     std::ofstream(std::filesystem::path(dir_.path()) / "bad.txt") << "tap\n";
-    EXPECT_NE(play("play-file 1 " + (std::filesystem::path(dir_.path()) / "bad.txt").string() + "\n").find("bad.txt: line 1"),
+    EXPECT_NE(play("play-file 1 " + (std::filesystem::path(dir_.path()) / "bad.txt").string() + "\n")
+                  .find("bad.txt: line 1"),
               std::string::npos);
 }
 
@@ -308,7 +312,8 @@ TEST_F(ScriptPlay, AScreenshotThatCannotBeWrittenFailsThePlay) {
     // /dev/full) and a FIFO nobody reads (refused at once, never waited on).
     std::filesystem::create_symlink("/dev/full", dir_.file("full.png"));
     ASSERT_EQ(::mkfifo(dir_.file("fifo.png").c_str(), 0600), 0);
-    for (const std::string& shot : {dir_.file("none/shot.png"), dir_.file("full.png"), dir_.file("fifo.png")}) {
+    for (const std::string& shot :
+         {dir_.file("none/shot.png"), dir_.file("full.png"), dir_.file("fifo.png")}) {
         SCOPED_TRACE(shot);
         EXPECT_EQ(play("wait 1\nscreenshot " + shot + "\ntap 480 320\n"),
                   "line 2: cannot write the screenshot " + shot);

@@ -47,16 +47,22 @@ TEST(BadPeers, EachIsRefusedWithItsReasonWhileThePairPlaysOn) {
     roomwire::Token stolen = guestRoom->token;
     stolen[0] ^= 1;
     const Refusal refusals[] = {
-        {"junk bytes", [](RoomClient& c) { c.sendBytes({0xde, 0xad, 0xbe, 0xef}); }, ErrorCode::BadMessage,
-         websocket::close_code::policy_error},
+        {"junk bytes",
+         [](RoomClient& c) {
+             c.sendBytes({0xde, 0xad, 0xbe, 0xef});
+         },
+         ErrorCode::BadMessage, websocket::close_code::policy_error},
         {"a text frame", [](RoomClient& c) { c.sendText("{\"hello\":1}"); }, ErrorCode::BadMessage,
          websocket::close_code::policy_error},
         {"a server's message", [](RoomClient& c) { c.send(roomwire::partnerBack()); }, ErrorCode::BadMessage,
          websocket::close_code::policy_error},
         {"a frame above the limit", [](RoomClient& c) { c.sendBytes(Bytes(5000, 6)); }, std::nullopt,
          websocket::close_code::too_big},
-        {"another version", [](RoomClient& c) { c.sendBytes({1, 'Z', 'R', 'O', 'M', 0, 9}); }, ErrorCode::WrongVersion,
-         websocket::close_code::policy_error},
+        {"another version",
+         [](RoomClient& c) {
+             c.sendBytes({1, 'Z', 'R', 'O', 'M', 0, 9});
+         },
+         ErrorCode::WrongVersion, websocket::close_code::policy_error},
         {"data before the hello", [](RoomClient& c) { c.send(roomwire::data(1, {1})); }, ErrorCode::OutOfTurn,
          websocket::close_code::policy_error},
         {"data outside a room",
@@ -114,8 +120,8 @@ TEST(BadPeers, EachIsRefusedWithItsReasonWhileThePairPlaysOn) {
 
     // Each refusal is logged; no token and no message content is.
     const std::string log = server.log();
-    for (const char* reason : {"malformed", "text", "frame", "version", "no hello", "out of turn", "token", "rate",
-                               "sequence"})
+    for (const char* reason :
+         {"malformed", "text", "frame", "version", "no hello", "out of turn", "token", "rate", "sequence"})
         EXPECT_NE(log.find(std::string("refused: ") + reason), std::string::npos) << reason << "\n" << log;
     EXPECT_EQ(log.find(hex(guestRoom->token)), std::string::npos);
     EXPECT_EQ(log.find(hex(stolen)), std::string::npos);
@@ -192,8 +198,8 @@ TEST(BadPeers, PagesOfOtherOriginsCannotOpenTheDuo) {
         EXPECT_TRUE(c.open()) << origin;
         EXPECT_TRUE(c.hello("Zoé")) << origin;
     }
-    for (const std::string& origin : {std::string("https://evil.example"), std::string("http://127.0.0.1:1"),
-                                      std::string("null")}) {
+    for (const std::string& origin :
+         {std::string("https://evil.example"), std::string("http://127.0.0.1:1"), std::string("null")}) {
         RoomClient c(server.port(), origin);
         EXPECT_FALSE(c.open()) << origin;
         EXPECT_EQ(c.handshakeResponse().result_int(), 403) << origin;

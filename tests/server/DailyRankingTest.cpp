@@ -54,7 +54,8 @@ WordDictionary* DailyRanking::dictionary = nullptr;
 TEST_F(DailyRanking, TwoProfilesSeeEachOtherAndForgeriesAreRefused) {
     servertest::TempDir dir;
     dir.write("refused.txt", "# names the ranking refuses\nAdmin\n");
-    ServerProcess server({"--assets", ZORM_TEST_ASSETS, "--refused-names", (dir.path() / "refused.txt").string()});
+    ServerProcess server(
+        {"--assets", ZORM_TEST_ASSETS, "--refused-names", (dir.path() / "refused.txt").string()});
     ASSERT_NE(server.port(), 0) << server.log();
 
     // Today's draw, as every game draws it; an honest answer on it: the first
@@ -96,10 +97,8 @@ TEST_F(DailyRanking, TwoProfilesSeeEachOtherAndForgeriesAreRefused) {
     daily::Result admin = tom;
     admin.name = "ADMIN";
     const Refused refused[] = {
-        {forged, 422, "refused forged points\n"},
-        {impossible, 422, "refused bad calculation\n"},
-        {yesterday, 422, "refused wrong day\n"},
-        {again, 409, "refused duplicate\n"},
+        {forged, 422, "refused forged points\n"}, {impossible, 422, "refused bad calculation\n"},
+        {yesterday, 422, "refused wrong day\n"},  {again, 409, "refused duplicate\n"},
         {admin, 422, "refused refused name\n"},
     };
     for (const Refused& r : refused) {
@@ -111,17 +110,24 @@ TEST_F(DailyRanking, TwoProfilesSeeEachOtherAndForgeriesAreRefused) {
 
     // The day's ranking: by points, then time; each sees his own rank.
     const std::string day = std::to_string(today.number());
-    auto ranking = servertest::httpRequest(server.port(), beast::http::verb::get, "/daily/ranking?day=" + day + "&name=Tom");
+    auto ranking = servertest::httpRequest(server.port(), beast::http::verb::get,
+                                           "/daily/ranking?day=" + day + "&name=Tom");
     ASSERT_EQ(ranking.result_int(), 200);
     const bool leaFirst = lea.points > tom.points;
     const std::string leaLine = " " + std::to_string(lea.points) + " 500 Léa\n";
     const std::string tomLine = " " + std::to_string(tom.points) + " 200 Tom\n";
-    EXPECT_EQ(ranking.body(), "day " + day + "\nplayers 2\n" + (leaFirst ? "1" + leaLine + "2" + tomLine : "1" + tomLine + "2" + leaLine) +
+    EXPECT_EQ(ranking.body(), "day " + day + "\nplayers 2\n" +
+                                  (leaFirst ? "1" + leaLine + "2" + tomLine : "1" + tomLine + "2" + leaLine) +
                                   "own " + (leaFirst ? "2" : "1") + "\n");
-    auto own = servertest::httpRequest(server.port(), beast::http::verb::get, "/daily/ranking?day=" + day + "&name=L%C3%A9a");
-    EXPECT_NE(own.body().find(std::string("own ") + (leaFirst ? "1" : "2") + "\n"), std::string::npos) << own.body();
-    EXPECT_EQ(servertest::httpRequest(server.port(), beast::http::verb::get, "/daily/ranking?day=2027-01-02").result_int(), 400);
-    EXPECT_EQ(servertest::httpRequest(server.port(), beast::http::verb::get, "/daily/result").result_int(), 405);
+    auto own = servertest::httpRequest(server.port(), beast::http::verb::get,
+                                       "/daily/ranking?day=" + day + "&name=L%C3%A9a");
+    EXPECT_NE(own.body().find(std::string("own ") + (leaFirst ? "1" : "2") + "\n"), std::string::npos)
+        << own.body();
+    EXPECT_EQ(servertest::httpRequest(server.port(), beast::http::verb::get, "/daily/ranking?day=2027-01-02")
+                  .result_int(),
+              400);
+    EXPECT_EQ(servertest::httpRequest(server.port(), beast::http::verb::get, "/daily/result").result_int(),
+              405);
 }
 
 TEST_F(DailyRanking, WithoutTheDictionaryThereIsNoRanking) {

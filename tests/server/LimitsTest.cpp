@@ -19,14 +19,18 @@ TEST(Limits, MessagesPerSecondAllowABurstThenTheRate) {
         std::vector<std::pair<std::chrono::milliseconds, bool>> takes;  // when, whether allowed
     } cases[] = {
         {"a burst at once", 10, 3, {{0ms, true}, {0ms, true}, {0ms, true}, {0ms, false}}},
-        {"refilled at the rate", 10, 1, {{0ms, true}, {50ms, false}, {100ms, true}, {150ms, false}, {200ms, true}}},
+        {"refilled at the rate",
+         10,
+         1,
+         {{0ms, true}, {50ms, false}, {100ms, true}, {150ms, false}, {200ms, true}}},
         {"never above the burst", 10, 2, {{0ms, true}, {10000ms, true}, {10000ms, true}, {10000ms, false}}},
         {"a steady pace at the rate", 2, 1, {{0ms, true}, {500ms, true}, {1000ms, true}, {1400ms, false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         zserver::TokenBucket bucket(c.rate, c.burst, t0);
-        for (const auto& [when, allowed] : c.takes) EXPECT_EQ(bucket.take(t0 + when), allowed) << when.count();
+        for (const auto& [when, allowed] : c.takes)
+            EXPECT_EQ(bucket.take(t0 + when), allowed) << when.count();
     }
 }
 
@@ -71,22 +75,29 @@ TEST(Limits, TheCommandLineSetsEachLimit) {
         bool ok;
         std::function<bool(const zserver::Settings&)> check;
     } cases[] = {
-        {{}, true, [](const zserver::Settings& s) {
-             return s.bind == "127.0.0.1" && s.port == 8080 && s.maxFrame == 4096 && s.store.awayWindow == 120s &&
-                    s.store.codeLifetime == 900s && s.codeAttemptsPerMinute == 10;
+        {{},
+         true,
+         [](const zserver::Settings& s) {
+             return s.bind == "127.0.0.1" && s.port == 8080 && s.maxFrame == 4096 &&
+                    s.store.awayWindow == 120s && s.store.codeLifetime == 900s &&
+                    s.codeAttemptsPerMinute == 10;
          }},
-        {{"--bind", "0.0.0.0", "--port=0"}, true,
+        {{"--bind", "0.0.0.0", "--port=0"},
+         true,
          [](const zserver::Settings& s) { return s.bind == "0.0.0.0" && s.port == 0; }},
-        {{"--origin", "https://zorm.example/", "--origin", "http://localhost:8080"}, true,
+        {{"--origin", "https://zorm.example/", "--origin", "http://localhost:8080"},
+         true,
          [](const zserver::Settings& s) {
              return s.origins == std::vector<std::string>{"https://zorm.example", "http://localhost:8080"};
          }},
-        {{"--max-frame", "1024", "--rate", "5", "--burst", "10", "--per-address", "4", "--max-rooms", "100"}, true,
+        {{"--max-frame", "1024", "--rate", "5", "--burst", "10", "--per-address", "4", "--max-rooms", "100"},
+         true,
          [](const zserver::Settings& s) {
              return s.maxFrame == 1024 && s.messagesPerSecond == 5 && s.messageBurst == 10 &&
                     s.connectionsPerAddress == 4 && s.store.maxRooms == 100;
          }},
-        {{"--away", "30", "--code-lifetime", "60", "--backlog", "8", "--idle", "10"}, true,
+        {{"--away", "30", "--code-lifetime", "60", "--backlog", "8", "--idle", "10"},
+         true,
          [](const zserver::Settings& s) {
              return s.store.awayWindow == 30s && s.store.codeLifetime == 60s && s.store.backlogEntries == 8 &&
                     s.idleTimeout == 10s;

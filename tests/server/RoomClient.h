@@ -85,7 +85,8 @@ class RoomClient {
             return std::nullopt;
         }
         const auto data = buffer.cdata();
-        const roomwire::Decoded d = roomwire::decode(static_cast<const std::uint8_t*>(data.data()), data.size());
+        const roomwire::Decoded d =
+            roomwire::decode(static_cast<const std::uint8_t*>(data.data()), data.size());
         if (!d.ok()) {
             badFrame_ = d.problem;
             return std::nullopt;
@@ -104,7 +105,8 @@ class RoomClient {
             }
         const auto until = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < until) {
-            auto m = receive(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()));
+            auto m = receive(std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now()));
             if (!m) return std::nullopt;
             if (m->type == type) return m;
             skipped_.push_back(*m);
@@ -150,9 +152,9 @@ class RoomClient {
 };
 
 // One HTTP request on a fresh connection; the response as it came.
-inline beast::http::response<beast::http::string_body> httpRequest(unsigned short port, beast::http::verb method,
-                                                                   const std::string& target,
-                                                                   const std::vector<std::pair<std::string, std::string>>& headers = {}) {
+inline beast::http::response<beast::http::string_body> httpRequest(
+    unsigned short port, beast::http::verb method, const std::string& target,
+    const std::vector<std::pair<std::string, std::string>>& headers = {}) {
     net::io_context io;
     beast::tcp_stream stream(io);
     stream.expires_after(5s);

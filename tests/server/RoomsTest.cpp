@@ -82,7 +82,8 @@ TEST(Rooms, AnInvitedPartnerJoinsByCodeAndMessagesGoBothWays) {
     ASSERT_TRUE(m);
     EXPECT_EQ(m->seq, 1u);
     EXPECT_EQ(m->payload, kWord);
-    EXPECT_EQ(duowire::decode(m->payload.data(), m->payload.size()).message, duowire::userWord("orange", true));
+    EXPECT_EQ(duowire::decode(m->payload.data(), m->payload.size()).message,
+              duowire::userWord("orange", true));
 }
 
 TEST(Rooms, CodesThatCannotBeJoinedHaveTheirOwnAnswers) {

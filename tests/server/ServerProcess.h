@@ -43,8 +43,13 @@ class ServerProcess {
   public:
     explicit ServerProcess(const std::vector<std::string>& extraArgs = {}, const fs::path& web = {}) {
         logPath_ = logDir_.path() / "server.log";
-        std::vector<std::string> args = {ZORM_TEST_BINARY_DIR "/zorm-server", "--bind", "127.0.0.1", "--port", "0",
-                                         "--web", web.empty() ? logDir_.path().string() : web.string()};
+        std::vector<std::string> args = {ZORM_TEST_BINARY_DIR "/zorm-server",
+                                         "--bind",
+                                         "127.0.0.1",
+                                         "--port",
+                                         "0",
+                                         "--web",
+                                         web.empty() ? logDir_.path().string() : web.string()};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         pid_ = fork();
         if (pid_ == 0) {
@@ -60,8 +65,10 @@ class ServerProcess {
         while (std::chrono::steady_clock::now() < until && port_ == 0) {
             const std::string text = log();
             const auto at = text.find("listening on http://127.0.0.1:");
-            if (at != std::string::npos) port_ = std::stoi(text.substr(at + 30));
-            else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (at != std::string::npos)
+                port_ = std::stoi(text.substr(at + 30));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
     ~ServerProcess() { stop(); }

@@ -143,10 +143,12 @@ TEST(StaticFiles, ThePageIsServedOverHttpWithRevalidation) {
     const std::string etag(page[beast::http::field::etag]);
     ASSERT_FALSE(etag.empty());
 
-    auto again = httpRequest(server.port(), verb::get, "/", {{"Accept-Encoding", "gzip, br"}, {"If-None-Match", etag}});
+    auto again = httpRequest(server.port(), verb::get, "/",
+                             {{"Accept-Encoding", "gzip, br"}, {"If-None-Match", etag}});
     EXPECT_EQ(again.result_int(), 304);
     EXPECT_TRUE(again.body().empty());
-    auto other = httpRequest(server.port(), verb::get, "/", {{"Accept-Encoding", "gzip"}, {"If-None-Match", etag}});
+    auto other =
+        httpRequest(server.port(), verb::get, "/", {{"Accept-Encoding", "gzip"}, {"If-None-Match", etag}});
     EXPECT_EQ(other.result_int(), 200);
     EXPECT_EQ(other.body(), "gzip of the page");
 
@@ -186,11 +188,12 @@ TEST(Operating, MetricsCountWhatHappened) {
         while (bad.receive()) {
         }
         const std::string m = httpRequest(server.port(), beast::http::verb::get, "/metrics").body();
-        for (const char* line : {"zorm_connections 2", "zorm_rooms{state=\"playing\"} 1", "zorm_rooms_created_total 1",
-                                 "zorm_messages_received_total 1", "zorm_messages_relayed_total 1",
-                                 "zorm_relay_latency_seconds_count 1", "zorm_refusals_total{reason=\"malformed\"} 1",
-                                 "# TYPE zorm_relay_latency_seconds histogram",
-                                 "zorm_relay_latency_seconds_bucket{le=\"+Inf\"} 1"})
+        for (const char* line :
+             {"zorm_connections 2", "zorm_rooms{state=\"playing\"} 1", "zorm_rooms_created_total 1",
+              "zorm_messages_received_total 1", "zorm_messages_relayed_total 1",
+              "zorm_relay_latency_seconds_count 1", "zorm_refusals_total{reason=\"malformed\"} 1",
+              "# TYPE zorm_relay_latency_seconds histogram",
+              "zorm_relay_latency_seconds_bucket{le=\"+Inf\"} 1"})
             EXPECT_NE(m.find(line), std::string::npos) << line << "\n" << m;
     }
 }

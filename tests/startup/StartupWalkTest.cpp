@@ -11,10 +11,10 @@
 
 #include "GameHarness.h"
 #include "ScreenName.h"
-#include "bridge/BridgeSettings.h"
 #include "TestHost.h"
-#include "engine/Label.h"
+#include "bridge/BridgeSettings.h"
 #include "bridge/HostNotices.h"
+#include "engine/Label.h"
 #include "shell/TipsScene.h"
 #include "shell/WelcomeScene.h"
 
@@ -187,8 +187,8 @@ TEST_F(StartupWalk, AFailedSaveIsToldOnceAndTriedAgainAtTheNextSave) {
     store()->setIntegerForKey("chiffre_quick_play_count_p1", 2);
     EXPECT_FALSE(store()->flush());
     engine::Driver::wait(0.2f);
-    const auto messages = engine::Driver::findAll(
-        [](engine::Node* n) { return n->getName() == hostnotices::kMessageName; });
+    const auto messages =
+        engine::Driver::findAll([](engine::Node* n) { return n->getName() == hostnotices::kMessageName; });
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(onScreen(messages[0]));
     EXPECT_NE(engine::Driver::findLabelContaining(data), nullptr);

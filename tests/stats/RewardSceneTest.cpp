@@ -50,7 +50,9 @@ TEST_F(RewardSceneTest, ANewProfileHasEveryRewardStillToWin) {
         auto* picture = s->getRewardPicture(i);
         EXPECT_TRUE(engine::Driver::findSprite(rewards::kEmptyFrame)) << i;
         // Each picture stands beside its label.
-        EXPECT_EQ(picture->getPosition(), engine::Vec2(220, yOf(s->getRewardLabel(i)) + rewards::kPictureRise)) << i;
+        EXPECT_EQ(picture->getPosition(),
+                  engine::Vec2(220, yOf(s->getRewardLabel(i)) + rewards::kPictureRise))
+            << i;
         const std::string text = s->getRewardLabel(i)->getString();
         EXPECT_EQ(text.find("!"), std::string::npos) << text;  // no reward text of a won one
     }

@@ -10,25 +10,24 @@
 // that reaches the target, one that falls near it or one abandoned; the
 // longest word, a short one, letters the dictionary refuses, or no word) and
 // writes the steps that type it, which the game's script plays as they come.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
-
-#include <netinet/in.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -133,12 +132,13 @@ enum class Answer {
 
 // The steps of a player's answer to the k-th round a run of its game plays, written by the referee.
 inline std::string answerFile(const fs::path& dir, const std::string& player, int run, int round) {
-    return (dir / (player + "-" + std::to_string(run) + "-answer-" + std::to_string(round) + ".txt")).string();
+    return (dir / (player + "-" + std::to_string(run) + "-answer-" + std::to_string(round) + ".txt"))
+        .string();
 }
 
 // A numbers round: once the board is there, the steps the referee wrote for it.
 inline std::string numbersRound(const fs::path& dir, const std::string& player, int run, int round,
-                         const std::string& shot = "") {
+                                const std::string& shot = "") {
     std::string s = "until ChiffresScene 90\nwait 6.5\n";
     if (!shot.empty()) s += "screenshot " + shot + "\n";
     return s + "play-file 60 " + answerFile(dir, player, run, round) + "\n";
@@ -146,7 +146,7 @@ inline std::string numbersRound(const fs::path& dir, const std::string& player, 
 
 // A letters round: five choices each, on this player's turns, then the steps the referee wrote.
 inline std::string lettersRound(const fs::path& dir, const std::string& player, int run, int round,
-                         const std::string& shot = "") {
+                                const std::string& shot = "") {
     std::string s = "until LettresScene 90\n";
     for (int pick = 0; pick < 5; ++pick)
         s += "until-text 60 À votre tour\n" + std::string(pick % 2 == 0 ? "tap 820 240\n" : "tap 140 240\n") +
@@ -196,7 +196,8 @@ inline std::string answerSteps(Answer a, const std::string& draw, const WordDict
             else
                 lines = {w[1] + " + " + w[2] + " = 0"};
         }
-        if (a == Answer::Abandoned) return typedCalculation({lines.front()}) + "key Delete\nwait 0.5\nkey Return\n";
+        if (a == Answer::Abandoned)
+            return typedCalculation({lines.front()}) + "key Delete\nwait 0.5\nkey Return\n";
         return typedCalculation(lines) + "key Return\n";
     }
     // Every word the letters make, by the letters taken.
@@ -214,7 +215,8 @@ inline std::string answerSteps(Answer a, const std::string& draw, const WordDict
     std::string word;
     if (a == Answer::Longest) {
         for (const std::string& w : words) {
-            const size_t n = WordDictionary::convertWord(w).size(), best = WordDictionary::convertWord(word).size();
+            const size_t n = WordDictionary::convertWord(w).size(),
+                         best = WordDictionary::convertWord(word).size();
             const bool accented = w.size() > n, bestAccented = word.size() > best;
             if (n > best || (n == best && accented && !bestAccented)) word = w;
         }
@@ -238,9 +240,7 @@ inline std::string answerSteps(Answer a, const std::string& draw, const WordDict
 // steps of the answer its player gives there, by the player's plan.
 class Referee {
   public:
-    explicit Referee(fs::path dir) : dir_(std::move(dir)) {
-        dictionary_.loadAll(ZORM_TEST_ASSETS);
-    }
+    explicit Referee(fs::path dir) : dir_(std::move(dir)) { dictionary_.loadAll(ZORM_TEST_ASSETS); }
     ~Referee() { stop(); }
 
     void plan(const std::string& player, std::vector<Answer> answers) { plans_[player] = std::move(answers); }
@@ -349,8 +349,8 @@ struct Player {
     std::string name;
     fs::path data;
     int port = 0;
-    std::string peer;    // HOST:PORT of the game it calls, or empty: it waits for the call
-    std::string server;  // the duo server (--duo-server), or empty: the local network
+    std::string peer;              // HOST:PORT of the game it calls, or empty: it waits for the call
+    std::string server;            // the duo server (--duo-server), or empty: the local network
     std::vector<std::string> env;  // NAME=VALUE added to the test's own environment
     std::string program = ZORM_TEST_BINARY_DIR "/zorm";
     pid_t pid = -1;
@@ -362,8 +362,8 @@ struct Player {
         ++runs;
         const fs::path scriptFile = data.parent_path() / (name + "-" + std::to_string(runs) + ".txt");
         std::ofstream(scriptFile) << script << "quit\n";
-        std::vector<std::string> args = {program, "--offscreen", "--data-dir", data.string(),
-                                         "--script", scriptFile.string()};
+        std::vector<std::string> args = {program,       "--offscreen", "--data-dir",
+                                         data.string(), "--script",    scriptFile.string()};
         if (port) {
             args.push_back("--duo-port");
             args.push_back(std::to_string(port));
@@ -451,8 +451,8 @@ inline Player playedProfile(const fs::path& dir, const std::string& id, const st
     engine::FileUtils::getInstance()->setSearchPaths({ZORM_TEST_ASSETS});
     Singleton::getInstance();  // the profile defaults
     engine::UserDefault* s = engine::UserDefault::getInstance();
-    for (const char* key : {"firstBootSeen_p1", "profileCreated_p1", "firstWelcomeSeen_p1", "firstPlayDuoSeen_p1",
-                            "firstPlayChiffreSeen_p1", "firstPlayLetterSeen_p1"})
+    for (const char* key : {"firstBootSeen_p1", "profileCreated_p1", "firstWelcomeSeen_p1",
+                            "firstPlayDuoSeen_p1", "firstPlayChiffreSeen_p1", "firstPlayLetterSeen_p1"})
         s->setBoolForKey(key, true);
     s->setStringForKey("userName_p1", name);
     s->setIntegerForKey("userAvatar_p1", avatar);
@@ -485,7 +485,8 @@ class DuoPlayersTest : public ::testing::Test {
             std::vector<Referee::Log> logs;
             for (const Player* p : {&host_, &guest_})
                 for (int run = 1; run <= kMaxRuns; ++run)
-                    logs.push_back({p->name, run, p->data.parent_path() / (p->name + "-" + std::to_string(run) + ".log")});
+                    logs.push_back({p->name, run,
+                                    p->data.parent_path() / (p->name + "-" + std::to_string(run) + ".log")});
             return logs;
         });
     }
@@ -534,9 +535,9 @@ class DuoPlayersTest : public ::testing::Test {
         engine::UserDefault::setStorageDirectory(p.data.string());
         engine::UserDefault* s = engine::UserDefault::getInstance();
         Stored out;
-        for (const char* key : {"currentDuoRoundLength_p1", "currentDuoRound_p1", "currentDuoGame_p1",
-                                "currentDuoMyScore_p1", "currentDuoMyRoundWon_p1", "currentDuoP2Score_p1",
-                                "currentDuoP2RoundWon_p1"})
+        for (const char* key :
+             {"currentDuoRoundLength_p1", "currentDuoRound_p1", "currentDuoGame_p1", "currentDuoMyScore_p1",
+              "currentDuoMyRoundWon_p1", "currentDuoP2Score_p1", "currentDuoP2RoundWon_p1"})
             out.match.push_back(s->getIntegerForKey(key));
         out.newGame = s->getBoolForKey("currentDuoNewGame_p1");
         out.connected = s->getBoolForKey("currentDuoGameConnected_p1");

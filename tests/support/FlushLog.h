@@ -38,8 +38,8 @@ class FlushLog {
         bool written = false;
         for (const std::string& w : writes_) {
             if (w != before_ && w != after)
-                return ::testing::AssertionFailure() << "a write left " << w << "\nbetween " << before_
-                                                     << "\nand " << after;
+                return ::testing::AssertionFailure()
+                       << "a write left " << w << "\nbetween " << before_ << "\nand " << after;
             written = written || w == after;
         }
         if (!written) return ::testing::AssertionFailure() << "never written: " << after;

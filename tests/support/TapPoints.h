@@ -26,10 +26,14 @@ inline std::vector<TapPoint> over(const engine::Rect& box, unsigned seed = 1, in
     const float y0 = box.minY() + inset, y1 = box.maxY() - inset;
     const float xm = (x0 + x1) / 2, ym = (y0 + y1) / 2;
     std::vector<TapPoint> points = {
-        {"bottom-left corner", {x0, y0}}, {"bottom-right corner", {x1, y0}},
-        {"top-left corner", {x0, y1}},    {"top-right corner", {x1, y1}},
-        {"left edge", {x0, ym}},          {"right edge", {x1, ym}},
-        {"bottom edge", {xm, y0}},        {"top edge", {xm, y1}},
+        {"bottom-left corner", {x0, y0}},
+        {"bottom-right corner", {x1, y0}},
+        {"top-left corner", {x0, y1}},
+        {"top-right corner", {x1, y1}},
+        {"left edge", {x0, ym}},
+        {"right edge", {x1, ym}},
+        {"bottom edge", {xm, y0}},
+        {"top edge", {xm, y1}},
         {"centre", {xm, ym}},
     };
     std::mt19937 draw(seed);
@@ -53,8 +57,8 @@ inline const std::vector<engine::TouchKind>& kinds() {
 
 inline std::string describe(const TapPoint& p, engine::TouchKind kind) {
     std::ostringstream out;
-    out << (kind == engine::TouchKind::Mouse ? "mouse" : "finger") << " at the " << p.where << " ("
-        << p.at.x << ", " << p.at.y << ")";
+    out << (kind == engine::TouchKind::Mouse ? "mouse" : "finger") << " at the " << p.where << " (" << p.at.x
+        << ", " << p.at.y << ")";
     return out.str();
 }
 

@@ -43,9 +43,12 @@ class TestHost : public bridge::Host {
     using Answer = std::function<std::optional<int>(const std::string& method)>;
     using Recorder = std::function<void(const HostCall&)>;
 
-    TestHost(Recorder recorder, Answer answer = {}) : record_(std::move(recorder)), answer_(std::move(answer)) {}
+    TestHost(Recorder recorder, Answer answer = {})
+        : record_(std::move(recorder)), answer_(std::move(answer)) {}
 
-    void initWithKey(const std::string& key, bool newPlayer) override { call("initWithKey", {key, newPlayer}); }
+    void initWithKey(const std::string& key, bool newPlayer) override {
+        call("initWithKey", {key, newPlayer});
+    }
     void stageStarted(const std::string& tag) override { call("stageStarted", {tag}); }
     void askBLUDiff(const std::string& tag) override { call("askBLUDiff", {tag}); }
     int getBLUDiff() override { return query("getBLUDiff", {}, skipping_.getBLUDiff()); }

@@ -94,7 +94,8 @@ TEST(LocalizedStrings, ALongTextIsCutAtTheBoundBetweenWholeCharacters) {
     testing::internal::CaptureStderr();
     const LocalizedStringMap texts = parseLocalizedStrings(file);
     const std::string logged = testing::internal::GetCapturedStderr();
-    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(texts.at("K" + std::to_string(i)), cases[i].kept) << i;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(texts.at("K" + std::to_string(i)), cases[i].kept) << i;
     EXPECT_EQ(logged.find("K0"), std::string::npos);
     EXPECT_NE(logged.find("K1 is 100000 bytes, cut to 2000"), std::string::npos) << logged;
 }

@@ -196,8 +196,10 @@ TEST_F(TextsFile, TextsUseTheFrenchSpacesOfPunctuation) {
 
 TEST_F(TextsFile, TextsUseTheTypographicApostropheAndEllipsis) {
     for (const Definition& d : *definitions_) {
-        EXPECT_EQ(d.rawText.find('\''), std::string::npos) << "line " << d.lineNumber << ": " << d.key << ": ’";
-        EXPECT_EQ(d.rawText.find("..."), std::string::npos) << "line " << d.lineNumber << ": " << d.key << ": …";
+        EXPECT_EQ(d.rawText.find('\''), std::string::npos)
+            << "line " << d.lineNumber << ": " << d.key << ": ’";
+        EXPECT_EQ(d.rawText.find("..."), std::string::npos)
+            << "line " << d.lineNumber << ": " << d.key << ": …";
     }
 }
 
@@ -385,7 +387,8 @@ const std::vector<Fit> kFits = {
     {"TimerSecondsLeft", 6, 1, false},
     {"Rewards(Train|Solo).*(After|Before|Lvl\\d)", 32, 3, true},
     // Labels that share their row with pictures or buttons.
-    {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|Loin|PasMieux|LMLPL|LongCount|Bad|NoWord|NoValidWord)", 19, 1, false},
+    {"FeedBackScene(CH|LT)_(LCEB|LRLPP|PProche|Loin|PasMieux|LMLPL|LongCount|Bad|NoWord|NoValidWord)", 19, 1,
+     false},
     {"FeedBackScene(Solution|Words|Details)Button", 10, 1, false},
     {"ChiffresSceneDuoWait", 20, 3, false},
     {"LettresSceneDuoWait", 27, 3, false},
@@ -427,7 +430,8 @@ const std::vector<Fit> kFits = {
 
 TEST_F(TextsFile, TextsFitTheirLabels) {
     // Texts the host shows in its own windows or mail composer have no label.
-    const std::regex notOnScreen("ShareSceneMail.*|ShareSceneNoMail.*|AdvertSceneTitle|DuoConnectInvite(Subject|Body|Text)");
+    const std::regex notOnScreen(
+        "ShareSceneMail.*|ShareSceneNoMail.*|AdvertSceneTitle|DuoConnectInvite(Subject|Body|Text)");
     std::vector<std::regex> patterns;
     for (const Fit& fit : kFits) patterns.emplace_back(fit.keys);
     for (const auto& [key, text] : *texts_) {

@@ -25,30 +25,30 @@
 #include "duo/DuoConnectScene.h"
 #include "duo/DuoScene.h"
 #include "duo/DuoSelectScene.h"
-#include "match/GameHandlerScene.h"
-#include "match/MatchRules.h"
-#include "profiles/SelectProfileScene.h"
-#include "shell/HelpScene.h"
-#include "shell/ShareScene.h"
-#include "solo/ProgressScene.h"
-#include "solo/SoloScene.h"
-#include "stats/AchievementsScene.h"
-#include "stats/RewardScene.h"
-#include "stats/ScoreScene.h"
 #include "engine/Array.h"
 #include "engine/FileUtils.h"
 #include "engine/Sprite.h"
-#include "engine/Texture.h"
 #include "engine/TextField.h"
+#include "engine/Texture.h"
 #include "letters/LettresScene.h"
 #include "match/FeedBackScene.h"
+#include "match/GameHandlerScene.h"
+#include "match/MatchRules.h"
 #include "numbers/ChiffresScene.h"
 #include "profiles/CreateProfileScene.h"
+#include "profiles/SelectProfileScene.h"
 #include "shell/FirstPlayScene.h"
+#include "shell/HelpScene.h"
 #include "shell/MainMenuScene.h"
+#include "shell/ShareScene.h"
 #include "shell/TipsScene.h"
 #include "shell/WelcomeScene.h"
+#include "solo/ProgressScene.h"
+#include "solo/SoloScene.h"
+#include "stats/AchievementsScene.h"
 #include "stats/DetailsScene.h"
+#include "stats/RewardScene.h"
+#include "stats/ScoreScene.h"
 #include "stats/TimeSelectScene.h"
 
 namespace {
@@ -136,7 +136,8 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
         for (engine::Node* n :
              Driver::findAll([](engine::Node* n) { return dynamic_cast<engine::Label*>(n); })) {
             auto* label = static_cast<engine::Label*>(n);
-            if (label->getString().find_first_not_of(" \n") == std::string::npos || !onScreen(label)) continue;
+            if (label->getString().find_first_not_of(" \n") == std::string::npos || !onScreen(label))
+                continue;
             texts.push_back({label, inkOf(label), {}});
         }
         return texts;
@@ -196,7 +197,8 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
                 for (int x = x0; x < x1; ++x) {
                     const size_t at = (static_cast<size_t>(y) * with.width + x) * 4;
                     int change = 0;
-                    for (int c = 0; c < 3; ++c) change = std::max(change, std::abs(with.rgba[at + c] - without.rgba[at + c]));
+                    for (int c = 0; c < 3; ++c)
+                        change = std::max(change, std::abs(with.rgba[at + c] - without.rgba[at + c]));
                     if (change < 24) continue;
                     minX = std::min(minX, x), maxX = std::max(maxX, x);
                     minY = std::min(minY, y), maxY = std::max(maxY, y);
@@ -204,8 +206,10 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
                 }
             }
             if (channels[0].empty()) continue;  // nothing drawn (under another picture, or clipped)
-            const engine::Vec2 p = director->convertToGL(engine::Vec2(static_cast<float>(minX), static_cast<float>(maxY + 1)));
-            const engine::Vec2 q = director->convertToGL(engine::Vec2(static_cast<float>(maxX + 1), static_cast<float>(minY)));
+            const engine::Vec2 p =
+                director->convertToGL(engine::Vec2(static_cast<float>(minX), static_cast<float>(maxY + 1)));
+            const engine::Vec2 q =
+                director->convertToGL(engine::Vec2(static_cast<float>(maxX + 1), static_cast<float>(minY)));
             t.drawn = engine::Rect(p.x, p.y, q.x - p.x, q.y - p.y);
             double back[3];
             for (int c = 0; c < 3; ++c) {
@@ -213,7 +217,8 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
                                  channels[c].end());
                 back[c] = channels[c][channels[c].size() / 2];
             }
-            if (t.drawn.size.height * 3 < std::min(t.box.size.height, t.label->getFontSize())) continue;  // hidden
+            if (t.drawn.size.height * 3 < std::min(t.box.size.height, t.label->getFontSize()))
+                continue;  // hidden
             // A see-through text marks an inactive part (a used tile, a greyed
             // button's caption), which needs no contrast.
             if (t.label->getDisplayedOpacity() < 255) continue;
@@ -318,7 +323,8 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
         // picture (a scrolling list's mask): it is not seen.
         texts.erase(std::remove_if(texts.begin(), texts.end(),
                                    [](const ShownText& t) {
-                                       return t.drawn.size.height * 3 < std::min(t.box.size.height, t.label->getFontSize());
+                                       return t.drawn.size.height * 3 <
+                                              std::min(t.box.size.height, t.label->getFontSize());
                                    }),
                     texts.end());
         for (const ShownText& t : texts) {
@@ -345,8 +351,9 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
             for (const ShownButton& b : buttons) {
                 if (inside(texts[i].label, b.button)) continue;
                 EXPECT_FALSE(overlap(drawn(texts[i]), inset(b.box, 4, 4)))
-                    << "'" << texts[i].label->getString() << "' " << where(texts[i].drawn) << " lies on the button "
-                    << b.button->getButtonItem()->getBaseName() << " " << where(b.box);
+                    << "'" << texts[i].label->getString() << "' " << where(texts[i].drawn)
+                    << " lies on the button " << b.button->getButtonItem()->getBaseName() << " "
+                    << where(b.box);
             }
         }
         for (const ShownButton& b : buttons)
@@ -739,7 +746,8 @@ class MenuTour : public ScreenTour {
     void press(const std::string& base) {
         for (engine::Node* n : Driver::findAll([](engine::Node* n) { return dynamic_cast<Button*>(n); })) {
             auto* b = static_cast<Button*>(n);
-            if (b->getButtonItem() && b->getButtonItem()->getBaseName() == base && onScreen(b->getButtonItem())) {
+            if (b->getButtonItem() && b->getButtonItem()->getBaseName() == base &&
+                onScreen(b->getButtonItem())) {
                 const engine::Vec2 at = Driver::centerOf(b->getButtonItem());
                 Driver::tap(at.x, at.y);
                 Driver::frames(1);
@@ -751,7 +759,8 @@ class MenuTour : public ScreenTour {
     bool enabledButton(const std::string& base) {
         for (engine::Node* n : Driver::findAll([](engine::Node* n) { return dynamic_cast<Button*>(n); })) {
             auto* b = static_cast<Button*>(n);
-            if (b->getButtonItem() && b->getButtonItem()->getBaseName() == base && onScreen(b->getButtonItem()))
+            if (b->getButtonItem() && b->getButtonItem()->getBaseName() == base &&
+                onScreen(b->getButtonItem()))
                 return b->getButtonItem()->isEnabled();
         }
         return false;

@@ -7,9 +7,9 @@
 #include <ctime>
 
 #include "bridge/BridgeSettings.h"
+#include "bridge/HostNotices.h"
 #include "bridge/ShareInterface.h"
 #include "bridge/local/ShareAddress.h"
-#include "bridge/HostNotices.h"
 #include "core/LocalizedStrings.h"
 #include "core/TextFormat.h"
 #include "engine/Clipboard.h"

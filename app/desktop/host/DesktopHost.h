@@ -15,8 +15,8 @@
 //   adverts        none: nothing asks the game for one
 #include <string>
 
-#include "bridge/PeerLinkService.h"
 #include "app/desktop/host/Opener.h"
+#include "bridge/PeerLinkService.h"
 #include "bridge/local/LocalServicesHost.h"
 
 namespace bridge {

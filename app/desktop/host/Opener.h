@@ -1,13 +1,13 @@
 #pragma once
 // The desktop's opener ("xdg-open" found on PATH): started as a process of its
 // own with the address as its one argument, never through a shell, its input
-// and output on /dev/null, none of the game's other files open in it. It answers later: poll() reaps the openers that
-// finished and says whether each succeeded (exit status 0). One still running
-// after a while is taken to have succeeded (it became the handler itself) and
-// is reaped silently when it ends.
+// and output on /dev/null, none of the game's other files open in it. It answers later: poll() reaps the
+// openers that finished and says whether each succeeded (exit status 0). One still running after a while is
+// taken to have succeeded (it became the handler itself) and is reaped silently when it ends.
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace bridge {

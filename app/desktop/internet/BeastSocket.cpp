@@ -94,8 +94,10 @@ class Session : public Connection {
         }
         open_ = false;
         // The messages already queued (a last Leave) go first: one write at a time.
-        if (queue_.empty()) closeNow();
-        else closing_ = true;
+        if (queue_.empty())
+            closeNow();
+        else
+            closing_ = true;
     }
 
   private:
@@ -141,15 +143,17 @@ class Session : public Connection {
         if (ec) return fail("TLS", ec);
         // The WebSocket keeps its own time from here: pings while idle, a close when unanswered.
         beast::get_lowest_layer(ws_).expires_never();
-        websocket::stream_base::timeout timeout = websocket::stream_base::timeout::suggested(beast::role_type::client);
+        websocket::stream_base::timeout timeout =
+            websocket::stream_base::timeout::suggested(beast::role_type::client);
         timeout.handshake_timeout = seconds(options_.connectSeconds);
         timeout.idle_timeout = seconds(options_.idleSeconds);
         timeout.keep_alive_pings = true;
         ws_.set_option(timeout);
         // No Origin: the game is no web page (the server lets only its own pages in by their Origin).
         const std::string agent = options_.userAgent;
-        ws_.set_option(websocket::stream_base::decorator(
-            [agent](websocket::request_type& request) { request.set(beast::http::field::user_agent, agent); }));
+        ws_.set_option(websocket::stream_base::decorator([agent](websocket::request_type& request) {
+            request.set(beast::http::field::user_agent, agent);
+        }));
         ws_.read_message_max(options_.maxMessageBytes);
         ws_.binary(true);
         auto self = shared();

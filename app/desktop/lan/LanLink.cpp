@@ -205,8 +205,8 @@ void LanLink::handleConnect(ENetPeer* peer) {
     }
     if (state_ != LinkState::Searching) {
         // Linked already (a third game), or not looking for anyone: say so and part.
-        const auto reason =
-            state_ == LinkState::Connected ? duowire::RefuseReason::Busy : duowire::RefuseReason::NotSearching;
+        const auto reason = state_ == LinkState::Connected ? duowire::RefuseReason::Busy
+                                                           : duowire::RefuseReason::NotSearching;
         if (reason == duowire::RefuseReason::Busy)
             engine::log("duo link: refused %s, already linked", addressText(peer->address).c_str());
         sendTo(peer, duowire::refuse(reason));
@@ -262,9 +262,9 @@ void LanLink::handleDisconnect(ENetPeer* peer) {
         lose("the partner went away");
         return;
     }
-    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                  [peer](const Pending& p) { return p.peer == peer; }),
-                   pending_.end());
+    pending_.erase(
+        std::remove_if(pending_.begin(), pending_.end(), [peer](const Pending& p) { return p.peer == peer; }),
+        pending_.end());
 }
 
 void LanLink::pair(const Pending& pending, const Message& hello) {
@@ -307,9 +307,9 @@ void LanLink::dropPending(ENetPeer* peer, bool now) {
         enet_peer_disconnect_now(peer, 0);
     else
         enet_peer_disconnect(peer, 0);
-    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                  [peer](const Pending& p) { return p.peer == peer; }),
-                   pending_.end());
+    pending_.erase(
+        std::remove_if(pending_.begin(), pending_.end(), [peer](const Pending& p) { return p.peer == peer; }),
+        pending_.end());
 }
 
 void LanLink::connectTo(std::uint32_t host, int port) {

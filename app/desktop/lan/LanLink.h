@@ -32,7 +32,7 @@ constexpr int kDefaultPort = 47600;
 constexpr int kDiscoveryPort = 47601;
 
 struct LanConfig {
-    int port = kDefaultPort;  // where this game listens; 0: any free port
+    int port = kDefaultPort;    // where this game listens; 0: any free port
     bool portRequired = false;  // the port was asked for: use it or fail
     std::string peerHost;       // connect to this game directly (no broadcast)
     int peerPort = 0;
@@ -41,7 +41,7 @@ struct LanConfig {
     // Where the search is announced, network order: 255.255.255.255 (the local
     // network) unless told (--duo-broadcast); tests use the loopback's 127.255.255.255.
     std::uint32_t broadcastHost = 0xFFFFFFFFu;
-    double searchSeconds = 8;                  // how long connectToDevice looks
+    double searchSeconds = 8;                                        // how long connectToDevice looks
     std::uint32_t timeoutMinimumMs = 3000, timeoutMaximumMs = 5000;  // a silent partner is lost after these
     std::string gameVersion = "1.0";
 };

@@ -25,14 +25,13 @@ EM_JS(void, zorm_js_open_address, (const char* address, int newTab), {
 });
 
 // The browser's share sheet (a phone's), or the page's stand-in for it.
-EM_JS(int, zorm_js_can_share, (), {
-    return (Module.zormShare || (navigator.share && navigator.canShare)) ? 1 : 0;
-});
+EM_JS(int, zorm_js_can_share, (),
+      { return (Module.zormShare || (navigator.share && navigator.canShare)) ? 1 : 0; });
 EM_JS(void, zorm_js_share, (const char* title, const char* text, const char* url), {
-    const data = {title: UTF8ToString(title), text: UTF8ToString(text)};
+    const data = {title : UTF8ToString(title), text : UTF8ToString(text)};
     if (UTF8ToString(url)) data.url = UTF8ToString(url);
     if (Module.zormShare) return Module.zormShare(data);
-    navigator.share(data).catch((e) => console.warn("zorm: nothing shared", e && e.name));
+    navigator.share(data).catch((e) = > console.warn("zorm: nothing shared", e && e.name));
 });
 
 namespace bridge {

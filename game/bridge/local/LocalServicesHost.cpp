@@ -1,11 +1,11 @@
 #include "bridge/local/LocalServicesHost.h"
 
-#include "stats/AchievementBook.h"
 #include "bridge/HostNotices.h"
 #include "core/LocalizedStrings.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/UserDefault.h"
+#include "stats/AchievementBook.h"
 
 namespace bridge {
 namespace {

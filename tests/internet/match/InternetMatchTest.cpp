@@ -33,7 +33,9 @@ std::string invite(const std::string& shots) {
            "wait 0.5\ntap 660 210\n"  // "Par Internet"
            "wait 0.5\ntap 251 236\n"  // "Inviter", off its centre
            "until-text 30 Donnez ce code\nwait 0.5\n"
-           "screenshot " + shots + "-code.png\n"
+           "screenshot " +
+           shots +
+           "-code.png\n"
            "tap 480 170\nwait 0.3\n"  // "Partager l'invitation"
            "tap 245 170\n";           // "Par mail"
 }
@@ -43,7 +45,9 @@ std::string join(const std::string& code) {
     return toPairing() + toConnectedDuo() +
            "wait 0.5\ntap 660 210\n"
            "wait 0.5\ntap 470 262\n"  // "Rejoindre"
-           "wait 0.3\ntype " + code.substr(0, 3) + " " + code.substr(3) + "\n"
+           "wait 0.3\ntype " +
+           code.substr(0, 3) + " " + code.substr(3) +
+           "\n"
            "key Return\n";
 }
 
@@ -62,7 +66,8 @@ void wholeMatch(std::string* hostScript, std::string* guestScript, const std::st
                 *hostScript += "until-text 60 En attente de Bob\nscreenshot " + stopFile + "-away.png\n";
             // A moment between the mark and the answer, for the stop to land before it.
             *guestScript += mark.empty() ? numbersRound(false)
-                                         : "until ChiffresScene 90\nwait 6.5\nscreenshot " + mark + "\nsleep 1\ntap 704 32\n";
+                                         : "until ChiffresScene 90\nwait 6.5\nscreenshot " + mark +
+                                               "\nsleep 1\ntap 704 32\n";
         } else {
             *hostScript += lettersRound();
             *guestScript += lettersRound(mark);
@@ -83,10 +88,12 @@ class InternetMatchTest : public DuoPlayersTest {
         bin_ = dir_ / "bin";
         fs::create_directories(bin_);
         mails_ = dir_ / "mails.txt";
-        std::ofstream(bin_ / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << mails_.string() << "'\n";
+        std::ofstream(bin_ / "xdg-open")
+            << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << mails_.string() << "'\n";
         fs::permissions(bin_ / "xdg-open", fs::perms::owner_all);
-        host_.env = {"PATH=" + bin_.string() + ":" + std::string(std::getenv("PATH") ? std::getenv("PATH") : ""),
-                     "DISPLAY=:" + std::to_string(9000 + getpid() % 1000)};
+        host_.env = {
+            "PATH=" + bin_.string() + ":" + std::string(std::getenv("PATH") ? std::getenv("PATH") : ""),
+            "DISPLAY=:" + std::to_string(9000 + getpid() % 1000)};
     }
 
     void startServer(const std::vector<std::string>& args = {}) {
@@ -159,7 +166,8 @@ TEST_F(InternetMatchTest, InvitedByMailTwoGamesPlayAWholeMatchThroughTheServer) 
     std::ifstream in(mails_);
     std::stringstream mail;
     mail << in.rdbuf();
-    EXPECT_NE(mail.str().find("127.0.0.1%3A" + std::to_string(server_->port())), std::string::npos) << mail.str();
+    EXPECT_NE(mail.str().find("127.0.0.1%3A" + std::to_string(server_->port())), std::string::npos)
+        << mail.str();
 }
 
 TEST_F(InternetMatchTest, AGuestStoppedInANumbersAndALettersRoundComesBackAndTheMatchGoesOn) {
@@ -193,11 +201,17 @@ TEST_F(InternetMatchTest, AGuestStoppedPastTheAwayWindowIsLostOnBothSides) {
     const std::string inNumbers = shot("gone-in-numbers"), hostSaw = shot("gone-host-sees-loss"),
                       guestSaw = shot("gone-guest-sees-loss");
     for (const std::string& f : {inNumbers, hostSaw, guestSaw}) fs::remove(f);
-    pairAndPlay(startNextGame() + "until ChiffresScene 90\n"
-                    "until-text 60 n’est pas revenu à temps\nscreenshot " + hostSaw + "\n"
+    pairAndPlay(startNextGame() +
+                    "until ChiffresScene 90\n"
+                    "until-text 60 n’est pas revenu à temps\nscreenshot " +
+                    hostSaw +
+                    "\n"
                     "tap 908 52\nuntil DuoScene 30\n",
-                startNextGame() + "until ChiffresScene 90\nwait 2\nscreenshot " + inNumbers + "\n"
-                    "until-text 60 connexion avec votre partenaire est perdue\nscreenshot " + guestSaw + "\n"
+                startNextGame() + "until ChiffresScene 90\nwait 2\nscreenshot " + inNumbers +
+                    "\n"
+                    "until-text 60 connexion avec votre partenaire est perdue\nscreenshot " +
+                    guestSaw +
+                    "\n"
                     "tap 908 52\nuntil DuoScene 30\n");
     stopGuestAt(inNumbers, 12);
     EXPECT_EQ(host_.finish(), 0);
