@@ -103,7 +103,7 @@ enum class PartnerState : std::uint8_t { None = 0, Present = 1, Away = 2 };  // 
 
 enum class GoneReason : std::uint8_t {
     Left = 1,      // the partner left the room
-    TimedOut = 2,  // the partner did not come back in time
+    TimedOut = 2,  // the partner did not come back in time (before anyone joined: the code expired)
     Overflow = 3,  // more was sent to the away partner than the server keeps
     Closed = 4,    // the server closed the room (limits, shutdown of the last copy)
 };
