@@ -78,6 +78,8 @@ const char* fieldProblem(const Message& m) {
         case Type::LongestWord:
         case Type::UserWord:
             return isValidWord(m.text) ? nullptr : "bad word";
+        case Type::Answer:
+            return nullptr;
     }
     return "unknown message";
 }
@@ -130,13 +132,15 @@ bool readFields(Reader& in, Message* m) {
             return in.text(&m->text, kMaxWordBytes);
         case Type::UserWord:
             return in.text(&m->text, kMaxWordBytes) && in.boolean(&m->flag);
+        case Type::Answer:
+            return in.boolean(&m->flag);
     }
     return false;
 }
 
 bool isKnownType(int t) {
     return (t >= static_cast<int>(Type::Hello) && t <= static_cast<int>(Type::Refuse)) ||
-           (t >= static_cast<int>(Type::UserInfo) && t <= static_cast<int>(Type::UserWord));
+           (t >= static_cast<int>(Type::UserInfo) && t <= static_cast<int>(Type::Answer));
 }
 
 }  // namespace
@@ -263,6 +267,13 @@ Message userWord(const std::string& word, bool valid) {
     return m;
 }
 
+Message answer(bool yes) {
+    Message m;
+    m.type = Type::Answer;
+    m.flag = yes;
+    return m;
+}
+
 // ---- packets ----
 
 std::vector<std::uint8_t> encode(const Message& m, std::string* error) {
@@ -316,6 +327,9 @@ std::vector<std::uint8_t> encode(const Message& m, std::string* error) {
             break;
         case Type::UserWord:
             out.text(m.text);
+            out.u8(m.flag);
+            break;
+        case Type::Answer:
             out.u8(m.flag);
             break;
     }

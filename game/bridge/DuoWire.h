@@ -42,6 +42,8 @@ enum class Type : std::uint8_t {
     Letter = 17,
     LongestWord = 18,
     UserWord = 19,
+    // Before a match: whether this game's player wants to play with the partner found.
+    Answer = 20,
 };
 
 enum class RefuseReason : std::uint8_t { Busy = 1, NotSearching = 2 };
@@ -58,7 +60,7 @@ struct Message {
     // UserInfo: avatar; RoundLength: length; ChiffresBestResult, ChiffresUserResult: value;
     // Letter: kind (1 consonant, 2 vowel); Refuse: reason
     int value = 0;
-    // RoundLength: final; UserWord: valid
+    // RoundLength: final; UserWord: valid; Answer: yes
     bool flag = false;
     // GameInfo: the seven match values; ChiffresData: hundreds, tens, units
     std::array<int, 7> values{};
@@ -85,6 +87,7 @@ Message letter(char letter, int kind);
 // player's word is kept in capitals, the dictionary's in small letters).
 Message longestWord(const std::string& word);
 Message userWord(const std::string& word, bool valid);
+Message answer(bool yes);
 
 // The bytes of a message. A message whose fields are out of range (a game
 // bug) gives an empty packet with the reason in *error: nothing is sent that

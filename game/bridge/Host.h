@@ -88,6 +88,8 @@ class Host {
     virtual void sendLetter(const std::string& letter, int kind) = 0;
     virtual void sendLongestWord(const std::string& word) = 0;
     virtual void sendUserWord(const std::string& word, bool valid) = 0;
+    // Before a match: whether this game's player wants to play with the partner found.
+    virtual void sendAnswer(bool) {}
     // A host with two transports (bridge/PeerLink.h): the one the next
     // connectToDevice uses, and a search for a partner through the duo server.
     // A host with at most one keeps these doing nothing.

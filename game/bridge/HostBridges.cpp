@@ -165,6 +165,10 @@ void MultipeerConnectivityInterface::sendUserWord(const std::string& word, bool 
     host().sendUserWord(word, valid);
 }
 
+void MultipeerConnectivityInterface::sendAnswer(bool yes) {
+    host().sendAnswer(yes);
+}
+
 // ---- AnalyticsInterface ----
 
 AnalyticsInterface* AnalyticsInterface::SharedAnalytics() {

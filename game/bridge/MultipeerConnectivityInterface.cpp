@@ -30,6 +30,7 @@ void MultipeerConnectivityInterface::clearRecord() {
     longestWordKnown = false;
     peerWord.clear();
     peerWordValid = peerWordReceived = false;
+    peerAnswered = peerAccepted = false;
     isHost = host;
 }
 
@@ -92,6 +93,10 @@ bool MultipeerConnectivityInterface::receive(const Message& m) {
                 if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
             peerWordValid = m.flag;
             peerWordReceived = true;
+            break;
+        case Type::Answer:
+            peerAnswered = true;
+            peerAccepted = m.flag;
             break;
         case Type::Hello:
         case Type::Refuse:

@@ -32,6 +32,8 @@ class MultipeerConnectivityInterface {
     void sendLetter(const std::string& letter, int kind);
     void sendLongestWord(const std::string& word);
     void sendUserWord(const std::string& word, bool valid);
+    // Before a match: whether this game's player wants to play with the partner found.
+    void sendAnswer(bool yes);
 
     // A checked message from the partner into the record. False, with the
     // record untouched, for a message this device must never receive (the
@@ -96,6 +98,8 @@ class MultipeerConnectivityInterface {
     std::string peerWord;  // in capitals, as this game keeps a player's word
     bool peerWordValid = false;
     bool peerWordReceived = false;
+    bool peerAnswered = false;  // the partner's player answered whether to play with this one
+    bool peerAccepted = false;  // and said yes
 
   private:
     MultipeerConnectivityInterface() = default;

@@ -85,6 +85,7 @@ class WithPeerLink : public Base {
     void sendUserWord(const std::string& word, bool valid) override {
         duo_.send(duowire::userWord(word, valid));
     }
+    void sendAnswer(bool yes) override { duo_.send(duowire::answer(yes)); }
 
     void serviceFrame(float dt) override {
         Base::serviceFrame(dt);

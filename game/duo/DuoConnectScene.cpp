@@ -38,6 +38,14 @@ constexpr Vec2 kOnlineStatusAt{480, 450};
 constexpr engine::Size kOnlineStatusBox{680, 180};
 constexpr Vec2 kNearbyAt{300, 210}, kInternetAt{660, 210};
 constexpr float kPollInterval = bridge::kRecordPollSeconds;
+// The question about the partner found, a panel over the screen:
+//   "GFX/COMMON/ct_bg_common.png" (480, 320), "GFX/COMMON/ct_overlay.png" (480, 286)
+//   "DuoConnectTitle", Thonburi 42, white                                      (480, 592)
+//   "DuoConnectAskPartner" with the partner's name, Thonburi 38.5, grey        (480, 320)
+//   yes "GFX/COMMON/bt_oui" (720, 80), no "GFX/COMMON/bt_non"                  (240, 80)
+constexpr Vec2 kQuestionAt{480, 320};
+constexpr engine::Size kQuestionBox{700, 300};
+constexpr Vec2 kYesAt{720, 80}, kNoAt{240, 80};
 
 engine::UserDefault* store() {
     return engine::UserDefault::getInstance();
@@ -172,7 +180,63 @@ bool DuoConnectScene::init() {
             goInternet();
         }
     }
+
+    question = layout::createOverlay();
+    addChild(question, 10);
+    layout::addSprite(question, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    layout::addSprite(question, "GFX/COMMON/ct_overlay.png", {480, 286})->setOpacity(255);
+    layout::addLabel(question, gLocalizedString("DuoConnectTitle"), 42, engine::Color3B::white(), kTitleAt);
+    questionLabel = engine::Label::create("", layout::kFont, 38.5f, kQuestionBox, engine::TextHAlign::Center,
+                                          engine::TextVAlign::Center);
+    questionLabel->setColor(layout::kGrey);
+    questionLabel->setPosition(kQuestionAt);
+    question->addChild(questionLabel);
+    yesButton = Button::buttonWithImage("GFX/COMMON/bt_oui", this, engine::menuSelector(&DuoConnectScene::answerYes),
+                                        false, kYesAt);
+    noButton = Button::buttonWithImage("GFX/COMMON/bt_non", this, engine::menuSelector(&DuoConnectScene::answerNo),
+                                       false, kNoAt);
+    question->addChild(yesButton);
+    question->addChild(noButton);
     return true;
+}
+
+// ---- the question about the partner found ----
+
+void DuoConnectScene::showQuestion(const std::string& partner) {
+    confirmation = duo::Confirmation::Asking;
+    questionLabel->setString(feedback::formatText(gLocalizedString("DuoConnectAskPartner"), {partner}));
+    layout::showOverlay(question, rootSprite);
+}
+
+void DuoConnectScene::hideQuestion() {
+    if (confirmation == duo::Confirmation::Asking) layout::hideOverlay(question, rootSprite);
+}
+
+void DuoConnectScene::answerYes(engine::Ref*) {
+    if (leaving || confirmation != duo::Confirmation::Asking) return;
+    hideQuestion();
+    confirmation = duo::Confirmation::Accepted;
+    MultipeerConnectivityInterface* peer = link();
+    peer->sendAnswer(true);
+    setStatus(feedback::formatText(gLocalizedString("DuoConnectAwaitAnswer"), {peer->partnerName()}));
+}
+
+void DuoConnectScene::answerNo(engine::Ref*) {
+    if (leaving || confirmation != duo::Confirmation::Asking) return;
+    hideQuestion();
+    confirmation = duo::Confirmation::None;
+    MultipeerConnectivityInterface* peer = link();
+    engine::log("duo: the player declined the partner found");
+    peer->sendAnswer(false);
+    peer->disconnectDevice();
+    stopPolling();
+    // Back to looking for a partner, through the way this one came.
+    if (online && online->isShown()) {
+        connectRequested = false;
+        showButtons();
+        return;
+    }
+    connectDuo();
 }
 
 // ---- the two ways ----
@@ -215,6 +279,8 @@ void DuoConnectScene::goInternet(engine::Ref*) {
 
 void DuoConnectScene::requestRoom(const bridge::RoomRequest& request) {
     if (leaving) return;
+    confirmation = duo::Confirmation::None;
+    link()->peerAnswered = link()->peerAccepted = false;
     link()->connectToRoom(request);
     connectRequested = true;
     if (!isPolling()) schedule(engine::scheduleSelector(&DuoConnectScene::checkConnection), kPollInterval);
@@ -236,6 +302,8 @@ void DuoConnectScene::connectDuo() {
     helpButton->setIsVisible(false);
     MultipeerConnectivityInterface* peer = link();
     if (online) peer->useTransport(bridge::Transport::Nearby);
+    confirmation = duo::Confirmation::None;
+    peer->peerAnswered = peer->peerAccepted = false;
     peer->connectToDevice();
     if (peer->connecting) statusLabel->setString(gLocalizedString("DuoConnectSearching"));
     connectRequested = true;
@@ -245,6 +313,7 @@ void DuoConnectScene::connectDuo() {
 void DuoConnectScene::checkConnection(float) {
     MultipeerConnectivityInterface* peer = link();
     if (online && online->isShown()) online->follow(*peer);
+    const std::string partner = peer->partnerName();
     duo::PairingInput in;
     in.connectRequested = connectRequested;
     in.connecting = peer->connecting;
@@ -258,10 +327,26 @@ void DuoConnectScene::checkConnection(float) {
     in.localMatchEmpty = duo::hasNoGame(localMatch());
     in.peerMatchEmpty = duo::hasNoGame(sent);
     in.failure = linkFailure(peer->linkState());
+    in.confirmation = confirmation;
+    in.peerAnswered = peer->peerAnswered;
+    in.peerAccepted = peer->peerAccepted;
     const duo::PairingStep step = duo::pairingStep(in);
 
     if (step.clearRequest) connectRequested = false;
-    if (step.status) setStatus(statusText(step.status, peer->partnerName()));
+    if (step.hideQuestion) hideQuestion();
+    if (step.leavePartner) {
+        if (step.status && std::string(step.status) == "DuoConnectDeclined")
+            engine::log("duo: the partner declined");
+        confirmation = duo::Confirmation::None;
+        if (peer->isConnected() || peer->connecting) peer->disconnectDevice();
+        peer->peerAnswered = peer->peerAccepted = false;
+    }
+    if (step.started) confirmation = duo::Confirmation::Started;
+    if (step.askPartner) showQuestion(partner);
+    if (step.status && std::string(step.status) == "DuoConnectDeclined")
+        setStatus(feedback::formatText(gLocalizedString("DuoConnectDeclined"), {partner}));
+    else if (step.status)
+        setStatus(statusText(step.status, partner));
     if (step.status && std::string(step.status) == "DuoConnectBadContinu")
         engine::log("duo: the partner holds another match, the continue is refused");
     if (step.dropEmptyMatch) {
@@ -350,6 +435,7 @@ void DuoConnectScene::goFirstPlayScene(engine::Ref*) {
 }
 
 void DuoConnectScene::keyBackClicked() {
+    if (confirmation == duo::Confirmation::Asking) return answerNo();
     goBackScene();
 }
 

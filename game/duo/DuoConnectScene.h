@@ -11,6 +11,7 @@
 // above, "Par Internet" the duo server's way in (duo/OnlinePanel.h). A game
 // opened with an invitation goes straight to joining its room.
 #include "bridge/PeerLink.h"
+#include "duo/DuoRules.h"
 #include "engine/Node.h"
 
 class Button;
@@ -40,12 +41,21 @@ class DuoConnectScene : public engine::Layer {
     // The choice of the two ways.
     void goNearby(engine::Ref* sender = nullptr);
     void goInternet(engine::Ref* sender = nullptr);
+    // The question about the partner found ("Jouer avec Ana ?"): yes waits
+    // for the partner's own yes; no (or back) leaves the partner, telling it,
+    // and looks for another.
+    void answerYes(engine::Ref* sender = nullptr);
+    void answerNo(engine::Ref* sender = nullptr);
 
     // For tests.
     bool isPolling() const;
     const engine::Label* getStatusLabel() const { return statusLabel; }
     const engine::Label* getOnlineStatusLabel() const { return onlineStatus; }
     duo::OnlinePanel* getOnlinePanel() const { return online; }
+    bool isAsking() const { return confirmation == duo::Confirmation::Asking; }
+    const engine::Label* getQuestionLabel() const { return questionLabel; }
+    Button* getYesButton() const { return yesButton; }
+    Button* getNoButton() const { return noButton; }
 
   private:
     void showChoice();
@@ -56,6 +66,8 @@ class DuoConnectScene : public engine::Layer {
     void stopPolling();
     void disableButtons();
     void leaveTo(engine::Scene* next);
+    void showQuestion(const std::string& partner);
+    void hideQuestion();
 
     bool newGame = true;
     bool connectRequested = false;
@@ -70,4 +82,9 @@ class DuoConnectScene : public engine::Layer {
     Button* internetButton = nullptr;
     duo::OnlinePanel* online = nullptr;
     bool leaving = false;
+    duo::Confirmation confirmation = duo::Confirmation::None;
+    engine::Sprite* question = nullptr;
+    engine::Label* questionLabel = nullptr;
+    Button* yesButton = nullptr;
+    Button* noButton = nullptr;
 };

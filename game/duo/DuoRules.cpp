@@ -108,16 +108,42 @@ PairingStep pairingStep(const PairingInput& in) {
     // The link is still trying: wait.
     if (in.connectRequested && in.connecting) return step;
 
-    // The attempt is over: the first thing to say to the peer, or the buttons back.
+    // The partner's player said no: it is left, and this player sees why.
+    if (in.peerAnswered && !in.peerAccepted && in.confirmation != Confirmation::Started) {
+        step.clearRequest = true;
+        step.status = "DuoConnectDeclined";
+        step.leavePartner = true;
+        step.hideQuestion = true;
+        step.stopPolling = true;
+        step.showButtons = true;
+        return step;
+    }
+
+    // The attempt is over: ask this player about the partner found, or the buttons back.
     if (in.connectRequested) {
         step.clearRequest = true;
         if (in.connected) {
-            step.status = "DuoConnectTryingToConnect";
-            (in.newGame ? step.sendUserInfo : step.sendGameInfo) = true;
+            step.askPartner = true;
         } else {
             step.status = failureStatus(in.failure);
             step.stopPolling = true;
             step.showButtons = true;
+        }
+        return step;
+    }
+
+    // The question asked: nothing of the match is said before both said yes.
+    if (in.confirmation == Confirmation::Asking || in.confirmation == Confirmation::Accepted) {
+        if (!in.connected) {
+            step.status = "DuoConnectLost";
+            step.leavePartner = true;
+            step.hideQuestion = true;
+            step.stopPolling = true;
+            step.showButtons = true;
+        } else if (in.confirmation == Confirmation::Accepted && in.peerAnswered) {
+            step.status = "DuoConnectTryingToConnect";
+            step.started = true;
+            (in.newGame ? step.sendUserInfo : step.sendGameInfo) = true;
         }
         return step;
     }

@@ -93,6 +93,15 @@ enum class LinkFailure {
 // The key of the status text that says so (nullptr for None: the text stays).
 const char* failureStatus(LinkFailure failure);
 
+// Before anything of a match is said, both players confirm the partner found
+// ("Jouer avec Ana ?"): a stranger on the network is never taken unseen.
+enum class Confirmation {
+    None,      // no partner found yet
+    Asking,    // the question is on the screen
+    Accepted,  // this player said yes; the partner's answer is awaited
+    Started,   // both said yes: the match's first message is sent
+};
+
 // What the pairing poll knows at a tick.
 struct PairingInput {
     bool connectRequested = false;  // the player asked for a connection and no answer was taken yet
@@ -105,6 +114,9 @@ struct PairingInput {
     bool localMatchEmpty = false;             // this device's match has no game counted yet
     bool peerMatchEmpty = false;              // nor the one the peer sent
     LinkFailure failure = LinkFailure::None;
+    Confirmation confirmation = Confirmation::None;
+    bool peerAnswered = false;  // the partner's player answered the question
+    bool peerAccepted = false;  // and said yes
 };
 
 // What the screen does at that tick, in this order.
@@ -122,6 +134,10 @@ struct PairingStep {
     bool takePeerMatch =
         false;  // this device is a game behind: it takes the peer's match, then opens the game handler
     bool dropEmptyMatch = false;  // this device's match was only set up: it is left for a new one
+    bool askPartner = false;      // a partner found: ask this player whether to play with it
+    bool started = false;         // both said yes: the first message of the match goes now
+    bool leavePartner = false;    // the partner said no, or went away before both said yes
+    bool hideQuestion = false;
 };
 
 PairingStep pairingStep(const PairingInput& in);

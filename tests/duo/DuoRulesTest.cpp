@@ -138,6 +138,18 @@ duo::PairingInput input(bool requested, bool connecting, bool connected, bool ne
     in.userInfoReceived = userInfo;
     in.gameInfoReceived = gameInfo;
     in.agreement = sameMatch ? duo::Agreement::Same : duo::Agreement::Differ;
+    // Past the attempt, both players have said yes unless a tick says otherwise.
+    in.confirmation = requested ? duo::Confirmation::None : duo::Confirmation::Started;
+    return in;
+}
+
+// Connected, the question about the partner asked: this player's answer so far, the partner's.
+duo::PairingInput asked(duo::Confirmation confirmation, bool peerAnswered, bool peerAccepted, bool newGame = true,
+                        bool connected = true) {
+    duo::PairingInput in = input(false, false, connected, newGame);
+    in.confirmation = confirmation;
+    in.peerAnswered = peerAnswered;
+    in.peerAccepted = peerAccepted;
     return in;
 }
 
@@ -166,6 +178,10 @@ std::string describe(const duo::PairingStep& s) {
     flag(s.clearGameInfo, "clearGameInfo");
     flag(s.takePeerMatch, "takePeerMatch");
     flag(s.dropEmptyMatch, "dropEmptyMatch");
+    flag(s.askPartner, "askPartner");
+    flag(s.started, "started");
+    flag(s.leavePartner, "leavePartner");
+    flag(s.hideQuestion, "hideQuestion");
     return out;
 }
 
@@ -185,12 +201,52 @@ TEST(DuoRulesTest, EachTickOfThePairingPollDoesWhatTheLinkReportsCallsFor) {
          "clearRequest status=DuoConnectRefused stopPolling showButtons"},
         {"the partner did not speak our language", failed(duo::LinkFailure::Lost),
          "clearRequest status=DuoConnectLost stopPolling showButtons"},
-        {"connected for a new match: who plays here", input(true, false, true, true),
-         "clearRequest status=DuoConnectTryingToConnect sendUserInfo"},
-        {"connected to go on: where the match stands", input(true, false, true, false),
-         "clearRequest status=DuoConnectTryingToConnect sendGameInfo"},
+        {"connected for a new match: this player is asked about the partner", input(true, false, true, true),
+         "clearRequest askPartner"},
+        {"connected to go on: this player is asked about the partner", input(true, false, true, false),
+         "clearRequest askPartner"},
         {"what the peer sent waits for the attempt to be over", input(true, false, true, true, true),
-         "clearRequest status=DuoConnectTryingToConnect sendUserInfo"},
+         "clearRequest askPartner"},
+        {"the question on the screen, the partner silent", asked(duo::Confirmation::Asking, false, false), ""},
+        {"the partner said yes first: this player's answer awaited", asked(duo::Confirmation::Asking, true, true),
+         ""},
+        {"this player said yes: the partner's answer awaited", asked(duo::Confirmation::Accepted, false, false),
+         ""},
+        {"both said yes for a new match: who plays here", asked(duo::Confirmation::Accepted, true, true),
+         "status=DuoConnectTryingToConnect sendUserInfo started"},
+        {"both said yes to go on: where the match stands", asked(duo::Confirmation::Accepted, true, true, false),
+         "status=DuoConnectTryingToConnect sendGameInfo started"},
+        {"who the partner is, sent before any yes, is not taken",
+         [] {
+             duo::PairingInput in = asked(duo::Confirmation::Asking, false, false);
+             in.userInfoReceived = true;
+             return in;
+         }(),
+         ""},
+        {"where the partner's match stands, sent before any yes, is not taken",
+         [] {
+             duo::PairingInput in = asked(duo::Confirmation::Accepted, false, false, false);
+             in.gameInfoReceived = true;
+             in.agreement = duo::Agreement::Same;
+             return in;
+         }(),
+         ""},
+        {"the partner said no while this player is asked", asked(duo::Confirmation::Asking, true, false),
+         "clearRequest status=DuoConnectDeclined stopPolling showButtons leavePartner hideQuestion"},
+        {"the partner said no to this player's yes", asked(duo::Confirmation::Accepted, true, false),
+         "clearRequest status=DuoConnectDeclined stopPolling showButtons leavePartner hideQuestion"},
+        {"the partner said no before the attempt was taken",
+         [] {
+             duo::PairingInput in = input(true, false, false, true);
+             in.peerAnswered = true;
+             in.failure = duo::LinkFailure::Lost;
+             return in;
+         }(),
+         "clearRequest status=DuoConnectDeclined stopPolling showButtons leavePartner hideQuestion"},
+        {"the partner went away before any answer", asked(duo::Confirmation::Asking, false, false, true, false),
+         "status=DuoConnectLost stopPolling showButtons leavePartner hideQuestion"},
+        {"the partner went away after this player's yes", asked(duo::Confirmation::Accepted, false, false, false, false),
+         "status=DuoConnectLost stopPolling showButtons leavePartner hideQuestion"},
         {"connected, the peer has not answered yet", input(false, false, true, true), ""},
         {"the peer is known: the setup opens", input(false, false, true, true, true),
          "stopPolling openDuoScene"},

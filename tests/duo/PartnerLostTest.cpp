@@ -16,6 +16,7 @@
 #include "engine/Label.h"
 #include "letters/LettresScene.h"
 #include "match/FeedBackScene.h"
+#include "match/FeedbackRules.h"
 #include "match/GameHandlerScene.h"
 #include "numbers/ChiffresScene.h"
 
@@ -28,7 +29,11 @@ class StandInLink : public bridge::PeerLink {
   public:
     void startSearch(const std::string&) override { state_ = searchOutcome; }
     void disconnect() override { state_ = LinkState::Idle; }
-    void service(const std::function<bool(const duowire::Message&)>&) override {}
+    void service(const std::function<bool(const duowire::Message&)>& deliver) override {
+        std::vector<duowire::Message> now;
+        now.swap(incoming);
+        for (const duowire::Message& m : now) deliver(m);
+    }
     void send(const duowire::Message& m) override { sent.push_back(m); }
     LinkState state() const override { return state_; }
     bool isHost() const override { return host; }
@@ -38,6 +43,7 @@ class StandInLink : public bridge::PeerLink {
     LinkState searchOutcome = LinkState::Searching;
     bool host = true;
     std::vector<duowire::Message> sent;
+    std::vector<duowire::Message> incoming;  // what the partner sends, delivered at the next frame
 
   private:
     LinkState state_ = LinkState::Idle;
@@ -188,8 +194,11 @@ TEST_F(PartnerLostTest, ThePairingScreenSaysHowTheSearchWent) {
     link.set(LinkState::Connected);
     engine::Driver::wait(0.2f);
     const engine::Label* status = shown<DuoConnectScene>()->getStatusLabel();
-    EXPECT_NE(status->getString().find("Partenaire trouvé\u00a0: Bob"), std::string::npos)
-        << status->getString();
+    ASSERT_TRUE(offered("GFX/COMMON/bt_oui"));
+    tapButton("GFX/COMMON/bt_oui");
+    link.incoming.push_back(duowire::answer(true));
+    engine::Driver::wait(0.2f);
+    EXPECT_NE(status->getString().find("Partenaire trouvé\u00a0: Bob"), std::string::npos) << status->getString();
     EXPECT_TRUE(screenshot("duo/connect-found.png"));
     ASSERT_FALSE(link.sent.empty());
     EXPECT_EQ(link.sent.back(), duowire::userInfo("Léa", 3));
@@ -208,6 +217,88 @@ TEST_F(PartnerLostTest, ThePairingScreenSaysHowTheSearchWent) {
     ASSERT_EQ(link.state(), LinkState::Searching);
     engine::Driver::back();
     EXPECT_EQ(link.state(), LinkState::Idle);
+}
+
+TEST_F(PartnerLostTest, BothPlayersConfirmThePartnerFoundBeforeAnythingOfTheMatchIsSaid) {
+    using duowire::answer;
+    struct Case {
+        const char* name;
+        bool partnerFirst;                   // the partner's answer comes before this player's
+        bool partnerSays;                    // the partner's answer
+        std::function<void()> thisPlayer;    // this player's answer (nothing: none)
+        bool matchStarts;
+        const char* status;                  // the status after both answers ("": the search again)
+        std::vector<duowire::Message> sent;  // what this game told the partner
+    };
+    auto yes = [] { tapButton("GFX/COMMON/bt_oui"); };
+    auto no = [] { tapButton("GFX/COMMON/bt_non"); };
+    auto backKey = [] {
+        engine::Driver::back();
+        engine::Driver::frames(1);
+    };
+    const Case cases[] = {
+        {"both say yes, this player first", false, true, yes, true, "DuoConnectTryingToConnect",
+         {answer(true), duowire::userInfo("Léa", 3)}},
+        {"both say yes, the partner first", true, true, yes, true, "DuoConnectTryingToConnect",
+         {answer(true), duowire::userInfo("Léa", 3)}},
+        {"this player says no", true, true, no, false, "", {answer(false)}},
+        {"the back key on the question says no", false, true, backKey, false, "", {answer(false)}},
+        {"the partner says no to this player's yes", false, false, yes, false, "DuoConnectDeclined",
+         {answer(true)}},
+        {"the partner says no while this player is asked", true, false, nullptr, false, "DuoConnectDeclined", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        context()->initUserProfile(1);
+        makeProfile(1, "Léa", 3);
+        context()->setGameMode(2);
+        store()->setBoolForKey("currentDuoNewGame_p1", true);
+        store()->setBoolForKey("startsInDuoConnect_p1", false);
+        store()->flush();
+        link.set(LinkState::Idle);
+        link.sent.clear();
+        showScene(DuoConnectScene::scene());
+        engine::Driver::tap(908, 52);
+        link.set(LinkState::Connected);
+        engine::Driver::wait(0.2f);
+        DuoConnectScene* screen = shown<DuoConnectScene>();
+        ASSERT_TRUE(screen->isAsking());
+        EXPECT_EQ(screen->getQuestionLabel()->getString(),
+                  feedback::formatText(gLocalizedString("DuoConnectAskPartner"), {"Bob"}));
+        EXPECT_TRUE(screen->getQuestionLabel()->fitsBox());
+        EXPECT_TRUE(offered("GFX/COMMON/bt_oui"));
+        EXPECT_TRUE(offered("GFX/COMMON/bt_non"));
+        EXPECT_FALSE(offered("GFX/COMMON/bt_retour"));  // under the question
+        if (c.partnerFirst) {
+            link.incoming.push_back(answer(c.partnerSays));
+            engine::Driver::wait(0.2f);
+        }
+        if (c.thisPlayer && screen->isAsking()) c.thisPlayer();
+        if (!c.partnerFirst) {
+            // Nothing of the match before the partner's answer.
+            EXPECT_FALSE(store()->getBoolForKey("startsInDuoConnect_p1"));
+            link.incoming.push_back(answer(c.partnerSays));
+        }
+        engine::Driver::wait(0.2f);
+        EXPECT_FALSE(screen->isAsking());
+        EXPECT_EQ(link.sent, c.sent);
+        EXPECT_EQ(store()->getBoolForKey("startsInDuoConnect_p1"), c.matchStarts);
+        const engine::Label* status = screen->getStatusLabel();
+        if (std::string(c.status) == "DuoConnectDeclined") {
+            EXPECT_EQ(status->getString(), feedback::formatText(gLocalizedString("DuoConnectDeclined"), {"Bob"}));
+            EXPECT_TRUE(status->fitsBox());
+            EXPECT_EQ(link.state(), LinkState::Idle);
+            EXPECT_TRUE(offered("GFX/COMMON/bt_play"));
+            EXPECT_TRUE(offered("GFX/COMMON/bt_retour"));
+        } else if (c.matchStarts) {
+            EXPECT_EQ(status->getString(), feedback::formatText(gLocalizedString("DuoConnectFound"), {"Bob"}));
+        } else {
+            // Back to looking for another partner.
+            EXPECT_EQ(link.state(), LinkState::Searching);
+            EXPECT_EQ(status->getString(), gLocalizedString("DuoConnectSearching"));
+            EXPECT_TRUE(screen->isPolling());
+        }
+    }
 }
 
 TEST_F(PartnerLostTest, EveryScreenOfAConnectedMatchShowsTheLossAndLeadsBackToTheDuoSetup) {

@@ -4,12 +4,18 @@
 // numbers round and of a letters round, then continued once the killed game
 // is started again, and matches left from the standings by Retour or the
 // menu. Afterwards both stores hold the same match, mirrored. Both players
-// answer for real (DuoPlayers.h's referee).
+// answer for real (DuoPlayers.h's referee). A stranger who says hello during
+// the search is asked about, declined, and the real pair then plays.
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "DuoPlayers.h"
+#include "bridge/DuoWire.h"
 
 namespace {
 
@@ -18,7 +24,8 @@ using namespace duoplay;
 // ---- the players' scripts on the local network ----
 
 std::string pairNewMatch(bool host, const std::string& shots) {
-    return toPairing() + toConnectedDuo() + "wait 0.5\ntap 908 52\n" + setUpNewMatch(host, shots);
+    return toPairing() + toConnectedDuo() + "wait 0.5\ntap 908 52\n" + confirmPartner(host ? "Bob" : "Ana") +
+           setUpNewMatch(host, shots);
 }
 
 // The lost partner shown, then back to the duo setup and on to link again and continue.
@@ -29,7 +36,7 @@ std::string afterLoss(const std::string& shot) {
            "\n"
            "tap 908 52\n"
            "until DuoScene 30\nwait 0.5\ntap 908 52\n"
-           "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n"
+           "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n" + confirmPartner() +
            "until GameHandlerScene 60\n";
 }
 
@@ -38,7 +45,7 @@ std::string continueMatch() {
     return toPairing() +
            "tap 350 160\ntap 856 36\n"  // the match in progress, validate
            "until DuoScene 30\nwait 0.5\ntap 908 52\n"
-           "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n"
+           "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n" + confirmPartner() +
            "until GameHandlerScene 60\n";
 }
 
@@ -179,10 +186,9 @@ TEST_F(DuoMatchTest, RetourOrTheMenuOnTheStandingsLeavesThePartnerWhoCanGoOnWith
                       guestOnStandings2 = shot("retour-guest-standings-2");
     for (const std::string& f : {guestOnStandings1, guestOnStandings2}) fs::remove(f);
     const std::string toStandings = "until GameHandlerScene 90\nsleep 0.5\n";
-    const std::string relink =
-        "until DuoScene 30\nwait 0.5\ntap 908 52\n"
-        "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n"
-        "until GameHandlerScene 60\n";
+    const std::string relink = "until DuoScene 30\nwait 0.5\ntap 908 52\n"
+                               "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n" + confirmPartner() +
+                               "until GameHandlerScene 60\n";
     const std::string hostScript = pairNewMatch(true, (shots_ / "retour-host").string()) + startNextGame() +
                                    numbersRound(dir_, "ana", 1, 0) + toFeedbackAndOn() + toStandings +
                                    "play-file 120 " + releaseWhen(guestOnStandings1) + "\n" + "tap 52 52\n" +
@@ -212,6 +218,89 @@ TEST_F(DuoMatchTest, RetourOrTheMenuOnTheStandingsLeavesThePartnerWhoCanGoOnWith
     EXPECT_EQ(a.match[2], 2);
     EXPECT_GT(a.match[3], b.match[3]);  // the host answered better in both
     EXPECT_EQ(a.match, mirrored(b.match));
+}
+
+// Another program on this machine that speaks the game's language and says hello as "Eve".
+struct Eve {
+    Eve() {
+        enet_initialize();
+        host = enet_host_create(nullptr, 1, 1, 0, 0);
+        host->checksum = enet_crc32;
+    }
+    ~Eve() {
+        enet_host_destroy(host);
+        enet_deinitialize();
+    }
+    // What the game does with her within `seconds`, as messages; "gone" once it leaves her.
+    std::vector<std::string> sayHello(int port, int seconds) {
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = static_cast<enet_uint16>(port);
+        ENetPeer* peer = enet_host_connect(host, &address, 1, 0);
+        std::vector<std::string> seen;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            ENetEvent event;
+            while (enet_host_service(host, &event, 0) > 0) {
+                if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                    const auto bytes = duowire::encode(duowire::hello("1.0", 0x5eed, "Eve"));
+                    enet_peer_send(peer, 0,
+                                   enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+                    enet_host_flush(host);
+                } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                    const duowire::Decoded d = duowire::decode(event.packet->data, event.packet->dataLength);
+                    if (d.ok() && d.message.type == duowire::Type::Hello) seen.push_back("hello");
+                    else if (d.ok() && d.message == duowire::answer(false)) seen.push_back("no");
+                    else seen.push_back(d.ok() ? "type " + std::to_string(static_cast<int>(d.message.type)) : d.error);
+                    enet_packet_destroy(event.packet);
+                } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                    seen.push_back("gone");
+                    return seen;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return seen;
+    }
+    ENetHost* host = nullptr;
+};
+
+TEST_F(DuoMatchTest, AStrangerWhoSaysHelloDuringTheSearchIsDeclinedAndTheRealPairPlays) {
+    const fs::path searching = shots_ / "stranger-host-searching.png";
+    const fs::path guestGo = dir_ / "guest-go.txt";
+    fs::remove(searching);
+    // The host looks for a partner; Eve is found first: asked about, she is declined, and the search goes on.
+    const std::string hostScript = toPairing() + "tap 348 92\ntap 856 36\nuntil DuoConnectScene 30\n"
+                                   "wait 0.5\ntap 908 52\nscreenshot " + searching.string() + "\n"
+                                   "until-text 30 Jouer avec Eve\nscreenshot " + shot("stranger-host-asked") +
+                                   "\ntap 240 80\n" + confirmPartner("Bob") +
+                                   "until DuoScene 30\nwait 0.5\nsleep 2\ntap 908 52\n"
+                                   "until GameHandlerScene 60\nwait 1\n";
+    // The guest starts looking once Eve has been sent away.
+    const std::string guestScript = toPairing() + "tap 348 92\ntap 856 36\nuntil DuoConnectScene 30\n"
+                                    "play-file 90 " + guestGo.string() + "\n"
+                                    "until GameHandlerScene 60\nwait 1\n";
+    host_.start(hostScript);
+    guest_.start(guestScript);
+    ASSERT_TRUE(waitForFile(searching, host_, 120));
+    Eve eve;
+    const std::vector<std::string> seen = eve.sayHello(host_.port, 60);
+    // The game greets her, then tells her no and leaves her: she never gets a word of a match.
+    EXPECT_EQ(seen, (std::vector<std::string>{"hello", "no", "gone"}));
+    std::ofstream(guestGo) << "wait 0.5\ntap 908 52\n" + confirmPartner("Ana") + "until DuoScene 30\nwait 0.5\n"
+                              "sleep 2\ntap 908 52\n";
+    EXPECT_EQ(host_.finish(), 0) << host_.output();
+    EXPECT_EQ(guest_.finish(), 0) << guest_.output();
+    const std::string hostLog = host_.output(), guestLog = guest_.output();
+    EXPECT_NE(hostLog.find("linked with Eve"), std::string::npos);
+    EXPECT_NE(hostLog.find("the player declined the partner found"), std::string::npos);
+    EXPECT_NE(hostLog.find("linked with Bob"), std::string::npos);
+    EXPECT_NE(guestLog.find("linked with Ana"), std::string::npos);
+    EXPECT_EQ(guestLog.find("Eve"), std::string::npos);
+    // Both set up the same match with each other.
+    const Stored a = stored(host_), b = stored(guest_);
+    EXPECT_EQ(a.guest, "Bob");
+    EXPECT_EQ(b.guest, "Ana");
 }
 
 }  // namespace

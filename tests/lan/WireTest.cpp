@@ -47,6 +47,8 @@ TEST(DuoWire, EveryMessageComesBackAsItWasSent) {
         duowire::longestWord(""),
         duowire::userWord("zorm", true),
         duowire::userWord("", false),
+        duowire::answer(true),
+        duowire::answer(false),
     };
     for (const Message& m : messages) {
         SCOPED_TRACE(static_cast<int>(m.type));
@@ -135,6 +137,10 @@ TEST(DuoWire, APacketWithAnythingWrongIsRefusedWithItsReason) {
         {"word with a letter of another alphabet", withText(19, "\xce\xb1\xce\xb2", {1}), "word"},
         {"word not UTF-8", withText(19, "\xc3t\xc3", {1}), "word"},
         {"text longer than the packet", {18, 5, 'a', 'b'}, "malformed"},
+        {"answer with no yes or no", {20}, "malformed"},
+        {"answer neither yes nor no", {20, 2}, "malformed"},
+        {"answer with a byte more", {20, 1, 0}, "trailing"},
+        {"type after the answer", {21, 1}, "unknown message type 21"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,6 +59,11 @@ inline std::string toPairing() {
            "wait 1\n";
 }
 
+// The pairing screen's question about the partner found, answered yes (Oui).
+inline std::string confirmPartner(const std::string& name = "") {
+    return "until-text 30 Jouer avec " + name + "\nwait 0.3\ntap 720 80\n";
+}
+
 // From the match-mode select to the pairing screen of the connected duo.
 inline std::string toConnectedDuo() {
     return "tap 348 92\n"  // "Duo connecté"

@@ -101,6 +101,7 @@ class TestHost : public bridge::Host {
     void sendLetter(const std::string& letter, int kind) override { call("sendLetter", {letter, kind}); }
     void sendLongestWord(const std::string& word) override { call("sendLongestWord", {word}); }
     void sendUserWord(const std::string& word, bool valid) override { call("sendUserWord", {word, valid}); }
+    void sendAnswer(bool yes) override { call("sendAnswer", {yes}); }
 
     void serviceFrame(float) override {}
 

@@ -290,6 +290,9 @@ std::map<std::string, std::string> expectedConversions() {
         {"SaveFailedText", "s"},
         {"DictionaryUnreadableText", "s"},
         {"DuoConnectFound", "s"},
+        {"DuoConnectAskPartner", "s"},
+        {"DuoConnectAwaitAnswer", "s"},
+        {"DuoConnectDeclined", "s"},
         {"DuoSceneHostChoosesCount", "s"},
         {"DuoSceneWaitHost", "s"},
         {"SpeakNumbersDraw", "si"},
@@ -360,7 +363,7 @@ const std::vector<Fit> kFits = {
     {"GHDrawRound|GHP[12]WinRound|GHroundCount|GHNewAdvTitle|DuoQuitText|SoloLooseProgressText|"
      "CreateProfileResetGamesText|ResetProfileSceneText|WelcomeSceneFirstText|TipsSceneTexte|"
      "DuoConnectedWait|DuoSceneNewGame|DuoSceneContinuGame.*|DuoSceneStartConnected|DuoSceneHostChoosesCount|"
-     "DuoSceneWaitHost|"
+     "DuoSceneWaitHost|DuoConnectAskPartner|"
      "FeedBackSceneCH(_Goal|_BestLCEB|_BestResu|_Solution|Answer)|FeedBackSceneLT(_PLong|_BestResu|Answer)|"
      "RewardsName|StatsName",
      47, 3, false},
@@ -372,8 +375,8 @@ const std::vector<Fit> kFits = {
     {"Help.*TextesP\\d(Click)?|Help(Chiffres|Lettres)TextesClavier", 40, 12, true},
     {"HelpCreditTeam", 40, 3, true},
     {"HelpCreditTeamDefault", 30, 1, true},
-    {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu|Searching|Found|NoPartner|Refused|Lost)(Click)?", 36,
-     12, true},
+    {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu|Searching|Found|NoPartner|Refused|Lost|AwaitAnswer|Declined)(Click)?", 36, 12,
+     true},
     // The duo server's way in: a box 680 x 180 at 28 over its buttons (the statuses of a
     // search also show there), and the invitation's code at 96.
     {"DuoConnectOnlineCodePlaceholder", 8, 1, false},

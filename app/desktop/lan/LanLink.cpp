@@ -137,7 +137,8 @@ void LanLink::startSearch(const std::string& playerName) {
 void LanLink::disconnect() {
     if (!host_) return;
     if (partner_) {
-        enet_peer_disconnect(partner_, 0);
+        // What was said last (a player's no to this partner) reaches it before the goodbye.
+        enet_peer_disconnect_later(partner_, 0);
         partner_ = nullptr;
     }
     while (!pending_.empty()) dropPending(pending_.back().peer, false);
