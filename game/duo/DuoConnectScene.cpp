@@ -191,10 +191,10 @@ bool DuoConnectScene::init() {
     questionLabel->setColor(layout::kGrey);
     questionLabel->setPosition(kQuestionAt);
     question->addChild(questionLabel);
-    yesButton = Button::buttonWithImage("GFX/COMMON/bt_oui", this, engine::menuSelector(&DuoConnectScene::answerYes),
-                                        false, kYesAt);
-    noButton = Button::buttonWithImage("GFX/COMMON/bt_non", this, engine::menuSelector(&DuoConnectScene::answerNo),
-                                       false, kNoAt);
+    yesButton = Button::buttonWithImage("GFX/COMMON/bt_oui", this,
+                                        engine::menuSelector(&DuoConnectScene::answerYes), false, kYesAt);
+    noButton = Button::buttonWithImage("GFX/COMMON/bt_non", this,
+                                       engine::menuSelector(&DuoConnectScene::answerNo), false, kNoAt);
     question->addChild(yesButton);
     question->addChild(noButton);
     return true;

@@ -144,8 +144,8 @@ duo::PairingInput input(bool requested, bool connecting, bool connected, bool ne
 }
 
 // Connected, the question about the partner asked: this player's answer so far, the partner's.
-duo::PairingInput asked(duo::Confirmation confirmation, bool peerAnswered, bool peerAccepted, bool newGame = true,
-                        bool connected = true) {
+duo::PairingInput asked(duo::Confirmation confirmation, bool peerAnswered, bool peerAccepted,
+                        bool newGame = true, bool connected = true) {
     duo::PairingInput in = input(false, false, connected, newGame);
     in.confirmation = confirmation;
     in.peerAnswered = peerAnswered;
@@ -207,14 +207,16 @@ TEST(DuoRulesTest, EachTickOfThePairingPollDoesWhatTheLinkReportsCallsFor) {
          "clearRequest askPartner"},
         {"what the peer sent waits for the attempt to be over", input(true, false, true, true, true),
          "clearRequest askPartner"},
-        {"the question on the screen, the partner silent", asked(duo::Confirmation::Asking, false, false), ""},
-        {"the partner said yes first: this player's answer awaited", asked(duo::Confirmation::Asking, true, true),
+        {"the question on the screen, the partner silent", asked(duo::Confirmation::Asking, false, false),
          ""},
-        {"this player said yes: the partner's answer awaited", asked(duo::Confirmation::Accepted, false, false),
-         ""},
+        {"the partner said yes first: this player's answer awaited",
+         asked(duo::Confirmation::Asking, true, true), ""},
+        {"this player said yes: the partner's answer awaited",
+         asked(duo::Confirmation::Accepted, false, false), ""},
         {"both said yes for a new match: who plays here", asked(duo::Confirmation::Accepted, true, true),
          "status=DuoConnectTryingToConnect sendUserInfo started"},
-        {"both said yes to go on: where the match stands", asked(duo::Confirmation::Accepted, true, true, false),
+        {"both said yes to go on: where the match stands",
+         asked(duo::Confirmation::Accepted, true, true, false),
          "status=DuoConnectTryingToConnect sendGameInfo started"},
         {"who the partner is, sent before any yes, is not taken",
          [] {
@@ -243,9 +245,11 @@ TEST(DuoRulesTest, EachTickOfThePairingPollDoesWhatTheLinkReportsCallsFor) {
              return in;
          }(),
          "clearRequest status=DuoConnectDeclined stopPolling showButtons leavePartner hideQuestion"},
-        {"the partner went away before any answer", asked(duo::Confirmation::Asking, false, false, true, false),
+        {"the partner went away before any answer",
+         asked(duo::Confirmation::Asking, false, false, true, false),
          "status=DuoConnectLost stopPolling showButtons leavePartner hideQuestion"},
-        {"the partner went away after this player's yes", asked(duo::Confirmation::Accepted, false, false, false, false),
+        {"the partner went away after this player's yes",
+         asked(duo::Confirmation::Accepted, false, false, false, false),
          "status=DuoConnectLost stopPolling showButtons leavePartner hideQuestion"},
         {"connected, the peer has not answered yet", input(false, false, true, true), ""},
         {"the peer is known: the setup opens", input(false, false, true, true, true),

@@ -198,7 +198,8 @@ TEST_F(PartnerLostTest, ThePairingScreenSaysHowTheSearchWent) {
     tapButton("GFX/COMMON/bt_oui");
     link.incoming.push_back(duowire::answer(true));
     engine::Driver::wait(0.2f);
-    EXPECT_NE(status->getString().find("Partenaire trouvé\u00a0: Bob"), std::string::npos) << status->getString();
+    EXPECT_NE(status->getString().find("Partenaire trouvé\u00a0: Bob"), std::string::npos)
+        << status->getString();
     EXPECT_TRUE(screenshot("duo/connect-found.png"));
     ASSERT_FALSE(link.sent.empty());
     EXPECT_EQ(link.sent.back(), duowire::userInfo("Léa", 3));
@@ -223,9 +224,9 @@ TEST_F(PartnerLostTest, BothPlayersConfirmThePartnerFoundBeforeAnythingOfTheMatc
     using duowire::answer;
     struct Case {
         const char* name;
-        bool partnerFirst;                   // the partner's answer comes before this player's
-        bool partnerSays;                    // the partner's answer
-        std::function<void()> thisPlayer;    // this player's answer (nothing: none)
+        bool partnerFirst;                 // the partner's answer comes before this player's
+        bool partnerSays;                  // the partner's answer
+        std::function<void()> thisPlayer;  // this player's answer (nothing: none)
         bool matchStarts;
         const char* status;                  // the status after both answers ("": the search again)
         std::vector<duowire::Message> sent;  // what this game told the partner
@@ -237,15 +238,36 @@ TEST_F(PartnerLostTest, BothPlayersConfirmThePartnerFoundBeforeAnythingOfTheMatc
         engine::Driver::frames(1);
     };
     const Case cases[] = {
-        {"both say yes, this player first", false, true, yes, true, "DuoConnectTryingToConnect",
+        {"both say yes, this player first",
+         false,
+         true,
+         yes,
+         true,
+         "DuoConnectTryingToConnect",
          {answer(true), duowire::userInfo("Léa", 3)}},
-        {"both say yes, the partner first", true, true, yes, true, "DuoConnectTryingToConnect",
+        {"both say yes, the partner first",
+         true,
+         true,
+         yes,
+         true,
+         "DuoConnectTryingToConnect",
          {answer(true), duowire::userInfo("Léa", 3)}},
         {"this player says no", true, true, no, false, "", {answer(false)}},
         {"the back key on the question says no", false, true, backKey, false, "", {answer(false)}},
-        {"the partner says no to this player's yes", false, false, yes, false, "DuoConnectDeclined",
+        {"the partner says no to this player's yes",
+         false,
+         false,
+         yes,
+         false,
+         "DuoConnectDeclined",
          {answer(true)}},
-        {"the partner says no while this player is asked", true, false, nullptr, false, "DuoConnectDeclined", {}},
+        {"the partner says no while this player is asked",
+         true,
+         false,
+         nullptr,
+         false,
+         "DuoConnectDeclined",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,13 +307,15 @@ TEST_F(PartnerLostTest, BothPlayersConfirmThePartnerFoundBeforeAnythingOfTheMatc
         EXPECT_EQ(store()->getBoolForKey("startsInDuoConnect_p1"), c.matchStarts);
         const engine::Label* status = screen->getStatusLabel();
         if (std::string(c.status) == "DuoConnectDeclined") {
-            EXPECT_EQ(status->getString(), feedback::formatText(gLocalizedString("DuoConnectDeclined"), {"Bob"}));
+            EXPECT_EQ(status->getString(),
+                      feedback::formatText(gLocalizedString("DuoConnectDeclined"), {"Bob"}));
             EXPECT_TRUE(status->fitsBox());
             EXPECT_EQ(link.state(), LinkState::Idle);
             EXPECT_TRUE(offered("GFX/COMMON/bt_play"));
             EXPECT_TRUE(offered("GFX/COMMON/bt_retour"));
         } else if (c.matchStarts) {
-            EXPECT_EQ(status->getString(), feedback::formatText(gLocalizedString("DuoConnectFound"), {"Bob"}));
+            EXPECT_EQ(status->getString(),
+                      feedback::formatText(gLocalizedString("DuoConnectFound"), {"Bob"}));
         } else {
             // Back to looking for another partner.
             EXPECT_EQ(link.state(), LinkState::Searching);

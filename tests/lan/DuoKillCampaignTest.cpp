@@ -156,11 +156,11 @@ class Pair {
         if (continuing) {
             s += "tap 350 160\ntap 856 36\n"
                  "until DuoScene 30\nwait 0.5\ntap 908 52\n"
-                 "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n" + confirmPartner() +
-                 "until GameHandlerScene 60\n";
+                 "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n" +
+                 confirmPartner() + "until GameHandlerScene 60\n";
         } else {
-            s += "tap 348 92\ntap 856 36\nuntil DuoConnectScene 30\nwait 0.5\ntap 908 52\n" + confirmPartner() +
-                 "until DuoScene 30\nwait 0.5\n";
+            s += "tap 348 92\ntap 856 36\nuntil DuoConnectScene 30\nwait 0.5\ntap 908 52\n" +
+                 confirmPartner() + "until DuoScene 30\nwait 0.5\n";
             s += host ? "tap 320 120\nwait 0.3\ntap 320 120\nwait 0.3\nsleep 1\ntap 908 52\n"
                       : "sleep 1\ntap 908 52\n";
         }

@@ -36,8 +36,8 @@ std::string afterLoss(const std::string& shot) {
            "\n"
            "tap 908 52\n"
            "until DuoScene 30\nwait 0.5\ntap 908 52\n"
-           "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n" + confirmPartner() +
-           "until GameHandlerScene 60\n";
+           "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n" +
+           confirmPartner() + "until GameHandlerScene 60\n";
 }
 
 // A game started again goes on with the match in progress.
@@ -45,8 +45,8 @@ std::string continueMatch() {
     return toPairing() +
            "tap 350 160\ntap 856 36\n"  // the match in progress, validate
            "until DuoScene 30\nwait 0.5\ntap 908 52\n"
-           "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n" + confirmPartner() +
-           "until GameHandlerScene 60\n";
+           "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n" +
+           confirmPartner() + "until GameHandlerScene 60\n";
 }
 
 class DuoMatchTest : public DuoPlayersTest {
@@ -186,9 +186,10 @@ TEST_F(DuoMatchTest, RetourOrTheMenuOnTheStandingsLeavesThePartnerWhoCanGoOnWith
                       guestOnStandings2 = shot("retour-guest-standings-2");
     for (const std::string& f : {guestOnStandings1, guestOnStandings2}) fs::remove(f);
     const std::string toStandings = "until GameHandlerScene 90\nsleep 0.5\n";
-    const std::string relink = "until DuoScene 30\nwait 0.5\ntap 908 52\n"
-                               "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n" + confirmPartner() +
-                               "until GameHandlerScene 60\n";
+    const std::string relink =
+        "until DuoScene 30\nwait 0.5\ntap 908 52\n"
+        "until DuoConnectScene 30\nwait 0.5\ntap 908 52\n" +
+        confirmPartner() + "until GameHandlerScene 60\n";
     const std::string hostScript = pairNewMatch(true, (shots_ / "retour-host").string()) + startNextGame() +
                                    numbersRound(dir_, "ana", 1, 0) + toFeedbackAndOn() + toStandings +
                                    "play-file 120 " + releaseWhen(guestOnStandings1) + "\n" + "tap 52 52\n" +
@@ -249,9 +250,13 @@ struct Eve {
                     enet_host_flush(host);
                 } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
                     const duowire::Decoded d = duowire::decode(event.packet->data, event.packet->dataLength);
-                    if (d.ok() && d.message.type == duowire::Type::Hello) seen.push_back("hello");
-                    else if (d.ok() && d.message == duowire::answer(false)) seen.push_back("no");
-                    else seen.push_back(d.ok() ? "type " + std::to_string(static_cast<int>(d.message.type)) : d.error);
+                    if (d.ok() && d.message.type == duowire::Type::Hello)
+                        seen.push_back("hello");
+                    else if (d.ok() && d.message == duowire::answer(false))
+                        seen.push_back("no");
+                    else
+                        seen.push_back(d.ok() ? "type " + std::to_string(static_cast<int>(d.message.type))
+                                              : d.error);
                     enet_packet_destroy(event.packet);
                 } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
                     seen.push_back("gone");
@@ -270,15 +275,21 @@ TEST_F(DuoMatchTest, AStrangerWhoSaysHelloDuringTheSearchIsDeclinedAndTheRealPai
     const fs::path guestGo = dir_ / "guest-go.txt";
     fs::remove(searching);
     // The host looks for a partner; Eve is found first: asked about, she is declined, and the search goes on.
-    const std::string hostScript = toPairing() + "tap 348 92\ntap 856 36\nuntil DuoConnectScene 30\n"
-                                   "wait 0.5\ntap 908 52\nscreenshot " + searching.string() + "\n"
-                                   "until-text 30 Jouer avec Eve\nscreenshot " + shot("stranger-host-asked") +
-                                   "\ntap 240 80\n" + confirmPartner("Bob") +
+    const std::string hostScript = toPairing() +
+                                   "tap 348 92\ntap 856 36\nuntil DuoConnectScene 30\n"
+                                   "wait 0.5\ntap 908 52\nscreenshot " +
+                                   searching.string() +
+                                   "\n"
+                                   "until-text 30 Jouer avec Eve\nscreenshot " +
+                                   shot("stranger-host-asked") + "\ntap 240 80\n" + confirmPartner("Bob") +
                                    "until DuoScene 30\nwait 0.5\nsleep 2\ntap 908 52\n"
                                    "until GameHandlerScene 60\nwait 1\n";
     // The guest starts looking once Eve has been sent away.
-    const std::string guestScript = toPairing() + "tap 348 92\ntap 856 36\nuntil DuoConnectScene 30\n"
-                                    "play-file 90 " + guestGo.string() + "\n"
+    const std::string guestScript = toPairing() +
+                                    "tap 348 92\ntap 856 36\nuntil DuoConnectScene 30\n"
+                                    "play-file 90 " +
+                                    guestGo.string() +
+                                    "\n"
                                     "until GameHandlerScene 60\nwait 1\n";
     host_.start(hostScript);
     guest_.start(guestScript);
@@ -287,8 +298,9 @@ TEST_F(DuoMatchTest, AStrangerWhoSaysHelloDuringTheSearchIsDeclinedAndTheRealPai
     const std::vector<std::string> seen = eve.sayHello(host_.port, 60);
     // The game greets her, then tells her no and leaves her: she never gets a word of a match.
     EXPECT_EQ(seen, (std::vector<std::string>{"hello", "no", "gone"}));
-    std::ofstream(guestGo) << "wait 0.5\ntap 908 52\n" + confirmPartner("Ana") + "until DuoScene 30\nwait 0.5\n"
-                              "sleep 2\ntap 908 52\n";
+    std::ofstream(guestGo) << "wait 0.5\ntap 908 52\n" + confirmPartner("Ana") +
+                                  "until DuoScene 30\nwait 0.5\n"
+                                  "sleep 2\ntap 908 52\n";
     EXPECT_EQ(host_.finish(), 0) << host_.output();
     EXPECT_EQ(guest_.finish(), 0) << guest_.output();
     const std::string hostLog = host_.output(), guestLog = guest_.output();

@@ -375,8 +375,9 @@ const std::vector<Fit> kFits = {
     {"Help.*TextesP\\d(Click)?|Help(Chiffres|Lettres)TextesClavier", 40, 12, true},
     {"HelpCreditTeam", 40, 3, true},
     {"HelpCreditTeamDefault", 30, 1, true},
-    {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu|Searching|Found|NoPartner|Refused|Lost|AwaitAnswer|Declined)(Click)?", 36, 12,
-     true},
+    {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu|Searching|Found|NoPartner|Refused|Lost|AwaitAnswer|"
+     "Declined)(Click)?",
+     36, 12, true},
     // The duo server's way in: a box 680 x 180 at 28 over its buttons (the statuses of a
     // search also show there), and the invitation's code at 96.
     {"DuoConnectOnlineCodePlaceholder", 8, 1, false},

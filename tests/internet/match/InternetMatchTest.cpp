@@ -135,10 +135,12 @@ class InternetMatchTest : public DuoPlayersTest {
 
     // Both started: Ana invites, Bob joins with the code of her mail.
     void pairAndPlay(const std::string& hostRest, const std::string& guestRest) {
-        host_.start(invite((shots_ / "host").string()) + confirmPartner() + setUpNewMatch(true, (shots_ / "host").string()) + hostRest);
+        host_.start(invite((shots_ / "host").string()) + confirmPartner() +
+                    setUpNewMatch(true, (shots_ / "host").string()) + hostRest);
         const std::string code = codeFromMail();
         ASSERT_EQ(code.size(), 6u) << "no invitation mailed";
-        guest_.start(join(code) + confirmPartner() + setUpNewMatch(false, (shots_ / "guest").string()) + guestRest);
+        guest_.start(join(code) + confirmPartner() + setUpNewMatch(false, (shots_ / "guest").string()) +
+                     guestRest);
     }
 
     fs::path bin_, mails_;
