@@ -25,7 +25,8 @@ const firstStart = (name) =>
 // The main menu to the pairing screen, through the duo's tutorial the first time.
 const toDuo = "wait 2\ntap 680 300\nuntil DuoSelectScene 30\nwait 1\ntap 348 92\ntap 856 36\n" +
   "until FirstPlayScene 30\n" + "wait 0.5\ntap 480 320\n".repeat(5) + "until DuoConnectScene 30\nwait 0.5\n";
-const setUp = (host) => "until DuoScene 60\nwait 0.5\n" +
+// The pairing screen's question about the partner found, answered yes (Oui), then the match's setup.
+const setUp = (host) => "until-text 60 Jouer avec\nwait 0.3\ntap 720 80\nuntil DuoScene 60\nwait 0.5\n" +
   (host ? "tap 320 120\nwait 0.5\ntap 320 120\nwait 0.5\nsleep 2\ntap 908 52\n" : "sleep 2\ntap 908 52\n");
 const nextGame = "until GameHandlerScene 90\nsleep 0.3\ntap 908 52\nsleep 0.3\ntap 908 52\n";
 // The host answers the first plate plus the second, the guest nothing: the host wins each numbers game.
