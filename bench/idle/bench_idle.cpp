@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "core/AppDelegate.h"
+#include "../support/BenchGame.h"
 #include "core/Singleton.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -40,46 +40,15 @@ double processSeconds() {
 // The game started in a window with a profile of its own, on the main menu.
 class IdleGame {
   public:
-    IdleGame() {
-        std::string pattern = (fs::temp_directory_path() / "zorm-idle-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        dir_ = pattern;
-        engine::SdlBackendOptions options;
-        options.audio = false;
-        std::string error;
-        backend_ = engine::SdlBackend::create(options, &error);
-        if (!backend_) {
-            error_ = error;
-            return;
-        }
-        engine::Director::getInstance()->setBackend(backend_.get());
-        engine::FileUtils::getInstance()->addSearchPath(ZORM_BENCH_ASSETS);
-        engine::UserDefault::setStorageDirectory(dir_.string());
-        app_ = std::make_unique<AppDelegate>();
-        app_->applicationDidFinishLaunching();
-        engine::UserDefault* store = engine::UserDefault::getInstance();
-        store->setIntegerForKey("currentPlayer", 1);
-        store->setBoolForKey("profileCreated_p1", true);
-        store->setBoolForKey("profileUsed_p1", true);
-        store->setStringForKey("userName_p1", "Léa");
-        store->setIntegerForKey("userAvatar_p1", 3);
-        store->flush();
+    IdleGame() : game_("idle", options()) {
+        if (!game_.started()) return;
         engine::Director::getInstance()->replaceScene(MainMenuScene::scene());
-        input_ = std::make_unique<engine::SdlInput>(backend_.get(), nullptr);
+        input_ = std::make_unique<engine::SdlInput>(game_.backend(), nullptr);
         run(3.0, false);  // the buttons come in, the music would start
     }
-    ~IdleGame() {
-        input_.reset();
-        engine::Director::purge();
-        app_.reset();
-        engine::Director::purge();
-        engine::UserDefault::destroyInstance();
-        backend_.reset();
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
-    }
+    ~IdleGame() { input_.reset(); }
 
-    const std::string& error() const { return error_; }
+    const std::string& error() const { return game_.error(); }
 
     // Runs the window's own loop for `seconds` of wall time.
     void run(double seconds, bool drawEveryFrame) {
@@ -92,10 +61,12 @@ class IdleGame {
     }
 
   private:
-    fs::path dir_;
-    std::string error_;
-    std::unique_ptr<engine::SdlBackend> backend_;
-    std::unique_ptr<AppDelegate> app_;
+    static engine::SdlBackendOptions options() {
+        engine::SdlBackendOptions o;
+        o.audio = false;
+        return o;
+    }
+    bench::BenchGame game_;
     std::unique_ptr<engine::SdlInput> input_;
 };
 

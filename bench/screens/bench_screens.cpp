@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "core/AppDelegate.h"
+#include "../support/BenchGame.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Director.h"
@@ -41,45 +41,12 @@ using Clock = std::chrono::steady_clock;
 // The game started offscreen with a profile of its own, on the main menu.
 class Game {
   public:
-    explicit Game(int width = 1136, int height = 720) {
-        std::string pattern = (fs::temp_directory_path() / "zorm-screens-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        dir_ = pattern;
-        engine::SdlBackendOptions options;
-        options.offscreen = true;
-        options.width = width, options.height = height;
-        options.audio = false;
-        std::string error;
-        backend_ = engine::SdlBackend::create(options, &error);
-        if (!backend_) {
-            error_ = error;
-            return;
-        }
-        engine::Director::getInstance()->setBackend(backend_.get());
-        engine::FileUtils::getInstance()->addSearchPath(ZORM_BENCH_ASSETS);
-        engine::UserDefault::setStorageDirectory(dir_.string());
-        app_ = std::make_unique<AppDelegate>();
-        app_->applicationDidFinishLaunching();
-        engine::UserDefault* store = engine::UserDefault::getInstance();
-        store->setIntegerForKey("currentPlayer", 1);
-        store->setBoolForKey("profileCreated_p1", true);
-        store->setBoolForKey("profileUsed_p1", true);
-        store->setStringForKey("userName_p1", "Léa");
-        store->setIntegerForKey("userAvatar_p1", 3);
-        store->flush();
+    explicit Game(int width = 1136, int height = 720) : game_("screens", options(width, height)) {
+        if (!game_.started()) return;
         Singleton::getInstance()->goMainMenu();
         frames(180);
     }
-    ~Game() {
-        engine::Director::purge();
-        app_.reset();
-        engine::Director::purge();
-        engine::UserDefault::destroyInstance();
-        backend_.reset();
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
-    }
-    const std::string& error() const { return error_; }
+    const std::string& error() const { return game_.error(); }
 
     static void frames(int n) {
         for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);
@@ -95,10 +62,14 @@ class Game {
     }
 
   private:
-    fs::path dir_;
-    std::string error_;
-    std::unique_ptr<engine::SdlBackend> backend_;
-    std::unique_ptr<AppDelegate> app_;
+    static engine::SdlBackendOptions options(int width, int height) {
+        engine::SdlBackendOptions o;
+        o.offscreen = true;
+        o.width = width, o.height = height;
+        o.audio = false;
+        return o;
+    }
+    bench::BenchGame game_;
 };
 
 double median(std::vector<double> v) {
