@@ -19,7 +19,8 @@ namespace bench {
 class BenchGame {
   public:
     BenchGame(const std::string& name, const engine::SdlBackendOptions& options) {
-        std::string pattern = (std::filesystem::temp_directory_path() / ("zorm-" + name + "-XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("zorm-" + name + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) {
             error_ = "no temporary folder";
             return;
