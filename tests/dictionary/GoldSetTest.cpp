@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BuiltDictionary.h"
 #include "core/WordDictionary.h"
 
 namespace {
@@ -33,28 +34,12 @@ bool playable(const std::string& word) {
     return f.size() >= 2 && f.size() <= 10 && dictionary::isPlainLowerCase(f);
 }
 
-class GoldSet : public ::testing::Test {
+class GoldSet : public BuiltDictionary<GoldSet> {
   protected:
-    static void SetUpTestSuite() {
-        dict = new WordDictionary;
-        loaded = dict->loadAll(ZORM_TEST_ASSETS);
-    }
-    static void TearDownTestSuite() {
-        delete dict;
-        dict = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(loaded) << "the dictionary files in " ZORM_TEST_ASSETS "/BIN are missing";
-    }
     static bool accepted(const std::string& word) {
         return !dict->isMot(WordDictionary::convertWord(word)).empty();
     }
-
-    static WordDictionary* dict;
-    static bool loaded;
 };
-WordDictionary* GoldSet::dict = nullptr;
-bool GoldSet::loaded = false;
 
 TEST_F(GoldSet, PrecisionAndRecall) {
     const std::vector<std::string> words = goldLines("words.txt");

@@ -8,31 +8,14 @@
 #include <set>
 #include <string>
 
+#include "BuiltDictionary.h"
 #include "core/WordDictionary.h"
 #include "engine/Random.h"
 #include "letters/WordSearch.h"
 
 namespace {
 
-class RealDictionary : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        dict = new WordDictionary;
-        loaded = dict->loadAll(ZORM_TEST_ASSETS);
-    }
-    static void TearDownTestSuite() {
-        delete dict;
-        dict = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(loaded) << "the dictionary files in " ZORM_TEST_ASSETS "/BIN are missing";
-    }
-
-    static WordDictionary* dict;
-    static bool loaded;
-};
-WordDictionary* RealDictionary::dict = nullptr;
-bool RealDictionary::loaded = false;
+class RealDictionary : public BuiltDictionary<RealDictionary> {};
 
 using Counts = std::array<int, 26>;
 Counts countsOf(std::string_view letters) {
