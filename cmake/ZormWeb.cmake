@@ -3,16 +3,18 @@
 # assets of the desktop build packed beside them (zorm.data) and the page.
 # build-web/site/ holds only what a web server publishes.
 # No JNI host and no tinyxml2 here: the browser's own XML parser stands in.
-set(ZORM_WEB_ASSETS "${CMAKE_SOURCE_DIR}/build-web-assets" CACHE PATH "The assets laid out for the browser (tools/web_assets.py)")
+set(ZORM_WEB_ASSETS "${CMAKE_SOURCE_DIR}/build-web-assets-first" CACHE PATH "What the first screens need, laid out for the browser (tools/web_assets.py)")
+set(ZORM_WEB_LATER "${CMAKE_SOURCE_DIR}/build-web-assets-later" CACHE PATH "The rest, fetched by the page behind the first screen (zorm-more.data and its index)")
 set(ZORM_WEB_FONTS "${CMAKE_SOURCE_DIR}/build-web-assets-fonts" CACHE PATH "The game's fonts, served beside the page")
-if(NOT EXISTS "${ZORM_WEB_ASSETS}/BIN")
+if(NOT EXISTS "${ZORM_WEB_ASSETS}/locale" OR NOT EXISTS "${ZORM_WEB_LATER}/zorm-more.json")
   message(FATAL_ERROR "no assets in ${ZORM_WEB_ASSETS} (scripts/web lays them out from the desktop build's)")
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 file(GLOB WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/engine/web/*.cpp)
-list(REMOVE_ITEM WEB_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/Xml.cpp)
+# The browser reads the pictures' headers and decodes them itself.
+list(REMOVE_ITEM WEB_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/Xml.cpp ${CMAKE_SOURCE_DIR}/engine/PictureHeader.cpp)
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
 # The game holds no platform code; the web host is the web program's (app/web/host).
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp ${CMAKE_SOURCE_DIR}/app/web/host/*.cpp)
@@ -42,5 +44,7 @@ set_property(TARGET zorm_web APPEND PROPERTY LINK_DEPENDS "${ZORM_WEB_ASSETS}.st
 add_custom_target(zorm_web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/app/web/page ${ZORM_WEB_SITE}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZORM_WEB_FONTS} ${ZORM_WEB_SITE}/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZORM_WEB_LATER}/zorm-more.data ${ZORM_WEB_LATER}/zorm-more.json
+          ${ZORM_WEB_SITE}
   DEPENDS zorm_web
   COMMENT "Laying out the page")

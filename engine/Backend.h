@@ -47,6 +47,10 @@ class Backend {
     // Renders text in white (the draw tints it). Returns 0 for empty text or a bad font.
     virtual TextureHandle renderText(const TextRequest& request, int* width, int* height) = 0;
     virtual void releaseTexture(TextureHandle texture) = 0;
+    // Whether pictures loaded are still being decoded (a browser decodes them on
+    // its own threads and fills their textures when done): the director then keeps
+    // the last frame shown rather than draw a screen without its pictures.
+    virtual bool picturesPending() const { return false; }
 
     // One frame: clear, draw textured quads, present.
     virtual void beginFrame(Color4B clear) = 0;

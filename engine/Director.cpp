@@ -203,6 +203,10 @@ void Director::drawScene() {
         runningScene_->visit(ctx, AffineTransform::identity(), 255, Color3B::white());
     }
     const unsigned long textures = Texture2D::generation();
+    if (backend_->picturesPending()) {
+        needsRedraw_ = true;  // drawn once they are in
+        return;
+    }
     if (!needsRedraw_ && backend_->keepsLastFrame() && draws_ == lastDraws_ && frame == lastDrawnSize_ &&
         clearColor_ == lastClear_ && textures == lastTextureGeneration_)
         return;

@@ -90,6 +90,12 @@ class Director {
     unsigned long drawnFrameCount() const { return drawnFrames_; }
     // The next frame is drawn whatever it shows (the window lost its pixels).
     void setNeedsRedraw() { needsRedraw_ = true; }
+    // Draws the running scene again now, without running time (once the
+    // pictures a backend was still decoding are in).
+    void redraw() {
+        needsRedraw_ = true;
+        drawScene();
+    }
     double totalTime() const { return totalTime_; }  // seconds of game time run so far
 
     Scheduler* getScheduler() const { return scheduler_; }

@@ -137,6 +137,12 @@ std::string FileUtils::fullPathForSound(const std::string& name) const {
     return {};
 }
 
+std::string FileUtils::pictureFile(const std::string& name) const {
+    if (isFileExist(name)) return name;
+    std::string other = fs::path(name).replace_extension(".webp").string();
+    return isFileExist(other) ? other : std::string();
+}
+
 std::string FileUtils::fullPathForFont(const std::string& name) const {
     std::string file = name;
     if (file.size() < 4 || file.substr(file.size() - 4) != ".ttf") file = "fonts/" + name + ".ttf";

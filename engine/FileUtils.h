@@ -1,7 +1,9 @@
 #pragma once
 // Files the game reads: found along search paths, read whole.
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -45,9 +47,19 @@ class FileUtils {
     std::string fullPathForSound(const std::string& name) const;
     // Fonts: a font name N is the file "fonts/N.ttf" (a name ending in .ttf is a file name).
     std::string fullPathForFont(const std::string& name) const;
+    // Pictures: "GFX/a.png" is looked for as given, then as "GFX/a.webp" (the web build's).
+    // Empty when neither is there.
+    std::string pictureFile(const std::string& name) const;
+
+    // Whether every file of the game is here. A browser fetches part of them
+    // behind the first screen (the page says when they have arrived); a
+    // screen that needs them waits for it. Always true without a check set.
+    bool allArrived() const { return !arrived_ || arrived_(); }
+    void setArrivalCheck(std::function<bool()> arrived) { arrived_ = std::move(arrived); }
 
   private:
     std::vector<std::string> searchPaths_;
+    std::function<bool()> arrived_;
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// The size a PNG picture says it has, read from its header before anything
+// The size a PNG or WebP picture says it has, read from its header before anything
 // is decoded: a picture far larger than any the game draws is refused before
 // the decoder spends seconds and gigabytes on it (or fails inside).
 #include <optional>
@@ -20,8 +20,12 @@ inline constexpr int kMaxPictureSide = 4096;
 // or nothing when the bytes do not start as a PNG does.
 std::optional<PictureSize> pngSize(std::string_view firstBytes);
 
-// Why the picture at this path may not be decoded ("" when it may): not a
-// PNG, or a side beyond kMaxPictureSide.
+// The width and height of a WebP picture (its RIFF header and first chunk, read
+// by libwebp), or nothing when the bytes are not the start of one.
+std::optional<PictureSize> webpSize(std::string_view firstBytes);
+
+// Why the picture at this path may not be decoded ("" when it may): neither a
+// PNG nor a WebP, or a side beyond kMaxPictureSide.
 std::string pictureRefusal(const std::string& path);
 
 }  // namespace engine

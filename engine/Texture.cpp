@@ -43,12 +43,13 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     }
     Backend* backend = Director::getInstance()->getBackend();
     FileUtils* files = FileUtils::getInstance();
-    if (!backend || name.empty() || !files->isFileExist(name)) {
+    const std::string file = name.empty() ? std::string() : files->pictureFile(name);
+    if (!backend || file.empty()) {
         reportMissing("picture", name);
         return nullptr;
     }
     int w = 0, h = 0;
-    TextureHandle handle = backend->loadImage(files->fullPathForFilename(name), &w, &h);
+    TextureHandle handle = backend->loadImage(files->fullPathForFilename(file), &w, &h);
     if (!handle) {
         reportMissing("picture", name);
         return nullptr;

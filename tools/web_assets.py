@@ -1,18 +1,29 @@
 #!/usr/bin/python3
 """Lays out the assets of the web build from the desktop build's assets.
 
-    web_assets.py SOURCE DEST FONTS_DEST
+    web_assets.py SOURCE DEST FONTS_DEST FIRST_DEST LATER_DEST
 
 Sounds become MP3 files (every browser decodes them; the engine looks for a
-sound's .mp3 before its .wav), pictures are recompressed losslessly with
-optipng, fonts go to FONTS_DEST instead, cut down to the characters French texts and
+sound's .mp3 before its .wav), pictures become WebP files (the engine looks
+for a picture's .webp when its .png is not there; the browser decodes them),
+fonts go to FONTS_DEST instead, cut down to the characters French texts and
 players' names use (the page loads them as web fonts and writes them into the
-module's files), everything else is copied. Only what changed since
-the last run is redone; files that are no longer in SOURCE leave DEST.
-DEST.stamp is rewritten whenever DEST changed.
+module's files), everything else is copied. Only what changed since the last
+run is redone; files that are no longer in SOURCE leave DEST.
+
+The page loads in two parts. FIRST_DEST holds what the first screens need (the
+splash of a first start, the tips of a returning player, the texts): it is
+packed into the module's data. LATER_DEST holds the rest as one file fetched
+once the first screen shows, zorm-more.data, and its index zorm-more.json:
+where each file lies in it, and the size of every picture, for the pictures
+drawn before their bytes arrive. FIRST_DEST.stamp is rewritten whenever the
+first part changed.
 """
+import fnmatch
+import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
@@ -32,10 +43,65 @@ def subset_font(src, dst, texts):
     shutil.copystat(src, dst)
 
 
+# What the first screens draw and read: the splash of a first start
+# (Splash2Scene), the tips of a returning player (TipsScene), the loading
+# hourglass and next button they share, and the texts. The browser test checks
+# that no picture of the first screen waits for the rest.
+FIRST = ["locale/*", "*.plist", "GFX/SPLASH2/ct_sp2.webp", "GFX/SPLASH2/ct_sablier.webp",
+         "GFX/COMMON/bt_suite_*.webp", "GFX/COMMON/ct_bg_common.webp", "GFX/COMMON/ct_overlay_high.webp",
+         "GFX/SOLO/ct_avatar*.webp"]
+
+# Lossy WebP at this quality keeps the pictures' lettering sharp on a phone;
+# a picture of flat colours that is hardly larger without loss stays exact.
+WEBP_QUALITY = "85"
+LOSSLESS_MARGIN = 1.15
+
+
 def target_of(rel):
     if rel.endswith(".wav"):
         return rel[:-4] + ".mp3"
+    if rel.endswith(".png") and rel.startswith("GFX" + os.sep):
+        return rel[:-4] + ".webp"
     return rel
+
+
+def first(rel):
+    return any(fnmatch.fnmatch(rel, pattern) for pattern in FIRST)
+
+
+def picture_size(path):
+    """Width and height of a PNG (its header) or of a WebP (its first chunk)."""
+    with open(path, "rb") as f:
+        head = f.read(30)
+    if head[:8] == b"\x89PNG\r\n\x1a\n":
+        return struct.unpack(">II", head[16:24])
+    if head[:4] == b"RIFF" and head[8:12] == b"WEBP":
+        kind = head[12:16]
+        if kind == b"VP8X":
+            w = int.from_bytes(head[24:27], "little") + 1
+            h = int.from_bytes(head[27:30], "little") + 1
+            return w, h
+        if kind == b"VP8L":
+            bits = int.from_bytes(head[21:25], "little")
+            return (bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1
+        if kind == b"VP8 ":
+            w, h = struct.unpack("<HH", head[26:30])
+            return w & 0x3FFF, h & 0x3FFF
+    raise ValueError(f"{path}: neither PNG nor WebP")
+
+
+def webp(src, tmp):
+    """The smaller of a lossy and a lossless WebP (the lossless one when hardly larger)."""
+    lossy, lossless = tmp + ".lossy", tmp + ".lossless"
+    subprocess.run(["cwebp", "-quiet", "-mt", "-q", WEBP_QUALITY, "-alpha_q", "100", "-sharp_yuv", "-m", "6",
+                    "-metadata", "none", src, "-o", lossy], check=True)
+    subprocess.run(["cwebp", "-quiet", "-mt", "-lossless", "-z", "9", "-metadata", "none", src, "-o", lossless],
+                   check=True)
+    keep = lossless if os.path.getsize(lossless) <= LOSSLESS_MARGIN * os.path.getsize(lossy) else lossy
+    os.replace(keep, tmp)
+    for f in (lossy, lossless):
+        if os.path.exists(f):
+            os.remove(f)
 
 
 def make(src, dst):
@@ -44,6 +110,8 @@ def make(src, dst):
     if src.endswith(".wav"):
         # Mono voice and effects at 22 kHz: a variable rate around 64 kbit/s.
         subprocess.run(["lame", "--quiet", "--noreplaygain", "-V", "5", src, tmp], check=True)
+    elif dst.endswith(".webp"):
+        webp(src, tmp)
     else:
         shutil.copyfile(src, tmp)
         if src.endswith(".png"):
@@ -52,8 +120,57 @@ def make(src, dst):
     shutil.copystat(src, dst)  # its time says which source it was made from
 
 
+def lay_out_parts(dest, wanted, first_dest, later_dest):
+    """The first part as files, the rest as one pack and its index."""
+    os.makedirs(first_dest, exist_ok=True)
+    os.makedirs(later_dest, exist_ok=True)
+    changed = False
+    kept = set()
+    for rel in sorted(wanted):
+        if not first(rel):
+            continue
+        kept.add(rel)
+        src, dst = os.path.join(dest, rel), os.path.join(first_dest, rel)
+        if not os.path.exists(dst) or os.stat(dst).st_mtime != os.stat(src).st_mtime:
+            os.makedirs(os.path.dirname(dst), exist_ok=True)
+            shutil.copy2(src, dst)
+            changed = True
+    for folder, _, files in os.walk(first_dest):
+        for name in files:
+            path = os.path.join(folder, name)
+            if os.path.relpath(path, first_dest) not in kept:
+                os.remove(path)
+                changed = True
+    later = [rel for rel in sorted(wanted) if not first(rel)]
+    files, sizes, offset = [], {}, 0
+    for rel in sorted(wanted):
+        if rel.endswith((".webp", ".png")) and rel.startswith("GFX" + os.sep):
+            sizes["/assets/" + rel] = list(picture_size(os.path.join(dest, rel)))
+    pack = os.path.join(later_dest, "zorm-more.data")
+    with open(pack + ".tmp", "wb") as out:
+        for rel in later:
+            with open(os.path.join(dest, rel), "rb") as f:
+                data = f.read()
+            out.write(data)
+            files.append({"path": "/assets/" + rel, "offset": offset, "size": len(data)})
+            offset += len(data)
+    index = json.dumps({"bytes": offset, "files": files, "pictures": sizes}, separators=(",", ":"))
+    # Rewritten only when it changed: the site's precompressed copies follow the file's time.
+    for path, tmp, text in ((pack, pack + ".tmp", None), (os.path.join(later_dest, "zorm-more.json"), None, index)):
+        if text is not None:
+            if not os.path.exists(path) or open(path).read() != text:
+                with open(path, "w") as f:
+                    f.write(text)
+        elif os.path.exists(path) and open(path, "rb").read() == open(tmp, "rb").read():
+            os.remove(tmp)
+        else:
+            os.replace(tmp, path)
+    return changed, len(kept), len(later)
+
+
 def main():
     source, dest, fonts = sys.argv[1], sys.argv[2], sys.argv[3]
+    first_dest, later_dest = sys.argv[4], sys.argv[5]
     texts = os.path.join(source, "locale", "fr", "localizable.strings")
     os.makedirs(fonts, exist_ok=True)
     for name in os.listdir(os.path.join(source, "fonts")):
@@ -83,11 +200,12 @@ def main():
             path = os.path.join(folder, name)
             if os.path.relpath(path, dest) not in wanted:
                 os.remove(path)
-    stamp = dest.rstrip("/") + ".stamp"  # the module is packed again when it changes
-    if jobs or not os.path.exists(stamp):
+    changed, firsts, laters = lay_out_parts(dest, wanted, first_dest, later_dest)
+    stamp = first_dest.rstrip("/") + ".stamp"  # the module is packed again when it changes
+    if changed or not os.path.exists(stamp):
         with open(stamp, "w") as f:
-            f.write(f"{len(wanted)}\n")
-    print(f"web assets: {len(jobs)} made, {len(wanted)} in {dest}")
+            f.write(f"{firsts}\n")
+    print(f"web assets: {len(jobs)} made, {firsts} first, {laters} later")
 
 
 if __name__ == "__main__":

@@ -101,7 +101,7 @@ void frame() {
     if (dt > kMaxFrameTime) dt = kMaxFrameTime;
     director->mainLoop(static_cast<float>(dt));
     noticeEnd();
-    if (!g.firstFrameShown) {
+    if (!g.firstFrameShown && director->drawnFrameCount() > 0) {  // drawn with its pictures
         g.firstFrameShown = true;
         zorm_js_first_frame();
     }
@@ -126,6 +126,12 @@ EMSCRIPTEN_KEEPALIVE char* zorm_run_script(const char* text) {
     char* out = static_cast<char*>(std::malloc(error.size() + 1));
     std::memcpy(out, error.c_str(), error.size() + 1);
     return out;
+}
+
+// Draws the screen again, its pictures decoded since (a script's screenshot
+// shows what a player sees).
+EMSCRIPTEN_KEEPALIVE void zorm_redraw() {
+    if (gGame) engine::Director::getInstance()->redraw();
 }
 
 // One look of a step that waits for another program (`until`, `until-text`,

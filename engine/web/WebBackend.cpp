@@ -7,13 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO_WARNINGS
-#include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 // ---- What the page does for the backend (JavaScript) ----
@@ -82,6 +80,42 @@ EM_JS(uint8_t*, zorm_js_render_text,
           return ptr;
       });
 
+// Pictures: the browser decodes them (WebP or PNG) on its own threads. A
+// picture's size comes from the page's index (zorm-more.json), so that its
+// texture exists at once; the texture is filled once the file has arrived and
+// is decoded, and the director keeps the last frame shown until then.
+EM_JS(int, zorm_js_picture_size, (const char* path, int* outW, int* outH), {
+    const size = Module.zormPictureSize ? Module.zormPictureSize(UTF8ToString(path)) : null;
+    if (!size) return 0;
+    HEAP32[outW >> 2] = size[0];
+    HEAP32[outH >> 2] = size[1];
+    return 1;
+});
+EM_JS(void, zorm_js_fill_picture, (const char* path, unsigned id), {
+    const p = UTF8ToString(path);
+    const texture = GL.textures[id];
+    Module.zormPicturesPending = (Module.zormPicturesPending | 0) + 1;
+    const arrived = Module.zormArrived ? Module.zormArrived(p) : Promise.resolve();
+    arrived.then(() => {
+        const bytes = FS.readFile(p);
+        const type = /\.webp$/i.test(p) ? "image/webp" : "image/png";
+        return createImageBitmap(new Blob([bytes], {type}), {premultiplyAlpha : "none", colorSpaceConversion : "none"});
+    }).then((bitmap) => {
+        if (GL.textures[id] === texture && GLctx.isTexture(texture)) {
+            GLctx.bindTexture(GLctx.TEXTURE_2D, texture);
+            GLctx.pixelStorei(GLctx.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+            GLctx.pixelStorei(GLctx.UNPACK_COLORSPACE_CONVERSION_WEBGL, GLctx.NONE);
+            GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, bitmap);
+        }
+        bitmap.close();
+    }).catch((e) => console.warn("zorm: cannot read the picture " + p, e)).finally(() => {
+        Module.zormPicturesPending -= 1;
+        Module._zorm_web_picture_filled();
+    });
+});
+EM_JS(int, zorm_js_pictures_pending, (), { return Module.zormPicturesPending | 0; });
+EM_JS(int, zorm_js_all_arrived, (), { return Module.zormAllArrived ? (Module.zormAllArrived() ? 1 : 0) : 1; });
+
 // Sounds: Web Audio buffers decoded from the files, each play a source.
 EM_JS(void, zorm_js_audio_init, (), {
     const A = Module.zormAudio = {buffers : {}, plays : {}, nextPlay : 1, music : null, effects : 1, musicVolume : 1};
@@ -99,12 +133,20 @@ EM_JS(void, zorm_js_audio_init, (), {
     };
     for (const e of ["pointerdown", "mousedown", "touchstart", "touchend", "pointerup", "keydown"])
         window.addEventListener(e, wake, true);
+    // A sound still on its way (behind the first screen) is decoded once it has arrived.
     A.decode = (path, done) => {
-        let bytes;
-        try { bytes = FS.readFile(path); } catch (e) { return false; }
-        A.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength),
-                              done, () => console.warn("cannot decode the sound " + path));
-        return true;
+        const read = () => {
+            let bytes;
+            try { bytes = FS.readFile(path); } catch (e) { return false; }
+            A.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength),
+                                  done, () => console.warn("cannot decode the sound " + path));
+            return true;
+        };
+        if (Module.zormArriving && Module.zormArriving(path)) {
+            Module.zormArrived(path).then(read);
+            return true;
+        }
+        return read();
     };
 });
 EM_JS(int, zorm_js_load_sound, (int handle, const char* path), {
@@ -380,6 +422,7 @@ bool WebBackend::init(const std::string& canvasSelector, std::string* error) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     batch_.reserve(kMaxBatchQuads * 6 * kFloatsPerVertex);
     zorm_js_audio_init();
+    FileUtils::getInstance()->setArrivalCheck([] { return zorm_js_all_arrived() != 0; });
     // A device that points with a mouse has a keyboard too, as far as a page can tell.
     pointer_ = zorm_js_fine_pointer() != 0;
     setHasKeyboard(pointer_);
@@ -426,17 +469,20 @@ TextureHandle WebBackend::addTexture(const uint8_t* rgba, int width, int height)
 }
 
 TextureHandle WebBackend::loadImage(const std::string& fullPath, int* width, int* height) {
-    int w = 0, h = 0, channels = 0;
-    uint8_t* pixels = stbi_load(fullPath.c_str(), &w, &h, &channels, 4);
-    if (!pixels) {
-        log("cannot read the picture %s: %s", fullPath.c_str(), stbi_failure_reason());
+    int w = 0, h = 0;
+    if (!zorm_js_picture_size(fullPath.c_str(), &w, &h) || w <= 0 || h <= 0) {
+        log("cannot read the picture %s: not in the game's pictures", fullPath.c_str());
         return 0;
     }
-    TextureHandle handle = addTexture(pixels, w, h);
-    stbi_image_free(pixels);
+    TextureHandle handle = addTexture(nullptr, w, h);  // transparent until filled
+    zorm_js_fill_picture(fullPath.c_str(), textures_[handle].id);
     if (width) *width = w;
     if (height) *height = h;
     return handle;
+}
+
+bool WebBackend::picturesPending() const {
+    return zorm_js_pictures_pending() > 0;
 }
 
 TextureHandle WebBackend::renderText(const TextRequest& request, int* width, int* height) {
@@ -607,6 +653,15 @@ EM_JS(void, zorm_js_clipboard, (const char* text), {
 void WebBackend::setClipboardText(const std::string& text) {
     zorm_js_clipboard(text.c_str());
 }
+
+}  // namespace engine
+
+// A picture's texture was filled (or could not be): the frame is drawn again.
+extern "C" EMSCRIPTEN_KEEPALIVE void zorm_web_picture_filled() {
+    if (engine::Director* director = engine::Director::getInstance()) director->setNeedsRedraw();
+}
+
+namespace engine {
 
 }  // namespace engine
 // clang-format on

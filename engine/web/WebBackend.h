@@ -1,6 +1,7 @@
 #pragma once
 // The browser backend: WebGL draws the textured, tinted quads on the page's
-// canvas; pictures are decoded in the module (stb_image); texts are drawn by
+// canvas; pictures are decoded by the browser and fill their textures when
+// decoded (the page fetches part of them behind the first screen); texts are drawn by
 // the browser's canvas text in the game's fonts (loaded as web fonts before
 // the game starts) and uploaded as textures; sounds and music play through
 // Web Audio. Input lives in WebInput.
@@ -31,6 +32,7 @@ class WebBackend : public Backend {
     TextureHandle loadImage(const std::string& fullPath, int* width, int* height) override;
     TextureHandle renderText(const TextRequest& request, int* width, int* height) override;
     void releaseTexture(TextureHandle texture) override;
+    bool picturesPending() const override;
     void beginFrame(Color4B clear) override;
     // The page keeps showing the last frame drawn until another is drawn; the
     // frame's quads are kept too, so that readFrame can draw it again (the

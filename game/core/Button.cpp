@@ -28,8 +28,8 @@ bool ButtonItem::initButtonItemFromImage(const std::string& name, engine::Ref* t
     std::string normal = name + "_up.png";
     std::string pressed = name + "_dw.png";
     const std::string locked = name + "_lk.png";
-    if (!files->isFileExist(normal)) normal = name;
-    if (!files->isFileExist(pressed)) pressed = normal;
+    if (files->pictureFile(normal).empty()) normal = name;
+    if (files->pictureFile(pressed).empty()) pressed = normal;
 
     baseName_ = name;
     isLockable = lockable;

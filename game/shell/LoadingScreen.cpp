@@ -5,10 +5,12 @@
 #include "core/Button.h"
 #include "core/Layout.h"
 #include "core/Singleton.h"
+#include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 
 namespace {
 constexpr const char* kLoadingStep = "loadingStep";
+constexpr const char* kArrivalWait = "loadingArrivalWait";
 constexpr float kATenth = 0.1f;
 }  // namespace
 
@@ -31,9 +33,11 @@ bool LoadingScreen::initLoadingScreen() {
 void LoadingScreen::runAfterFirstFrame(std::function<void()> step) {
     framesShown_ = 0;
     // Called in every frame from the one the screen appears in; that first frame is drawn untouched.
+    // The dictionaries and the next screens' files may still be on their way (a
+    // browser fetches them behind the first screen): the hourglass stays until they are in.
     schedule(
         [this, step = std::move(step)](float) {
-            if (framesShown_++ == 0) return;
+            if (framesShown_++ == 0 || !engine::FileUtils::getInstance()->allArrived()) return;
             unschedule(kLoadingStep);
             step();
         },
@@ -41,7 +45,21 @@ void LoadingScreen::runAfterFirstFrame(std::function<void()> step) {
 }
 
 void LoadingScreen::runAfterATenth(std::function<void()> step) {
-    scheduleOnce([step = std::move(step)](float) { step(); }, kATenth, kLoadingStep);
+    scheduleOnce(
+        [this, step = std::move(step)](float) {
+            if (engine::FileUtils::getInstance()->allArrived()) {
+                step();
+                return;
+            }
+            schedule(
+                [this, step](float) {
+                    if (!engine::FileUtils::getInstance()->allArrived()) return;
+                    unschedule(kArrivalWait);
+                    step();
+                },
+                kArrivalWait);
+        },
+        kATenth, kLoadingStep);
 }
 
 void LoadingScreen::loadLengths(std::initializer_list<int> lengths) {

@@ -1,8 +1,11 @@
 // The SDL backend on its own, offscreen: quads, tints, text, frames, sounds.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <webp/encode.h>
 
+#include <fstream>
 #include <memory>
+#include <vector>
 
 #include "SdlFixture.h"
 #include "engine/Log.h"
@@ -288,6 +291,64 @@ TEST_F(BackendTest, APictureBeyondTheLargestSideIsRefusedByItsHeader) {
     EXPECT_EQ(engine::pngSize(forged)->width, 23200);
     std::ofstream(dir_.file("forged.png"), std::ios::binary) << forged;
     EXPECT_EQ(backend_->loadImage(dir_.file("forged.png"), nullptr, nullptr), 0u);
+    EXPECT_EQ(backend_->textureCount(), 0u);
+}
+
+// The web build's pictures are WebP files: lossless, lossy with an alpha
+// channel (the extended kind of file), each loads with its size and draws its
+// quadrants where the PNG's are; a WebP header that claims too much is refused.
+TEST_F(BackendTest, WebpPicturesLoadAndDrawAsPngOnesDo) {
+    std::vector<uint8_t> rgba(20 * 20 * 4);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const Rgba c = y < 10 ? (x < 10 ? kRed : kGreen) : (x < 10 ? kBlue : kWhite);
+            uint8_t* p = &rgba[(y * 20 + x) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = x == 19 && y == 19 ? 0 : 255;
+        }
+    const struct {
+        const char* name;
+        bool lossless;
+    } kinds[] = {{"lossless.webp", true}, {"lossy.webp", false}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        uint8_t* out = nullptr;
+        const size_t bytes = kind.lossless ? WebPEncodeLosslessRGBA(rgba.data(), 20, 20, 80, &out)
+                                           : WebPEncodeRGBA(rgba.data(), 20, 20, 80, 95.f, &out);
+        ASSERT_GT(bytes, 0u);
+        const std::string path = dir_.file(kind.name);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out), bytes);
+        WebPFree(out);
+        std::string head(64, '\0');
+        std::ifstream(path, std::ios::binary).read(head.data(), 64);
+        ASSERT_TRUE(engine::webpSize(head));
+        EXPECT_EQ(engine::webpSize(head)->width, 20);
+        int w = 0, h = 0;
+        engine::TextureHandle t = backend_->loadImage(path, &w, &h);
+        ASSERT_NE(t, 0u);
+        EXPECT_EQ(w, 20);
+        EXPECT_EQ(h, 20);
+        Quad q(20, 20, 60, 60);
+        Image img = drawOne(t, Rect(0, 0, 20, 20), q.c, {255, 255, 255, 255});
+        // Lossy colours come back near, not equal: compare the quadrants' middles by their strongest channel.
+        const auto near = [&](int x, int y, Rgba want) {
+            const uint8_t* p = &img.rgba[(y * img.width + x) * 4];
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(p[i], (&want.r)[i], kind.lossless ? 0 : 24) << x << "," << y << " channel " << i;
+        };
+        near(30, 30, kRed);
+        near(50, 30, kGreen);
+        near(30, 50, kBlue);
+        near(50, 50, kWhite);
+        backend_->releaseTexture(t);
+    }
+    // RIFF, WEBP and a lossless chunk whose sizes say 16384 x 16384.
+    std::string forged("RIFF\x1a\0\0\0WEBPVP8L\x0d\0\0\0\x2f\xff\xff\xff\x0f\0\0\0\0\0\0\0\0\0", 34);
+    ASSERT_TRUE(engine::webpSize(forged));
+    EXPECT_EQ(engine::webpSize(forged)->width, 16384);
+    std::ofstream(dir_.file("forged.webp"), std::ios::binary) << forged;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(backend_->loadImage(dir_.file("forged.webp"), nullptr, nullptr), 0u);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("beyond the 4096 a side"), std::string::npos);
     EXPECT_EQ(backend_->textureCount(), 0u);
 }
 

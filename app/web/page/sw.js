@@ -2,7 +2,8 @@
 // build (scripts/web writes the build's stamp below); a new build replaces it.
 const BUILD = "__ZORM_BUILD__";
 const CACHE = "zorm-" + BUILD;
-const FILES = ["./", "index.html", "zorm-page.js", "zorm.js", "zorm.wasm", "zorm.data", "manifest.webmanifest",
+const FILES = ["./", "index.html", "zorm-page.js", "zorm.js", "zorm.wasm", "zorm.data",
+               "zorm-more.json", "zorm-more.data", "manifest.webmanifest",
                "icons/icon-192.png", "icons/icon-512.png", "icons/maskable-192.png", "icons/maskable-512.png",
                "icons/apple-touch-icon.png", "fonts/Thonburi.ttf", "fonts/Thonburi-Bold.ttf"];
 

@@ -97,6 +97,31 @@
   let firstFrame;
   const ready = new Promise((resolve) => { firstFrame = resolve; });
 
+  // The files that the first screens do not need (zorm-more.data, listed by
+  // zorm-more.json), fetched once the first screen shows; tried again later
+  // and later when the network fails.
+  const later = {index: null, waiting: new Set(), started: false, retryMs: 0};
+  later.done = new Promise((resolve) => { later.arrived = resolve; });
+  const fetchLater = () => {
+    if (later.started) return;
+    later.started = true;
+    fetch("zorm-more.data").then((r) => {
+      if (!r.ok) throw new Error("zorm-more.data: " + r.status);
+      return r.arrayBuffer();
+    }).then((buffer) => {
+      const bytes = new Uint8Array(buffer);
+      if (bytes.length !== later.index.bytes) throw new Error("zorm-more.data: " + bytes.length + " bytes");
+      for (const f of later.index.files) FS.writeFile(f.path, bytes.subarray(f.offset, f.offset + f.size));
+      later.waiting.clear();
+      later.arrived();
+    }).catch((err) => {
+      console.warn("zorm: the rest of the game did not arrive; trying again", err);
+      later.started = false;
+      later.retryMs = Math.min(later.retryMs ? later.retryMs * 2 : 1000, 30000);
+      setTimeout(fetchLater, later.retryMs);
+    });
+  };
+
   // Leaving: the game ended (back on the main menu). The page goes back to
   // what came before it; where there is nothing before, it says so and offers
   // to play again.
@@ -140,6 +165,22 @@
       } else {
         noStorage();
       }
+      // The rest of the game's files come behind the first screen: their index
+      // first, so that the game knows them (each file stands empty until the
+      // rest arrives) and the size of every picture.
+      addRunDependency("zorm-later-index");
+      fetch("zorm-more.json").then((r) => {
+        if (!r.ok) throw new Error("zorm-more.json: " + r.status);
+        return r.json();
+      }).then((index) => {
+        later.index = index;
+        for (const f of index.files) {
+          FS.mkdirTree(f.path.replace(/\/[^/]*$/, ""));
+          FS.writeFile(f.path, new Uint8Array(0));
+          later.waiting.add(f.path);
+        }
+        removeRunDependency("zorm-later-index");
+      }).catch((err) => { fail("Le jeu n'a pas pu être chargé. Rechargez la page."); console.error(err); });
       // The fonts: one download serves the browser's text and the game's files.
       addRunDependency("zorm-fonts");
       FS.mkdirTree("/assets/fonts");
@@ -169,7 +210,14 @@
     zormFirstFrame: () => {
       loading.style.display = "none";
       firstFrame(performance.now());  // since the page's navigation started
+      fetchLater();
     },
+    // The files still on their way, and when one has arrived.
+    zormArriving: (path) => later.waiting.has(path),
+    zormArrived: (path) => (later.waiting.has(path) ? later.done : Promise.resolve()),
+    zormAllArrived: () => later.waiting.size === 0,
+    // A picture's width and height, from the index (null for a file that is not a picture of the game).
+    zormPictureSize: (path) => (later.index && later.index.pictures[path]) || null,
     zormFullscreen: () => {
       if (document.fullscreenElement) document.exitFullscreen();
       else document.documentElement.requestFullscreen({navigationUI: "hide"}).catch(() => {});
@@ -191,10 +239,15 @@
   window.zorm = {
     // Resolves with the milliseconds from the page's navigation to the first screen drawn.
     ready,
+    // Resolves once the files fetched behind the first screen have arrived.
+    arrived: later.done,
     // Plays a script of steps (as `zorm --script`); resolves with "" or the error, and
     // the screenshots it took as PNG bytes by file name.
+    // (The game's files all arrived first: a script plays on the manual clock,
+    // which does not wait for the network.)
     runScript: async (text) => {
       await ready;
+      await later.done;
       const shotFiles = [];
       for (const line of text.split("\n")) {
         const m = /^\s*screenshot\s+(\S+)/.exec(line);
@@ -222,10 +275,19 @@
       // duo) follow the wall clock, the browser running its own work between
       // two frames; the others run at once, as in `zorm --script`.
       const waiting = /^\s*(until|until-text|sleep)\s+(\S+)(?:\s+(\S+))?/;
+      // A screenshot waits for the pictures the browser is still decoding
+      // (the steps before it ran at once) and shows the screen drawn with them.
+      const shot = /^\s*screenshot\s/;
+      const decoded = async () => {
+        const deadline = performance.now() + 10000;
+        while ((Module.zormPicturesPending | 0) > 0 && performance.now() < deadline)
+          await new Promise((resolve) => setTimeout(resolve, 2));
+        _zorm_redraw();
+      };
       let error = "", pending = [];
       for (const line of text.split("\n").concat([""])) {
         const m = waiting.exec(line);
-        if (!m && line !== "") {
+        if (!m && line !== "" && !shot.test(line)) {
           pending.push(line);
           continue;
         }
@@ -233,6 +295,12 @@
           error = runSteps(pending.join("\n"));
           pending = [];
           if (error) break;
+        }
+        if (shot.test(line)) {
+          await decoded();
+          error = runSteps(line);
+          if (error) break;
+          continue;
         }
         if (!m) continue;
         const seconds = m[1] === "until" ? Number(m[3] || 60) : Number(m[2]);
@@ -380,8 +448,9 @@
 
   // Offline play: the service worker keeps every file of the page. When a new
   // version has been kept, the player is told and may start it.
+  // It fetches them once the rest of the game has arrived, not to slow the first screen.
   if ("serviceWorker" in navigator && !query.has("no-offline")) {
-    window.addEventListener("load", () => {
+    later.done.then(() => {
       const hadController = !!navigator.serviceWorker.controller;
       navigator.serviceWorker.register("sw.js").then((registration) => {
         registration.addEventListener("updatefound", () => {
