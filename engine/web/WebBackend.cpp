@@ -95,6 +95,8 @@ EM_JS(void, zorm_js_fill_picture, (const char* path, unsigned id), {
     const p = UTF8ToString(path);
     const texture = GL.textures[id];
     Module.zormPicturesPending = (Module.zormPicturesPending | 0) + 1;
+    // Pictures asked for before they arrived (none on the first screen: the browser test checks it).
+    if (Module.zormArriving && Module.zormArriving(p)) (Module.zormPicturesEarly = Module.zormPicturesEarly || []).push(p);
     const arrived = Module.zormArrived ? Module.zormArrived(p) : Promise.resolve();
     arrived.then(() => {
         const bytes = FS.readFile(p);

@@ -448,9 +448,11 @@
 
   // Offline play: the service worker keeps every file of the page. When a new
   // version has been kept, the player is told and may start it.
-  // It fetches them once the rest of the game has arrived, not to slow the first screen.
+  // On a first visit it is set up once the rest of the game has arrived (it
+  // fetches every file again, which would slow the first screen).
   if ("serviceWorker" in navigator && !query.has("no-offline")) {
-    later.done.then(() => {
+    const firstVisit = !navigator.serviceWorker.controller;
+    (firstVisit ? later.done : new Promise((resolve) => window.addEventListener("load", resolve))).then(() => {
       const hadController = !!navigator.serviceWorker.controller;
       navigator.serviceWorker.register("sw.js").then((registration) => {
         registration.addEventListener("updatefound", () => {
