@@ -12,6 +12,8 @@
 // (ws://HOST/duo, wss:// on an https:// page).
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -29,6 +31,8 @@
 #include "engine/Director.h"
 #include "engine/Driver.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
 #include "engine/Random.h"
 #include "engine/Script.h"
 #include "engine/Texture.h"
@@ -202,6 +206,35 @@ EMSCRIPTEN_KEEPALIVE char* zorm_daily_draw() {
     char* out = static_cast<char*>(std::malloc(text.size() + 1));
     std::memcpy(out, text.c_str(), text.size() + 1);
     return out;
+}
+
+// The smallest text and the smallest button on screen, in frame pixels, for
+// the benchmark's phone sizes: "TEXT_PX\tTEXT\tWIDTH\tHEIGHT\tBUTTON" (the
+// caller frees it). A text's size is its font's, as drawn.
+EMSCRIPTEN_KEEPALIVE char* zorm_smallest_sizes() {
+    engine::Director* director = engine::Director::getInstance();
+    const float scale = director->getContentScale();
+    float textPx = 0, targetW = 0, targetH = 0;
+    std::string text, target;
+    for (engine::Node* node : engine::Driver::findAll([](engine::Node* n) { return engine::Driver::isOnScreen(n); })) {
+        const engine::AffineTransform t = node->nodeToWorldTransform();
+        if (auto* label = dynamic_cast<engine::Label*>(node)) {
+            if (label->getString().empty()) continue;
+            const float px = label->getFontSize() * std::sqrt(t.c * t.c + t.d * t.d) * scale;
+            if (textPx == 0 || px < textPx) textPx = px, text = label->getString();
+        } else if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
+            if (!item->isEnabled()) continue;
+            const engine::Rect box = item->worldBoundingBox();
+            const float w = box.size.width * scale, h = box.size.height * scale;
+            if (targetW == 0 || std::min(w, h) < std::min(targetW, targetH))
+                targetW = w, targetH = h, target = item->getName();
+        }
+    }
+    const std::string out = std::to_string(textPx) + "\t" + text + "\t" + std::to_string(targetW) + "\t" +
+                            std::to_string(targetH) + "\t" + target;
+    char* p = static_cast<char*>(std::malloc(out.size() + 1));
+    std::memcpy(p, out.c_str(), out.size() + 1);
+    return p;
 }
 
 // The frame time, for the benchmark: runs `count` frames of 1/60 s of game

@@ -5,7 +5,7 @@ const path = require("path");
 const zlib = require("zlib");
 const {WEB, EPOCH, start, open, play, walk, serve} = require("../../tests/web/harness");
 
-// Which parts to run: `bench/web/run idle frames` (default: every part).
+// Which parts to run: `bench/web/run idle frames` (default: every part; `phone` only when asked).
 const PARTS = process.argv.slice(2).length ? process.argv.slice(2) : ["download", "load", "slow", "idle", "frames"];
 // The slow link: 9 Mbit/s down, 40 ms each way, the site sent precompressed.
 const SLOW = {offline: false, latency: 80, downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8};
@@ -154,6 +154,38 @@ function downloadBytes() {
       await play(page, numbersSteps);
       await idle(env, "idle, a numbers round waiting (its clock running)", page);
       await ctx.close();
+    }
+
+    if (PARTS.includes("phone")) {
+      // The smallest text and button of each screen of the walk on three
+      // phones held sideways (CSS pixels: what a finger and an eye meet).
+      const steps = walk("/shots").split("\n");
+      for (const [w, h] of [[844, 390], [932, 430], [740, 360]]) {
+        const {page, context} = await open(env, {width: w, height: h, scale: 3, touch: true,
+                                                 query: `driven&no-offline&fixed-time=${EPOCH}`});
+        let chunk = [];
+        console.log(`phone ${w} x ${h} at 3 device pixels a CSS pixel (aims: text 12, button 44 x 44):`);
+        for (const line of steps) {
+          const m = /^screenshot \/shots\/(\S+)\.png$/.exec(line);
+          if (!m) {
+            chunk.push(line);
+            continue;
+          }
+          await play(page, chunk.join("\n") + "\n");
+          chunk = [];
+          const [textPx, text, bw, bh, button] = await page.evaluate(() => {
+            const p = _zorm_smallest_sizes();
+            const fields = UTF8ToString(p).split("\t");
+            _free(p);
+            const perCss = Module.canvas.width / Module.canvas.getBoundingClientRect().width;
+            return [Number(fields[0]) / perCss, fields[1], Number(fields[2]) / perCss, Number(fields[3]) / perCss,
+                    fields[4]];
+          });
+          console.log(`  ${m[1].padEnd(16)} text ${textPx.toFixed(1).padStart(5)} px ("${text.slice(0, 24)}"), ` +
+                      `button ${bw.toFixed(0)} x ${bh.toFixed(0)} px (${button || "unnamed"})`);
+        }
+        await context.close();
+      }
     }
 
     if (PARTS.includes("frames")) {
