@@ -308,6 +308,11 @@ std::map<std::string, std::string> expectedConversions() {
         {"DailyScenePractice", "ii"},
         {"DailyScenePracticeOnly", "i"},
         {"DailySceneBestStreak", "i"},
+        {"DailyRankingTitle", "s"},
+        {"DailyRankingPlace", "si"},
+        {"DailyRankingNotRanked", "i"},
+        {"DailyRankingPoints", "i"},
+        {"DailyRankingSeconds", "i"},
     };
     for (const char* family : {"FeedBackSceneLTevalMLPL_", "FeedBackSceneLTevalMLPL-1_",
                                "FeedBackSceneLTevalMLPL-2_", "FeedBackSceneLTeval_"})
@@ -429,6 +434,12 @@ const std::vector<Fit> kFits = {
     {"DailyScene(YourWord|RefusedWord|NoWord|LongestWords)", 40, 1, false},
     {"DailyScene(Summary|Practice|PracticeOnly|BestStreak)", 36, 2, true},
     {"DailySceneCopied", 55, 2, true},
+    // The ranking panel: its title, the place or state (820 wide at 30), the lines' columns.
+    {"DailyRankingTitle", 43, 1, false},
+    {"DailyRanking(Place|NotRanked|Pending|Empty|Waiting|Offline|OfflinePending|Unavailable|NoServer)", 50, 3,
+     true},
+    {"DailyRankingPoints", 10, 1, false},
+    {"DailyRankingSeconds", 6, 1, false},
 };
 
 TEST_F(TextsFile, TextsFitTheirLabels) {
