@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <thread>
@@ -118,10 +117,6 @@ class DailyServerWalk : public dailytest::DailyWalkTest {
         engine::Driver::frames(1);
         ASSERT_FALSE(shown<DailyScene>()->isRankingShown());
     }
-    void screenshot(const std::string& name) {
-        if (const char* dir = std::getenv("ZORM_DAILY_SHOTS"))
-            engine::Driver::screenshot(std::string(dir) + "/" + name + ".png");
-    }
 
     internet::BeastHttp http_;
     std::unique_ptr<bridge::DailyLink> link_;
@@ -138,7 +133,7 @@ TEST_F(DailyServerWalk, TheResultIsPostedOnceAndThePanelShowsThePlace) {
     openFromMenu();
     playHonestly();
     ASSERT_TRUE(runUntil([&] { return nothingPending(); })) << server.log();
-    screenshot("result");
+    screenshot("daily_result.png");
 
     // Léa's line and the count are ahead of Tom, who only found the word.
     openRanking();
@@ -146,7 +141,7 @@ TEST_F(DailyServerWalk, TheResultIsPostedOnceAndThePanelShowsThePlace) {
     EXPECT_TRUE(shows("Léa"));
     EXPECT_TRUE(shows("Tom"));
     EXPECT_TRUE(shows("2e"));
-    screenshot("ranking");
+    screenshot("daily_ranking.png");
     closeRanking();
 
     // An answer lost on the way: the result is queued again, the server says it
@@ -176,7 +171,7 @@ TEST_F(DailyServerWalk, AResultWaitsOfflineAndGoesWhenTheServerAnswers) {
     EXPECT_TRUE(
         runUntilShown("Le serveur du classement ne répond pas. Votre résultat est gardé et partira dès "
                       "que le réseau reviendra."));
-    screenshot("ranking-offline");
+    screenshot("daily_ranking_offline.png");
 
     // The server comes; the panel, left open, shows the place once the result is in.
     ServerProcess server({"--assets", ZORM_TEST_ASSETS, "--port", std::to_string(port)});
@@ -216,7 +211,7 @@ TEST_F(DailyServerWalk, WithoutAServerThePanelSaysThereIsNoRanking) {
     openRanking();
     EXPECT_TRUE(shows("Aucun serveur de classement n’est réglé : le défi se joue sans classement."));
     EXPECT_EQ(days().pending(1), std::vector<int>{today_.number()}) << "kept for a server set later";
-    screenshot("ranking-no-server");
+    screenshot("daily_ranking_no_server.png");
 }
 
 }  // namespace
