@@ -1,8 +1,10 @@
 // The kill campaign: two real games on the loopback address play a connected
 // match, one is killed at a random moment and then the other, and their two
 // stores are read: they must agree by the rules both games apply at the next
-// pairing (the same match, or one game apart), and the next run continues the
-// match through the real pairing, which must take it. Kills land anywhere:
+// pairing (the same match, or one game apart, or the match one of them ended
+// a game ahead of the other), and the next run goes on from there through the
+// real pairing, each game as its store says (the match in progress when it
+// has one, else a new match), which must take it. Kills land anywhere:
 // in a round, on the standings, in the setup, and inside a flush of the store
 // (its temporary file is then found beside it).
 //
@@ -36,7 +38,8 @@ int fromEnvironment(const char* name, int fallback) {
 }
 
 struct Figures {
-    std::atomic<int> runs{0}, kills{0}, killsInFlush{0}, disagreements{0}, refusedContinues{0}, continues{0};
+    std::atomic<int> runs{0}, kills{0}, killsInFlush{0}, disagreements{0}, refusedContinues{0}, continues{0},
+        broughtForward{0};
 };
 
 // A pair of players with their own folder, ports and stores.
@@ -65,10 +68,12 @@ class Pair {
     // One run: both games started from their stores, killed one after the other at random moments.
     void run(Figures& f, std::string* problem) {
         const Match a = read(host_), b = read(guest_);
-        const bool continuing = a.inProgress && b.inProgress;
-        const int parity = continuing ? duo::settled(a.state)[2] % 2 : 0;
-        host_.start(script(true, continuing, parity));
-        guest_.start(script(false, continuing, parity));
+        // Each player goes on with the match his game holds, or sets up a new one.
+        const bool continuing = a.inProgress || b.inProgress;
+        const Match& held = a.inProgress ? a : b;
+        const int parity = continuing ? duo::settled(held.state)[2] % 2 : 0;
+        host_.start(script(true, a.inProgress, parity));
+        guest_.start(script(false, b.inProgress, parity));
         std::uniform_int_distribution<int> firstKill(1500, 20000), secondKill(0, 2500);
         const bool hostFirst = random_() % 2 == 0;
         Player& first = hostFirst ? host_ : guest_;
@@ -78,6 +83,7 @@ class Pair {
         sleepMs(secondKill(random_));
         killCounting(second, f);
         const bool refused = continuing && (refusedContinue(host_) || refusedContinue(guest_));
+        if (broughtForward(host_) || broughtForward(guest_)) ++f.broughtForward;
         ++f.runs;
         if (continuing) ++f.continues;
         if (refused) {
@@ -91,9 +97,10 @@ class Pair {
             *problem += "stores apart after run " + std::to_string(f.runs.load()) + ": " + describe(x) +
                         " / " + describe(y) + "\n";
             reset();  // the next run starts a new match
-        } else if (x.inProgress != y.inProgress || x.over || y.over) {
-            // One match only set up, or decided on one device: the next pairing leaves it, or
-            // the standings end it there alone (both shown by the rules' tests). A new match next.
+        } else if (x.inProgress != y.inProgress && !caughtUpNext(x, y)) {
+            // One match only set up, or decided on the device that holds it, the other device
+            // without the match ended: the next pairing leaves it, or its standings end it there
+            // alone (both shown by the rules' tests). A new match next.
             reset();
         }
     }
@@ -103,6 +110,8 @@ class Pair {
         bool inProgress = false;
         bool over = false;  // decided, its standings not yet shown
         duo::MatchState state{};
+        bool hasFinished = false;  // the last connected match this device ended
+        duo::MatchState finished{};
     };
 
     Match read(const Player& p) {
@@ -117,6 +126,7 @@ class Pair {
         for (size_t i = 0; i < m.state.size(); ++i) m.state[i] = s->getIntegerForKey(keys[i]);
         duo::settled(m.state, &m.over);
         m.over = m.inProgress && m.over;
+        m.hasFinished = duo::matchFromText(s->getStringForKey("finishedDuoMatch_p1"), &m.finished);
         engine::UserDefault::destroyInstance();
         return m;
     }
@@ -127,7 +137,18 @@ class Pair {
         if (a.inProgress && b.inProgress)
             return duo::agreement(a.state, b.state) != duo::Agreement::Differ || (a.over && b.over);
         const Match& held = a.inProgress ? a : b;
-        return duo::hasNoGame(held.state) || held.over;
+        return duo::hasNoGame(held.state) || held.over || caughtUpNext(a, b);
+    }
+
+    // One device ended the match the other still holds, a game behind or its last game counted:
+    // the next pairing brings the one behind forward from the ended match.
+    static bool caughtUpNext(const Match& a, const Match& b) {
+        if (a.inProgress == b.inProgress) return false;
+        const Match& held = a.inProgress ? a : b;
+        const Match& ended = a.inProgress ? b : a;
+        if (!ended.hasFinished || held.over || duo::hasNoGame(held.state)) return false;
+        const duo::Agreement k = duo::agreement(ended.finished, held.state);
+        return k == duo::Agreement::Same || k == duo::Agreement::Ahead;
     }
 
     static std::string describe(const Match& m) {
@@ -171,9 +192,16 @@ class Pair {
         return s;
     }
 
-    // The pairing said the two matches differ.
+    // The pairing said the two matches differ, or that one goes on while the other starts anew.
     static bool refusedContinue(const Player& p) {
-        return p.output().find("the continue is refused") != std::string::npos;
+        const std::string out = p.output();
+        return out.find("the continue is refused") != std::string::npos ||
+               out.find("the partner goes on with a match") != std::string::npos;
+    }
+
+    // The pairing brought the partner forward from the match this game ended.
+    static bool broughtForward(const Player& p) {
+        return p.output().find("its last game sent") != std::string::npos;
     }
 
     void killCounting(Player& p, Figures& f) {
@@ -220,7 +248,8 @@ TEST(DuoKillCampaign, TwoGamesKilledAtRandomMomentsAlwaysAgree) {
 
     std::cout << "kill campaign (seed " << seed << "): " << f.runs << " runs, " << f.kills << " kills, "
               << f.killsInFlush << " inside a flush, " << f.disagreements << " disagreements, " << f.continues
-              << " continues, " << f.refusedContinues << " refused\n";
+              << " continues, " << f.refusedContinues << " refused, " << f.broughtForward
+              << " brought forward from an ended match\n";
     for (const std::string& p : problems) EXPECT_EQ(p, "");
     EXPECT_EQ(f.disagreements, 0);
     EXPECT_EQ(f.refusedContinues, 0);

@@ -293,6 +293,7 @@ std::map<std::string, std::string> expectedConversions() {
         {"DuoConnectAskPartner", "s"},
         {"DuoConnectAwaitAnswer", "s"},
         {"DuoConnectDeclined", "s"},
+        {"DuoConnectPartnerCaughtUp", "s"},
         {"DuoSceneHostChoosesCount", "s"},
         {"DuoSceneWaitHost", "s"},
         {"SpeakNumbersDraw", "si"},
@@ -376,7 +377,7 @@ const std::vector<Fit> kFits = {
     {"HelpCreditTeam", 40, 3, true},
     {"HelpCreditTeamDefault", 30, 1, true},
     {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu|Searching|Found|NoPartner|Refused|Lost|AwaitAnswer|"
-     "Declined)(Click)?",
+     "Declined|PartnerCaughtUp)(Click)?",
      36, 12, true},
     // The duo server's way in: a box 680 x 180 at 28 over its buttons (the statuses of a
     // search also show there), and the invitation's code at 96.
