@@ -238,7 +238,8 @@ void DuoConnectScene::answerNo(engine::Ref*) {
     // Back to looking for a partner, through the way this one came.
     if (online && online->isShown()) {
         connectRequested = false;
-        showButtons();
+        backButton->setIsVisible(true);
+        online->showMenu();  // its own text again: the search it showed is over
         return;
     }
     connectDuo();

@@ -235,8 +235,9 @@ TEST_F(InternetMatchTest, ANoToThePartnerFoundReachesItBeforeTheGameLeavesTheRoo
                 "\n");
     const std::string code = codeFromMail();
     ASSERT_EQ(code.size(), 6u) << "no invitation mailed";
-    guest_.start(join(code) + "until-text 30 Jouer avec Ana\nwait 1\ntap 280 95\nwait 2\nscreenshot " +
-                 shot("declined-guest") + "\n");
+    // Bob is back on the server's menu, which no longer says it is connecting.
+    guest_.start(join(code) + "until-text 30 Jouer avec Ana\nwait 1\ntap 280 95\nwait 2\n" +
+                 "until-text 10 Invitez un ami\nscreenshot " + shot("declined-guest") + "\n");
     EXPECT_EQ(host_.finish(), 0);
     EXPECT_EQ(guest_.finish(), 0);
     EXPECT_NE(guest_.output().find("duo: the player declined the partner found"), std::string::npos);
