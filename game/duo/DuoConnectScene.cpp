@@ -209,7 +209,16 @@ bool DuoConnectScene::init() {
 
 void DuoConnectScene::showQuestion(const std::string& partner) {
     confirmation = duo::Confirmation::Asking;
-    questionLabel->setString(feedback::formatText(gLocalizedString("DuoConnectAskPartner"), {partner}));
+    // Where the link has them, the two devices' marks: each player reads on his partner's screen
+    // the mark his own shows, and a stranger who took the partner's name is told apart.
+    const MultipeerConnectivityInterface* peer = link();
+    if (!peer->partnerMark.empty())
+        engine::log("duo: asked about %s, device %s, this one %s", partner.c_str(), peer->partnerMark.c_str(),
+                    peer->ownMark.c_str());
+    questionLabel->setString(peer->partnerMark.empty()
+                                 ? feedback::formatText(gLocalizedString("DuoConnectAskPartner"), {partner})
+                                 : feedback::formatText(gLocalizedString("DuoConnectAskPartnerMarked"),
+                                                        {partner, peer->partnerMark, peer->ownMark}));
     layout::showOverlay(question, rootSprite);
 }
 

@@ -5,12 +5,14 @@
 // is started again, and matches left from the standings by Retour or the
 // menu. Afterwards both stores hold the same match, mirrored. Both players
 // answer for real (DuoPlayers.h's referee). A stranger who says hello during
-// the search is asked about, declined, and the real pair then plays.
+// the search, even under the partner's name, is told apart by its device's
+// mark, declined, and the real pair then plays.
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -244,7 +246,7 @@ struct Eve {
             ENetEvent event;
             while (enet_host_service(host, &event, 0) > 0) {
                 if (event.type == ENET_EVENT_TYPE_CONNECT) {
-                    const auto bytes = duowire::encode(duowire::hello("1.0", 0x5eed, "Eve"));
+                    const auto bytes = duowire::encode(duowire::hello("1.0", kToken, name));
                     enet_peer_send(peer, 0,
                                    enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
                     enet_host_flush(host);
@@ -267,24 +269,43 @@ struct Eve {
         }
         return seen;
     }
+    static constexpr std::uint64_t kToken = 0x5eed;
+    std::string name = "Eve";
     ENetHost* host = nullptr;
 };
 
-TEST_F(DuoMatchTest, AStrangerWhoSaysHelloDuringTheSearchIsDeclinedAndTheRealPairPlays) {
+// What a game's question about the partner found showed: its name, its device's mark and this one's.
+struct Asked {
+    std::string name, partnerMark, ownMark;
+};
+std::vector<Asked> askedAbout(const std::string& log) {
+    std::vector<Asked> out;
+    const std::regex line("duo: asked about (\\S+), device (\\d{4}), this one (\\d{4})");
+    for (std::sregex_iterator i(log.begin(), log.end(), line), e; i != e; ++i)
+        out.push_back({(*i)[1], (*i)[2], (*i)[3]});
+    return out;
+}
+
+TEST_F(DuoMatchTest, AStrangerWhoTakesThePartnersNameIsToldApartByItsDeviceMarkAndDeclined) {
     const fs::path searching = shots_ / "stranger-host-searching.png";
     const fs::path guestGo = dir_ / "guest-go.txt";
     fs::remove(searching);
-    // The host looks for a partner; Eve is found first: asked about, she is declined, and the search goes on.
+    Eve eve;
+    eve.name = "Bob";  // the real partner's name
+    const std::string eveMark = duowire::deviceMark(Eve::kToken);
+    // The host looks for a partner; a "Bob" is found first, whose device is not Bob's: the host
+    // declines it by its mark, and the search goes on.
     const std::string hostScript = toPairing() +
                                    "tap 348 92\ntap 856 36\nuntil DuoConnectScene 30\n"
                                    "wait 0.5\ntap 908 52\nscreenshot " +
                                    searching.string() +
                                    "\n"
-                                   "until-text 30 Jouer avec Eve\nscreenshot " +
-                                   shot("stranger-host-asked") + "\ntap 240 80\n" + confirmPartner("Bob") +
+                                   "until-text 30 Son appareil\u00a0: n° " +
+                                   eveMark + "\nscreenshot " + shot("stranger-host-asked") +
+                                   "\ntap 240 80\n" + confirmPartner("Bob") +
                                    "until DuoScene 30\nwait 0.5\nsleep 2\ntap 908 52\n"
                                    "until GameHandlerScene 60\nwait 1\n";
-    // The guest starts looking once Eve has been sent away.
+    // The guest starts looking once the stranger has been sent away.
     const std::string guestScript = toPairing() +
                                     "tap 348 92\ntap 856 36\nuntil DuoConnectScene 30\n"
                                     "play-file 90 " +
@@ -294,7 +315,6 @@ TEST_F(DuoMatchTest, AStrangerWhoSaysHelloDuringTheSearchIsDeclinedAndTheRealPai
     host_.start(hostScript);
     guest_.start(guestScript);
     ASSERT_TRUE(waitForFile(searching, host_, 120));
-    Eve eve;
     const std::vector<std::string> seen = eve.sayHello(host_.port, 60);
     // The game greets her, then tells her no and leaves her: she never gets a word of a match.
     EXPECT_EQ(seen, (std::vector<std::string>{"hello", "no", "gone"}));
@@ -304,11 +324,20 @@ TEST_F(DuoMatchTest, AStrangerWhoSaysHelloDuringTheSearchIsDeclinedAndTheRealPai
     EXPECT_EQ(host_.finish(), 0) << host_.output();
     EXPECT_EQ(guest_.finish(), 0) << guest_.output();
     const std::string hostLog = host_.output(), guestLog = guest_.output();
-    EXPECT_NE(hostLog.find("linked with Eve"), std::string::npos);
     EXPECT_NE(hostLog.find("the player declined the partner found"), std::string::npos);
-    EXPECT_NE(hostLog.find("linked with Bob"), std::string::npos);
-    EXPECT_NE(guestLog.find("linked with Ana"), std::string::npos);
-    EXPECT_EQ(guestLog.find("Eve"), std::string::npos);
+    // Two "Bob"s asked about on the host: the stranger's device, then the real Bob's, whose
+    // mark is the one the real Bob's own question shows as his; and the other way round.
+    const std::vector<Asked> host = askedAbout(hostLog), guest = askedAbout(guestLog);
+    ASSERT_EQ(host.size(), 2u) << hostLog;
+    ASSERT_EQ(guest.size(), 1u) << guestLog;
+    EXPECT_EQ(host[0].name, "Bob");
+    EXPECT_EQ(host[0].partnerMark, eveMark);
+    EXPECT_EQ(host[1].name, "Bob");
+    EXPECT_EQ(host[1].partnerMark, guest[0].ownMark);
+    EXPECT_NE(host[0].partnerMark, host[1].partnerMark);
+    EXPECT_EQ(guest[0].name, "Ana");
+    EXPECT_EQ(guest[0].partnerMark, host[1].ownMark);
+    EXPECT_EQ(host[0].ownMark, host[1].ownMark);
     // Both set up the same match with each other.
     const Stored a = stored(host_), b = stored(guest_);
     EXPECT_EQ(a.guest, "Bob");

@@ -291,6 +291,7 @@ std::map<std::string, std::string> expectedConversions() {
         {"DictionaryUnreadableText", "s"},
         {"DuoConnectFound", "s"},
         {"DuoConnectAskPartner", "s"},
+        {"DuoConnectAskPartnerMarked", "sss"},
         {"DuoConnectAwaitAnswer", "s"},
         {"DuoConnectDeclined", "s"},
         {"DuoConnectPartnerCaughtUp", "s"},
@@ -364,7 +365,7 @@ const std::vector<Fit> kFits = {
     {"GHDrawRound|GHP[12]WinRound|GHroundCount|GHNewAdvTitle|DuoQuitText|SoloLooseProgressText|"
      "CreateProfileResetGamesText|ResetProfileSceneText|WelcomeSceneFirstText|TipsSceneTexte|"
      "DuoConnectedWait|DuoSceneNewGame|DuoSceneContinuGame.*|DuoSceneStartConnected|DuoSceneHostChoosesCount|"
-     "DuoSceneWaitHost|DuoConnectAskPartner|"
+     "DuoSceneWaitHost|DuoConnectAskPartner(Marked)?|"
      "FeedBackSceneCH(_Goal|_BestLCEB|_BestResu|_Solution|Answer)|FeedBackSceneLT(_PLong|_BestResu|Answer)|"
      "RewardsName|StatsName",
      47, 3, false},
