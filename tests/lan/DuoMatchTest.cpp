@@ -274,6 +274,26 @@ struct Eve {
     ENetHost* host = nullptr;
 };
 
+// The partner's game stops while this player is asked about it: the question goes within the
+// link's few seconds of silence, the loss is said, and the search can start again at once.
+TEST_F(DuoMatchTest, APartnerKilledWhileThePlayerIsAskedAboutItIsSeenLostAndTheSearchGoesOn) {
+    const std::string guestAsked = shot("asked-guest"), hostLost = shot("asked-host-lost");
+    for (const std::string& f : {guestAsked, hostLost}) fs::remove(f);
+    const std::string toQuestion = toPairing() + toConnectedDuo() + "wait 0.5\ntap 908 52\n";
+    host_.start(toQuestion +
+                "until-text 30 Jouer avec Bob\n"
+                "until-text 15 Connexion perdue avec votre partenaire\nscreenshot " +
+                hostLost +
+                "\n"
+                "tap 908 52\nuntil-text 5 Recherche d’un partenaire\n");
+    guest_.start(toQuestion + "until-text 30 Jouer avec Ana\nscreenshot " + guestAsked + "\nsleep 60\n");
+    ASSERT_TRUE(waitForFile(guestAsked, guest_, 120));
+    guest_.kill();
+    EXPECT_EQ(host_.finish(60), 0) << host_.output();
+    EXPECT_TRUE(fs::exists(hostLost));
+    EXPECT_TRUE(stored(host_).newGame);
+}
+
 // What a game's question about the partner found showed: its name, its device's mark and this one's.
 struct Asked {
     std::string name, partnerMark, ownMark;
