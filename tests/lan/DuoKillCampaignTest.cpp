@@ -6,7 +6,8 @@
 // real pairing, each game as its store says (the match in progress when it
 // has one, else a new match), which must take it. Kills land anywhere:
 // in a round, on the standings, in the setup, and inside a flush of the store
-// (its temporary file is then found beside it).
+// (its temporary file is then found beside it): half the runs aim the first
+// kill at the moment the game starts a write of its store.
 //
 // A short campaign runs with the other tests; a long one on demand:
 //   ZORM_KILL_RUNS=200 ZORM_KILL_PAIRS=4 build/tests/zorm_lan_tests --gtest_filter='DuoKillCampaign.*'
@@ -15,6 +16,9 @@
 // It prints its figures: runs, kills, kills inside a flush, disagreements,
 // continues refused.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -76,9 +80,16 @@ class Pair {
         guest_.start(script(false, b.inProgress, parity));
         std::uniform_int_distribution<int> firstKill(1500, 20000), secondKill(0, 2500);
         const bool hostFirst = random_() % 2 == 0;
+        // Half the runs aim the first kill at the moment a write of the store begins.
+        const bool atAWrite = random_() % 2 == 0;
         Player& first = hostFirst ? host_ : guest_;
         Player& second = hostFirst ? guest_ : host_;
-        sleepMs(firstKill(random_));
+        if (atAWrite) {
+            sleepMs(firstKill(random_) / 2);
+            killAtNextWrite(first, firstKill(random_) / 2);
+        } else {
+            sleepMs(firstKill(random_));
+        }
         killCounting(first, f);
         sleepMs(secondKill(random_));
         killCounting(second, f);
@@ -212,6 +223,34 @@ class Pair {
             ++f.killsInFlush;
             fs::remove(p.data / "UserDefault.xml.tmp");
         }
+    }
+
+    // Kills the game as soon as it starts a write of its store (its temporary file appears),
+    // or after `ms` without one. The kill then lands inside the write, or just after it.
+    static void killAtNextWrite(Player& p, int ms) {
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (watch < 0 || inotify_add_watch(watch, p.data.c_str(), IN_CREATE | IN_MODIFY) < 0) {
+            if (watch >= 0) ::close(watch);
+            sleepMs(ms);
+            return;
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        alignas(inotify_event) char events[4096];
+        bool seen = false;
+        while (!seen && std::chrono::steady_clock::now() < end) {
+            pollfd one{watch, POLLIN, 0};
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (poll(&one, 1, static_cast<int>(std::max<long long>(1, left.count()))) <= 0) continue;
+            const ssize_t n = ::read(watch, events, sizeof events);
+            for (ssize_t at = 0; n > 0 && at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                if (e->len && std::string(e->name) == "UserDefault.xml.tmp") seen = true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        if (seen && p.pid > 0) ::kill(p.pid, SIGKILL);  // at once; killCounting reaps it
+        ::close(watch);
     }
 
     static void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
