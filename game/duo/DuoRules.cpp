@@ -193,8 +193,11 @@ PairingStep pairingStep(const PairingInput& in) {
                 step.showButtons = true;
                 return step;
             }
-            // The peer wants to go on with a match: the two players must choose alike.
+            // The peer wants to go on with a match: the two players must choose alike. The peer
+            // is left, which tells it so.
             step.status = "DuoConnectBadNew";
+            step.leavePartner = true;
+            step.stopPolling = true;
             step.showButtons = true;
         }
         return step;
@@ -217,8 +220,12 @@ PairingStep pairingStep(const PairingInput& in) {
         step.dropEmptyMatch = true;
         step.sendUserInfo = true;
         step.openDuoScene = true;
+    } else if (in.userInfoReceived && in.connected) {
+        // The peer sets up a new match while this device goes on with one: the peer answers the
+        // match this device sent, with the match it ended when this one is a game behind it
+        // (taken above), else by leaving.
     } else if (in.userInfoReceived) {
-        // The peer wants a new match while this device goes on with one.
+        // The peer sets up a new match, and left: this device's match is not the one it ended.
         step.stopPolling = true;
         step.status = "DuoConnectBadContinu";
         step.showButtons = true;

@@ -262,7 +262,8 @@ TEST(DuoRulesTest, EachTickOfThePairingPollDoesWhatTheLinkReportsCallsFor) {
         {"the peer is known: the setup opens", input(false, false, true, true, true),
          "stopPolling openDuoScene"},
         {"the peer wants to go on while this device starts anew",
-         input(false, false, true, true, false, true), "status=DuoConnectBadNew showButtons clearGameInfo"},
+         input(false, false, true, true, false, true),
+         "status=DuoConnectBadNew stopPolling showButtons clearGameInfo leavePartner"},
         {"the same match on both devices: it goes on", input(false, false, true, false, false, true, true),
          "stopPolling openGameHandler clearGameInfo"},
         {"this device is the one ahead: it goes on, the peer catches up",
@@ -301,7 +302,7 @@ TEST(DuoRulesTest, EachTickOfThePairingPollDoesWhatTheLinkReportsCallsFor) {
              in.finishedAgreement = duo::Agreement::Behind;
              return in;
          }(),
-         "status=DuoConnectBadNew showButtons clearGameInfo"},
+         "status=DuoConnectBadNew stopPolling showButtons clearGameInfo leavePartner"},
         {"a new match here, one only set up on the peer: wait for it to leave it",
          [] {
              duo::PairingInput in = input(false, false, true, true, false, true);
@@ -318,7 +319,10 @@ TEST(DuoRulesTest, EachTickOfThePairingPollDoesWhatTheLinkReportsCallsFor) {
          "sendUserInfo stopPolling openDuoScene dropEmptyMatch"},
         {"two different matches", input(false, false, true, false, false, true, false),
          "status=DuoConnectBadContinu stopPolling showButtons clearGameInfo"},
-        {"the peer wants a new match while this device goes on", input(false, false, true, false, true),
+        {"the peer sets up a new match while this device goes on: its answer to this match awaited",
+         input(false, false, true, false, true), ""},
+        {"the peer sets up a new match and left: this match is not the one it ended",
+         input(false, false, false, false, true),
          "status=DuoConnectBadContinu stopPolling showButtons clearUserInfo"},
         {"the link went away: the buttons come back", input(false, false, false, true),
          "status=DuoConnectLost stopPolling showButtons"},

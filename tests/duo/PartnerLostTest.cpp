@@ -369,10 +369,11 @@ TEST_F(PartnerLostTest, APartnerStoppedBeforeTheLastGameIsBroughtForwardFromTheM
             EXPECT_EQ(status->getString(),
                       feedback::formatText(gLocalizedString("DuoConnectPartnerCaughtUp"), {"Bob"}));
             EXPECT_TRUE(status->fitsBox());
-            EXPECT_EQ(link.state(), LinkState::Idle);  // left, for a new match afterwards
         } else {
             EXPECT_EQ(status->getString(), gLocalizedString("DuoConnectBadNew"));
         }
+        EXPECT_EQ(link.state(), LinkState::Idle);  // left: a new match afterwards, or the same choice
+        EXPECT_FALSE(screen->isPolling());
         EXPECT_EQ(link.sent, sent);
         EXPECT_TRUE(offered("GFX/COMMON/bt_retour"));
         EXPECT_TRUE(store()->getBoolForKey("currentDuoNewGame_p1"));
@@ -399,6 +400,11 @@ TEST_F(PartnerLostTest, APartnerStoppedBeforeTheLastGameIsBroughtForwardFromTheM
     tapButton("GFX/COMMON/bt_oui");
     engine::Driver::wait(0.2f);
     EXPECT_EQ(link.sent, (std::vector<duowire::Message>{duowire::answer(true), duowire::gameInfo(behind)}));
+    // Léa's game sets up a new match: who she is comes first, and this continue waits for her answer.
+    link.incoming.push_back(duowire::userInfo("Léa", 3));
+    engine::Driver::wait(0.5f);
+    ASSERT_NE(shown<DuoConnectScene>(), nullptr);
+    EXPECT_TRUE(shown<DuoConnectScene>()->isPolling());
     link.incoming.push_back(duowire::gameInfo(ended));
     engine::Driver::wait(0.1f);
     link.set(LinkState::Idle);  // the partner left right after

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -273,6 +274,50 @@ struct Eve {
     std::string name = "Eve";
     ENetHost* host = nullptr;
 };
+
+// Ana's standings ended the match; Bob's game was stopped after Ana counted its last game and
+// before his did. Ana sets up a new match, Bob goes on with his: Ana's game sends the match it
+// ended, Bob's takes it and its standings end the match there too, counted once on each side.
+TEST_F(DuoMatchTest, AGameStoppedBeforeTheLastGameOfTheMatchIsBroughtForwardByItsPartner) {
+    auto write = [](const Player& p, const std::function<void(engine::UserDefault*)>& keys) {
+        engine::UserDefault::setStorageDirectory(p.data.string());
+        keys(engine::UserDefault::getInstance());
+        engine::UserDefault::getInstance()->flush();
+        engine::UserDefault::destroyInstance();
+    };
+    write(host_, [](engine::UserDefault* s) {
+        s->setStringForKey("finishedDuoMatch_p1", "4 1 4 30 1 12 0");  // won 2 sets to 0
+        s->setIntegerForKey("duo_play_count_p1", 1);
+        s->setIntegerForKey("duo_win_count_p1", 1);
+    });
+    write(guest_, [](engine::UserDefault* s) {
+        const int match[] = {4, 1, 3, 12, 0, 20, 1};  // the last game, ten points to Ana, not counted
+        const char* keys[] = {"currentDuoRoundLength_p1", "currentDuoRound_p1",      "currentDuoGame_p1",
+                              "currentDuoMyScore_p1",     "currentDuoMyRoundWon_p1", "currentDuoP2Score_p1",
+                              "currentDuoP2RoundWon_p1"};
+        for (int i = 0; i < 7; ++i) s->setIntegerForKey(keys[i], match[i]);
+        s->setBoolForKey("currentDuoNewGame_p1", false);
+        s->setBoolForKey("currentDuoGameConnected_p1", true);
+        s->setStringForKey("guestName_p1", "Ana");
+        s->setIntegerForKey("guestAvatar_p1", 3);
+    });
+    host_.start(toPairing() + toConnectedDuo() + "wait 0.5\ntap 908 52\n" + confirmPartner("Bob") +
+                "until-text 30 n’avait pas vu la dernière partie\nwait 0.5\nscreenshot " +
+                shot("caught-up-host") + "\n");
+    guest_.start(continueMatch() + "wait 1\nscreenshot " + shot("caught-up-guest") + "\n");
+    EXPECT_EQ(host_.finish(120), 0) << host_.output();
+    EXPECT_EQ(guest_.finish(120), 0) << guest_.output();
+    EXPECT_NE(host_.output().find("its last game sent"), std::string::npos);
+    EXPECT_NE(guest_.output().find("a game behind the partner, its match taken"), std::string::npos);
+    // The match over on both, counted once on each: Ana won it, Bob lost it.
+    const Stored a = stored(host_), b = stored(guest_);
+    EXPECT_TRUE(a.newGame);
+    EXPECT_TRUE(b.newGame);
+    EXPECT_EQ(a.played, 1);
+    EXPECT_EQ(a.won, 1);
+    EXPECT_EQ(b.played, 1);
+    EXPECT_EQ(b.won, 0);
+}
 
 // The partner's game stops while this player is asked about it: the question goes within the
 // link's few seconds of silence, the loss is said, and the search can start again at once.
