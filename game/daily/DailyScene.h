@@ -6,6 +6,7 @@
 // play again is practice.
 #include <string>
 
+#include "core/GameScreen.h"
 #include "daily/DailyDay.h"
 #include "daily/DailyVerifier.h"
 #include "engine/Node.h"
@@ -16,7 +17,7 @@ class Label;
 class Sprite;
 }  // namespace engine
 
-class DailyScene : public engine::Layer {
+class DailyScene : public GameScreen {
   public:
     static engine::Scene* scene();
     bool init() override;
@@ -49,7 +50,6 @@ class DailyScene : public engine::Layer {
     void createSharePanel();
     void disableButtons();
     void leaveTo(engine::Scene* next);
-    int slot() const;
 
     engine::Sprite* root_ = nullptr;
     engine::Sprite* sharePanel_ = nullptr;

@@ -6,7 +6,6 @@
 #include "core/Singleton.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 
 using engine::Vec2;
 
@@ -45,8 +44,7 @@ bool ScoreScene::init() {
 }
 
 void ScoreScene::creatStatLabelArray() {
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    const auto texts = stats::statTexts(*store, store->getIntegerForKey("currentPlayer"), gLocalizedString);
+    const auto texts = stats::statTexts(*store(), slot(), gLocalizedString);
     for (int i = 0; i < stats::kLineCount; ++i) {
         const stats::StatLine& line = stats::kLines[static_cast<size_t>(i)];
         const bool bold = line.style != stats::LineStyle::Count;
