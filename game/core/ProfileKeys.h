@@ -121,6 +121,15 @@ inline constexpr TextKey guestName{"guestName_p%i"};
 inline constexpr IntKey guestAvatar{"guestAvatar_p%i"};
 inline constexpr BoolKey startsInDuoConnect{"startsInDuoConnect_p%i"};  // this side hosts the connected duo
 
+// ---- the daily challenge ----
+inline constexpr TextKey dailyDays{"dailyDays_p%i"};         // the days played
+inline constexpr TextKey dailyResult{"dailyResult_%i_p%i"};  // the result of a day, by its number
+inline constexpr TextKey dailyPending{"dailyPending_p%i"};   // the days whose result is still to be sent
+inline constexpr IntKey dailyStarted{"dailyStarted_p%i"};    // the day of a challenge begun and not finished
+inline constexpr BoolKey dailyFirst{"daily_first_p%i"};
+inline constexpr BoolKey dailyStreak7{"daily_streak7_p%i"};
+inline constexpr BoolKey dailyStreak30{"daily_streak30_p%i"};
+
 }  // namespace keys
 
 }  // namespace profile

@@ -28,6 +28,7 @@ struct BoolRow {
 };
 struct TextRow {
     profile::TextKey key;
+    std::initializer_list<int> numbers;
     const char* stored;
 };
 
@@ -76,6 +77,7 @@ const IntRow kIntRows[] = {
     {keys::duoP2Score, {}, "currentDuoP2Score_p2", 52},
     {keys::duoP2RoundWon, {}, "currentDuoP2RoundWon_p2", 53},
     {keys::guestAvatar, {}, "guestAvatar_p2", 54},
+    {keys::dailyStarted, {}, "dailyStarted_p2", 55},
 };
 const BoolRow kBoolRows[] = {
     {keys::soundOn, "SoundOn"},
@@ -105,15 +107,21 @@ const BoolRow kBoolRows[] = {
     {keys::duoNewGame, "currentDuoNewGame_p2"},
     {keys::duoGameConnected, "currentDuoGameConnected_p2"},
     {keys::startsInDuoConnect, "startsInDuoConnect_p2"},
+    {keys::dailyFirst, "daily_first_p2"},
+    {keys::dailyStreak7, "daily_streak7_p2"},
+    {keys::dailyStreak30, "daily_streak30_p2"},
 };
 const TextRow kTextRows[] = {
-    {keys::tips1word, "tips1word"},
-    {keys::tips2word, "tips2word"},
-    {keys::userName, "userName_p2"},
-    {keys::achievements, "achievements_p2"},
-    {keys::numbersDifficulty, "difficulty_numbers_p2"},
-    {keys::lettersDifficulty, "difficulty_letters_p2"},
-    {keys::guestName, "guestName_p2"},
+    {keys::tips1word, {}, "tips1word"},
+    {keys::tips2word, {}, "tips2word"},
+    {keys::userName, {}, "userName_p2"},
+    {keys::achievements, {}, "achievements_p2"},
+    {keys::numbersDifficulty, {}, "difficulty_numbers_p2"},
+    {keys::lettersDifficulty, {}, "difficulty_letters_p2"},
+    {keys::guestName, {}, "guestName_p2"},
+    {keys::dailyDays, {}, "dailyDays_p2"},
+    {keys::dailyResult, {10957}, "dailyResult_10957_p2"},
+    {keys::dailyPending, {}, "dailyPending_p2"},
 };
 
 // A store file as the game wrote it before the keys had one header: the
@@ -138,7 +146,7 @@ TEST(Profile, AProfileWrittenBeforeReadsTheSameThroughItsKeys) {
     for (const IntRow& row : kIntRows) EXPECT_EQ(profile.get(row.key, row.numbers), row.value) << row.stored;
     for (const BoolRow& row : kBoolRows) EXPECT_TRUE(profile.get(row.key)) << row.stored;
     for (const TextRow& row : kTextRows)
-        EXPECT_EQ(profile.get(row.key), std::string("texte de ") + row.stored) << row.stored;
+        EXPECT_EQ(profile.get(row.key, row.numbers), std::string("texte de ") + row.stored) << row.stored;
 }
 
 TEST(Profile, WritingThroughTheKeysGivesTheFileTheGameAlwaysWrote) {
@@ -151,7 +159,8 @@ TEST(Profile, WritingThroughTheKeysGivesTheFileTheGameAlwaysWrote) {
         for (const IntRow& row : kIntRows)
             if (row.key.pattern != keys::currentPlayer.pattern) profile.set(row.key, row.value, row.numbers);
         for (const BoolRow& row : kBoolRows) profile.set(row.key, true);
-        for (const TextRow& row : kTextRows) profile.set(row.key, std::string("texte de ") + row.stored);
+        for (const TextRow& row : kTextRows)
+            profile.set(row.key, std::string("texte de ") + row.stored, row.numbers);
         store.flush();
     }
     UserDefault old(before.path()), now(after.path());
