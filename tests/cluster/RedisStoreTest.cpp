@@ -50,7 +50,8 @@ class TwoNodes : public ::testing::Test {
     }
     Seat join(zserver::RedisRoomStore& store, const std::string& code, const std::string& name) {
         std::optional<Seat> seat;
-        store.joinRoom(code, name, [&](StoreStatus s, Seat got) { seat = s == StoreStatus::Ok ? got : Seat{}; });
+        store.joinRoom(code, name,
+                       [&](StoreStatus s, Seat got) { seat = s == StoreStatus::Ok ? got : Seat{}; });
         EXPECT_TRUE(until([&] { return seat.has_value(); }));
         return seat.value_or(Seat{});
     }
