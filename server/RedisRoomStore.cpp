@@ -799,7 +799,7 @@ void RedisRoomStore::reclaim() {
                         attached_.erase(it);
                         l->replaced();
                     } else if (answer == "ended") {
-                        l->partnerGone(reason ? static_cast<GoneReason>(reason) : GoneReason::TimedOut);
+                        l->partnerGone(reason ? static_cast<GoneReason>(reason) : GoneReason::Closed);
                     } else {
                         l->entriesAdded();  // what the partner sent meanwhile was told to nobody
                     }
