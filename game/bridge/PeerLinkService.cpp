@@ -87,6 +87,8 @@ void PeerLinkService::follow() {
         r.clearRecord();
         r.isHost = link_->isHost();
         r.partner = link_->partnerName();
+        r.partnerMark = link_->partnerMark();
+        r.ownMark = link_->ownMark();
     }
     wasConnected_ = connected;
     r.state = state;

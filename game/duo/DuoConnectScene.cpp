@@ -70,6 +70,11 @@ duo::MatchState localMatch() {
             store()->getIntegerForKey(slotKey("currentDuoP2RoundWon"))};
 }
 
+// The last connected match this device ended, when it keeps one.
+bool finishedMatch(duo::MatchState* state) {
+    return duo::matchFromText(store()->getStringForKey(slotKey("finishedDuoMatch")), state);
+}
+
 // The peer's match taken as this device's own (this device was a game behind), in one write.
 void takeMatch(const duo::MatchState& m) {
     engine::UserDefault::FlushGroup oneWrite(*store());
@@ -204,7 +209,16 @@ bool DuoConnectScene::init() {
 
 void DuoConnectScene::showQuestion(const std::string& partner) {
     confirmation = duo::Confirmation::Asking;
-    questionLabel->setString(feedback::formatText(gLocalizedString("DuoConnectAskPartner"), {partner}));
+    // Where the link has them, the two devices' marks: each player reads on his partner's screen
+    // the mark his own shows, and a stranger who took the partner's name is told apart.
+    const MultipeerConnectivityInterface* peer = link();
+    if (!peer->partnerMark.empty())
+        engine::log("duo: asked about %s, device %s, this one %s", partner.c_str(), peer->partnerMark.c_str(),
+                    peer->ownMark.c_str());
+    questionLabel->setString(peer->partnerMark.empty()
+                                 ? feedback::formatText(gLocalizedString("DuoConnectAskPartner"), {partner})
+                                 : feedback::formatText(gLocalizedString("DuoConnectAskPartnerMarked"),
+                                                        {partner, peer->partnerMark, peer->ownMark}));
     layout::showOverlay(question, rootSprite);
 }
 
@@ -233,7 +247,8 @@ void DuoConnectScene::answerNo(engine::Ref*) {
     // Back to looking for a partner, through the way this one came.
     if (online && online->isShown()) {
         connectRequested = false;
-        showButtons();
+        backButton->setIsVisible(true);
+        online->showMenu();  // its own text again: the search it showed is over
         return;
     }
     connectDuo();
@@ -326,6 +341,9 @@ void DuoConnectScene::checkConnection(float) {
     in.agreement = duo::agreement(localMatch(), sent);
     in.localMatchEmpty = duo::hasNoGame(localMatch());
     in.peerMatchEmpty = duo::hasNoGame(sent);
+    duo::MatchState finished{};
+    const bool hasFinished = newGame && finishedMatch(&finished);
+    if (hasFinished) in.finishedAgreement = duo::agreement(finished, sent);
     in.failure = linkFailure(peer->linkState());
     in.confirmation = confirmation;
     in.peerAnswered = peer->peerAnswered;
@@ -334,6 +352,12 @@ void DuoConnectScene::checkConnection(float) {
 
     if (step.clearRequest) connectRequested = false;
     if (step.hideQuestion) hideQuestion();
+    if (step.sendFinishedMatch) {
+        // Sent before the partner is left: the link delivers it first.
+        engine::log("duo: the partner is a game behind the match ended here, its last game sent");
+        peer->sendGameInfo(finished[0], finished[1], finished[2], finished[3], finished[4], finished[5],
+                           finished[6]);
+    }
     if (step.leavePartner) {
         if (step.status && std::string(step.status) == "DuoConnectDeclined")
             engine::log("duo: the partner declined");
@@ -343,12 +367,15 @@ void DuoConnectScene::checkConnection(float) {
     }
     if (step.started) confirmation = duo::Confirmation::Started;
     if (step.askPartner) showQuestion(partner);
-    if (step.status && std::string(step.status) == "DuoConnectDeclined")
-        setStatus(feedback::formatText(gLocalizedString("DuoConnectDeclined"), {partner}));
+    if (step.status && (std::string(step.status) == "DuoConnectDeclined" ||
+                        std::string(step.status) == "DuoConnectPartnerCaughtUp"))
+        setStatus(feedback::formatText(gLocalizedString(step.status), {partner}));
     else if (step.status)
         setStatus(statusText(step.status, partner));
     if (step.status && std::string(step.status) == "DuoConnectBadContinu")
         engine::log("duo: the partner holds another match, the continue is refused");
+    if (step.status && std::string(step.status) == "DuoConnectBadNew")
+        engine::log("duo: the partner goes on with a match, this game sets up a new one");
     if (step.dropEmptyMatch) {
         // Only set up here: the two players set up a new match together.
         Singleton::getInstance()->resetDuoGameData(store()->getIntegerForKey("currentPlayer"));

@@ -10,6 +10,7 @@
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
+#include "duo/DuoRules.h"
 #include "duo/PartnerWatch.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -167,6 +168,13 @@ bool GameHandlerScene::init() {
     // reaches the disk in one write, at the end of this block.
     std::optional<engine::UserDefault::FlushGroup> oneWrite(std::in_place, *store());
     const int mode = game()->getGameMode();
+    // The match as counted, before its standings: kept when they end a connected match, for a
+    // partner stopped before it counted the last game (its next pairing takes the match from here).
+    const duo::MatchState counted = {
+        storedInt("currentDuoRoundLength_p%i"), storedInt("currentDuoRound_p%i"),
+        storedInt("currentDuoGame_p%i"),        storedInt("currentDuoMyScore_p%i"),
+        storedInt("currentDuoMyRoundWon_p%i"),  storedInt("currentDuoP2Score_p%i"),
+        storedInt("currentDuoP2RoundWon_p%i")};
     const bool matchOver = mode == kGameModeDuo ? displayGameMessageDuo() : displayGameMessage();
 
     // Read after the evaluation, which may have started a new set.
@@ -207,6 +215,8 @@ bool GameHandlerScene::init() {
                     store()->setIntegerForKey(won, store()->getIntegerForKey(won) + 1);
                 }
                 play("Sounds/win_2a.m4v");
+                if (store()->getBoolForKey(key("currentDuoGameConnected_p%i")))
+                    store()->setStringForKey(key("finishedDuoMatch_p%i"), duo::matchText(counted));
                 game()->resetDuoGameData(slot());
             }
             break;
