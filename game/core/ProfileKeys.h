@@ -120,6 +120,8 @@ inline constexpr BoolKey duoGameConnected{"currentDuoGameConnected_p%i"};
 inline constexpr TextKey guestName{"guestName_p%i"};
 inline constexpr IntKey guestAvatar{"guestAvatar_p%i"};
 inline constexpr BoolKey startsInDuoConnect{"startsInDuoConnect_p%i"};  // this side hosts the connected duo
+// The last connected match this device ended, as duo::matchText writes it.
+inline constexpr TextKey finishedDuoMatch{"finishedDuoMatch_p%i"};
 
 // ---- the daily challenge ----
 inline constexpr TextKey dailyDays{"dailyDays_p%i"};         // the days played

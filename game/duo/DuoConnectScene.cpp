@@ -73,7 +73,7 @@ duo::MatchState localMatch() {
 
 // The last connected match this device ended, when it keeps one.
 bool finishedMatch(duo::MatchState* state) {
-    return duo::matchFromText(store()->getStringForKey(slotKey("finishedDuoMatch")), state);
+    return duo::matchFromText(profile::Profile::current().get(keys::finishedDuoMatch), state);
 }
 
 // The peer's match taken as this device's own (this device was a game behind), in one write.

@@ -152,11 +152,11 @@ bool GameHandlerScene::init() {
     const int mode = game()->getGameMode();
     // The match as counted, before its standings: kept when they end a connected match, for a
     // partner stopped before it counted the last game (its next pairing takes the match from here).
-    const duo::MatchState counted = {
-        storedInt("currentDuoRoundLength_p%i"), storedInt("currentDuoRound_p%i"),
-        storedInt("currentDuoGame_p%i"),        storedInt("currentDuoMyScore_p%i"),
-        storedInt("currentDuoMyRoundWon_p%i"),  storedInt("currentDuoP2Score_p%i"),
-        storedInt("currentDuoP2RoundWon_p%i")};
+    const profile::Profile player = profile();
+    const duo::MatchState counted = {player.get(keys::duoRoundLength), player.get(keys::duoRound),
+                                     player.get(keys::duoGame),        player.get(keys::duoMyScore),
+                                     player.get(keys::duoMyRoundWon),  player.get(keys::duoP2Score),
+                                     player.get(keys::duoP2RoundWon)};
     const bool matchOver = mode == kGameModeDuo ? displayGameMessageDuo() : displayGameMessage();
 
     // Read after the evaluation, which may have started a new set.
@@ -194,8 +194,8 @@ bool GameHandlerScene::init() {
                     profile().add(keys::duoWinCount, 1);
                 }
                 play("Sounds/win_2a.m4v");
-                if (store()->getBoolForKey(key("currentDuoGameConnected_p%i")))
-                    store()->setStringForKey(key("finishedDuoMatch_p%i"), duo::matchText(counted));
+                if (profile().get(keys::duoGameConnected))
+                    profile().set(keys::finishedDuoMatch, duo::matchText(counted));
                 game()->resetDuoGameData(slot());
             }
             break;
