@@ -29,7 +29,8 @@ using profiles::slotKey;
 //     "GFX/AVATARS/ct_avatar_%02d.png" (an empty slot: "GFX/MAIN_MENU/ct_main_avatar.png")
 //     and the tap area "GFX/PROFILS/bt_avatar" at (x, 460); the name, Thonburi 38.5, grey (x, 366),
 //     clear of the frame above it and the arrow below
-//   flare "GFX/PROFILS/ct_flare.png" (x, 460) at 0.88, its rays under the panel's top, and arrow "GFX/PROFILS/ct_fleche.png" (x, 328)
+//   flare "GFX/PROFILS/ct_flare.png" (x, 460) at 0.88, its rays under the panel's top, and arrow
+//   "GFX/PROFILS/ct_fleche.png" (x, 328)
 //     on the selected slot
 //   lines, Thonburi 35, grey, left edge at x = 130, 44 apart so they never touch: no profile or
 //     training (y 284), solo (y 240), duo (y 196)

@@ -62,7 +62,8 @@ std::array<int, 4> drawnBox(engine::SdlBackend* backend, engine::Node* node) {
         for (int x = 0; x < with.width; ++x) {
             const size_t at = (static_cast<size_t>(y) * with.width + x) * 4;
             int change = 0;
-            for (int c = 0; c < 3; ++c) change = std::max(change, std::abs(with.rgba[at + c] - without.rgba[at + c]));
+            for (int c = 0; c < 3; ++c)
+                change = std::max(change, std::abs(with.rgba[at + c] - without.rgba[at + c]));
             if (change < 12) continue;
             box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
         }
@@ -98,7 +99,8 @@ TEST_P(SelectProfileShapes, TheGlowAndTheResetButtonStayInsideThePanel) {
         ASSERT_GE(r[2], r[0]);
         EXPECT_TRUE(r[0] >= p[0] && r[1] >= p[1] && r[2] <= p[2] && r[3] <= p[3])
             << "the reset button (" << r[0] << ", " << r[1] << ") to (" << r[2] << ", " << r[3]
-            << ") is not inside the panel (" << p[0] << ", " << p[1] << ") to (" << p[2] << ", " << p[3] << ")";
+            << ") is not inside the panel (" << p[0] << ", " << p[1] << ") to (" << p[2] << ", " << p[3]
+            << ")";
     }
     EXPECT_GT(resets, 0);
 }

@@ -64,6 +64,7 @@ namespace {
 using engine::Driver;
 
 constexpr float kNextX = 908, kNextY = 52;
+constexpr float kFaceMargin = 8;  // the least room between an avatar and a text beside it
 
 // The states whose buttons still sit on a corner of a panel, not yet mended,
 // which the corner check passes by (none now).
@@ -372,6 +373,20 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
                     << " lies on the button " << b.button->getButtonItem()->getBaseName() << " "
                     << where(b.box);
             }
+        }
+        // A text beside a face stands clear of it (a name under it, or its own badge, aside).
+        for (engine::Node* n : Driver::findAll([](engine::Node* n) {
+                 auto* sprite = dynamic_cast<engine::Sprite*>(n);
+                 return sprite && sprite->getPictureName().find("/AVATARS/") != std::string::npos;
+             })) {
+            if (!onScreen(n)) continue;
+            const engine::Rect face = inset(n->worldBoundingBox(), -kFaceMargin, 0);
+            for (const ShownText& t : texts)
+                if (t.drawn.size.width > 0 && !inside(t.label, n))
+                    EXPECT_FALSE(overlap(drawn(t), face))
+                        << "'" << t.label->getString() << "' " << where(t.drawn) << " crowds the face "
+                        << static_cast<engine::Sprite*>(n)->getPictureName() << " "
+                        << where(n->worldBoundingBox());
         }
         for (const ShownButton& b : buttons)
             EXPECT_TRUE(within(inset(b.box, 2, 2)))
@@ -826,6 +841,8 @@ void FeedbackTour::trainingSoloAndDuoLayouts() {
     showFeedback("feedback-solo-letters");
     letters(3, "ECRITURZ", 4, "CURISTES", 1, 0);
     showFeedback("feedback-solo-letters-lost");
+    letters(3, "ECRITURZ", 4, "CURISTZZ", 4, 0);
+    showFeedback("feedback-solo-letters-none");
     numbers(2, 987, 1, 984, 2, 10);
     showFeedback("feedback-duo-numbers");
     letters(2, "CURISTES", 2, "ECRITURES", 1, 0);
@@ -927,6 +944,15 @@ TEST_P(MenuTour, MatchSelectCampaignAndGameHandler) {
     showScene(GameHandlerScene::scene());
     fastWait(2.0f);
     look("game-handler");
+
+    // The last game of the second set won: the match and the medal.
+    store()->setIntegerForKey("userRoundLenght_p1", 4);
+    context()->setSoloNbGames(4);
+    match::save(*store(), match::Kind::Solo, 1, match::MatchState{1, 4, 31, 20, 1, 0});
+    store()->flush();
+    showScene(GameHandlerScene::scene());
+    fastWait(3.0f);
+    look("game-handler-match-won");
 }
 
 TEST_P(MenuTour, DuoSetupAndConnectedDuo) {
