@@ -59,7 +59,7 @@ const engine::Vec2 kRandomPos{840, 60};
 const engine::Vec2 kMenuPos{52, 586};
 const engine::Vec2 kAvatarPanelPos{494, 148};
 const engine::Vec2 kTurnLabelPos{480, 240};
-constexpr float kTurnLabelWidth = 400;
+constexpr float kTurnLabelWidth = 320;  // inside the avatar's panel, with a margin
 const engine::Vec2 kAvatarPos{480, 126};
 const engine::Vec2 kNamePos{480, 48};
 const engine::Vec2 kCancelPos{480, 60};

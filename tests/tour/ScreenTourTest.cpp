@@ -275,6 +275,9 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
             int edge = left;
             while (edge < w / 2 && !solid(edge, top)) ++edge;
             const float r = static_cast<float>(edge - left);
+            solidOfPicture()[picture] =
+                engine::Rect(static_cast<float>(left), static_cast<float>(top),
+                             static_cast<float>(right + 1 - left), static_cast<float>(bottom + 1 - top));
             if (r >= 4) {
                 for (float x : {static_cast<float>(left), right + 1 - r})
                     for (float y : {static_cast<float>(top), bottom + 1 - r})
@@ -283,6 +286,35 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
         }
         SDL_FreeSurface(image);
         return corners;
+    }
+
+    // A panel picture's solid part (from its straight edges), in picture pixels, top-left origin.
+    static std::map<std::string, engine::Rect>& solidOfPicture() {
+        static std::map<std::string, engine::Rect> solid;
+        return solid;
+    }
+
+    // The solid part of every panel on screen, in design points, with the panel's picture name.
+    static std::vector<std::pair<std::string, engine::Rect>> shownPanels() {
+        std::vector<std::pair<std::string, engine::Rect>> shown;
+        for (engine::Node* n :
+             Driver::findAll([](engine::Node* n) { return dynamic_cast<engine::Sprite*>(n); })) {
+            auto* sprite = static_cast<engine::Sprite*>(n);
+            const std::string& picture = sprite->getPictureName();
+            if (!sprite->getTexture() || picture.size() < 4 ||
+                picture.compare(picture.size() - 4, 4, ".png") != 0 || !onScreen(sprite))
+                continue;
+            cornersOfPicture(picture);
+            const auto solid = solidOfPicture().find(picture);
+            if (solid == solidOfPicture().end()) continue;
+            const engine::Rect box = sprite->worldBoundingBox();
+            const float sx = box.size.width / sprite->getTexture()->getPixelsWide();
+            const float sy = box.size.height / sprite->getTexture()->getPixelsHigh();
+            const engine::Rect& c = solid->second;
+            shown.emplace_back(picture, engine::Rect(box.minX() + c.minX() * sx, box.maxY() - c.maxY() * sy,
+                                                     c.size.width * sx, c.size.height * sy));
+        }
+        return shown;
     }
 
     // The rounded corners of every panel on screen, in design points, with the panel's picture name.
@@ -374,6 +406,16 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
                     << where(b.box);
             }
         }
+        // A text that lies on a panel lies wholly on it: none runs past its edge.
+        for (const auto& [picture, panel] : shownPanels())
+            for (const ShownText& t : texts) {
+                if (t.drawn.size.width <= 0 || !overlap(drawn(t), panel)) continue;
+                const engine::Rect d = drawn(t);
+                EXPECT_TRUE(d.minX() >= panel.minX() - 1 && d.maxX() <= panel.maxX() + 1 &&
+                            d.minY() >= panel.minY() - 1 && d.maxY() <= panel.maxY() + 1)
+                    << "'" << t.label->getString() << "' " << where(t.drawn)
+                    << " runs past the edge of the panel " << picture << " " << where(panel);
+            }
         // A text beside a face stands clear of it (a name under it, or its own badge, aside).
         for (engine::Node* n : Driver::findAll([](engine::Node* n) {
                  auto* sprite = dynamic_cast<engine::Sprite*>(n);
@@ -965,6 +1007,11 @@ TEST_P(MenuTour, DuoSetupAndConnectedDuo) {
     store()->flush();
     showScene(DuoScene::scene());
     look("duo-setup-continue");
+    store()->setBoolForKey("currentDuoGameConnected_p1", true);
+    store()->flush();
+    showScene(DuoScene::scene());
+    look("duo-setup-continue-connected");
+    store()->setBoolForKey("currentDuoGameConnected_p1", false);
     showScene(DuoConnectScene::scene());
     look("duo-connect");
 }
