@@ -324,7 +324,10 @@ void RoomLink::onFrame(const std::vector<std::uint8_t>& bytes,
                     endSearch(LinkState::RoomFull, "that room has its two players");
                     break;
                 case ErrorCode::TooManyAttempts:
-                    endSearch(LinkState::UnknownCode, "too many wrong codes from here; wait a minute");
+                    endSearch(LinkState::TooManyAttempts, "too many wrong codes from here; wait a minute");
+                    break;
+                case ErrorCode::WrongVersion:
+                    endSearch(LinkState::Outdated, "the server speaks version " + std::to_string(m.value));
                     break;
                 case ErrorCode::GoingAway:
                 case ErrorCode::Idle:

@@ -94,6 +94,10 @@ duo::LinkFailure linkFailure(bridge::LinkState state) {
             return duo::LinkFailure::RoomFull;
         case bridge::LinkState::Unreachable:
             return duo::LinkFailure::Unreachable;
+        case bridge::LinkState::TooManyAttempts:
+            return duo::LinkFailure::TooManyAttempts;
+        case bridge::LinkState::Outdated:
+            return duo::LinkFailure::Outdated;
         default:
             return duo::LinkFailure::None;
     }

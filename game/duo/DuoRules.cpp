@@ -97,6 +97,10 @@ const char* failureStatus(LinkFailure failure) {
             return "DuoConnectRoomFull";
         case LinkFailure::Unreachable:
             return "DuoConnectUnreachable";
+        case LinkFailure::TooManyAttempts:
+            return "DuoConnectTooManyAttempts";
+        case LinkFailure::Outdated:
+            return "DuoConnectOutdated";
         case LinkFailure::None:
             break;
     }

@@ -175,9 +175,9 @@ TEST_F(RoomLinkTest, TheServersRefusalsEndTheSearchWithTheirOwnState) {
     const Case cases[] = {
         {roomwire::ErrorCode::UnknownCode, LinkState::UnknownCode},
         {roomwire::ErrorCode::Expired, LinkState::UnknownCode},
-        {roomwire::ErrorCode::TooManyAttempts, LinkState::UnknownCode},
+        {roomwire::ErrorCode::TooManyAttempts, LinkState::TooManyAttempts},
         {roomwire::ErrorCode::RoomFull, LinkState::RoomFull},
-        {roomwire::ErrorCode::WrongVersion, LinkState::Unreachable},
+        {roomwire::ErrorCode::WrongVersion, LinkState::Outdated},
         {roomwire::ErrorCode::TooManyRooms, LinkState::Unreachable},
         {roomwire::ErrorCode::GoingAway, LinkState::Unreachable},
     };

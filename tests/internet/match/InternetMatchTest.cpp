@@ -61,9 +61,12 @@ void wholeMatch(std::string* hostScript, std::string* guestScript, const std::st
         const std::string mark = game == stopGame ? stopFile : game == stopGame2 ? stopFile2 : "";
         if (numbers) {
             *hostScript += numbersRound(true);
-            // The partner away is shown with the time the server keeps its place.
+            // The partner away is shown with the time the server keeps its place, then back:
+            // its answer comes with it, and the screen goes on to the feedback at once.
             if (game == stopGame)
-                *hostScript += "until-text 60 En attente de Bob\nscreenshot " + stopFile + "-away.png\n";
+                *hostScript += "until-text 60 En attente de Bob\nscreenshot " + stopFile +
+                               "-away.png\nuntil-text 60 Bob est de retour\nscreenshot " + stopFile +
+                               "-back.png\n";
             // A moment between the mark and the answer, for the stop to land before it.
             *guestScript += mark.empty() ? numbersRound(false)
                                          : "until ChiffresScene 90\nwait 6.5\nscreenshot " + mark +
