@@ -263,6 +263,11 @@ SdlBackend::~SdlBackend() {
 
 // ---- Frame ----
 
+std::string SdlBackend::rendererName() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
+}
+
 Size SdlBackend::frameSize() const {
     int w = 0, h = 0;
     if (offscreen_) {
@@ -404,8 +409,12 @@ void SdlBackend::drawTexture(TextureHandle texture, const Rect& source, const Ve
     if (it == textures_.end() || color.a == 0) return;
     TextureEntry& t = it->second;
     if (softwareRenderer_ && blitRectangle(t, source, corners, color)) return;
-    float u0 = source.minX() / t.width, u1 = source.maxX() / t.width;
-    float v0 = source.minY() / t.height, v1 = source.maxY() / t.height;
+    // A source measured in points and turned back into pixels can end a hair past
+    // the picture's edge (1034 / 1.2025 * 1.2025); SDL refuses the whole quad for
+    // a coordinate outside 0..1, and the text or picture would not show at all.
+    auto fraction = [](float at, int side) { return std::clamp(at / static_cast<float>(side), 0.0f, 1.0f); };
+    float u0 = fraction(source.minX(), t.width), u1 = fraction(source.maxX(), t.width);
+    float v0 = fraction(source.minY(), t.height), v1 = fraction(source.maxY(), t.height);
     SDL_Color c{color.r, color.g, color.b, color.a};
     // Corners: bottom-left, bottom-right, top-right, top-left; the source's top is v0.
     SDL_Vertex v[4] = {
@@ -415,7 +424,10 @@ void SdlBackend::drawTexture(TextureHandle texture, const Rect& source, const Ve
         {{corners[3].x, corners[3].y}, c, {u0, v0}},
     };
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, t.texture, v, 4, indices, 6);
+    if (SDL_RenderGeometry(renderer_, t.texture, v, 4, indices, 6) != 0 && !geometryRefused_) {
+        geometryRefused_ = true;
+        log("a picture was not drawn: %s", SDL_GetError());
+    }
 }
 
 void SdlBackend::endFrame() {

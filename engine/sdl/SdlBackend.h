@@ -82,6 +82,8 @@ class SdlBackend : public Backend {
     bool hasAudio() const { return audioOpen_; }
     bool isTextInputActive() const { return textInput_; }
     SDL_Window* window() const { return window_; }  // nullptr offscreen
+    // The name of the renderer SDL chose ("opengl", "software"...).
+    std::string rendererName() const;
     // Window mode: F11. With a window manager, the desktop's fullscreen; without one
     // (a bare X server), the window itself made borderless and as large as its display.
     void toggleFullscreen();  // offscreen: nothing
@@ -149,6 +151,7 @@ class SdlBackend : public Backend {
     std::map<TextureHandle, TextureEntry> textures_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     std::set<std::string> unreadableFonts_;     // told once each
+    bool geometryRefused_ = false;              // told once
     std::map<SoundHandle, Mix_Chunk*> sounds_;  // nullptr chunk: no audio device
     _Mix_Music* music_ = nullptr;
     int channels_ = 0;

@@ -48,6 +48,9 @@ class GameTest : public ::testing::Test {
     bool checkMissingContent = true;
     // Set true (before SetUp runs) to play with a finger on a touch screen instead of a mouse.
     bool touchScreen = false;
+    // Set true (before SetUp runs) to play in a real window, under the renderer SDL
+    // picks for it, on the X server DISPLAY names, instead of offscreen.
+    bool window = false;
 
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "zorm-game-XXXXXX").string();
@@ -56,8 +59,9 @@ class GameTest : public ::testing::Test {
         engine::UserDefault::setStorageDirectory((dir_ / "data").string());
         engine::FileUtils::getInstance()->setSearchPaths({ZORM_TEST_ASSETS});
         engine::SdlBackendOptions options;
-        options.offscreen = true;
+        options.offscreen = !window;
         options.audio = false;
+        options.vsync = false;
         options.width = static_cast<int>(frameSize.width);
         options.height = static_cast<int>(frameSize.height);
         options.touchScreen = touchScreen;

@@ -7,13 +7,20 @@
 // measured on the rendered pixels against the median colour around the text),
 // and no button covers a rounded corner of a panel.
 //
+// Part of the tour also runs in a real window, on an X server of the test's own,
+// under the renderer SDL picks there (OpenGL through Mesa): each walk is played
+// offscreen, then in the window, and every text the offscreen frame shows must
+// show in the window's frame too, in the same place.
+//
 // ZORM_TOUR_SHOTS=1 in the environment also writes a screenshot of each state
-// to <build>/screenshots/tour/<width>x<height>/, for a look by eye.
+// to <build>/screenshots/tour/<width>x<height>/ (tour-window/ for the window's),
+// for a look by eye.
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -21,6 +28,7 @@
 
 #include "../numbers_screen/RoundFixture.h"
 #include "GameHarness.h"
+#include "XServer.h"
 #include "core/Button.h"
 #include "duo/DuoConnectScene.h"
 #include "duo/DuoScene.h"
@@ -63,6 +71,10 @@ const std::set<std::string> kCornersStillCovered = {};
 
 class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterface<engine::Size> {
   protected:
+    // Walks the tour plays offscreen, some of them in a window too.
+    void firstStartToTheMainMenu();
+    void laterStartThroughTheTips();
+
     ScreenTour() { frameSize = GetParam(); }
 
     // The context and the reference frame as the start sequence leaves them, a profile in slot 1.
@@ -218,7 +230,8 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
                 back[c] = channels[c][channels[c].size() / 2];
             }
             if (t.drawn.size.height * 3 < std::min(t.box.size.height, t.label->getFontSize()))
-                continue;  // hidden
+                continue;                         // hidden
+            if (pass_ == Pass::Window) continue;  // the offscreen pass measured it
             // A see-through text marks an inactive part (a used tile, a greyed
             // button's caption), which needs no contrast.
             if (t.label->getDisplayedOpacity() < 255) continue;
@@ -319,6 +332,10 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
                     texts.end());
         const std::vector<ShownButton> buttons = shownButtons();
         measureTexts(texts);
+        if (pass_ != Pass::Alone) {
+            compareWithOffscreen(state, texts);
+            if (pass_ == Pass::Window) return;
+        }
         // A text that shows less than a third of its height lies under a
         // picture (a scrolling list's mask): it is not seen.
         texts.erase(std::remove_if(texts.begin(), texts.end(),
@@ -375,6 +392,88 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
         }
     }
 
+    // Which run look() is part of: the tour alone (offscreen), or the offscreen
+    // then the window run of a walk played both ways.
+    enum class Pass { Alone, Offscreen, Window };
+    Pass pass_ = Pass::Alone;
+    struct Seen {
+        std::string state, text;
+        engine::Rect drawn;
+    };
+    std::vector<Seen> seen_;  // offscreen, in the order look() met them
+    std::set<std::string> statesSeen_;
+
+    // A text shows when its letters cover a third of its height (else it lies under a picture).
+    static bool shows(const ShownText& t) {
+        return t.drawn.size.height * 3 >= std::min(t.box.size.height, t.label->getFontSize());
+    }
+
+    // Offscreen: notes where each text shows. In the window: each of those texts
+    // shows there too, within a point and a half of the same place.
+    void compareWithOffscreen(const std::string& state, const std::vector<ShownText>& texts) {
+        if (pass_ == Pass::Offscreen) {
+            statesSeen_.insert(state);
+            for (const ShownText& t : texts)
+                if (shows(t)) seen_.push_back({state, t.label->getString(), t.drawn});
+            return;
+        }
+        if (std::getenv("ZORM_TOUR_SHOTS")) {
+            std::ostringstream name;
+            name << "tour-window/" << frameSize.width << "x" << frameSize.height << "/" << state << ".png";
+            screenshot(name.str());
+        }
+        const auto near = [](const engine::Rect& a, const engine::Rect& b) {
+            const float d = 1.5f;
+            return std::fabs(a.minX() - b.minX()) <= d && std::fabs(a.maxX() - b.maxX()) <= d &&
+                   std::fabs(a.minY() - b.minY()) <= d && std::fabs(a.maxY() - b.maxY()) <= d;
+        };
+        EXPECT_TRUE(statesSeen_.count(state)) << state << " was not seen offscreen";
+        for (const Seen& s : seen_) {
+            if (s.state != state) continue;
+            bool found = false;
+            for (const ShownText& t : texts)
+                found = found || (t.label->getString() == s.text && shows(t) && near(t.drawn, s.drawn));
+            EXPECT_TRUE(found) << state << ": '" << s.text << "' shows offscreen at " << where(s.drawn)
+                               << " but not in the window (renderer " << backend_->rendererName() << ")";
+        }
+    }
+
+    // Plays the walk offscreen, then again from the start in a window of the same
+    // size, under the renderer SDL picks for it.
+    void offscreenThenInAWindow(const std::function<void()>& walk) {
+        // Both runs draw the same numbers where the walk does not script them.
+        pass_ = Pass::Offscreen;
+        engine::Random::srand(1);
+        walk();
+        if (HasFatalFailure()) return;
+        TearDown();
+        xServer_ = std::make_unique<gametest::XServer>(static_cast<int>(frameSize.width),
+                                                       static_cast<int>(frameSize.height));
+        if (xServer_->display().empty()) GTEST_SKIP() << "no X server (Xvfb, which scripts/setup installs)";
+        // What players get: whatever renderer SDL takes by default.
+        const char* forced = getenv("SDL_RENDER_DRIVER");
+        const std::string forcedDriver = forced ? forced : "";
+        unsetenv("SDL_RENDER_DRIVER");
+        window = true;
+        pass_ = Pass::Window;
+        SetUp();
+        if (!forcedDriver.empty()) setenv("SDL_RENDER_DRIVER", forcedDriver.c_str(), 1);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_FALSE(backend_->isOffscreen());
+        EXPECT_NE(backend_->rendererName(), "software") << "the window should have a renderer of the GPU's";
+        const engine::Size frame = backend_->frameSize();
+        ASSERT_EQ(frame.width, frameSize.width);
+        ASSERT_EQ(frame.height, frameSize.height);
+        engine::Random::srand(1);
+        walk();
+    }
+    // The window goes before its server.
+    void TearDown() override {
+        gametest::GameTest::TearDown();
+        xServer_.reset();
+    }
+    std::unique_ptr<gametest::XServer> xServer_;
+
     static void fastWait(float seconds, float frame = 0.1f) {
         engine::Director* director = engine::Director::getInstance();
         const double normal = director->getAnimationInterval();
@@ -393,7 +492,7 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
     }
 };
 
-TEST_P(ScreenTour, FirstStartToTheMainMenu) {
+void ScreenTour::firstStartToTheMainMenu() {
     startGame();
     Driver::frames(1);
     Driver::wait(0.3f);
@@ -418,8 +517,11 @@ TEST_P(ScreenTour, FirstStartToTheMainMenu) {
     Driver::back();
     look("menu-exit");
 }
+TEST_P(ScreenTour, FirstStartToTheMainMenu) {
+    firstStartToTheMainMenu();
+}
 
-TEST_P(ScreenTour, LaterStartThroughTheTips) {
+void ScreenTour::laterStartThroughTheTips() {
     context();
     store()->setBoolForKey("firstBootSeen_p1", true);
     store()->setBoolForKey("profileCreated_p1", true);
@@ -447,6 +549,9 @@ TEST_P(ScreenTour, LaterStartThroughTheTips) {
     ASSERT_NE(shown<WelcomeScene>(), nullptr);
     fastWait(0.5f);
     look("welcome-status");
+}
+TEST_P(ScreenTour, LaterStartThroughTheTips) {
+    laterStartThroughTheTips();
 }
 
 TEST_P(ScreenTour, ProfileConfirmation) {
@@ -490,6 +595,9 @@ TEST_P(ScreenTour, TimeSelectAndTutorials) {
 
 class NumbersTour : public ScreenTour {
   protected:
+    void trainingRound();
+    void duoRound();
+
     void open(int gameMode, int playMode, const roundtest::Tiles& tiles, int target) {
         prepare();
         context()->setGameMode(gameMode);
@@ -504,7 +612,7 @@ class NumbersTour : public ScreenTour {
     }
 };
 
-TEST_P(NumbersTour, TrainingRound) {
+void NumbersTour::trainingRound() {
     open(1, 2, {100, 75, 50, 25, 9, 10}, 987);
     fastWait(2.6f);
     look("numbers-reveal");
@@ -540,8 +648,11 @@ TEST_P(NumbersTour, TrainingRound) {
     ASSERT_TRUE(round() && !layout::isParked(r->getWaitLayer()));
     look("numbers-wait");
 }
+TEST_P(NumbersTour, TrainingRound) {
+    trainingRound();
+}
 
-TEST_P(NumbersTour, DuoRound) {
+void NumbersTour::duoRound() {
     open(2, 6, {100, 7, 3, 2, 8, 10}, 700);
     fastWait(5.8f);
     look("numbers-duo-thinking");
@@ -559,9 +670,14 @@ TEST_P(NumbersTour, DuoRound) {
     fastWait(0.3f, 0.05f);
     look("numbers-duo-player2");
 }
+TEST_P(NumbersTour, DuoRound) {
+    duoRound();
+}
 
 class LettersTour : public ScreenTour {
   protected:
+    void trainingAndDuoRounds();
+
     void SetUp() override {
         ScreenTour::SetUp();
         if (HasFatalFailure()) return;
@@ -606,7 +722,7 @@ TEST_P(LettersTour, SoloRound) {
     look("letters-entry");
 }
 
-TEST_P(LettersTour, TrainingAndDuoRounds) {
+void LettersTour::trainingAndDuoRounds() {
     open(1, 3);
     fastWait(3.6f);
     for (int i = 0; i < 4; ++i) tapHome(i);
@@ -636,9 +752,14 @@ TEST_P(LettersTour, TrainingAndDuoRounds) {
     for (int i = 0; i < 6; ++i) tapHome(i);
     look("letters-duo-entry");
 }
+TEST_P(LettersTour, TrainingAndDuoRounds) {
+    trainingAndDuoRounds();
+}
 
 class FeedbackTour : public ScreenTour {
   protected:
+    void trainingSoloAndDuoLayouts();
+
     void numbers(int gameMode, int p1Value, int p1Result, int p2Value, int p2Result, int points) {
         Singleton* g = context();
         g->setGameMode(gameMode);
@@ -687,7 +808,7 @@ class FeedbackTour : public ScreenTour {
     }
 };
 
-TEST_P(FeedbackTour, TrainingSoloAndDuoLayouts) {
+void FeedbackTour::trainingSoloAndDuoLayouts() {
     prepare();
     numbers(1, 984, 2, 0, 0, 0);
     showFeedback("feedback-training-numbers");
@@ -709,6 +830,9 @@ TEST_P(FeedbackTour, TrainingSoloAndDuoLayouts) {
     showFeedback("feedback-duo-numbers");
     letters(2, "CURISTES", 2, "ECRITURES", 1, 0);
     showFeedback("feedback-duo-letters");
+}
+TEST_P(FeedbackTour, TrainingSoloAndDuoLayouts) {
+    trainingSoloAndDuoLayouts();
 }
 
 TEST_P(FeedbackTour, DetailsPages) {
@@ -878,6 +1002,31 @@ TEST_P(MenuTour, HelpAndShare) {
     look("share");
 }
 
+// The walks in a window, at the sizes where texts went missing under OpenGL.
+class WindowTour : public ScreenTour {};
+class NumbersWindowTour : public NumbersTour {};
+class LettersWindowTour : public LettersTour {};
+class FeedbackWindowTour : public FeedbackTour {};
+
+TEST_P(WindowTour, FirstStartToTheMainMenu) {
+    offscreenThenInAWindow([this] { firstStartToTheMainMenu(); });
+}
+TEST_P(WindowTour, LaterStartThroughTheTips) {
+    offscreenThenInAWindow([this] { laterStartThroughTheTips(); });
+}
+TEST_P(NumbersWindowTour, TrainingRound) {
+    offscreenThenInAWindow([this] { trainingRound(); });
+}
+TEST_P(NumbersWindowTour, DuoRound) {
+    offscreenThenInAWindow([this] { duoRound(); });
+}
+TEST_P(LettersWindowTour, TrainingAndDuoRounds) {
+    offscreenThenInAWindow([this] { trainingAndDuoRounds(); });
+}
+TEST_P(FeedbackWindowTour, TrainingSoloAndDuoLayouts) {
+    offscreenThenInAWindow([this] { trainingSoloAndDuoLayouts(); });
+}
+
 std::string frameName(const ::testing::TestParamInfo<engine::Size>& info) {
     return std::to_string(static_cast<int>(info.param.width)) + "x" +
            std::to_string(static_cast<int>(info.param.height));
@@ -890,5 +1039,12 @@ INSTANTIATE_TEST_SUITE_P(Frames, NumbersTour, ::testing::ValuesIn(kFrames), fram
 INSTANTIATE_TEST_SUITE_P(Frames, LettersTour, ::testing::ValuesIn(kFrames), frameName);
 INSTANTIATE_TEST_SUITE_P(Frames, FeedbackTour, ::testing::ValuesIn(kFrames), frameName);
 INSTANTIATE_TEST_SUITE_P(Frames, MenuTour, ::testing::ValuesIn(kFrames), frameName);
+
+const engine::Size kWindowFrames[] = {{1366, 768}, {1600, 900}, {1920, 1200}};
+
+INSTANTIATE_TEST_SUITE_P(Window, WindowTour, ::testing::ValuesIn(kWindowFrames), frameName);
+INSTANTIATE_TEST_SUITE_P(Window, NumbersWindowTour, ::testing::ValuesIn(kWindowFrames), frameName);
+INSTANTIATE_TEST_SUITE_P(Window, LettersWindowTour, ::testing::ValuesIn(kWindowFrames), frameName);
+INSTANTIATE_TEST_SUITE_P(Window, FeedbackWindowTour, ::testing::ValuesIn(kWindowFrames), frameName);
 
 }  // namespace
