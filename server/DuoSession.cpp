@@ -13,7 +13,8 @@ using roomwire::Type;
 
 namespace {
 
-constexpr std::size_t kReadBatch = 64;  // entries read from the store at once
+constexpr std::size_t kReadBatch = 64;   // entries read from the store at once
+constexpr std::uint32_t kAckEvery = 16;  // messages one acknowledgement covers before it goes at once
 
 // The close code and reason a refusal ends the connection with.
 websocket::close_reason closeFor(ErrorCode code, const char* label) {
@@ -291,6 +292,7 @@ bool DuoSession::handleLobby(const Message& m) {
                 self->phase_ = Phase::InRoom;
                 self->timer_.cancel();
                 self->lastDelivered_ = lastReceived;
+                self->ackOwed_ = self->ackSent_ = r.lastStored;  // the Resumed says it
                 ++self->core_->metrics.reconnections;
                 self->core_->store->attach(r.member, std::static_pointer_cast<MemberListener>(self),
                                            [self](StoreStatus s) {
@@ -334,7 +336,7 @@ void DuoSession::handleRoom(const Message& m) {
                                      if (self->closing_) return;
                                      switch (status) {
                                          case StoreStatus::Ok:
-                                             self->send(roomwire::ack(kept));
+                                             self->owe(kept);
                                              break;
                                          case StoreStatus::Gap:
                                              self->fail(ErrorCode::BadMessage, "sequence");
@@ -362,6 +364,24 @@ void DuoSession::handleRoom(const Message& m) {
         default:
             fail(ErrorCode::OutOfTurn, "out of turn");
     }
+}
+
+void DuoSession::owe(std::uint32_t kept) {
+    if (kept <= ackSent_) return;
+    ackOwed_ = std::max(ackOwed_, kept);
+    if (core_->settings.ackDelay <= 0 || ackOwed_ - ackSent_ >= kAckEvery) return sendAck();
+    if (!ackOwedSince_) ackOwedSince_ = SteadyClock::now();
+}
+
+void DuoSession::sendAck() {
+    ackOwedSince_.reset();
+    ackSent_ = ackOwed_;
+    send(roomwire::ack(ackOwed_));
+}
+
+void DuoSession::flushAck(SteadyClock::time_point now) {
+    if (!ackOwedSince_ || closing_) return;
+    if (now - *ackOwedSince_ >= std::chrono::duration<double>(core_->settings.ackDelay)) sendAck();
 }
 
 void DuoSession::pull() {

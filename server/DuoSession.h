@@ -54,6 +54,9 @@ class DuoSession : public std::enable_shared_from_this<DuoSession>,
     void replaced() override;
     void paired(const Seat& seat) override;
 
+    // Sends the acknowledgement that has waited its time by `now` (called about once a second).
+    void flushAck(SteadyClock::time_point now);
+
   private:
     enum class Phase { Handshake, AwaitHello, Lobby, Waiting, Queued, InRoom, Over, Closing };
     struct Outgoing {
@@ -70,6 +73,9 @@ class DuoSession : public std::enable_shared_from_this<DuoSession>,
     void handleRoom(const roomwire::Message& message);
     void enterRoom(const Seat& seat, bool created);
     void pull();
+    // The store keeps the game's messages up to `kept`: acknowledged now, or with the next ones.
+    void owe(std::uint32_t kept);
+    void sendAck();
     void send(const roomwire::Message& message, std::optional<WallClock::time_point> relayedFrom = {});
     void writeNext();
     void onWritten(boost::beast::error_code ec);
@@ -93,6 +99,8 @@ class DuoSession : public std::enable_shared_from_this<DuoSession>,
     std::string name_;
     std::optional<MemberRef> member_;
     std::uint32_t lastDelivered_ = 0;
+    std::uint32_t ackOwed_ = 0, ackSent_ = 0;  // the game's messages kept, and acknowledged
+    std::optional<SteadyClock::time_point> ackOwedSince_;
     bool pulling_ = false, pullAgain_ = false;
     std::optional<roomwire::GoneReason> pendingGone_;
     std::deque<Outgoing> writes_;

@@ -50,6 +50,7 @@ void RoomLink::startSearch(const std::string& playerName) {
     nextSeq_ = 1;
     unacknowledged_.clear();
     lastReceived_ = lastAcknowledged_ = 0;
+    ackOwedSince_ = -1;
     failedOpens_ = 0;
     retryDelay_ = 0;
     ownDropAt_ = -1;
@@ -127,10 +128,15 @@ void RoomLink::service(const std::function<bool(const duowire::Message&)>& deliv
         socket_->close();
         onClosed("no answer to the hello");
     }
-    // Every Data taken this frame acknowledged at once.
+    // What arrived is acknowledged together, a moment later or once there is enough of it.
     if (phase_ == Phase::InRoom && lastReceived_ > lastAcknowledged_) {
-        sendFrame(roomwire::ack(lastReceived_));
-        lastAcknowledged_ = lastReceived_;
+        if (ackOwedSince_ < 0) ackOwedSince_ = t;
+        if (t - ackOwedSince_ >= config_.ackDelaySeconds ||
+            lastReceived_ - lastAcknowledged_ >= config_.ackEvery) {
+            sendFrame(roomwire::ack(lastReceived_));
+            lastAcknowledged_ = lastReceived_;
+            ackOwedSince_ = -1;
+        }
     }
     if (phase_ == Phase::Pausing) {
         if (ownDropAt_ >= 0 && t - ownDropAt_ > awayWindow_) {
@@ -226,6 +232,8 @@ void RoomLink::onFrame(const std::vector<std::uint8_t>& bytes,
             phase_ = Phase::Asking;
             if (hasRoom()) {
                 sendFrame(roomwire::resume(token_, lastReceived_));
+                lastAcknowledged_ = lastReceived_;  // the resume says it
+                ackOwedSince_ = -1;
             } else if (request_.kind == RoomRequest::Kind::Join) {
                 sendFrame(roomwire::join(request_.code));
             } else if (request_.kind == RoomRequest::Kind::Random) {

@@ -230,11 +230,20 @@ TEST_F(RoomLinkTest, DuoMessagesAreNumberedAcknowledgedAndNeverDeliveredTwice) {
     ASSERT_EQ(delivered_.size(), 2u);
     EXPECT_EQ(delivered_[0], duowire::userInfo("Bob", 11));
     EXPECT_EQ(delivered_[1], duowire::readyGoNext());
+    // Acknowledged together, a moment later: one acknowledgement for both.
+    EXPECT_FALSE(lastSent(roomwire::Type::Ack));
+    frame(1.5);
+    EXPECT_FALSE(lastSent(roomwire::Type::Ack));
+    frame(0.5);
     ASSERT_TRUE(lastSent(roomwire::Type::Ack));
-    EXPECT_EQ(lastSent(roomwire::Type::Ack)->seq, 2u);  // one acknowledgement for the frame's two
+    EXPECT_EQ(lastSent(roomwire::Type::Ack)->seq, 2u);
+    // Sixteen waiting are acknowledged at once.
+    for (std::uint32_t seq = 3; seq <= 18; ++seq) says(duoData(seq, duowire::readyGoNext()));
+    frame();
+    EXPECT_EQ(lastSent(roomwire::Type::Ack)->seq, 18u);
 
     // A number skipped means something was lost on the way: the partner is lost rather than out of step.
-    says(duoData(4, duowire::readyGoNext()));
+    says(duoData(20, duowire::readyGoNext()));
     frame();
     EXPECT_EQ(link_->state(), LinkState::Lost);
 }

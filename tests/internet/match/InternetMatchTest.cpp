@@ -99,7 +99,9 @@ class InternetMatchTest : public DuoPlayersTest {
             "DISPLAY=:" + std::to_string(9000 + getpid() % 1000)};
     }
 
-    void startServer(const std::vector<std::string>& args = {}) {
+    void startServer(std::vector<std::string> args = {}) {
+        // Acknowledgements grouped as a deployed server groups them.
+        args.insert(args.end(), {"--ack-delay", "2"});
         server_ = std::make_unique<servertest::ServerProcess>(args);
         ASSERT_NE(server_->port(), 0) << server_->log();
         const std::string address = "ws://127.0.0.1:" + std::to_string(server_->port()) + "/duo";
