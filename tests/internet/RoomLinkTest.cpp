@@ -232,7 +232,8 @@ TEST_F(RoomLinkTest, DuoMessagesAreNumberedAcknowledgedAndNeverDeliveredTwice) {
     EXPECT_EQ(delivered_[1], duowire::readyGoNext());
     // Acknowledged together, a moment later: one acknowledgement for both.
     EXPECT_FALSE(lastSent(roomwire::Type::Ack));
-    frame(1.5);
+    const double delay = bridge::RoomLinkConfig{}.ackDelaySeconds;
+    frame(delay - 0.5);
     EXPECT_FALSE(lastSent(roomwire::Type::Ack));
     frame(0.5);
     ASSERT_TRUE(lastSent(roomwire::Type::Ack));
