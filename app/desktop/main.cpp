@@ -12,6 +12,7 @@
 #include "app/common/AppPaths.h"
 #include "app/desktop/host/DesktopHost.h"
 #include "bridge/BridgeSettings.h"
+#include "bridge/DailyLink.h"
 #include "bridge/Host.h"
 #include "bridge/RoomLink.h"
 #include "core/AppDelegate.h"
@@ -25,6 +26,7 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlLoop.h"
+#include "internet/BeastHttp.h"
 #include "internet/BeastSocket.h"
 #include "lan/LanLink.h"
 
@@ -132,9 +134,15 @@ int main(int argc, char** argv) {
                                   : settings.duoServerSet    ? settings.duoServer
                                                              : "";
     std::unique_ptr<bridge::RoomLink> internetLink;
+    // The same server keeps the daily challenge's ranking (its first address).
+    std::unique_ptr<internet::BeastHttp> http;
+    std::unique_ptr<bridge::DailyLink> dailyLink;
     if (!duoServer.empty()) {
         bridge::RoomLinkConfig room;
         room.servers = duoserver::parseList(duoServer);
+        http = std::make_unique<internet::BeastHttp>();
+        dailyLink = std::make_unique<bridge::DailyLink>(*http, room.servers.front());
+        bridge::DailyLink::install(dailyLink.get());
         internetLink =
             std::make_unique<bridge::RoomLink>(std::make_unique<internet::BeastSocket>(), std::move(room));
     }
@@ -176,6 +184,9 @@ int main(int argc, char** argv) {
     host.peerLink().setInternetLink(nullptr);
     lanLink.reset();  // the partner hears that this game went away
     internetLink.reset();
+    bridge::DailyLink::install(nullptr);
+    dailyLink.reset();
+    http.reset();
     backend.reset();
     return status;
 }

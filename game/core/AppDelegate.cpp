@@ -4,6 +4,7 @@
 
 #include "bridge/AchievementInterface.h"
 #include "bridge/AnalyticsInterface.h"
+#include "bridge/DailyLink.h"
 #include "bridge/Host.h"
 #include "core/KeyShortcuts.h"
 #include "core/Layout.h"
@@ -37,8 +38,12 @@ void AppDelegate::scheduleHostFrames() {
     auto* hostFrame = new engine::Ref();
     hostFrame->autorelease();
     engine::Director::getInstance()->getScheduler()->schedule(
-        hostFrame, nullptr, "hostFrame", [](float dt) { bridge::host().serviceFrame(dt); }, 0,
-        engine::kRepeatForever, 0, false);
+        hostFrame, nullptr, "hostFrame",
+        [](float dt) {
+            bridge::host().serviceFrame(dt);
+            if (bridge::DailyLink* daily = bridge::DailyLink::installed()) daily->serviceFrame(dt);
+        },
+        0, engine::kRepeatForever, 0, false);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

@@ -5,6 +5,7 @@
 
 #include "bridge/AchievementInterface.h"
 #include "bridge/BridgeSettings.h"
+#include "bridge/DailyLink.h"
 #include "bridge/ShareInterface.h"
 #include "core/Achievements.h"
 #include "core/Button.h"
@@ -71,6 +72,16 @@ constexpr float kShareButtonsY = 160;
 constexpr Vec2 kShareMessageAt{480, 250};
 constexpr Vec2 kShareCloseAt{908, 52};
 
+// The day's ranking: a button beside the title, its panel over the screen.
+constexpr Vec2 kRankingButtonAt{900, 586};
+constexpr Vec2 kRankingTitleAt{480, 586};
+constexpr Vec2 kRankingPlaceAt{480, 500};
+constexpr Vec2 kRankingStateAt{480, 360};  // a text alone, without lines
+constexpr float kRankingTop = 430, kRankingStep = 34;
+constexpr float kRankColumn = 250, kNameColumn = 290, kPointsColumn = 560, kTimeColumn = 720;
+constexpr int kRankingLinesShown = 8;
+constexpr double kRankingPoll = 0.1;
+
 Singleton* game() {
     return Singleton::getInstance();
 }
@@ -110,6 +121,11 @@ std::string upper(const std::string& word) {
     std::string s;
     for (char c : word) s += Singleton::min_to_MAJ(c);
     return s;
+}
+
+// "1er", "2e", "37e".
+std::string ordinal(int rank) {
+    return std::to_string(rank) + (rank == 1 ? "er" : "e");
 }
 
 // Awards of the daily challenge, kept and reported once each.
@@ -189,6 +205,7 @@ bool DailyScene::init() {
     else
         buildIntro();
     createSharePanel();
+    if (showsResult_) createRankingPanel();
     return true;
 }
 
@@ -201,6 +218,8 @@ void DailyScene::finishRun() {
     result.points = daily::pointsFor(result, facts_, game()->getWordDictionary()).total();
     daily::Store days(*store());
     if (!days.record(slot(), result)) return;
+    // Off to the ranking, when there is one.
+    if (bridge::DailyLink* link = bridge::DailyLink::installed()) link->wake();
     award(slot(), "ZORM_CLA_DEFI_PREMIER");
     const int streak = days.streak(slot(), run.draw.day);
     if (streak >= 7) award(slot(), "ZORM_CLA_DEFI_SERIE_7");
@@ -316,6 +335,10 @@ void DailyScene::buildResult(const daily::Result& result, const daily::Result* p
                                            engine::menuSelector(&DailyScene::showShare), false, kShareAt);
     root_->addChild(shareButton_);
     shareButton_->setIsVisible(counted);
+    rankingButton_ =
+        Button::buttonWithImage("GFX/DAILY/bt_classement", this,
+                                engine::menuSelector(&DailyScene::showRanking), false, kRankingButtonAt);
+    root_->addChild(rankingButton_);
     playButton_ = Button::buttonWithImage(
         "GFX/DAILY/bt_rejouer", this, engine::menuSelector(&DailyScene::playChallenge), false, kPracticeAt);
     root_->addChild(playButton_);
@@ -418,6 +441,107 @@ void DailyScene::shareBySheet(engine::Ref*) {
     ShareInterface::sharedShare()->shareSheet(daily::shareSubject(facts_.draw.day), shareText_, "");
 }
 
+// ---- the day's ranking ----
+
+void DailyScene::createRankingPanel() {
+    rankingPanel_ = layout::createOverlay();
+    addChild(rankingPanel_, 5);
+    addSprite(rankingPanel_, kBackground, layout::kReferenceCenter);
+    addLabel(rankingPanel_,
+             formatText(gLocalizedString("DailyRankingTitle"), {facts_.draw.day.frenchDayMonth()}), 42,
+             kWhite, kRankingTitleAt);
+    rankingLines_ = engine::Node::create();
+    rankingPanel_->addChild(rankingLines_);
+    rankingClose_ = Button::buttonWithImage(
+        "GFX/COMMON/bt_retour", this, engine::menuSelector(&DailyScene::hideRanking), false, kShareCloseAt);
+    rankingPanel_->addChild(rankingClose_);
+}
+
+void DailyScene::showRanking(engine::Ref*) {
+    if (bridge::DailyLink* link = bridge::DailyLink::installed()) {
+        const std::optional<daily::Result> r =
+            daily::Store(*store()).result(slot(), facts_.draw.day.number());
+        link->askRanking(facts_.draw.day.number(), r ? r->name : std::string());
+    }
+    rankingVersion_ = ~std::uint64_t{0};
+    fillRanking();
+    layout::showOverlay(rankingPanel_, root_);
+    rankingShown_ = true;
+    schedule(engine::scheduleSelector(&DailyScene::watchRanking), kRankingPoll);
+}
+
+void DailyScene::hideRanking(engine::Ref*) {
+    unschedule(engine::scheduleSelector(&DailyScene::watchRanking));
+    layout::hideOverlay(rankingPanel_, root_);
+    rankingShown_ = false;
+}
+
+void DailyScene::watchRanking(float) {
+    fillRanking();
+}
+
+void DailyScene::fillRanking() {
+    using State = bridge::DailyLink::RankingState;
+    const bridge::DailyLink* link = bridge::DailyLink::installed();
+    const std::uint64_t version = link ? link->rankingVersion() : 0;
+    if (version == rankingVersion_) return;
+    rankingVersion_ = version;
+    rankingLines_->removeAllChildren();
+
+    const int day = facts_.draw.day.number();
+    const std::vector<int> pending = daily::Store(*store()).pending(slot());
+    const bool waitsToGo = std::find(pending.begin(), pending.end(), day) != pending.end();
+    std::string state;
+    if (!link) {
+        state = gLocalizedString("DailyRankingNoServer");
+    } else if (link->rankingState() == State::Offline) {
+        state = gLocalizedString(waitsToGo ? "DailyRankingOfflinePending" : "DailyRankingOffline");
+    } else if (link->rankingState() == State::Unavailable) {
+        state = gLocalizedString("DailyRankingUnavailable");
+    } else if (link->rankingState() != State::Ready) {
+        state = gLocalizedString("DailyRankingWaiting");
+    }
+    if (!state.empty()) {
+        textIn(rankingLines_, state, 30, kLightText, kRankingStateAt, 820);
+        return;
+    }
+
+    const bridge::DailyRanking& ranking = link->ranking();
+    if (ranking.own > 0)
+        state = formatText(gLocalizedString("DailyRankingPlace"), {ordinal(ranking.own), ranking.players});
+    else if (waitsToGo)
+        state = gLocalizedString("DailyRankingPending");
+    else
+        state = formatText(gLocalizedString("DailyRankingNotRanked"), {ranking.players});
+    if (ranking.players == 0) state = gLocalizedString("DailyRankingEmpty");
+    textIn(rankingLines_, state, 30, kLightText, kRankingPlaceAt, 820);
+
+    auto line = [this, &ranking](const bridge::DailyRanking::Line& l, float y) {
+        const bool own = l.rank == ranking.own;
+        const engine::Color3B colour = own ? engine::Color3B{255, 214, 102} : kLightText;
+        engine::Label* rank = engine::Label::create(ordinal(l.rank), layout::kBoldFont, 26);
+        rank->setColor(colour);
+        rank->setAnchorPoint(Vec2(1, 0.5f));
+        rank->setPosition(Vec2(kRankColumn, y));
+        rankingLines_->addChild(rank);
+        leftLabel(rankingLines_, l.name, 26, colour, kNameColumn, y, own);
+        leftLabel(rankingLines_, formatText(gLocalizedString("DailyRankingPoints"), {l.points}), 26, colour,
+                  kPointsColumn, y, own);
+        leftLabel(rankingLines_, formatText(gLocalizedString("DailyRankingSeconds"), {l.tenths / 10}), 26,
+                  colour, kTimeColumn, y, own);
+    };
+    float y = kRankingTop;
+    for (std::size_t i = 0; i < ranking.top.size() && i < kRankingLinesShown; ++i, y -= kRankingStep)
+        line(ranking.top[i], y);
+    // The player's own line below the first ones, when it is further down.
+    if (ranking.own > kRankingLinesShown)
+        for (const bridge::DailyRanking::Line& l : ranking.top)
+            if (l.rank == ranking.own) {
+                addLabel(rankingLines_, "…", 26, kLightText, Vec2(kRankColumn - 12, y + 6));
+                line(l, y - kRankingStep + 6);
+            }
+}
+
 // ---- leaving ----
 
 void DailyScene::playChallenge(engine::Ref*) {
@@ -442,12 +566,14 @@ void DailyScene::keyBackClicked() {
     if (leaving_) return;
     if (shareShown_)
         hideShare();
+    else if (rankingShown_)
+        hideRanking();
     else
         goToMainMenu();
 }
 
 void DailyScene::disableButtons() {
-    for (Button* b : {menuButton_, playButton_, shareButton_})
+    for (Button* b : {menuButton_, playButton_, shareButton_, rankingButton_, rankingClose_})
         if (b) b->setIsEnabled(false);
     for (Button* b : shareButtons_)
         if (b) b->setIsEnabled(false);

@@ -4,6 +4,7 @@
 // against the best possible answers, the streak, the calendar of past days and
 // the sharing of a text without spoiler. The first play of a day counts; a
 // play again is practice.
+#include <cstdint>
 #include <string>
 
 #include "daily/DailyDay.h"
@@ -28,6 +29,8 @@ class DailyScene : public engine::Layer {
     void shareByMail(engine::Ref* sender = nullptr);
     void shareByClipboard(engine::Ref* sender = nullptr);
     void shareBySheet(engine::Ref* sender = nullptr);
+    void showRanking(engine::Ref* sender = nullptr);
+    void hideRanking(engine::Ref* sender = nullptr);
     void goToMainMenu(engine::Ref* sender = nullptr);
     void keyBackClicked() override;
 
@@ -35,6 +38,7 @@ class DailyScene : public engine::Layer {
     bool showsResult() const { return showsResult_; }
     const std::string& shareText() const { return shareText_; }
     bool isShareShown() const { return shareShown_; }
+    bool isRankingShown() const { return rankingShown_; }
 
     std::string describe() const override { return "DailyScene"; }
 
@@ -47,6 +51,10 @@ class DailyScene : public engine::Layer {
     void buildResult(const daily::Result& result, const daily::Result* practice);
     void buildCalendar();
     void createSharePanel();
+    void createRankingPanel();
+    // The ranking panel shows what the link holds now (or why it holds nothing).
+    void fillRanking();
+    void watchRanking(float dt);
     void disableButtons();
     void leaveTo(engine::Scene* next);
     int slot() const;
@@ -58,10 +66,16 @@ class DailyScene : public engine::Layer {
     Button* playButton_ = nullptr;
     Button* shareButton_ = nullptr;
     Button* shareButtons_[4] = {};
+    engine::Sprite* rankingPanel_ = nullptr;
+    engine::Node* rankingLines_ = nullptr;
+    Button* rankingButton_ = nullptr;
+    Button* rankingClose_ = nullptr;
+    std::uint64_t rankingVersion_ = ~std::uint64_t{0};
     daily::Day today_;
     daily::DayFacts facts_;
     std::string shareText_;
     bool showsResult_ = false;
     bool shareShown_ = false;
+    bool rankingShown_ = false;
     bool leaving_ = false;
 };

@@ -97,6 +97,19 @@ std::optional<Result> Store::result(int slot, int day) const {
     return decode(text);
 }
 
+Summary summarize(const engine::UserDefault& store, int slot, const Day& today) {
+    // Only read: the store's readers are const, its writers are not called.
+    const Store days(const_cast<engine::UserDefault&>(store));
+    Summary s;
+    const std::vector<int> played = days.days(slot);
+    s.days = static_cast<int>(played.size());
+    s.streak = days.streak(slot, today);
+    s.bestStreak = days.bestStreak(slot);
+    for (int d : played)
+        if (const std::optional<Result> r = days.result(slot, d)) s.totalPoints += r->points;
+    return s;
+}
+
 int longestRun(const std::vector<int>& days) {
     int best = 0, run = 0;
     long last = 0;

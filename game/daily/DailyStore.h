@@ -63,6 +63,15 @@ class Store {
     engine::UserDefault& store_;
 };
 
+// What the statistics screen shows of a profile's challenges on `today`.
+struct Summary {
+    int days = 0;    // days counted
+    int streak = 0;  // the streak shown on `today`
+    int bestStreak = 0;
+    int totalPoints = 0;  // of the days counted whose result reads
+};
+Summary summarize(const engine::UserDefault& store, int slot, const Day& today);
+
 // Runs of consecutive days in an ascending list, as lengths.
 int longestRun(const std::vector<int>& days);
 int runEndingAt(const std::vector<int>& days, int day);

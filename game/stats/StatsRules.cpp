@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/Achievements.h"
+#include "daily/DailyStore.h"
 #include "match/FeedbackRules.h"
 
 namespace stats {
@@ -30,7 +31,22 @@ const std::array<StatLine, kLineCount> kLines = {{
     {"StatsDuoTitle", LineStyle::Title, -540, nullptr, -1},
     {"StatsDuoCount", LineStyle::Count, -600, "duo_play_count_p%i", -1},
     {"StatsDuoWon", LineStyle::Count, -640, "duo_win_count_p%i", 20},
+    // A little closer to the duo's lines, so that five presses of an arrow reach the end.
+    {"StatsDailyTitle", LineStyle::Title, -716, nullptr, -1},
+    {"StatsDailyCount", LineStyle::Count, -776, nullptr, -1, DailyValue::Days},
+    {"StatsDailyStreak", LineStyle::Count, -816, nullptr, -1, DailyValue::Streak},
+    {"StatsDailyBestStreak", LineStyle::Count, -856, nullptr, -1, DailyValue::BestStreak},
+    {"StatsDailyAverage", LineStyle::Count, -896, nullptr, -1, DailyValue::AveragePoints},
 }};
+
+std::string frenchAverage(int total, int count) {
+    if (count <= 0) return "0";
+    // Tenths, rounded half up, in 64 bits.
+    const std::int64_t tenths = (static_cast<std::int64_t>(total) * 20 + count) / (2 * count);
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) text += "," + std::to_string(tenths % 10);
+    return text;
+}
 
 int percentage(int count, int total) {
     if (total <= 0) return 0;
@@ -39,7 +55,9 @@ int percentage(int count, int total) {
 }
 
 std::array<std::string, kLineCount> statTexts(const engine::UserDefault& store, int slot,
-                                              const std::function<std::string(const std::string&)>& text) {
+                                              const std::function<std::string(const std::string&)>& text,
+                                              const daily::Day& today) {
+    const daily::Summary days = daily::summarize(store, slot, today);
     std::array<int, kLineCount> counts{};
     for (int i = 0; i < kLineCount; ++i)
         if (kLines[i].storeKey)
@@ -49,7 +67,14 @@ std::array<std::string, kLineCount> statTexts(const engine::UserDefault& store, 
     for (int i = 0; i < kLineCount; ++i) {
         const StatLine& line = kLines[i];
         const std::string format = text(line.textKey);
-        if (line.style == LineStyle::Name) {
+        if (line.daily == DailyValue::AveragePoints) {
+            texts[i] = feedback::formatText(format, {frenchAverage(days.totalPoints, days.days)});
+        } else if (line.daily != DailyValue::None) {
+            const int value = line.daily == DailyValue::Days     ? days.days
+                              : line.daily == DailyValue::Streak ? days.streak
+                                                                 : days.bestStreak;
+            texts[i] = feedback::formatText(format, {value});
+        } else if (line.style == LineStyle::Name) {
             texts[i] = feedback::formatText(
                 format, {store.getStringForKey(achievements::fillKey("userName_p%i", {slot}))});
         } else if (!line.storeKey) {

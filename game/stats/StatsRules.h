@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "daily/DailyDay.h"
 #include "engine/UserDefault.h"
 
 namespace stats {
@@ -16,26 +17,35 @@ enum class LineStyle {
     Count,  // a count (and maybe its share), on the left margin
 };
 
+// A value worked out from the daily challenge's days rather than read.
+enum class DailyValue { None, Days, Streak, BestStreak, AveragePoints };
+
 struct StatLine {
     const char* textKey;  // its text, a format of the values
     LineStyle style;
     float y;               // height in the reference frame before any scrolling
     const char* storeKey;  // the int shown ("..._p%i"), or nullptr
     int shareOf;           // the line whose count is the total of the share, or -1
+    DailyValue daily = DailyValue::None;
 };
 
-inline constexpr int kLineCount = 22;
+inline constexpr int kLineCount = 27;
 // The list from top to bottom: the name, training letters, training numbers,
-// solo matches, challenges, duo matches.
+// solo matches, challenges, duo matches, the daily challenge.
 extern const std::array<StatLine, kLineCount> kLines;
 
 // count as a share of total in whole percent, truncated; 0 when nothing was played.
 int percentage(int count, int total);
 
-// The texts of the 22 lines for the profile in `slot`. `text` gives the text
-// of a key. The name and the numbers only fill the texts' formats: a name is
-// never read as a format.
+// The texts of the lines for the profile in `slot`, on the day `today` (the
+// daily challenge's streak is broken by a day missed before it). `text` gives
+// the text of a key. The name and the numbers only fill the texts' formats: a
+// name is never read as a format.
 std::array<std::string, kLineCount> statTexts(const engine::UserDefault& store, int slot,
-                                              const std::function<std::string(const std::string&)>& text);
+                                              const std::function<std::string(const std::string&)>& text,
+                                              const daily::Day& today);
+
+// An average to one decimal, written the French way ("12,5", "9" when whole); "0" for no days.
+std::string frenchAverage(int total, int count);
 
 }  // namespace stats

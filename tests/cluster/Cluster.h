@@ -4,6 +4,7 @@
 // link (RoomLink over the desktop's WebSocket), each given every node's address.
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +60,7 @@ class RedisProcess {
         const std::string port = std::to_string(port_), dir = dir_.path().string();
         pid_ = fork();
         if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test that aborts leaves no Redis behind
             execlp("redis-server", "redis-server", "--bind", "127.0.0.1", "--port", port.c_str(), "--dir",
                    dir.c_str(), "--save", "", "--appendonly", "yes", "--appendfsync", fsync_.c_str(),
                    "--logfile", (dir + "/redis.log").c_str(), "--protected-mode", "yes",

@@ -2,6 +2,7 @@
 // A real zorm-server started by a test on a free loopback port, with its own
 // web folder and its log kept; stopped with SIGTERM at the end.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +52,7 @@ class ServerProcess {
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         pid_ = fork();
         if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test that aborts leaves no server behind
             FILE* log = std::fopen(logPath_.c_str(), "w");
             if (log) dup2(fileno(log), 2);
             std::vector<char*> argv;

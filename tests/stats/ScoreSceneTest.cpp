@@ -10,7 +10,7 @@ class ScoreSceneTest : public liststest::ListTest {
   protected:
     ScoreScene* screen() { return shown<ScoreScene>(); }
     float firstY() { return yOf(screen()->getStatLabel(0)); }
-    float lastY() { return yOf(screen()->getStatLabel(21)); }
+    float lastY() { return yOf(screen()->getStatLabel(stats::kLineCount - 1)); }
 };
 
 }  // namespace
@@ -66,10 +66,10 @@ TEST_F(ScoreSceneTest, LinesStandInTheirPlacesAndFitTheWindow) {
     screenshot("stats_counts.png");
 }
 
-TEST_F(ScoreSceneTest, TheDownArrowReachesTheEndInFourPressesAndTheUpArrowComesBack) {
+TEST_F(ScoreSceneTest, TheDownArrowReachesTheEndInFivePressesAndTheUpArrowComesBack) {
     showScene(ScoreScene::scene());
     // The last line's floor is 80 on screen, 74 higher in the list's own frame.
-    const float lastAfter[4] = {-430, -220, -10, 80 + kListDrop};
+    const float lastAfter[5] = {-686, -476, -266, -56, 80 + kListDrop};
     for (float expected : lastAfter) {
         EXPECT_TRUE(enabled(button(kDown)));
         tapButton(button(kDown));
@@ -77,16 +77,16 @@ TEST_F(ScoreSceneTest, TheDownArrowReachesTheEndInFourPressesAndTheUpArrowComesB
         EXPECT_TRUE(enabled(button(kUp)));
     }
     EXPECT_FALSE(enabled(button(kDown)));
-    EXPECT_FLOAT_EQ(firstY(), 1220 + kListDrop);
+    EXPECT_FLOAT_EQ(firstY(), 1476 + kListDrop);
     // The last line shows whole, inside the panel.
-    engine::Node* last = findLabel("Match gagné\u00A0: 0 (0 %)");
+    engine::Node* last = findLabel("Points en moyenne\u00A0: 0");
     EXPECT_TRUE(onScreen(last));
     EXPECT_GE(engine::Driver::boxOf(last).minY(), 20);
     screenshot("stats_end.png");
     tapButton(button(kDown));  // disabled: nothing moves
     EXPECT_FLOAT_EQ(lastY(), 80 + kListDrop);
 
-    const float firstAfter[4] = {1010 + kListDrop, 800 + kListDrop, 590 + kListDrop, 500};
+    const float firstAfter[5] = {1266 + kListDrop, 1056 + kListDrop, 846 + kListDrop, 636 + kListDrop, 500};
     for (float expected : firstAfter) {
         EXPECT_TRUE(enabled(button(kUp)));
         tapButton(button(kUp));
@@ -106,17 +106,15 @@ TEST_F(ScoreSceneTest, ADragFollowsTheFingerAndStopsExactlyAtEitherEnd) {
     EXPECT_TRUE(enabled(button(kDown)));
 
     // Far past the end.
-    dragList(400);
-    dragList(400);
+    for (int i = 0; i < 3; ++i) dragList(400);
     EXPECT_FLOAT_EQ(lastY(), 80 + kListDrop);
     EXPECT_FALSE(enabled(button(kDown)));
     EXPECT_TRUE(enabled(button(kUp)));
 
     // Far past the top.
-    dragList(-400);
-    dragList(-400);
+    for (int i = 0; i < 3; ++i) dragList(-400);
     EXPECT_FLOAT_EQ(firstY(), 500);
-    EXPECT_FLOAT_EQ(lastY(), -640);
+    EXPECT_NEAR(lastY(), -896, 0.01);  // the whole list back, to the rounding of its moves
     EXPECT_FALSE(enabled(button(kUp)));
     EXPECT_TRUE(enabled(button(kDown)));
 }
@@ -182,7 +180,7 @@ class TallScoreSceneTest : public ScoreSceneTest {
 // a tall screen shows the background) nor below its foot.
 TEST_F(TallScoreSceneTest, NoLineShowsOutsideThePanelAtAnyPlaceOfTheList) {
     showScene(ScoreScene::scene());
-    for (int press = 0; press <= 4; ++press) {
+    for (int press = 0; press <= 5; ++press) {
         SCOPED_TRACE(press);
         for (engine::Node* n : engine::Driver::findAll(
                  [](engine::Node* n) { return dynamic_cast<engine::Label*>(n) != nullptr; })) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/LocalizedStrings.h"
+#include "daily/DailyStore.h"
 #include "engine/UserDefault.h"
 #include "stats/RewardRules.h"
 #include "stats/ScrollRules.h"
@@ -41,9 +42,10 @@ class RulesTest : public ::testing::Test {
         fs::remove_all(dir_, ec);
     }
 
-    std::array<std::string, stats::kLineCount> lines(int slot = 1) {
+    std::array<std::string, stats::kLineCount> lines(int slot = 1, daily::Day today = {2027, 1, 2}) {
         return stats::statTexts(
-            *store_, slot, [this](const std::string& key) { return lookupLocalizedString(texts_, key); });
+            *store_, slot, [this](const std::string& key) { return lookupLocalizedString(texts_, key); },
+            today);
     }
 
     fs::path dir_;
@@ -79,6 +81,10 @@ TEST_F(RulesTest, AFreshProfileShowsZeroEverywhere) {
     EXPECT_EQ(texts[14], "Perdu\u00A0: 0 (0 %)");
     EXPECT_EQ(texts[18], "Défi terminé\u00A0: 0");
     EXPECT_EQ(texts[21], "Match gagné\u00A0: 0 (0 %)");
+    EXPECT_EQ(texts[22], "Défi du jour");
+    EXPECT_EQ(texts[23], "Jour joué\u00A0: 0");
+    EXPECT_EQ(texts[24], "Série en cours\u00A0: 0 jour");
+    EXPECT_EQ(texts[26], "Points en moyenne\u00A0: 0");
     // Every format is filled.
     for (const std::string& t : texts)
         for (const char* unfilled : {"%i", "%s", "%.0f", "%%"})
@@ -128,6 +134,48 @@ TEST_F(RulesTest, EachCountWithItsShareOfItsSection) {
         {21, "Matchs gagnés\u00A0: 5 (83 %)"},
     };
     for (const auto& [line, text] : expected) EXPECT_EQ(texts[static_cast<size_t>(line)], text) << line;
+}
+
+TEST_F(RulesTest, TheDailyChallengeLinesFollowTheDaysPlayed) {
+    // Three days counted for profile 2: the 1st and 2nd in a row, then the 5th.
+    daily::Store days(*store_);
+    for (const auto& [day, points] : {std::pair{20270101, 10}, {20270102, 15}, {20270105, 6}}) {
+        daily::Result r;
+        r.day = day;
+        r.name = "Léa";
+        r.points = points;
+        ASSERT_TRUE(days.record(2, r));
+    }
+    struct Case {
+        daily::Day today;
+        const char* streak;
+    };
+    const Case cases[] = {
+        {{2027, 1, 5}, "Série en cours\u00A0: 1 jour"},
+        {{2027, 1, 6}, "Série en cours\u00A0: 1 jour"},  // today's is not played yet
+        {{2027, 1, 7}, "Série en cours\u00A0: 0 jour"},  // a day missed
+    };
+    for (const Case& c : cases) {
+        const auto texts = lines(2, c.today);
+        EXPECT_EQ(texts[23], "Jours joués\u00A0: 3");
+        EXPECT_EQ(texts[24], c.streak) << c.today.number();
+        EXPECT_EQ(texts[25], "Meilleure série\u00A0: 2 jours");
+        EXPECT_EQ(texts[26], "Points en moyenne\u00A0: 10,3");
+    }
+    EXPECT_EQ(lines(1, {2027, 1, 5})[23], "Jour joué\u00A0: 0") << "another profile's days stay out of it";
+}
+
+TEST(StatsAverage, OneDecimalTheFrenchWay) {
+    struct Case {
+        int total, count;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, "0"},    {31, 3, "10,3"}, {20, 2, "10"},
+        {29, 3, "9,7"}, {1, 20, "0,1"},  {2000000000, 1, "2000000000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stats::frenchAverage(c.total, c.count), c.text) << c.total << "/" << c.count;
 }
 
 TEST_F(RulesTest, TheNameOnlyFillsTheFormat) {

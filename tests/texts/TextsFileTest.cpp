@@ -276,6 +276,10 @@ std::map<std::string, std::string> expectedConversions() {
         {"StatsSoloCHWon", "i"},
         {"StatsDuoCount", "i"},
         {"StatsDuoWon", "if"},
+        {"StatsDailyCount", "i"},
+        {"StatsDailyStreak", "i"},
+        {"StatsDailyBestStreak", "i"},
+        {"StatsDailyAverage", "s"},
         {"RewardsName", "s"},
         {"PrifileTotalTrainingCount", "i"},
         {"PrifileSoloAgainst", "s"},
@@ -308,6 +312,11 @@ std::map<std::string, std::string> expectedConversions() {
         {"DailyScenePractice", "ii"},
         {"DailyScenePracticeOnly", "i"},
         {"DailySceneBestStreak", "i"},
+        {"DailyRankingTitle", "s"},
+        {"DailyRankingPlace", "si"},
+        {"DailyRankingNotRanked", "i"},
+        {"DailyRankingPoints", "i"},
+        {"DailyRankingSeconds", "i"},
     };
     for (const char* family : {"FeedBackSceneLTevalMLPL_", "FeedBackSceneLTevalMLPL-1_",
                                "FeedBackSceneLTevalMLPL-2_", "FeedBackSceneLTeval_"})
@@ -403,7 +412,7 @@ const std::vector<Fit> kFits = {
     {"SoloSelect(DuoMode|SoloMode|ConinuDuo)", 17, 1, false},
     {"CreateProfileSceneGameCount", 14, 2, false},
     {"Prifile.*|SelectProfileSceneInfoNoProfile", 37, 1, false},
-    {"Stats(Train|Solo|Duo).*", 38, 1, false},
+    {"Stats(Train|Solo|Duo|Daily).*", 38, 1, false},
     {"Rewards(TrainLettres|TrainChiffres|Solo|SoloChallenge)Title", 29, 1, false},
     {"SoloLevelTitle.*", 23, 1, false},
     {"SoloSceneLVL.*", 28, 1, false},
@@ -430,6 +439,12 @@ const std::vector<Fit> kFits = {
     {"DailyScene(YourWord|RefusedWord|NoWord|LongestWords)", 40, 1, false},
     {"DailyScene(Summary|Practice|PracticeOnly|BestStreak)", 36, 2, true},
     {"DailySceneCopied", 55, 2, true},
+    // The ranking panel: its title, the place or state (820 wide at 30), the lines' columns.
+    {"DailyRankingTitle", 43, 1, false},
+    {"DailyRanking(Place|NotRanked|Pending|Empty|Waiting|Offline|OfflinePending|Unavailable|NoServer)", 50, 3,
+     true},
+    {"DailyRankingPoints", 10, 1, false},
+    {"DailyRankingSeconds", 6, 1, false},
 };
 
 TEST_F(TextsFile, TextsFitTheirLabels) {

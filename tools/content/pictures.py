@@ -1093,6 +1093,7 @@ BUTTONS = {
     "GFX/RECOMPENSES/ct_arrow_dw_scroll": _round("down", "teal"),
     "GFX/RECOMPENSES/bt_gamecenter": _tile("Succès", "star", "slate"),
     "GFX/DAILY/bt_partager": _pill("Partager mon résultat", "share", "blue", 340, 72),
+    "GFX/DAILY/bt_classement": _tile("Classement", "trophy", "blue", 120, 88),
     "GFX/DAILY/bt_rejouer": _pill("Rejouer pour s'entraîner", "restart", "teal", 340, 72),
     "GFX/DAILY/bt_mail": _pill("Par mail", "mail", "blue", 220, 80),
     "GFX/DAILY/bt_copier": _pill("Copier", "news", "teal", 220, 80),
