@@ -143,8 +143,10 @@ int main(int argc, char** argv) {
         http = std::make_unique<internet::BeastHttp>();
         dailyLink = std::make_unique<bridge::DailyLink>(*http, room.servers.front());
         bridge::DailyLink::install(dailyLink.get());
-        internetLink =
-            std::make_unique<bridge::RoomLink>(std::make_unique<internet::BeastSocket>(), std::move(room));
+        internet::BeastSocketOptions socketOptions;
+        socketOptions.extraAuthorities = settings.duoAuthorities;
+        internetLink = std::make_unique<bridge::RoomLink>(
+            std::make_unique<internet::BeastSocket>(std::move(socketOptions)), std::move(room));
     }
 
     // The desktop's own host serves the bridge for the whole run.

@@ -29,6 +29,7 @@ enum class LinkState {
     Unreachable,      // the duo server cannot be reached (or refused this game)
     TooManyAttempts,  // too many wrong codes came from this address: the server waits a minute
     Outdated,         // the duo server speaks another version of its protocol: the game needs updating
+    Untrusted,  // the duo server's certificate was refused (not for its name, or of no trusted authority)
 };
 
 // The two transports a platform may have.

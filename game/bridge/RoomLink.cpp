@@ -82,6 +82,7 @@ void RoomLink::close() {
 
 void RoomLink::openNext() {
     phase_ = Phase::Opening;
+    lastDropUntrusted_ = false;
     socket_->open(config_.servers[server_ % config_.servers.size()]);
 }
 
@@ -119,6 +120,7 @@ void RoomLink::service(const std::function<bool(const duowire::Message&)>& deliv
                 onFrame(e.bytes, deliver);
                 break;
             case Kind::Closed:
+                lastDropUntrusted_ = e.untrusted;
                 onClosed(e.reason);
                 break;
         }
@@ -165,7 +167,8 @@ void RoomLink::dropped(const std::string& reason) {
     if (!hasRoom()) {
         if (++failedOpens_ >= config_.servers.size()) {
             phase_ = Phase::Closed;
-            endSearch(LinkState::Unreachable, "no server answers (" + reason + ")");
+            endSearch(lastDropUntrusted_ ? LinkState::Untrusted : LinkState::Unreachable,
+                      "no server answers (" + reason + ")");
             return;
         }
         ++server_;

@@ -134,7 +134,9 @@ class RoomLink : public PeerLink {
     std::deque<std::pair<std::uint32_t, std::vector<std::uint8_t>>> unacknowledged_;
     std::uint32_t lastReceived_ = 0;
     std::uint32_t lastAcknowledged_ = 0;
-    double ackOwedSince_ = -1;  // when the first message not yet acknowledged arrived (negative: none)
+    double ackOwedSince_ = -1;
+    bool lastDropUntrusted_ = false;  // the last connection ended on a refused certificate  // when the first
+                                      // message not yet acknowledged arrived (negative: none)
 };
 
 }  // namespace bridge

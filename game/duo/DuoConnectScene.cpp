@@ -98,6 +98,8 @@ duo::LinkFailure linkFailure(bridge::LinkState state) {
             return duo::LinkFailure::TooManyAttempts;
         case bridge::LinkState::Outdated:
             return duo::LinkFailure::Outdated;
+        case bridge::LinkState::Untrusted:
+            return duo::LinkFailure::Untrusted;
         default:
             return duo::LinkFailure::None;
     }

@@ -101,6 +101,8 @@ const char* failureStatus(LinkFailure failure) {
             return "DuoConnectTooManyAttempts";
         case LinkFailure::Outdated:
             return "DuoConnectOutdated";
+        case LinkFailure::Untrusted:
+            return "DuoConnectUntrusted";
         case LinkFailure::None:
             break;
     }

@@ -91,6 +91,7 @@ enum class LinkFailure {
     Unreachable,      // the server does not answer
     TooManyAttempts,  // too many wrong codes from here: wait a minute
     Outdated,         // the server speaks another version: update the game
+    Untrusted,        // the server's certificate was refused
 };
 // The key of the status text that says so (nullptr for None: the text stays).
 const char* failureStatus(LinkFailure failure);

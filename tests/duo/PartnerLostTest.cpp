@@ -175,6 +175,7 @@ TEST_F(PartnerLostTest, ThePairingScreenSaysHowTheSearchWent) {
         {"the partner spoke another version", LinkState::Lost, "DuoConnectLost"},
         {"too many wrong codes from here", LinkState::TooManyAttempts, "DuoConnectTooManyAttempts"},
         {"a duo server of a later version", LinkState::Outdated, "DuoConnectOutdated"},
+        {"a duo server whose certificate is refused", LinkState::Untrusted, "DuoConnectUntrusted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -211,6 +211,14 @@ TEST_F(RoomLinkTest, EveryServerIsTriedBeforeTheSearchSaysUnreachable) {
     drops();
     frame();
     EXPECT_EQ(link_->state(), LinkState::Unreachable);
+    // The last one refused for its certificate: the search says so.
+    make({"wss://127.0.0.1:9/duo", "wss://localhost:9/duo"});
+    link_->startSearch("Ana");
+    drops();
+    frame();
+    socket_->pending.push_back(Event{Event::Kind::Closed, {}, "the server's certificate is refused", true});
+    frame();
+    EXPECT_EQ(link_->state(), LinkState::Untrusted);
     // No address at all: unreachable at once.
     make({});
     link_->startSearch("Ana");

@@ -20,6 +20,7 @@
 
 #include "DuoPlayers.h"
 #include "ServerProcess.h"
+#include "TlsFront.h"
 
 namespace {
 
@@ -229,6 +230,64 @@ TEST_F(InternetMatchTest, AGuestStoppedPastTheAwayWindowIsLostOnBothSides) {
     EXPECT_FALSE(b.newGame);
     EXPECT_TRUE(a.connected);
     EXPECT_EQ(a.match, mirrored(b.match));
+}
+
+// Behind a TLS front (nginx with the sample configuration, certificates made
+// by the test), the games reach the server at wss://: they check that the
+// certificate comes from an authority they trust and bears the name they
+// asked for, which they send in the handshake (SNI). A certificate that
+// fails either is refused, and the player is told so.
+TEST_F(InternetMatchTest, ThroughATlsFrontTheGamesCheckTheServersCertificate) {
+    startServer();
+    tlsfront::TlsFront front(dir_ / "tls", server_->port());
+    ASSERT_NE(front.port(), 0) << front.log();
+    const std::string port = std::to_string(front.port());
+    const std::vector<std::string> env = host_.env;
+    auto trusting = [&](const fs::path& authorities) {
+        std::vector<std::string> e = env;
+        e.push_back("ZORM_DUO_AUTHORITIES=" + authorities.string());
+        return e;
+    };
+
+    struct Case {
+        const char* name;
+        std::string server;
+        fs::path authorities;
+        const char* logged;
+    };
+    const Case refused[] = {
+        {"of an authority the game does not trust", "wss://localhost:" + port + "/duo",
+         front.otherAuthority(), "certificate is refused ("},
+        {"made out to another name than the address asked", "wss://127.0.0.1:" + port + "/duo",
+         front.authority(), "address mismatch)"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        host_.server = c.server;
+        host_.env = trusting(c.authorities);
+        host_.start(toPairing() + toConnectedDuo() +
+                    "wait 0.5\ntap 660 210\n"  // "Par Internet"
+                    "wait 0.5\ntap 251 236\n"  // "Inviter"
+                    "until-text 30 certificat valable\nscreenshot " +
+                    shot("tls-refused") + "\n");
+        EXPECT_EQ(host_.finish(), 0) << host_.output().substr(0, 4000);
+        EXPECT_NE(host_.output().find(c.logged), std::string::npos) << host_.output().substr(0, 4000);
+    }
+
+    // Trusting the test's authority, both reach the server through the front and pair.
+    host_.server = guest_.server = "wss://localhost:" + port + "/duo";
+    host_.env = trusting(front.authority());
+    guest_.env.push_back("ZORM_DUO_AUTHORITIES=" + front.authority().string());
+    pairAndPlay("", "");
+    EXPECT_EQ(host_.finish(), 0);
+    EXPECT_EQ(guest_.finish(), 0);
+    EXPECT_NE(host_.output().find("linked with Bob"), std::string::npos) << host_.output().substr(0, 4000);
+    EXPECT_NE(guest_.output().find("linked with Ana"), std::string::npos) << guest_.output().substr(0, 4000);
+    // The invitation leads to the page behind the front.
+    std::ifstream in(mails_);
+    std::stringstream mail;
+    mail << in.rdbuf();
+    EXPECT_NE(mail.str().find("https%3A%2F%2Flocalhost%3A" + port), std::string::npos) << mail.str();
 }
 
 }  // namespace
