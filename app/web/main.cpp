@@ -9,7 +9,8 @@
 // menu shows.
 //
 // The connected duo goes through the duo server of the page's own site
-// (ws://HOST/duo, wss:// on an https:// page).
+// (ws://HOST/duo, wss:// on an https:// page), and the daily challenge's
+// results and ranking through the same site (/daily/...).
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -18,8 +19,10 @@
 #include <optional>
 #include <string>
 
+#include "BrowserHttp.h"
 #include "BrowserSocket.h"
 #include "app/web/host/WebHost.h"
+#include "bridge/DailyLink.h"
 #include "bridge/DuoServerAddress.h"
 #include "bridge/Host.h"
 #include "bridge/RoomLink.h"
@@ -43,6 +46,8 @@ constexpr double kMaxFrameTime = 0.25;
 
 struct WebGame {
     std::unique_ptr<bridge::RoomLink> duoLink;
+    std::unique_ptr<web::BrowserHttp> http;
+    std::unique_ptr<bridge::DailyLink> dailyLink;
     bridge::WebHost host;
     std::unique_ptr<engine::WebBackend> backend;
     std::unique_ptr<AppDelegate> app;
@@ -259,6 +264,10 @@ int main(int argc, char** argv) {
         game.duoLink =
             std::make_unique<bridge::RoomLink>(std::make_unique<web::BrowserSocket>(), std::move(room));
         game.host.peerLink().setInternetLink(game.duoLink.get());
+        // The same site keeps the daily challenge's ranking.
+        game.http = std::make_unique<web::BrowserHttp>();
+        game.dailyLink = std::make_unique<bridge::DailyLink>(*game.http, *server);
+        bridge::DailyLink::install(game.dailyLink.get());
     }
     bridge::installHost(&game.host);
     game.app = std::make_unique<AppDelegate>();

@@ -55,7 +55,18 @@ EM_JS(void, zorm_js_wire_input, (const char* selector), {
     // (engine/Keyboard.h). While the text field's input element has the focus,
     // it takes the text and the deletions itself; Escape is still the back key.
     const input = Module.zormInputElement || document.getElementById("zorm-text");
-    const NAMED = {Enter : 1, Escape : 2, Backspace : 3, Delete : 4, Tab : 5, " " : 6};
+    const NAMED = {
+        Enter : 1,
+        Escape : 2,
+        Backspace : 3,
+        Delete : 4,
+        Tab : 5,
+        " " : 6,
+        ArrowLeft : 8,
+        ArrowRight : 9,
+        ArrowUp : 10,
+        ArrowDown : 11
+    };
     window.addEventListener("keydown", (e) => {
         if (e.key === "F11") {
             e.preventDefault();
@@ -166,14 +177,16 @@ EMSCRIPTEN_KEEPALIVE void zorm_back() {
     engine::Director::getInstance()->handleBackKey();
     if (engine::Director::getInstance()->isEnded()) zorm_js_ended_by_back();
 }
-// code: 1 Return, 2 Escape, 3 BackSpace, 4 Delete, 5 Tab, 6 Space, 7 a character key.
+// code: 1 Return, 2 Escape, 3 BackSpace, 4 Delete, 5 Tab, 6 Space, 7 a character key,
+// 8 to 11 the arrows (left, right, up, down).
 EMSCRIPTEN_KEEPALIVE void zorm_key(int code, int character, int modifiers, int repeat) {
     if (!gInput) return;
     using engine::KeyCode;
     static constexpr KeyCode kCodes[] = {KeyCode::Unknown, KeyCode::Return, KeyCode::Escape, KeyCode::BackSpace,
-                                         KeyCode::Delete,  KeyCode::Tab,    KeyCode::Space,  KeyCode::Character};
+                                         KeyCode::Delete,  KeyCode::Tab,    KeyCode::Space,  KeyCode::Character,
+                                         KeyCode::Left,    KeyCode::Right,  KeyCode::Up,     KeyCode::Down};
     engine::KeyEvent key;
-    key.code = code >= 1 && code <= 7 ? kCodes[code] : KeyCode::Unknown;
+    key.code = code >= 1 && code <= 11 ? kCodes[code] : KeyCode::Unknown;
     key.character = key.code == KeyCode::Character ? static_cast<char32_t>(character) : 0;
     key.modifiers = static_cast<unsigned>(modifiers);
     key.repeat = repeat != 0;

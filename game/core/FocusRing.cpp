@@ -74,9 +74,24 @@ bool FocusRing::keyPressed(const engine::KeyEvent& event) {
     if (event.code == KeyCode::Return) {
         Button* button = focused();
         if (!button || event.repeat) return false;
+        const engine::Vec2 stood = centre(button);
+        engine::Node* scene = scene_;
         button->setScale(scaleBefore_);
         focused_ = nullptr;
-        return button->press();
+        const engine::RefPtr<Button> kept(button);  // the press may take it off the screen
+        const bool pressed = button->press();
+        // Still on the same screen (a choice that shows its next value, a page
+        // turned): the focus stays where it was, on whichever button now stands there.
+        if (engine::Director::getInstance()->getRunningScene() == scene) {
+            for (Button* b : ring()) {
+                const engine::Vec2 c = centre(b);
+                if (std::abs(c.x - stood.x) < 1 && std::abs(c.y - stood.y) < 1) {
+                    moveTo(b);
+                    break;
+                }
+            }
+        }
+        return pressed;
     }
     const bool back = (event.code == KeyCode::Tab && event.has(engine::kModShift)) ||
                       event.code == KeyCode::Left || event.code == KeyCode::Up;

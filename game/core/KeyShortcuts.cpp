@@ -44,8 +44,10 @@ bool KeyShortcuts::keyPressed(const engine::KeyEvent& event) {
     if (FocusRing::shared().keyPressed(event)) return true;
     if (event.code != engine::KeyCode::Return || event.repeat) return false;
     // In the order Enter looks for them.
-    Button* forward = shownButton(
-        {"GFX/COMMON/bt_valider", "GFX/COMMON/bt_suite", "GFX/COMMON/bt_play", "GFX/COMMON/bt_continue"});
+    // Rejouer on a training round's result; the standings' next game (Chiffres or Lettres).
+    Button* forward = shownButton({"GFX/COMMON/bt_valider", "GFX/COMMON/bt_suite", "GFX/COMMON/bt_play",
+                                   "GFX/COMMON/bt_continue", "GFX/COMMON/bt_restart",
+                                   "GFX/COMMON/bt_chiffres", "GFX/COMMON/bt_lettres"});
     return forward && forward->press();
 }
 

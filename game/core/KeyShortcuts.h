@@ -2,8 +2,8 @@
 // The keys every screen shares, asked after the screen's own keys: the
 // keyboard focus (FocusRing: Tab and the arrows move it, Enter presses the
 // button that has it), then Enter
-// presses the screen's forward button (Valider, Suite, Jouer, Continuer) when
-// one is shown and takes taps; in a question "O" answers Oui and "N" Non.
+// presses the screen's forward button (Valider, Suite, Jouer, Continuer, then
+// Rejouer, Chiffres, Lettres) when one is shown and takes taps; in a question "O" answers Oui and "N" Non.
 // Escape is the back key (the engine's). Each key does what a tap on the
 // button does, and nothing where the tap would do nothing.
 #include <initializer_list>

@@ -1,7 +1,9 @@
 // The feedback screen after a round: medals, evaluations and the stage report
-// in training; outcomes, verdict and the point count in a match; every way out.
+// in training; outcomes, verdict and the point count in a match; every way out
+// (Enter presses Rejouer).
 #include "FeedbackFixture.h"
 #include "core/Button.h"
+#include "core/KeyShortcuts.h"
 #include "engine/Sprite.h"
 
 using feedbacktest::FeedbackTest;
@@ -337,6 +339,7 @@ TEST_F(FeedbackTest, BackKeyLeavesTrainingForTheMenuButNotAMatch) {
 }
 
 TEST_F(FeedbackTest, TrainingButtonsLeadOnAndClearTheAdvertFlags) {
+    const engine::Vec2 kEnter(-1, -1);  // the Return key instead of a tap
     struct Case {
         const char* what;
         int playMode;
@@ -354,7 +357,11 @@ TEST_F(FeedbackTest, TrainingButtonsLeadOnAndClearTheAdvertFlags) {
         {"letters from numbers", 2, true, {320, 104}, "TimeSelectScene", 3, true},
         {"numbers from letters", 3, true, {320, 104}, "TimeSelectScene", 2, true},
         {"menu", 2, true, {52, 586}, "MainMenuScene", 2, false},
+        // Enter presses Rejouer.
+        {"Enter replays numbers", 2, true, kEnter, "ChiffresScene", 2, true},
+        {"Enter replays letters", 3, true, kEnter, "LettresScene", 3, true},
     };
+    KeyShortcuts::install();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         store()->setBoolForKey("firstPlayChiffreSeen_p1", c.seenTutorial);
@@ -366,7 +373,10 @@ TEST_F(FeedbackTest, TrainingButtonsLeadOnAndClearTheAdvertFlags) {
         context()->setAllowAdvert(true);
         context()->setLastScene(6);  // without the entrance: every button in place at once
         showScene(FeedBackScene::scene());
-        engine::Driver::tap(c.tap.x, c.tap.y);
+        if (c.tap == kEnter)
+            engine::Driver::key("Return");
+        else
+            engine::Driver::tap(c.tap.x, c.tap.y);
         engine::Driver::frames(1);
         EXPECT_NE(runningScreen().find(c.screen), std::string::npos) << runningScreen();
         EXPECT_EQ(context()->getPlayMode(), c.playModeAfter);

@@ -297,6 +297,35 @@ test("the keyboard plays the letters round as on the desktop", async () => {
   }
 });
 
+test("Tab and the arrows move the focus round the main menu as on the desktop", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "zorm-focus-"));
+  try {
+    // The walk up to the main menu, then the focus moved by the browser's keys.
+    const toMenu = walk("/shots").split(/^screenshot \/shots\/menu.png$/m)[0].replace(/^screenshot .*$/gm, "");
+    const steps = [["Tab", "Tab"], ["ArrowRight", "Right"], ["ArrowDown", "Down"], ["ArrowLeft", "Left"],
+                   ["ArrowUp", "Up"], ["ArrowRight", "Right"]];
+    const script = path.join(dir, "focus.txt");
+    fs.writeFileSync(script, toMenu + "wait 1.5\n" + steps.map(([, k]) => `key ${k}\n`).join("") +
+                     `wait 0.5\nscreenshot ${dir}/focus.png\n`);
+    execFileSync(path.join(ROOT, "build/zorm"), ["--offscreen", "--fixed-time", EPOCH, "--data-dir",
+      path.join(dir, "data"), "--script", script], {stdio: "inherit", timeout: 60000});
+
+    const {page, context, errors} = await open(env, {query: DRIVEN});
+    await play(page, toMenu + "wait 1.5\n");
+    for (const [k] of steps) {
+      await page.keyboard.press(k);
+      await play(page, "wait 0.01\n");  // the frame a script's key lets pass
+    }
+    const shots = await play(page, "wait 0.5\nscreenshot /shots/focus.png\n");
+    const d = await difference(page, shots["/shots/focus.png"], fs.readFileSync(path.join(dir, "focus.png")));
+    assert.ok(!d.size && d.mean <= 3 && d.block <= 48, `focus.png differs: ${JSON.stringify(d)}`);
+    assert.deepStrictEqual(errors, []);
+    await context.close();
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+});
+
 test("the day's challenge draws in the page what the desktop draws on that day", async () => {
   const {page, context, errors} = await open(env, {query: DRIVEN});
   const desktop = execFileSync(path.join(ROOT, "build/zorm"), ["--daily-draw", "--fixed-time", EPOCH],
