@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <boost/asio/ip/tcp.hpp>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,8 +24,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-
-#include <boost/asio/ip/tcp.hpp>
 
 namespace tlsfront {
 
@@ -71,10 +70,12 @@ class TlsFront {
         };
         auto certificate = [&](const std::string& file, const std::string& name) {
             std::ofstream(dir_ / (file + ".ext")) << "subjectAltName=DNS:" << name << "\n";
-            return run("openssl req " + key + " -keyout " + file + ".key -out " + file + ".csr -subj '/CN=" +
-                       name + "'") &&
-                   run("openssl x509 -req -in " + file + ".csr -CA authority.pem -CAkey authority.key "
-                       "-CAcreateserial -days 2 -out " + file + ".pem -extfile " + file + ".ext");
+            return run("openssl req " + key + " -keyout " + file + ".key -out " + file +
+                       ".csr -subj '/CN=" + name + "'") &&
+                   run("openssl x509 -req -in " + file +
+                       ".csr -CA authority.pem -CAkey authority.key "
+                       "-CAcreateserial -days 2 -out " +
+                       file + ".pem -extfile " + file + ".ext");
         };
         return authority("authority", "ZORM test authority") &&
                authority("other-authority", "ZORM other test authority") &&
@@ -112,7 +113,8 @@ class TlsFront {
             << "  access_log off;\n"
             << "  client_body_temp_path " << d << "/body;\n  proxy_temp_path " << d << "/proxy;\n"
             << "  fastcgi_temp_path " << d << "/fastcgi;\n  uwsgi_temp_path " << d << "/uwsgi;\n"
-            << "  scgi_temp_path " << d << "/scgi;\n"
+            << "  scgi_temp_path " << d
+            << "/scgi;\n"
             // Any name but localhost: another name's certificate.
             << "  server {\n    listen 127.0.0.1:" << port << " ssl default_server;\n"
             << "    ssl_certificate " << d << "/other.pem;\n    ssl_certificate_key " << d << "/other.key;\n"
