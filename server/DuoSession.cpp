@@ -63,6 +63,7 @@ DuoSession::DuoSession(boost::asio::ip::tcp::socket socket, std::shared_ptr<Serv
       core_(std::move(core)),
       ticket_(std::move(ticket)),
       timer_(ws_.get_executor()),
+      ackTimer_(ws_.get_executor()),
       bucket_(core_->settings.messagesPerSecond, core_->settings.messageBurst, SteadyClock::now()) {
     core_->sessions.insert(this);
     ++core_->metrics.connectionsOpen;
@@ -370,18 +371,28 @@ void DuoSession::owe(std::uint32_t kept) {
     if (kept <= ackSent_) return;
     ackOwed_ = std::max(ackOwed_, kept);
     if (core_->settings.ackDelay <= 0 || ackOwed_ - ackSent_ >= kAckEvery) return sendAck();
-    if (!ackOwedSince_) ackOwedSince_ = SteadyClock::now();
+    if (ackOwedSince_) return;
+    // Each connection's own wait: the acknowledgements of all go out spread, never in one burst.
+    ackOwedSince_ = SteadyClock::now();
+    ackTimer_.expires_after(std::chrono::duration_cast<SteadyClock::duration>(
+        std::chrono::duration<double>(core_->settings.ackDelay)));
+    ackTimer_.async_wait([weak = weak_from_this()](beast::error_code ec) {
+        auto self = weak.lock();
+        if (!ec && self) self->flushAck();
+    });
 }
 
 void DuoSession::sendAck() {
-    ackOwedSince_.reset();
+    if (ackOwedSince_) {
+        ackOwedSince_.reset();
+        ackTimer_.cancel();
+    }
     ackSent_ = ackOwed_;
     send(roomwire::ack(ackOwed_));
 }
 
-void DuoSession::flushAck(SteadyClock::time_point now) {
-    if (!ackOwedSince_ || closing_) return;
-    if (now - *ackOwedSince_ >= std::chrono::duration<double>(core_->settings.ackDelay)) sendAck();
+void DuoSession::flushAck() {
+    if (ackOwedSince_ && !closing_) sendAck();
 }
 
 void DuoSession::pull() {
@@ -538,6 +549,7 @@ void DuoSession::lost() {
     lostDone_ = true;
     closing_ = true;
     timer_.cancel();
+    ackTimer_.cancel();
     leaveRoom();
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().close(ignored);

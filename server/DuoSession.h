@@ -54,9 +54,6 @@ class DuoSession : public std::enable_shared_from_this<DuoSession>,
     void replaced() override;
     void paired(const Seat& seat) override;
 
-    // Sends the acknowledgement that has waited its time by `now` (called about once a second).
-    void flushAck(SteadyClock::time_point now);
-
   private:
     enum class Phase { Handshake, AwaitHello, Lobby, Waiting, Queued, InRoom, Over, Closing };
     struct Outgoing {
@@ -76,6 +73,7 @@ class DuoSession : public std::enable_shared_from_this<DuoSession>,
     // The store keeps the game's messages up to `kept`: acknowledged now, or with the next ones.
     void owe(std::uint32_t kept);
     void sendAck();
+    void flushAck();  // the acknowledgement's wait is over
     void send(const roomwire::Message& message, std::optional<WallClock::time_point> relayedFrom = {});
     void writeNext();
     void onWritten(boost::beast::error_code ec);
@@ -94,6 +92,7 @@ class DuoSession : public std::enable_shared_from_this<DuoSession>,
     AddressTicket ticket_;
     boost::beast::flat_buffer buffer_;
     boost::asio::steady_timer timer_;
+    boost::asio::steady_timer ackTimer_;  // the wait of the acknowledgement owed
     TokenBucket bucket_;
     Phase phase_ = Phase::Handshake;
     std::string name_;

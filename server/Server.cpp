@@ -278,7 +278,6 @@ void Server::accept() {
 void Server::sweep() {
     core_->store->sweep(WallClock::now());
     core_->addresses.sweep(SteadyClock::now());
-    for (DuoSession* s : core_->sessions) s->flushAck(SteadyClock::now());
     sweepTimer_.expires_after(std::chrono::seconds(1));
     sweepTimer_.async_wait([this](beast::error_code ec) {
         if (!ec && !core_->stopping) sweep();

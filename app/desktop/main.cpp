@@ -140,7 +140,9 @@ int main(int argc, char** argv) {
     if (!duoServer.empty()) {
         bridge::RoomLinkConfig room;
         room.servers = duoserver::parseList(duoServer);
-        http = std::make_unique<internet::BeastHttp>();
+        internet::BeastHttpOptions httpOptions;
+        httpOptions.extraAuthorities = settings.duoAuthorities;
+        http = std::make_unique<internet::BeastHttp>(std::move(httpOptions));
         dailyLink = std::make_unique<bridge::DailyLink>(*http, room.servers.front());
         bridge::DailyLink::install(dailyLink.get());
         internet::BeastSocketOptions socketOptions;

@@ -228,12 +228,7 @@ struct Game : std::enable_shared_from_this<Game> {
     }
     void read();
     // What arrived is acknowledged as the game does it: once the first waited kAckDelay, or 16 at once.
-    void acknowledge(Clock::time_point now) {
-        if (!ackOwedSince || (now - *ackOwedSince < kAckDelay && received - acknowledged < 16)) return;
-        ackOwedSince.reset();
-        acknowledged = received;
-        send(roomwire::encode(roomwire::ack(received)));
-    }
+    void acknowledge(Clock::time_point now);
     void play();
     void tick();
 };
@@ -245,7 +240,15 @@ struct Load {
     std::size_t failures = 0;
     std::size_t delivered = 0;
     std::mt19937 random{7};
+    Clock::duration ackDelay = kAckDelay;
 };
+
+void Game::acknowledge(Clock::time_point now) {
+    if (!ackOwedSince || (now - *ackOwedSince < load.ackDelay && received - acknowledged < 16)) return;
+    ackOwedSince.reset();
+    acknowledged = received;
+    send(roomwire::encode(roomwire::ack(received)));
+}
 
 void Game::connect(unsigned short port, int index, std::function<void(bool)> done) {
     auto& socket = beast::get_lowest_layer(ws).socket();
@@ -396,10 +399,11 @@ struct Window {
 // One worker: sets up `rooms` rooms (its games' addresses counted from
 // `firstIndex`), says so, plays until the end of the window it is given, and
 // sends what it measured.
-void worker(int rooms, int firstIndex, unsigned short port, bool echo, int in, int out) {
+void worker(int rooms, int firstIndex, unsigned short port, bool echo, bool ackAtOnce, int in, int out) {
     raiseDescriptorLimit(static_cast<rlim_t>(rooms) * 2 + 256);
     Load load;
     load.random.seed(static_cast<unsigned>(7 + firstIndex));
+    if (ackAtOnce) load.ackDelay = Clock::duration::zero();
     std::vector<std::shared_ptr<Game>> games;
     int ready = 0, failed = 0;
     // Rooms are set up a few hundred at a time, as players arrive.
@@ -480,16 +484,16 @@ struct Worker {
 };
 
 // Connects `rooms` pairs, plays, measures. `server` is the process under load.
-void run(benchmark::State& state, bool echo) {
+void run(benchmark::State& state, bool echo, bool ackAtOnce = false) {
     const int rooms = static_cast<int>(state.range(0));
     raiseDescriptorLimit(static_cast<rlim_t>(rooms) * 2 + 4096);  // for the echo, which inherits it
     Process server;
     const bool started =
-        echo
-            ? startEcho(server)
-            : startServer(server, {ZORM_BENCH_BINARY_DIR "/zorm-server", "--bind", "127.0.0.1", "--port", "0",
-                                   "--web", "/nonexistent", "--per-address", "1000000", "--max-connections",
-                                   "1000000", "--max-rooms", std::to_string(rooms + 10), "--idle", "60"});
+        echo ? startEcho(server)
+             : startServer(server, {ZORM_BENCH_BINARY_DIR "/zorm-server", "--bind", "127.0.0.1", "--port",
+                                    "0", "--web", "/nonexistent", "--per-address", "1000000",
+                                    "--max-connections", "1000000", "--max-rooms", std::to_string(rooms + 10),
+                                    "--idle", "60", "--ack-delay", ackAtOnce ? "0" : "5"});
     if (!started) {
         state.SkipWithError("the server did not start");
         return;
@@ -506,8 +510,8 @@ void run(benchmark::State& state, bool echo) {
                 prctl(PR_SET_PDEATHSIG, SIGKILL);
                 close(toWorker[1]);
                 close(fromWorker[0]);
-                worker(std::min(kRoomsPerWorker, rooms - first), first, server.port, echo, toWorker[0],
-                       fromWorker[1]);
+                worker(std::min(kRoomsPerWorker, rooms - first), first, server.port, echo, ackAtOnce,
+                       toWorker[0], fromWorker[1]);
             }
             close(toWorker[0]);
             close(fromWorker[1]);
@@ -575,11 +579,17 @@ void run(benchmark::State& state, bool echo) {
 void Relay(benchmark::State& state) {
     run(state, false);
 }
+// Every message acknowledged at once by the server and by the games, as
+// before acknowledgements were grouped: what the grouping saves.
+void RelayAckedAtOnce(benchmark::State& state) {
+    run(state, false, true);
+}
 void BareEcho(benchmark::State& state) {
     run(state, true);
 }
 
 BENCHMARK(Relay)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(RelayAckedAtOnce)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BareEcho)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
