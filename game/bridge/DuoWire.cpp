@@ -267,6 +267,15 @@ Message userWord(const std::string& word, bool valid) {
     return m;
 }
 
+std::string deviceMark(std::uint64_t token) {
+    // Every bit of the token counts: two tokens that differ anywhere rarely share a mark.
+    std::uint64_t folded = token;
+    folded ^= folded >> 32;
+    folded ^= folded >> 16;
+    std::string mark = std::to_string((folded & 0xFFFF) % 10000);
+    return std::string(4 - mark.size(), '0') + mark;
+}
+
 Message answer(bool yes) {
     Message m;
     m.type = Type::Answer;

@@ -110,5 +110,9 @@ bool isValidCalculation(const std::string& text);
 bool isPlateDraw(const std::array<int, 6>& numbers);  // six plates the bag can give at once
 // A word as the wire carries it: capitals A-Z in small letters, the rest as it is.
 std::string wireWord(const std::string& word);
+// The short mark of a device, from the token of its hello: four digits, shown
+// beside its player's name so that two players can tell their partner's
+// device from another that takes the same name.
+std::string deviceMark(std::uint64_t token);
 
 }  // namespace duowire

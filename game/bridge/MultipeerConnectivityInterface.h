@@ -51,6 +51,8 @@ class MultipeerConnectivityInterface {
     bool linkAvailable = false;
     bridge::LinkState state = bridge::LinkState::Idle;
     std::string partner;
+    // The marks of this device and of the partner's ("" where the link has none).
+    std::string ownMark, partnerMark;
 
     // The transports: which the platform has, which one the next
     // connectToDevice uses, and the internet link's way to a partner

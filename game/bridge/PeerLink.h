@@ -61,6 +61,10 @@ class PeerLink {
     virtual LinkState state() const = 0;
     virtual bool isHost() const = 0;
     virtual std::string partnerName() const = 0;
+    // The short marks of this device and of the partner's, which the players
+    // compare on their two screens before they play ("" where the link has none).
+    virtual std::string ownMark() const { return {}; }
+    virtual std::string partnerMark() const { return {}; }
 
     // ---- the internet link (a link of the local network keeps these defaults) ----
     // The way to a partner of the next startSearch.

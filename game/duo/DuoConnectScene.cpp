@@ -5,6 +5,7 @@
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "core/Button.h"
 #include "core/Layout.h"
+#include "core/Profile.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "duo/DuoRules.h"
@@ -47,6 +48,8 @@ constexpr Vec2 kQuestionAt{480, 320};
 constexpr engine::Size kQuestionBox{700, 300};
 constexpr Vec2 kYesAt{720, 80}, kNoAt{240, 80};
 
+namespace keys = profile::keys;
+
 engine::UserDefault* store() {
     return engine::UserDefault::getInstance();
 }
@@ -55,28 +58,29 @@ MultipeerConnectivityInterface* link() {
     return MultipeerConnectivityInterface::sharedMultipeerConnectivity();
 }
 
-std::string slotKey(const char* name) {
-    return std::string(name) + "_p" + std::to_string(store()->getIntegerForKey("currentPlayer"));
-}
+// The keys of the duo match in progress, in the order of duo::MatchState.
+constexpr profile::IntKey kMatchKeys[] = {keys::duoRoundLength, keys::duoRound,      keys::duoGame,
+                                          keys::duoMyScore,     keys::duoMyRoundWon, keys::duoP2Score,
+                                          keys::duoP2RoundWon};
 
 // The match in progress as this device keeps it.
 duo::MatchState localMatch() {
-    return {store()->getIntegerForKey(slotKey("currentDuoRoundLength")),
-            store()->getIntegerForKey(slotKey("currentDuoRound")),
-            store()->getIntegerForKey(slotKey("currentDuoGame")),
-            store()->getIntegerForKey(slotKey("currentDuoMyScore")),
-            store()->getIntegerForKey(slotKey("currentDuoMyRoundWon")),
-            store()->getIntegerForKey(slotKey("currentDuoP2Score")),
-            store()->getIntegerForKey(slotKey("currentDuoP2RoundWon"))};
+    const profile::Profile player = profile::Profile::current();
+    duo::MatchState m{};
+    for (size_t i = 0; i < m.size(); ++i) m[i] = player.get(kMatchKeys[i]);
+    return m;
+}
+
+// The last connected match this device ended, when it keeps one.
+bool finishedMatch(duo::MatchState* state) {
+    return duo::matchFromText(profile::Profile::current().get(keys::finishedDuoMatch), state);
 }
 
 // The peer's match taken as this device's own (this device was a game behind), in one write.
 void takeMatch(const duo::MatchState& m) {
     engine::UserDefault::FlushGroup oneWrite(*store());
-    const char* keys[] = {"currentDuoRoundLength", "currentDuoRound",      "currentDuoGame",
-                          "currentDuoMyScore",     "currentDuoMyRoundWon", "currentDuoP2Score",
-                          "currentDuoP2RoundWon"};
-    for (size_t i = 0; i < m.size(); ++i) store()->setIntegerForKey(slotKey(keys[i]), m[i]);
+    const profile::Profile player = profile::Profile::current();
+    for (size_t i = 0; i < m.size(); ++i) player.set(kMatchKeys[i], m[i]);
     store()->flush();
 }
 
@@ -125,7 +129,7 @@ engine::Scene* DuoConnectScene::scene() {
 bool DuoConnectScene::init() {
     if (!engine::Layer::init()) return false;
     setKeypadEnabled(true);
-    newGame = store()->getBoolForKey(slotKey("currentDuoNewGame"));
+    newGame = profile().get(keys::duoNewGame);
     connectRequested = false;
 
     rootSprite = layout::createRootSprite();
@@ -210,7 +214,16 @@ bool DuoConnectScene::init() {
 
 void DuoConnectScene::showQuestion(const std::string& partner) {
     confirmation = duo::Confirmation::Asking;
-    questionLabel->setString(feedback::formatText(gLocalizedString("DuoConnectAskPartner"), {partner}));
+    // Where the link has them, the two devices' marks: each player reads on his partner's screen
+    // the mark his own shows, and a stranger who took the partner's name is told apart.
+    const MultipeerConnectivityInterface* peer = link();
+    if (!peer->partnerMark.empty())
+        engine::log("duo: asked about %s, device %s, this one %s", partner.c_str(), peer->partnerMark.c_str(),
+                    peer->ownMark.c_str());
+    questionLabel->setString(peer->partnerMark.empty()
+                                 ? feedback::formatText(gLocalizedString("DuoConnectAskPartner"), {partner})
+                                 : feedback::formatText(gLocalizedString("DuoConnectAskPartnerMarked"),
+                                                        {partner, peer->partnerMark, peer->ownMark}));
     layout::showOverlay(question, rootSprite);
 }
 
@@ -239,7 +252,8 @@ void DuoConnectScene::answerNo(engine::Ref*) {
     // Back to looking for a partner, through the way this one came.
     if (online && online->isShown()) {
         connectRequested = false;
-        showButtons();
+        backButton->setIsVisible(true);
+        online->showMenu();  // its own text again: the search it showed is over
         return;
     }
     connectDuo();
@@ -332,6 +346,9 @@ void DuoConnectScene::checkConnection(float) {
     in.agreement = duo::agreement(localMatch(), sent);
     in.localMatchEmpty = duo::hasNoGame(localMatch());
     in.peerMatchEmpty = duo::hasNoGame(sent);
+    duo::MatchState finished{};
+    const bool hasFinished = newGame && finishedMatch(&finished);
+    if (hasFinished) in.finishedAgreement = duo::agreement(finished, sent);
     in.failure = linkFailure(peer->linkState());
     in.confirmation = confirmation;
     in.peerAnswered = peer->peerAnswered;
@@ -340,6 +357,12 @@ void DuoConnectScene::checkConnection(float) {
 
     if (step.clearRequest) connectRequested = false;
     if (step.hideQuestion) hideQuestion();
+    if (step.sendFinishedMatch) {
+        // Sent before the partner is left: the link delivers it first.
+        engine::log("duo: the partner is a game behind the match ended here, its last game sent");
+        peer->sendGameInfo(finished[0], finished[1], finished[2], finished[3], finished[4], finished[5],
+                           finished[6]);
+    }
     if (step.leavePartner) {
         if (step.status && std::string(step.status) == "DuoConnectDeclined")
             engine::log("duo: the partner declined");
@@ -349,22 +372,24 @@ void DuoConnectScene::checkConnection(float) {
     }
     if (step.started) confirmation = duo::Confirmation::Started;
     if (step.askPartner) showQuestion(partner);
-    if (step.status && std::string(step.status) == "DuoConnectDeclined")
-        setStatus(feedback::formatText(gLocalizedString("DuoConnectDeclined"), {partner}));
+    if (step.status && (std::string(step.status) == "DuoConnectDeclined" ||
+                        std::string(step.status) == "DuoConnectPartnerCaughtUp"))
+        setStatus(feedback::formatText(gLocalizedString(step.status), {partner}));
     else if (step.status)
         setStatus(statusText(step.status, partner));
     if (step.status && std::string(step.status) == "DuoConnectBadContinu")
         engine::log("duo: the partner holds another match, the continue is refused");
+    if (step.status && std::string(step.status) == "DuoConnectBadNew")
+        engine::log("duo: the partner goes on with a match, this game sets up a new one");
     if (step.dropEmptyMatch) {
         // Only set up here: the two players set up a new match together.
-        Singleton::getInstance()->resetDuoGameData(store()->getIntegerForKey("currentPlayer"));
+        Singleton::getInstance()->resetDuoGameData(profile().slot());
         store()->flush();
         newGame = true;
     }
     if (step.sendUserInfo) {
-        peer->sendUserInfo(store()->getStringForKey(slotKey("userName")),
-                           store()->getIntegerForKey(slotKey("userAvatar")));
-        store()->setBoolForKey(slotKey("startsInDuoConnect"), peer->isHost);
+        peer->sendUserInfo(profile().get(keys::userName), profile().get(keys::userAvatar));
+        profile().set(keys::startsInDuoConnect, peer->isHost);
         store()->flush();
     }
     if (step.sendGameInfo) {

@@ -1,6 +1,7 @@
 #include "duo/DuoRules.h"
 
 #include <cmath>
+#include <sstream>
 
 #include "match/MatchRules.h"
 #include "profiles/CreateProfileRules.h"
@@ -50,6 +51,23 @@ MatchState settled(const MatchState& state, bool* over) {
 
 bool hasNoGame(const MatchState& s) {
     return s[1] == 0 && s[2] == 0 && s[3] == 0 && s[4] == 0 && s[5] == 0 && s[6] == 0;
+}
+
+std::string matchText(const MatchState& state) {
+    std::string out;
+    for (int v : state) out += (out.empty() ? "" : " ") + std::to_string(v);
+    return out;
+}
+
+bool matchFromText(const std::string& text, MatchState* state) {
+    std::istringstream in(text);
+    MatchState read{};
+    for (int& v : read)
+        if (!(in >> v) || v < 0) return false;
+    std::string rest;
+    if (in >> rest) return false;
+    *state = read;
+    return true;
 }
 
 MatchState mirrored(const MatchState& p) {
@@ -170,8 +188,22 @@ PairingStep pairingStep(const PairingInput& in) {
             // A match only set up on the peer (this device was stopped before it set up its own):
             // the peer leaves it and sets up a new one with this device, whose player it then names.
             if (in.peerMatchEmpty) return step;
-            // The peer wants to go on with a match: the two players must choose alike.
+            // The match this device ended, the peer stopped before it counted its last game: the
+            // peer takes it from here and its standings end it; the two are then free for a new one.
+            if (in.finishedAgreement == Agreement::Same || in.finishedAgreement == Agreement::Ahead) {
+                step.sendFinishedMatch = true;
+                step.clearGameInfo = true;
+                step.status = "DuoConnectPartnerCaughtUp";
+                step.leavePartner = true;
+                step.stopPolling = true;
+                step.showButtons = true;
+                return step;
+            }
+            // The peer wants to go on with a match: the two players must choose alike. The peer
+            // is left, which tells it so.
             step.status = "DuoConnectBadNew";
+            step.leavePartner = true;
+            step.stopPolling = true;
             step.showButtons = true;
         }
         return step;
@@ -194,8 +226,12 @@ PairingStep pairingStep(const PairingInput& in) {
         step.dropEmptyMatch = true;
         step.sendUserInfo = true;
         step.openDuoScene = true;
+    } else if (in.userInfoReceived && in.connected) {
+        // The peer sets up a new match while this device goes on with one: the peer answers the
+        // match this device sent, with the match it ended when this one is a game behind it
+        // (taken above), else by leaving.
     } else if (in.userInfoReceived) {
-        // The peer wants a new match while this device goes on with one.
+        // The peer sets up a new match, and left: this device's match is not the one it ended.
         step.stopPolling = true;
         step.status = "DuoConnectBadContinu";
         step.showButtons = true;

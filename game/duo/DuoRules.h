@@ -68,6 +68,11 @@ MatchState settled(const MatchState& state, bool* over = nullptr);
 // The match has no game counted yet (it was only set up).
 bool hasNoGame(const MatchState& state);
 
+// A match as the store keeps the last one a device ended ("4 1 4 30 1 12 0"), and back;
+// a text that is not seven numbers reads as no match.
+std::string matchText(const MatchState& state);
+bool matchFromText(const std::string& text, MatchState* state);
+
 enum class Agreement {
     Same,    // the two matches agree as they stand
     Ahead,   // this device counted one game more: the peer catches up
@@ -116,6 +121,9 @@ struct PairingInput {
     Agreement agreement = Agreement::Differ;  // of the match the peer sent with this device's
     bool localMatchEmpty = false;             // this device's match has no game counted yet
     bool peerMatchEmpty = false;              // nor the one the peer sent
+    // Of the match the peer sent with the last match this device ended (none: Differ). A new
+    // match here while the peer goes on with one: the peer may not have counted the last game.
+    Agreement finishedAgreement = Agreement::Differ;
     LinkFailure failure = LinkFailure::None;
     Confirmation confirmation = Confirmation::None;
     bool peerAnswered = false;  // the partner's player answered the question
@@ -141,6 +149,9 @@ struct PairingStep {
     bool started = false;         // both said yes: the first message of the match goes now
     bool leavePartner = false;    // the partner said no, or went away before both said yes
     bool hideQuestion = false;
+    // The peer goes on with the match this device ended, a game behind it: the ended match is
+    // sent for the peer to take (its standings then end it there too), and the peer is left.
+    bool sendFinishedMatch = false;
 };
 
 PairingStep pairingStep(const PairingInput& in);

@@ -121,6 +121,12 @@ TEST(DuoRulesTest, TwoDevicesAGameApartAgreeAndTheOneBehindCatchesUp) {
                                                                    : c.expected;
         EXPECT_EQ(back, mirror) << c.name;
     }
+    // The last match a device ended, as its store keeps it.
+    duo::MatchState read{};
+    EXPECT_TRUE(duo::matchFromText(duo::matchText({4, 1, 4, 30, 1, 12, 0}), &read));
+    EXPECT_EQ(read, (duo::MatchState{4, 1, 4, 30, 1, 12, 0}));
+    for (const char* bad : {"", "4 1 4 30 1 12", "4 1 4 30 1 12 0 0", "4 1 4 -30 1 12 0", "4 1 x 30 1 12 0"})
+        EXPECT_FALSE(duo::matchFromText(bad, &read)) << bad;
     bool over = false;
     EXPECT_EQ(duo::settled({4, 1, 4, 30, 1, 12, 0}, &over), (duo::MatchState{4, 1, 4, 30, 1, 12, 0}));
     EXPECT_TRUE(over);
@@ -182,6 +188,7 @@ std::string describe(const duo::PairingStep& s) {
     flag(s.started, "started");
     flag(s.leavePartner, "leavePartner");
     flag(s.hideQuestion, "hideQuestion");
+    flag(s.sendFinishedMatch, "sendFinishedMatch");
     return out;
 }
 
@@ -255,7 +262,8 @@ TEST(DuoRulesTest, EachTickOfThePairingPollDoesWhatTheLinkReportsCallsFor) {
         {"the peer is known: the setup opens", input(false, false, true, true, true),
          "stopPolling openDuoScene"},
         {"the peer wants to go on while this device starts anew",
-         input(false, false, true, true, false, true), "status=DuoConnectBadNew showButtons clearGameInfo"},
+         input(false, false, true, true, false, true),
+         "status=DuoConnectBadNew stopPolling showButtons clearGameInfo leavePartner"},
         {"the same match on both devices: it goes on", input(false, false, true, false, false, true, true),
          "stopPolling openGameHandler clearGameInfo"},
         {"this device is the one ahead: it goes on, the peer catches up",
@@ -272,6 +280,29 @@ TEST(DuoRulesTest, EachTickOfThePairingPollDoesWhatTheLinkReportsCallsFor) {
              return in;
          }(),
          "stopPolling openGameHandler clearGameInfo takePeerMatch"},
+        {"a new match here, the peer a game behind the match this device ended: it takes it from here",
+         [] {
+             duo::PairingInput in = input(false, false, true, true, false, true);
+             in.finishedAgreement = duo::Agreement::Ahead;
+             return in;
+         }(),
+         "status=DuoConnectPartnerCaughtUp stopPolling showButtons clearGameInfo leavePartner "
+         "sendFinishedMatch"},
+        {"a new match here, the peer counted the last game of the match ended here but never saw its end",
+         [] {
+             duo::PairingInput in = input(false, false, true, true, false, true);
+             in.finishedAgreement = duo::Agreement::Same;
+             return in;
+         }(),
+         "status=DuoConnectPartnerCaughtUp stopPolling showButtons clearGameInfo leavePartner "
+         "sendFinishedMatch"},
+        {"a new match here, the peer's match another than the one ended here",
+         [] {
+             duo::PairingInput in = input(false, false, true, true, false, true);
+             in.finishedAgreement = duo::Agreement::Behind;
+             return in;
+         }(),
+         "status=DuoConnectBadNew stopPolling showButtons clearGameInfo leavePartner"},
         {"a new match here, one only set up on the peer: wait for it to leave it",
          [] {
              duo::PairingInput in = input(false, false, true, true, false, true);
@@ -288,7 +319,10 @@ TEST(DuoRulesTest, EachTickOfThePairingPollDoesWhatTheLinkReportsCallsFor) {
          "sendUserInfo stopPolling openDuoScene dropEmptyMatch"},
         {"two different matches", input(false, false, true, false, false, true, false),
          "status=DuoConnectBadContinu stopPolling showButtons clearGameInfo"},
-        {"the peer wants a new match while this device goes on", input(false, false, true, false, true),
+        {"the peer sets up a new match while this device goes on: its answer to this match awaited",
+         input(false, false, true, false, true), ""},
+        {"the peer sets up a new match and left: this match is not the one it ended",
+         input(false, false, false, false, true),
          "status=DuoConnectBadContinu stopPolling showButtons clearUserInfo"},
         {"the link went away: the buttons come back", input(false, false, false, true),
          "status=DuoConnectLost stopPolling showButtons"},

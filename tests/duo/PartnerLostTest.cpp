@@ -11,6 +11,7 @@
 #include "bridge/PeerLinkService.h"
 #include "core/AppDelegate.h"
 #include "duo/DuoConnectScene.h"
+#include "duo/DuoRules.h"
 #include "duo/DuoScene.h"
 #include "duo/DuoSelectScene.h"
 #include "engine/Label.h"
@@ -328,6 +329,96 @@ TEST_F(PartnerLostTest, BothPlayersConfirmThePartnerFoundBeforeAnythingOfTheMatc
             EXPECT_TRUE(screen->isPolling());
         }
     }
+}
+
+// Two games apart at the end of a match: this one ended it (the last game counted, its standings
+// shown), the partner was stopped before it counted the last game and comes back to go on with it.
+TEST_F(PartnerLostTest, APartnerStoppedBeforeTheLastGameIsBroughtForwardFromTheMatchEndedHere) {
+    // Léa won the second set of four games, 30 to 12, with ten points in its last game.
+    const duo::MatchState ended = {4, 1, 4, 30, 1, 12, 0};
+    struct Case {
+        const char* name;
+        duo::MatchState partnerSends;  // where Bob's match stands, his own player first
+        bool broughtForward;
+    };
+    const Case cases[] = {
+        {"the last game not counted there", {4, 1, 3, 12, 0, 20, 1}, true},
+        {"the last game counted there, its standings not shown", {4, 1, 4, 12, 0, 30, 1}, true},
+        {"two games behind: another match", {4, 1, 2, 12, 0, 10, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        context()->initUserProfile(1);
+        makeProfile(1, "Léa", 3);
+        context()->setGameMode(2);
+        store()->setStringForKey("finishedDuoMatch_p1", duo::matchText(ended));
+        store()->flush();
+        link.set(LinkState::Idle);
+        link.sent.clear();
+        showScene(DuoConnectScene::scene());
+        engine::Driver::tap(908, 52);
+        link.set(LinkState::Connected);
+        engine::Driver::wait(0.2f);
+        link.incoming.push_back(duowire::answer(true));
+        tapButton("GFX/COMMON/bt_oui");
+        engine::Driver::wait(0.2f);
+        const auto& p = c.partnerSends;
+        link.incoming.push_back(duowire::gameInfo({p[0], p[1], p[2], p[3], p[4], p[5], p[6]}));
+        engine::Driver::wait(0.2f);
+        DuoConnectScene* screen = shown<DuoConnectScene>();
+        ASSERT_NE(screen, nullptr);
+        const engine::Label* status = screen->getStatusLabel();
+        std::vector<duowire::Message> sent = {duowire::answer(true), duowire::userInfo("Léa", 3)};
+        if (c.broughtForward) {
+            sent.push_back(duowire::gameInfo(ended));
+            EXPECT_EQ(status->getString(),
+                      feedback::formatText(gLocalizedString("DuoConnectPartnerCaughtUp"), {"Bob"}));
+            EXPECT_TRUE(status->fitsBox());
+        } else {
+            EXPECT_EQ(status->getString(), gLocalizedString("DuoConnectBadNew"));
+        }
+        EXPECT_EQ(link.state(), LinkState::Idle);  // left: a new match afterwards, or the same choice
+        EXPECT_FALSE(screen->isPolling());
+        EXPECT_EQ(link.sent, sent);
+        EXPECT_TRUE(offered("GFX/COMMON/bt_retour"));
+        EXPECT_TRUE(store()->getBoolForKey("currentDuoNewGame_p1"));
+    }
+
+    // Bob's side: the match taken from the partner's, its end shown and counted once, then gone.
+    context()->initUserProfile(1);
+    makeProfile(1, "Bob", 5);
+    connectedMatch();
+    const duo::MatchState behind = {4, 1, 3, 12, 0, 20, 1};
+    const char* keys[] = {"currentDuoRoundLength_p1", "currentDuoRound_p1",      "currentDuoGame_p1",
+                          "currentDuoMyScore_p1",     "currentDuoMyRoundWon_p1", "currentDuoP2Score_p1",
+                          "currentDuoP2RoundWon_p1"};
+    for (size_t i = 0; i < behind.size(); ++i) store()->setIntegerForKey(keys[i], behind[i]);
+    store()->setStringForKey("guestName_p1", "Léa");
+    store()->flush();
+    link.set(LinkState::Idle);
+    link.sent.clear();
+    showScene(DuoConnectScene::scene());
+    engine::Driver::tap(908, 52);
+    link.set(LinkState::Connected);
+    engine::Driver::wait(0.2f);
+    link.incoming.push_back(duowire::answer(true));
+    tapButton("GFX/COMMON/bt_oui");
+    engine::Driver::wait(0.2f);
+    EXPECT_EQ(link.sent, (std::vector<duowire::Message>{duowire::answer(true), duowire::gameInfo(behind)}));
+    // Léa's game sets up a new match: who she is comes first, and this continue waits for her answer.
+    link.incoming.push_back(duowire::userInfo("Léa", 3));
+    engine::Driver::wait(0.5f);
+    ASSERT_NE(shown<DuoConnectScene>(), nullptr);
+    EXPECT_TRUE(shown<DuoConnectScene>()->isPolling());
+    link.incoming.push_back(duowire::gameInfo(ended));
+    engine::Driver::wait(0.1f);
+    link.set(LinkState::Idle);  // the partner left right after
+    engine::Driver::wait(1);
+    ASSERT_NE(shown<GameHandlerScene>(), nullptr);
+    EXPECT_TRUE(store()->getBoolForKey("currentDuoNewGame_p1"));
+    EXPECT_EQ(store()->getIntegerForKey("duo_play_count_p1"), 1);
+    EXPECT_EQ(store()->getIntegerForKey("duo_win_count_p1"), 0);  // Léa won it
+    EXPECT_EQ(store()->getStringForKey("finishedDuoMatch_p1"), duo::matchText(duo::mirrored(ended)));
 }
 
 TEST_F(PartnerLostTest, EveryScreenOfAConnectedMatchShowsTheLossAndLeadsBackToTheDuoSetup) {

@@ -1,10 +1,13 @@
 // The kill campaign: two real games on the loopback address play a connected
 // match, one is killed at a random moment and then the other, and their two
 // stores are read: they must agree by the rules both games apply at the next
-// pairing (the same match, or one game apart), and the next run continues the
-// match through the real pairing, which must take it. Kills land anywhere:
+// pairing (the same match, or one game apart, or the match one of them ended
+// a game ahead of the other), and the next run goes on from there through the
+// real pairing, each game as its store says (the match in progress when it
+// has one, else a new match), which must take it. Kills land anywhere:
 // in a round, on the standings, in the setup, and inside a flush of the store
-// (its temporary file is then found beside it).
+// (its temporary file is then found beside it): half the runs aim the first
+// kill at the moment the game starts a write of its store.
 //
 // A short campaign runs with the other tests; a long one on demand:
 //   ZORM_KILL_RUNS=200 ZORM_KILL_PAIRS=4 build/tests/zorm_lan_tests --gtest_filter='DuoKillCampaign.*'
@@ -13,6 +16,9 @@
 // It prints its figures: runs, kills, kills inside a flush, disagreements,
 // continues refused.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -36,7 +42,8 @@ int fromEnvironment(const char* name, int fallback) {
 }
 
 struct Figures {
-    std::atomic<int> runs{0}, kills{0}, killsInFlush{0}, disagreements{0}, refusedContinues{0}, continues{0};
+    std::atomic<int> runs{0}, kills{0}, killsInFlush{0}, disagreements{0}, refusedContinues{0}, continues{0},
+        broughtForward{0};
 };
 
 // A pair of players with their own folder, ports and stores.
@@ -65,19 +72,29 @@ class Pair {
     // One run: both games started from their stores, killed one after the other at random moments.
     void run(Figures& f, std::string* problem) {
         const Match a = read(host_), b = read(guest_);
-        const bool continuing = a.inProgress && b.inProgress;
-        const int parity = continuing ? duo::settled(a.state)[2] % 2 : 0;
-        host_.start(script(true, continuing, parity));
-        guest_.start(script(false, continuing, parity));
+        // Each player goes on with the match his game holds, or sets up a new one.
+        const bool continuing = a.inProgress || b.inProgress;
+        const Match& held = a.inProgress ? a : b;
+        const int parity = continuing ? duo::settled(held.state)[2] % 2 : 0;
+        host_.start(script(true, a.inProgress, parity));
+        guest_.start(script(false, b.inProgress, parity));
         std::uniform_int_distribution<int> firstKill(1500, 20000), secondKill(0, 2500);
         const bool hostFirst = random_() % 2 == 0;
+        // Half the runs aim the first kill at the moment a write of the store begins.
+        const bool atAWrite = random_() % 2 == 0;
         Player& first = hostFirst ? host_ : guest_;
         Player& second = hostFirst ? guest_ : host_;
-        sleepMs(firstKill(random_));
+        if (atAWrite) {
+            sleepMs(firstKill(random_) / 2);
+            killAtNextWrite(first, firstKill(random_) / 2);
+        } else {
+            sleepMs(firstKill(random_));
+        }
         killCounting(first, f);
         sleepMs(secondKill(random_));
         killCounting(second, f);
         const bool refused = continuing && (refusedContinue(host_) || refusedContinue(guest_));
+        if (broughtForward(host_) || broughtForward(guest_)) ++f.broughtForward;
         ++f.runs;
         if (continuing) ++f.continues;
         if (refused) {
@@ -91,9 +108,10 @@ class Pair {
             *problem += "stores apart after run " + std::to_string(f.runs.load()) + ": " + describe(x) +
                         " / " + describe(y) + "\n";
             reset();  // the next run starts a new match
-        } else if (x.inProgress != y.inProgress || x.over || y.over) {
-            // One match only set up, or decided on one device: the next pairing leaves it, or
-            // the standings end it there alone (both shown by the rules' tests). A new match next.
+        } else if (x.inProgress != y.inProgress && !caughtUpNext(x, y)) {
+            // One match only set up, or decided on the device that holds it, the other device
+            // without the match ended: the next pairing leaves it, or its standings end it there
+            // alone (both shown by the rules' tests). A new match next.
             reset();
         }
     }
@@ -103,6 +121,8 @@ class Pair {
         bool inProgress = false;
         bool over = false;  // decided, its standings not yet shown
         duo::MatchState state{};
+        bool hasFinished = false;  // the last connected match this device ended
+        duo::MatchState finished{};
     };
 
     Match read(const Player& p) {
@@ -117,6 +137,7 @@ class Pair {
         for (size_t i = 0; i < m.state.size(); ++i) m.state[i] = s->getIntegerForKey(keys[i]);
         duo::settled(m.state, &m.over);
         m.over = m.inProgress && m.over;
+        m.hasFinished = duo::matchFromText(s->getStringForKey("finishedDuoMatch_p1"), &m.finished);
         engine::UserDefault::destroyInstance();
         return m;
     }
@@ -127,7 +148,18 @@ class Pair {
         if (a.inProgress && b.inProgress)
             return duo::agreement(a.state, b.state) != duo::Agreement::Differ || (a.over && b.over);
         const Match& held = a.inProgress ? a : b;
-        return duo::hasNoGame(held.state) || held.over;
+        return duo::hasNoGame(held.state) || held.over || caughtUpNext(a, b);
+    }
+
+    // One device ended the match the other still holds, a game behind or its last game counted:
+    // the next pairing brings the one behind forward from the ended match.
+    static bool caughtUpNext(const Match& a, const Match& b) {
+        if (a.inProgress == b.inProgress) return false;
+        const Match& held = a.inProgress ? a : b;
+        const Match& ended = a.inProgress ? b : a;
+        if (!ended.hasFinished || held.over || duo::hasNoGame(held.state)) return false;
+        const duo::Agreement k = duo::agreement(ended.finished, held.state);
+        return k == duo::Agreement::Same || k == duo::Agreement::Ahead;
     }
 
     static std::string describe(const Match& m) {
@@ -171,9 +203,16 @@ class Pair {
         return s;
     }
 
-    // The pairing said the two matches differ.
+    // The pairing said the two matches differ, or that one goes on while the other starts anew.
     static bool refusedContinue(const Player& p) {
-        return p.output().find("the continue is refused") != std::string::npos;
+        const std::string out = p.output();
+        return out.find("the continue is refused") != std::string::npos ||
+               out.find("the partner goes on with a match") != std::string::npos;
+    }
+
+    // The pairing brought the partner forward from the match this game ended.
+    static bool broughtForward(const Player& p) {
+        return p.output().find("its last game sent") != std::string::npos;
     }
 
     void killCounting(Player& p, Figures& f) {
@@ -184,6 +223,34 @@ class Pair {
             ++f.killsInFlush;
             fs::remove(p.data / "UserDefault.xml.tmp");
         }
+    }
+
+    // Kills the game as soon as it starts a write of its store (its temporary file appears),
+    // or after `ms` without one. The kill then lands inside the write, or just after it.
+    static void killAtNextWrite(Player& p, int ms) {
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (watch < 0 || inotify_add_watch(watch, p.data.c_str(), IN_CREATE | IN_MODIFY) < 0) {
+            if (watch >= 0) ::close(watch);
+            sleepMs(ms);
+            return;
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        alignas(inotify_event) char events[4096];
+        bool seen = false;
+        while (!seen && std::chrono::steady_clock::now() < end) {
+            pollfd one{watch, POLLIN, 0};
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (poll(&one, 1, static_cast<int>(std::max<long long>(1, left.count()))) <= 0) continue;
+            const ssize_t n = ::read(watch, events, sizeof events);
+            for (ssize_t at = 0; n > 0 && at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                if (e->len && std::string(e->name) == "UserDefault.xml.tmp") seen = true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        if (seen && p.pid > 0) ::kill(p.pid, SIGKILL);  // at once; killCounting reaps it
+        ::close(watch);
     }
 
     static void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -220,7 +287,8 @@ TEST(DuoKillCampaign, TwoGamesKilledAtRandomMomentsAlwaysAgree) {
 
     std::cout << "kill campaign (seed " << seed << "): " << f.runs << " runs, " << f.kills << " kills, "
               << f.killsInFlush << " inside a flush, " << f.disagreements << " disagreements, " << f.continues
-              << " continues, " << f.refusedContinues << " refused\n";
+              << " continues, " << f.refusedContinues << " refused, " << f.broughtForward
+              << " brought forward from an ended match\n";
     for (const std::string& p : problems) EXPECT_EQ(p, "");
     EXPECT_EQ(f.disagreements, 0);
     EXPECT_EQ(f.refusedContinues, 0);

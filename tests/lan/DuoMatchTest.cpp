@@ -5,12 +5,15 @@
 // is started again, and matches left from the standings by Retour or the
 // menu. Afterwards both stores hold the same match, mirrored. Both players
 // answer for real (DuoPlayers.h's referee). A stranger who says hello during
-// the search is asked about, declined, and the real pair then plays.
+// the search, even under the partner's name, is told apart by its device's
+// mark, declined, and the real pair then plays.
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -244,7 +247,7 @@ struct Eve {
             ENetEvent event;
             while (enet_host_service(host, &event, 0) > 0) {
                 if (event.type == ENET_EVENT_TYPE_CONNECT) {
-                    const auto bytes = duowire::encode(duowire::hello("1.0", 0x5eed, "Eve"));
+                    const auto bytes = duowire::encode(duowire::hello("1.0", kToken, name));
                     enet_peer_send(peer, 0,
                                    enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
                     enet_host_flush(host);
@@ -267,24 +270,107 @@ struct Eve {
         }
         return seen;
     }
+    static constexpr std::uint64_t kToken = 0x5eed;
+    std::string name = "Eve";
     ENetHost* host = nullptr;
 };
 
-TEST_F(DuoMatchTest, AStrangerWhoSaysHelloDuringTheSearchIsDeclinedAndTheRealPairPlays) {
+// Ana's standings ended the match; Bob's game was stopped after Ana counted its last game and
+// before his did. Ana sets up a new match, Bob goes on with his: Ana's game sends the match it
+// ended, Bob's takes it and its standings end the match there too, counted once on each side.
+TEST_F(DuoMatchTest, AGameStoppedBeforeTheLastGameOfTheMatchIsBroughtForwardByItsPartner) {
+    auto write = [](const Player& p, const std::function<void(engine::UserDefault*)>& keys) {
+        engine::UserDefault::setStorageDirectory(p.data.string());
+        keys(engine::UserDefault::getInstance());
+        engine::UserDefault::getInstance()->flush();
+        engine::UserDefault::destroyInstance();
+    };
+    write(host_, [](engine::UserDefault* s) {
+        s->setStringForKey("finishedDuoMatch_p1", "4 1 4 30 1 12 0");  // won 2 sets to 0
+        s->setIntegerForKey("duo_play_count_p1", 1);
+        s->setIntegerForKey("duo_win_count_p1", 1);
+    });
+    write(guest_, [](engine::UserDefault* s) {
+        const int match[] = {4, 1, 3, 12, 0, 20, 1};  // the last game, ten points to Ana, not counted
+        const char* keys[] = {"currentDuoRoundLength_p1", "currentDuoRound_p1",      "currentDuoGame_p1",
+                              "currentDuoMyScore_p1",     "currentDuoMyRoundWon_p1", "currentDuoP2Score_p1",
+                              "currentDuoP2RoundWon_p1"};
+        for (int i = 0; i < 7; ++i) s->setIntegerForKey(keys[i], match[i]);
+        s->setBoolForKey("currentDuoNewGame_p1", false);
+        s->setBoolForKey("currentDuoGameConnected_p1", true);
+        s->setStringForKey("guestName_p1", "Ana");
+        s->setIntegerForKey("guestAvatar_p1", 3);
+    });
+    host_.start(toPairing() + toConnectedDuo() + "wait 0.5\ntap 908 52\n" + confirmPartner("Bob") +
+                "until-text 30 n’avait pas vu la dernière partie\nwait 0.5\nscreenshot " +
+                shot("caught-up-host") + "\n");
+    guest_.start(continueMatch() + "wait 1\nscreenshot " + shot("caught-up-guest") + "\n");
+    EXPECT_EQ(host_.finish(120), 0) << host_.output();
+    EXPECT_EQ(guest_.finish(120), 0) << guest_.output();
+    EXPECT_NE(host_.output().find("its last game sent"), std::string::npos);
+    EXPECT_NE(guest_.output().find("a game behind the partner, its match taken"), std::string::npos);
+    // The match over on both, counted once on each: Ana won it, Bob lost it.
+    const Stored a = stored(host_), b = stored(guest_);
+    EXPECT_TRUE(a.newGame);
+    EXPECT_TRUE(b.newGame);
+    EXPECT_EQ(a.played, 1);
+    EXPECT_EQ(a.won, 1);
+    EXPECT_EQ(b.played, 1);
+    EXPECT_EQ(b.won, 0);
+}
+
+// The partner's game stops while this player is asked about it: the question goes within the
+// link's few seconds of silence, the loss is said, and the search can start again at once.
+TEST_F(DuoMatchTest, APartnerKilledWhileThePlayerIsAskedAboutItIsSeenLostAndTheSearchGoesOn) {
+    const std::string guestAsked = shot("asked-guest"), hostLost = shot("asked-host-lost");
+    for (const std::string& f : {guestAsked, hostLost}) fs::remove(f);
+    const std::string toQuestion = toPairing() + toConnectedDuo() + "wait 0.5\ntap 908 52\n";
+    host_.start(toQuestion +
+                "until-text 30 Jouer avec Bob\n"
+                "until-text 15 Connexion perdue avec votre partenaire\nscreenshot " +
+                hostLost +
+                "\n"
+                "tap 908 52\nuntil-text 5 Recherche d’un partenaire\n");
+    guest_.start(toQuestion + "until-text 30 Jouer avec Ana\nscreenshot " + guestAsked + "\nsleep 60\n");
+    ASSERT_TRUE(waitForFile(guestAsked, guest_, 120));
+    guest_.kill();
+    EXPECT_EQ(host_.finish(60), 0) << host_.output();
+    EXPECT_TRUE(fs::exists(hostLost));
+    EXPECT_TRUE(stored(host_).newGame);
+}
+
+// What a game's question about the partner found showed: its name, its device's mark and this one's.
+struct Asked {
+    std::string name, partnerMark, ownMark;
+};
+std::vector<Asked> askedAbout(const std::string& log) {
+    std::vector<Asked> out;
+    const std::regex line("duo: asked about (\\S+), device (\\d{4}), this one (\\d{4})");
+    for (std::sregex_iterator i(log.begin(), log.end(), line), e; i != e; ++i)
+        out.push_back({(*i)[1], (*i)[2], (*i)[3]});
+    return out;
+}
+
+TEST_F(DuoMatchTest, AStrangerWhoTakesThePartnersNameIsToldApartByItsDeviceMarkAndDeclined) {
     const fs::path searching = shots_ / "stranger-host-searching.png";
     const fs::path guestGo = dir_ / "guest-go.txt";
     fs::remove(searching);
-    // The host looks for a partner; Eve is found first: asked about, she is declined, and the search goes on.
+    Eve eve;
+    eve.name = "Bob";  // the real partner's name
+    const std::string eveMark = duowire::deviceMark(Eve::kToken);
+    // The host looks for a partner; a "Bob" is found first, whose device is not Bob's: the host
+    // declines it by its mark, and the search goes on.
     const std::string hostScript = toPairing() +
                                    "tap 348 92\ntap 856 36\nuntil DuoConnectScene 30\n"
                                    "wait 0.5\ntap 908 52\nscreenshot " +
                                    searching.string() +
                                    "\n"
-                                   "until-text 30 Jouer avec Eve\nscreenshot " +
-                                   shot("stranger-host-asked") + "\ntap 240 80\n" + confirmPartner("Bob") +
+                                   "until-text 30 Son appareil\u00a0: n° " +
+                                   eveMark + "\nscreenshot " + shot("stranger-host-asked") +
+                                   "\ntap 240 80\n" + confirmPartner("Bob") +
                                    "until DuoScene 30\nwait 0.5\nsleep 2\ntap 908 52\n"
                                    "until GameHandlerScene 60\nwait 1\n";
-    // The guest starts looking once Eve has been sent away.
+    // The guest starts looking once the stranger has been sent away.
     const std::string guestScript = toPairing() +
                                     "tap 348 92\ntap 856 36\nuntil DuoConnectScene 30\n"
                                     "play-file 90 " +
@@ -294,7 +380,6 @@ TEST_F(DuoMatchTest, AStrangerWhoSaysHelloDuringTheSearchIsDeclinedAndTheRealPai
     host_.start(hostScript);
     guest_.start(guestScript);
     ASSERT_TRUE(waitForFile(searching, host_, 120));
-    Eve eve;
     const std::vector<std::string> seen = eve.sayHello(host_.port, 60);
     // The game greets her, then tells her no and leaves her: she never gets a word of a match.
     EXPECT_EQ(seen, (std::vector<std::string>{"hello", "no", "gone"}));
@@ -304,11 +389,20 @@ TEST_F(DuoMatchTest, AStrangerWhoSaysHelloDuringTheSearchIsDeclinedAndTheRealPai
     EXPECT_EQ(host_.finish(), 0) << host_.output();
     EXPECT_EQ(guest_.finish(), 0) << guest_.output();
     const std::string hostLog = host_.output(), guestLog = guest_.output();
-    EXPECT_NE(hostLog.find("linked with Eve"), std::string::npos);
     EXPECT_NE(hostLog.find("the player declined the partner found"), std::string::npos);
-    EXPECT_NE(hostLog.find("linked with Bob"), std::string::npos);
-    EXPECT_NE(guestLog.find("linked with Ana"), std::string::npos);
-    EXPECT_EQ(guestLog.find("Eve"), std::string::npos);
+    // Two "Bob"s asked about on the host: the stranger's device, then the real Bob's, whose
+    // mark is the one the real Bob's own question shows as his; and the other way round.
+    const std::vector<Asked> host = askedAbout(hostLog), guest = askedAbout(guestLog);
+    ASSERT_EQ(host.size(), 2u) << hostLog;
+    ASSERT_EQ(guest.size(), 1u) << guestLog;
+    EXPECT_EQ(host[0].name, "Bob");
+    EXPECT_EQ(host[0].partnerMark, eveMark);
+    EXPECT_EQ(host[1].name, "Bob");
+    EXPECT_EQ(host[1].partnerMark, guest[0].ownMark);
+    EXPECT_NE(host[0].partnerMark, host[1].partnerMark);
+    EXPECT_EQ(guest[0].name, "Ana");
+    EXPECT_EQ(guest[0].partnerMark, host[1].ownMark);
+    EXPECT_EQ(host[0].ownMark, host[1].ownMark);
     // Both set up the same match with each other.
     const Stored a = stored(host_), b = stored(guest_);
     EXPECT_EQ(a.guest, "Bob");

@@ -295,8 +295,10 @@ std::map<std::string, std::string> expectedConversions() {
         {"DictionaryUnreadableText", "s"},
         {"DuoConnectFound", "s"},
         {"DuoConnectAskPartner", "s"},
+        {"DuoConnectAskPartnerMarked", "sss"},
         {"DuoConnectAwaitAnswer", "s"},
         {"DuoConnectDeclined", "s"},
+        {"DuoConnectPartnerCaughtUp", "s"},
         {"DuoSceneHostChoosesCount", "s"},
         {"DuoSceneWaitHost", "s"},
         {"SpeakNumbersDraw", "si"},
@@ -372,7 +374,7 @@ const std::vector<Fit> kFits = {
     {"GHDrawRound|GHP[12]WinRound|GHroundCount|GHNewAdvTitle|DuoQuitText|SoloLooseProgressText|"
      "CreateProfileResetGamesText|ResetProfileSceneText|WelcomeSceneFirstText|TipsSceneTexte|"
      "DuoConnectedWait|DuoSceneNewGame|DuoSceneContinuGame.*|DuoSceneStartConnected|DuoSceneHostChoosesCount|"
-     "DuoSceneWaitHost|DuoConnectAskPartner|"
+     "DuoSceneWaitHost|DuoConnectAskPartner(Marked)?|"
      "FeedBackSceneCH(_Goal|_BestLCEB|_BestResu|_Solution|Answer)|FeedBackSceneLT(_PLong|_BestResu|Answer)|"
      "RewardsName|StatsName",
      47, 3, false},
@@ -385,7 +387,7 @@ const std::vector<Fit> kFits = {
     {"HelpCreditTeam", 40, 3, true},
     {"HelpCreditTeamDefault", 30, 1, true},
     {"DuoConnect(Text|TryingToConnect|BadNew|BadContinu|Searching|Found|NoPartner|Refused|Lost|AwaitAnswer|"
-     "Declined)(Click)?",
+     "Declined|PartnerCaughtUp)(Click)?",
      36, 12, true},
     // The duo server's way in: a box 680 x 180 at 28 over its buttons (the statuses of a
     // search also show there), and the invitation's code at 96.

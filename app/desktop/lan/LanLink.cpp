@@ -275,6 +275,7 @@ void LanLink::pair(const Pending& pending, const Message& hello) {
     while (!pending_.empty()) dropPending(pending_.back().peer, false);
     isHost_ = !pending.outgoing;  // the game that accepted hosts
     partnerName_ = hello.text;
+    partnerToken_ = hello.token;
     state_ = LinkState::Connected;
     engine::log("duo link: linked with %s (%s), %s", partnerName_.c_str(),
                 addressText(partner_->address).c_str(), isHost_ ? "hosting" : "guest");

@@ -65,6 +65,10 @@ class LanLink : public bridge::PeerLink {
     bridge::LinkState state() const override { return state_; }
     bool isHost() const override { return isHost_; }
     std::string partnerName() const override { return partnerName_; }
+    std::string ownMark() const override { return duowire::deviceMark(token_); }
+    std::string partnerMark() const override {
+        return state_ == bridge::LinkState::Connected ? duowire::deviceMark(partnerToken_) : std::string();
+    }
 
     // For tests: bytes to the partner as they are, without the codec.
     void sendRaw(const std::vector<std::uint8_t>& bytes);
@@ -97,6 +101,7 @@ class LanLink : public bridge::PeerLink {
     int discoverySocket_ = -1;
     int port_ = 0;
     std::uint64_t token_ = 0;
+    std::uint64_t partnerToken_ = 0;  // from the partner's hello
     std::string playerName_;
     bridge::LinkState state_ = bridge::LinkState::Idle;
     bool isHost_ = false;

@@ -5,7 +5,8 @@
 // the mail gives. A whole match ends the same on both; a guest whose process
 // stops in a numbers round and in a letters round comes back and the match
 // goes on, every game counted once; a guest stopped past the server's away
-// window takes the loss path on both sides.
+// window takes the loss path on both sides; a "no" to the partner found
+// reaches the partner before the game that said it leaves the room.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -230,6 +231,29 @@ TEST_F(InternetMatchTest, AGuestStoppedPastTheAwayWindowIsLostOnBothSides) {
     EXPECT_FALSE(b.newGame);
     EXPECT_TRUE(a.connected);
     EXPECT_EQ(a.match, mirrored(b.match));
+}
+
+TEST_F(InternetMatchTest, ANoToThePartnerFoundReachesItBeforeTheGameLeavesTheRoom) {
+    startServer();
+    // Ana says yes; Bob says no (off the button's centre), which also leaves the room at once.
+    host_.start(invite((shots_ / "host").string()) + confirmPartner() +
+                "until-text 30 a refusé de jouer avec vous\nwait 0.5\nscreenshot " + shot("declined-host") +
+                "\n");
+    const std::string code = codeFromMail();
+    ASSERT_EQ(code.size(), 6u) << "no invitation mailed";
+    // Bob is back on the server's menu, which no longer says it is connecting.
+    guest_.start(join(code) + "until-text 30 Jouer avec Ana\nwait 1\ntap 280 95\nwait 2\n" +
+                 "until-text 10 Invitez un ami\nscreenshot " + shot("declined-guest") + "\n");
+    EXPECT_EQ(host_.finish(), 0);
+    EXPECT_EQ(guest_.finish(), 0);
+    EXPECT_NE(guest_.output().find("duo: the player declined the partner found"), std::string::npos);
+    // The "no" came first: Ana is told Bob declined, not that the link was lost.
+    EXPECT_NE(host_.output().find("duo: the partner declined"), std::string::npos);
+    // Nothing of a match was said or stored on either side.
+    for (const Player* p : {&host_, &guest_}) {
+        EXPECT_TRUE(stored(*p).newGame) << p->name;
+        EXPECT_FALSE(stored(*p).connected) << p->name;
+    }
 }
 
 // Behind a TLS front (nginx with the sample configuration, certificates made
