@@ -1,7 +1,7 @@
 #include "bridge/PeerLinkService.h"
 
 #include "bridge/MultipeerConnectivityInterface.h"
-#include "engine/UserDefault.h"
+#include "core/Profile.h"
 
 namespace bridge {
 
@@ -48,9 +48,7 @@ bool PeerLinkService::isConnected() const {
 
 void PeerLinkService::connectToDevice() {
     if (!link_) return;
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    const std::string slot = std::to_string(store->getIntegerForKey("currentPlayer"));
-    link_->startSearch(store->getStringForKey("userName_p" + slot));
+    link_->startSearch(profile::Profile::current().get(profile::keys::userName));
     follow();
 }
 

@@ -2,41 +2,45 @@
 
 #include <algorithm>
 
+#include "core/ProfileKeys.h"
+
 namespace achievements {
 
 namespace {
 
+namespace keys = profile::keys;
+
 using enum AwardKind;
 
 constexpr Achievement kAll[] = {
-    {"ZORM_CLA_MOT_8_LETTRES_EN_15", Flag, "lettre_quick_got_8_under15_p%i"},
-    {"ZORM_CLA_MOT_8_LETTRES_EN_30", Flag, "lettre_quick_got_8_under30_p%i"},
-    {"ZORM_CLA_MOT_8_LETTRES_EN_60", Flag, "lettre_quick_got_8_under60_p%i"},
-    {"ZORM_CLA_MOT_9_LETTRES_EN_15", Flag, "lettre_quick_got_9_under15_p%i"},
-    {"ZORM_CLA_MOT_9_LETTRES_EN_30", Flag, "lettre_quick_got_9_under30_p%i"},
-    {"ZORM_CLA_MOT_9_LETTRES_EN_60", Flag, "lettre_quick_got_9_under60_p%i"},
-    {"ZORM_CLA_MOT_10_LETTRES_EN_15", Flag, "lettre_quick_got_10_under15_p%i"},
-    {"ZORM_CLA_MOT_10_LETTRES_EN_30", Flag, "lettre_quick_got_10_under30_p%i"},
-    {"ZORM_CLA_MOT_10_LETTRES_EN_60", Flag, "lettre_quick_got_10_under60_p%i"},
-    {"ZORM_CLA_CHIFFRES_LCEB_EN_25", Flag, "chiffres_quick_lceb_under25_p%i"},
-    {"ZORM_CLA_CHIFFRES_LCEB_EN_45", Flag, "chiffres_quick_lceb_under45_p%i"},
-    {"ZORM_CLA_CHIFFRES_LCEB_EN_90", Flag, "chiffres_quick_lceb_under90_p%i"},
-    {"ZORM_CLA_GAGNE_EN_2M_ADV%i", TwoSetWin, "medal_ADV%i_p%i"},
-    {"ZORM_CLA_DEBUTANT_COUPE_BRONZE", Cup, "cup_ch%i_p%i", 1, 1},
-    {"ZORM_CLA_DEBUTANT_COUPE_ARGENT", Cup, "cup_ch%i_p%i", 1, 2},
-    {"ZORM_CLA_DEBUTANT_COUPE_OR", Cup, "cup_ch%i_p%i", 1, 3},
-    {"ZORM_CLA_DEBUTANT_COUPE_DIAMANT", Cup, "cup_ch%i_p%i", 1, 4},
-    {"ZORM_CLA_CONFIRMES_COUPE_BRONZE", Cup, "cup_ch%i_p%i", 2, 1},
-    {"ZORM_CLA_CONFIRMES_COUPE_ARGENT", Cup, "cup_ch%i_p%i", 2, 2},
-    {"ZORM_CLA_CONFIRMES_COUPE_OR", Cup, "cup_ch%i_p%i", 2, 3},
-    {"ZORM_CLA_CONFIRMES_COUPE_DIAMANT", Cup, "cup_ch%i_p%i", 2, 4},
-    {"ZORM_CLA_EXPERTS_COUPE_BRONZE", Cup, "cup_ch%i_p%i", 3, 1},
-    {"ZORM_CLA_EXPERTS_COUPE_ARGENT", Cup, "cup_ch%i_p%i", 3, 2},
-    {"ZORM_CLA_EXPERTS_COUPE_OR", Cup, "cup_ch%i_p%i", 3, 3},
-    {"ZORM_CLA_EXPERTS_COUPE_DIAMANT", Cup, "cup_ch%i_p%i", 3, 4},
-    {"ZORM_CLA_DEFI_PREMIER", Flag, "daily_first_p%i"},
-    {"ZORM_CLA_DEFI_SERIE_7", Flag, "daily_streak7_p%i"},
-    {"ZORM_CLA_DEFI_SERIE_30", Flag, "daily_streak30_p%i"},
+    {"ZORM_CLA_MOT_8_LETTRES_EN_15", Flag, keys::letters8Under15.pattern},
+    {"ZORM_CLA_MOT_8_LETTRES_EN_30", Flag, keys::letters8Under30.pattern},
+    {"ZORM_CLA_MOT_8_LETTRES_EN_60", Flag, keys::letters8Under60.pattern},
+    {"ZORM_CLA_MOT_9_LETTRES_EN_15", Flag, keys::letters9Under15.pattern},
+    {"ZORM_CLA_MOT_9_LETTRES_EN_30", Flag, keys::letters9Under30.pattern},
+    {"ZORM_CLA_MOT_9_LETTRES_EN_60", Flag, keys::letters9Under60.pattern},
+    {"ZORM_CLA_MOT_10_LETTRES_EN_15", Flag, keys::letters10Under15.pattern},
+    {"ZORM_CLA_MOT_10_LETTRES_EN_30", Flag, keys::letters10Under30.pattern},
+    {"ZORM_CLA_MOT_10_LETTRES_EN_60", Flag, keys::letters10Under60.pattern},
+    {"ZORM_CLA_CHIFFRES_LCEB_EN_25", Flag, keys::exactUnder25.pattern},
+    {"ZORM_CLA_CHIFFRES_LCEB_EN_45", Flag, keys::exactUnder45.pattern},
+    {"ZORM_CLA_CHIFFRES_LCEB_EN_90", Flag, keys::exactUnder90.pattern},
+    {"ZORM_CLA_GAGNE_EN_2M_ADV%i", TwoSetWin, keys::adversaryMedal.pattern},
+    {"ZORM_CLA_DEBUTANT_COUPE_BRONZE", Cup, keys::challengeCup.pattern, 1, 1},
+    {"ZORM_CLA_DEBUTANT_COUPE_ARGENT", Cup, keys::challengeCup.pattern, 1, 2},
+    {"ZORM_CLA_DEBUTANT_COUPE_OR", Cup, keys::challengeCup.pattern, 1, 3},
+    {"ZORM_CLA_DEBUTANT_COUPE_DIAMANT", Cup, keys::challengeCup.pattern, 1, 4},
+    {"ZORM_CLA_CONFIRMES_COUPE_BRONZE", Cup, keys::challengeCup.pattern, 2, 1},
+    {"ZORM_CLA_CONFIRMES_COUPE_ARGENT", Cup, keys::challengeCup.pattern, 2, 2},
+    {"ZORM_CLA_CONFIRMES_COUPE_OR", Cup, keys::challengeCup.pattern, 2, 3},
+    {"ZORM_CLA_CONFIRMES_COUPE_DIAMANT", Cup, keys::challengeCup.pattern, 2, 4},
+    {"ZORM_CLA_EXPERTS_COUPE_BRONZE", Cup, keys::challengeCup.pattern, 3, 1},
+    {"ZORM_CLA_EXPERTS_COUPE_ARGENT", Cup, keys::challengeCup.pattern, 3, 2},
+    {"ZORM_CLA_EXPERTS_COUPE_OR", Cup, keys::challengeCup.pattern, 3, 3},
+    {"ZORM_CLA_EXPERTS_COUPE_DIAMANT", Cup, keys::challengeCup.pattern, 3, 4},
+    {"ZORM_CLA_DEFI_PREMIER", Flag, keys::dailyFirst.pattern},
+    {"ZORM_CLA_DEFI_SERIE_7", Flag, keys::dailyStreak7.pattern},
+    {"ZORM_CLA_DEFI_SERIE_30", Flag, keys::dailyStreak30.pattern},
 };
 
 // Rows of kAll: letters speed awards first (three per length), then numbers, then the two-set win.

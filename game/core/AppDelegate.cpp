@@ -8,6 +8,7 @@
 #include "bridge/Host.h"
 #include "core/KeyShortcuts.h"
 #include "core/Layout.h"
+#include "core/Profile.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Audio.h"
@@ -70,10 +71,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     analytics->startAnalytics();
     analytics->logAnalyticEvent("START_SESSION_FULL");
 
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    const int slot = store->getIntegerForKey("currentPlayer");
-    const bool firstBootSeen = store->getBoolForKey("firstBootSeen_p" + std::to_string(slot));
-    const int tips1length = store->getIntegerForKey("tips1length");
+    const profile::Profile profile = profile::Profile::current();
+    const bool firstBootSeen = profile.get(profile::keys::firstBootSeen);
+    const int tips1length = profile.get(profile::keys::tips1length);
 
     context->initDeviceResolutionSettings();
     // Scripts and screen tests tap in the reference frame.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "core/Profile.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 
@@ -53,7 +54,7 @@ int LetterPool::walkIndex(std::span<const int> counts, int position) {
 }
 
 int LetterPool::currentSlot() const {
-    return store_.getIntegerForKey("currentPlayer");
+    return profile::currentSlot(store_);
 }
 
 std::string LetterPool::vowelCountKey(char letter, int mode, int slot) {

@@ -7,11 +7,14 @@
 #include "core/Achievements.h"
 #include "core/DictionaryFormat.h"
 #include "core/LetterPool.h"
+#include "core/Profile.h"
 #include "engine/Log.h"
 #include "match/CampaignRules.h"
 #include "profiles/CreateProfileRules.h"
 
 namespace {
+
+namespace keys = profile::keys;
 
 // One row of a defaults table. A key pattern is written as the store spells
 // it: "%i" stands for a number, and in a pattern ending in "_p%i" the last one
@@ -32,147 +35,117 @@ struct Default {
 
 using Type = Default::Type;
 
-constexpr Default Int(const char* key, int value, Default::Range outer = {}, Default::Range inner = {}) {
-    return {key, Type::Int, value, "", outer, inner};
+constexpr Default Int(profile::IntKey key, int value, Default::Range outer = {}, Default::Range inner = {}) {
+    return {key.pattern, Type::Int, value, "", outer, inner};
 }
-constexpr Default Bool(const char* key, bool value) {
-    return {key, Type::Bool, value ? 1 : 0};
+constexpr Default Bool(profile::BoolKey key, bool value) {
+    return {key.pattern, Type::Bool, value ? 1 : 0};
 }
-constexpr Default String(const char* key, const char* value) {
-    return {key, Type::String, 0, value};
+constexpr Default String(profile::TextKey key, const char* value) {
+    return {key.pattern, Type::String, 0, value};
 }
-constexpr Default Text(const char* key, const char* textKey) {
-    return {key, Type::Text, 0, textKey};
+constexpr Default Text(profile::TextKey key, const char* textKey) {
+    return {key.pattern, Type::Text, 0, textKey};
 }
-
-constexpr const char* kCurrentPlayer = "currentPlayer";
 
 // First start on a device, with slot 1.
 constexpr Default kFirstBoot[] = {
-    Int(kCurrentPlayer, 1),
-    Bool("SoundOn", true),
-    String("tips1word", ""),
-    String("tips2word", ""),
-    Int("userRoundLenght_p%i", 12),
-    Text("userName_p%i", "playerName"),
-    Bool("userDefaultName_p%i", true),
-    Int("currentAdversaire_p%i", -1),
-    Bool("currentSoloNewGame_p%i", true),
-    Int("currentSoloLevel_p%i", -1),
-    Int("currentDuoRoundLength_p%i", 12),
-    Bool("currentDuoNewGame_p%i", true),
-    Text("guestName_p%i", "guestName"),
+    Int(keys::currentPlayer, 1),        Bool(keys::soundOn, true),      String(keys::tips1word, ""),
+    String(keys::tips2word, ""),        Int(keys::userRoundLength, 12), Text(keys::userName, "playerName"),
+    Bool(keys::userDefaultName, true),  Int(keys::adversary, -1),       Bool(keys::soloNewGame, true),
+    Int(keys::soloLevel, -1),           Int(keys::duoRoundLength, 12),  Bool(keys::duoNewGame, true),
+    Text(keys::guestName, "guestName"),
 };
 
 // The global keys of the re-initialisation, written after slot 1's profile.
 constexpr Default kUsersDataGlobals[] = {
-    Bool("SoundOn", true),   String("tips1word", ""), Int("tips1length", 0),
-    String("tips2word", ""), Int("tips2length", 0),
+    Bool(keys::soundOn, true),   String(keys::tips1word, ""), Int(keys::tips1length, 0),
+    String(keys::tips2word, ""), Int(keys::tips2length, 0),
 };
 
 // A profile's own keys; its solo and duo matches follow.
 constexpr Default kUserProfile[] = {
     // seen flags
-    Bool("firstBootSeen_p%i", false),
-    Bool("firstWelcomeSeen_p%i", false),
-    Bool("firstPlayChiffreSeen_p%i", false),
-    Bool("firstPlayLetterSeen_p%i", false),
-    Bool("firstPlayDuoSeen_p%i", false),
+    Bool(keys::firstBootSeen, false),
+    Bool(keys::firstWelcomeSeen, false),
+    Bool(keys::firstPlayChiffreSeen, false),
+    Bool(keys::firstPlayLetterSeen, false),
+    Bool(keys::firstPlayDuoSeen, false),
     // identity
-    Int("userRoundLenght_p%i", 12),
-    Bool("profileCreated_p%i", false),
-    Text("userName_p%i", "playerName"),
-    Bool("userDefaultName_p%i", true),
-    Int("userAvatar_p%i", 0),
-    Bool("profileUsed_p%i", false),
-    Int("unlockedLevel_p%i", 0),
+    Int(keys::userRoundLength, 12),
+    Bool(keys::profileCreated, false),
+    Text(keys::userName, "playerName"),
+    Bool(keys::userDefaultName, true),
+    Int(keys::userAvatar, 0),
+    Bool(keys::profileUsed, false),
+    Int(keys::unlockedLevel, 0),
     // statistics
-    Int("lettre_quick_play_count_p%i", 0),
-    Int("lettre_quick_mlpl8_count_p%i", 0),
-    Int("lettre_quick_mlpl9_count_p%i", 0),
-    Int("lettre_quick_mlpl10_count_p%i", 0),
-    Int("chiffre_quick_play_count_p%i", 0),
-    Int("chiffre_quick_lceb_count_p%i", 0),
-    Int("chiffre_quick_lppp_count_p%i", 0),
-    Int("solo_play_count_p%i", 0),
-    Int("solo_win_in_2_rounds_count_p%i", 0),
-    Int("solo_win_in_3_rounds_count_p%i", 0),
-    Int("solo_loose_count_p%i", 0),
-    Int("solo_total_points_won_p%i", 0),
-    Int("solo_ch_play_count_p%i", 0),
-    Int("solo_ch_win_count_p%i", 0),
-    Int("duo_play_count_p%i", 0),
-    Int("duo_win_count_p%i", 0),
+    Int(keys::letterPlayCount, 0),
+    Int(keys::letterLongest8Count, 0),
+    Int(keys::letterLongest9Count, 0),
+    Int(keys::letterLongest10Count, 0),
+    Int(keys::numberPlayCount, 0),
+    Int(keys::numberExactCount, 0),
+    Int(keys::numberClosestCount, 0),
+    Int(keys::soloPlayCount, 0),
+    Int(keys::soloWinIn2Count, 0),
+    Int(keys::soloWinIn3Count, 0),
+    Int(keys::soloLossCount, 0),
+    Int(keys::soloTotalPoints, 0),
+    Int(keys::challengePlayCount, 0),
+    Int(keys::challengeWinCount, 0),
+    Int(keys::duoPlayCount, 0),
+    Int(keys::duoWinCount, 0),
     // training rewards
-    Bool("lettre_quick_got_8_under60_p%i", false),
-    Bool("lettre_quick_got_8_under30_p%i", false),
-    Bool("lettre_quick_got_8_under15_p%i", false),
-    Bool("lettre_quick_got_9_under60_p%i", false),
-    Bool("lettre_quick_got_9_under30_p%i", false),
-    Bool("lettre_quick_got_9_under15_p%i", false),
-    Bool("lettre_quick_got_10_under60_p%i", false),
-    Bool("lettre_quick_got_10_under30_p%i", false),
-    Bool("lettre_quick_got_10_under15_p%i", false),
-    Bool("chiffres_quick_lceb_under90_p%i", false),
-    Bool("chiffres_quick_lceb_under45_p%i", false),
-    Bool("chiffres_quick_lceb_under25_p%i", false),
+    Bool(keys::letters8Under60, false),
+    Bool(keys::letters8Under30, false),
+    Bool(keys::letters8Under15, false),
+    Bool(keys::letters9Under60, false),
+    Bool(keys::letters9Under30, false),
+    Bool(keys::letters9Under15, false),
+    Bool(keys::letters10Under60, false),
+    Bool(keys::letters10Under30, false),
+    Bool(keys::letters10Under15, false),
+    Bool(keys::exactUnder90, false),
+    Bool(keys::exactUnder45, false),
+    Bool(keys::exactUnder25, false),
     // medals and cups: levels 0 to 12, adversaries 0 to 9, challenges 1 to 3
-    Int("medal_LVL%i_p%i", 0, {0, 12}),
-    Int("medal_ADV%i_p%i", 0, {0, 9}),
-    Int("cup_ch%i_p%i", 0, {1, 3}),
+    Int(keys::levelMedal, 0, {0, 12}),
+    Int(keys::adversaryMedal, 0, {0, 9}),
+    Int(keys::challengeCup, 0, {1, 3}),
     // kept on the device by the desktop and web hosts: the achievements with
     // their days, the adaptive difficulty's rounds
-    String("achievements_p%i", ""),
-    String("difficulty_numbers_p%i", ""),
-    String("difficulty_letters_p%i", ""),
+    String(keys::achievements, ""),
+    String(keys::numbersDifficulty, ""),
+    String(keys::lettersDifficulty, ""),
 };
 
 // The solo match in progress.
 constexpr Default kSoloMatch[] = {
-    Int("currentSoloRound_p%i", 0),   Int("currentSoloGame_p%i", 0),
-    Int("currentSoloMyScore_p%i", 0), Int("currentSoloMyRoundWon_p%i", 0),
-    Int("currentSoloP2Score_p%i", 0), Int("currentSoloP2RoundWon_p%i", 0),
-    Int("currentAdversaire_p%i", -1),
+    Int(keys::soloRound, 0),      Int(keys::soloGame, 0),    Int(keys::soloMyScore, 0),
+    Int(keys::soloMyRoundWon, 0), Int(keys::soloP2Score, 0), Int(keys::soloP2RoundWon, 0),
+    Int(keys::adversary, -1),
 };
 
 // Where the solo campaign stands: level, challenge and its medals
 // (challenges 1 to 3, positions 0 to 3).
 constexpr Default kSoloCampaign[] = {
-    Bool("currentSoloNewGame_p%i", true),           Int("currentSoloLevel_p%i", -1),
-    Int("currentSoloChallengePos_p%i", 0),          Int("currentSoloChallenge_p%i", 0),
-    Int("medal_ch%i_LVL%i_p%i", 0, {1, 3}, {0, 3}),
+    Bool(keys::soloNewGame, true),
+    Int(keys::soloLevel, -1),
+    Int(keys::soloChallengePos, 0),
+    Int(keys::soloChallenge, 0),
+    Int(keys::challengeMedal, 0, {1, 3}, {0, 3}),
 };
 
 // The duo match in progress and its guest.
 constexpr Default kDuoMatch[] = {
-    Int("currentDuoRoundLength_p%i", 12),
-    Int("currentDuoRound_p%i", 0),
-    Int("currentDuoGame_p%i", 0),
-    Int("currentDuoMyScore_p%i", 0),
-    Int("currentDuoMyRoundWon_p%i", 0),
-    Int("currentDuoP2Score_p%i", 0),
-    Int("currentDuoP2RoundWon_p%i", 0),
-    Bool("currentDuoNewGame_p%i", true),
-    Bool("currentDuoGameConnected_p%i", false),
-    Text("guestName_p%i", "guestName"),
-    Int("guestAvatar_p%i", 0),
+    Int(keys::duoRoundLength, 12),      Int(keys::duoRound, 0),       Int(keys::duoGame, 0),
+    Int(keys::duoMyScore, 0),           Int(keys::duoMyRoundWon, 0),  Int(keys::duoP2Score, 0),
+    Int(keys::duoP2RoundWon, 0),        Bool(keys::duoNewGame, true), Bool(keys::duoGameConnected, false),
+    Text(keys::guestName, "guestName"), Int(keys::guestAvatar, 0),
 };
 
-// Replaces each "%i" of the pattern, in order, by the next number; a pattern
-// without one is a global key.
-std::string formatKey(const char* pattern, std::initializer_list<int> numbers) {
-    std::string key;
-    const int* next = numbers.begin();
-    for (const char* p = pattern; *p; ++p) {
-        if (p[0] == '%' && p[1] == 'i' && next != numbers.end()) {
-            key += std::to_string(*next++);
-            ++p;
-        } else {
-            key += *p;
-        }
-    }
-    return key;
-}
+using profile::fillKey;
 
 }  // namespace
 
@@ -199,15 +172,15 @@ void ProfileStore::write(const Table& table, int slot) {
             }
         };
         if (row.outer.first > row.outer.last) {
-            set(formatKey(row.key, {slot}));
+            set(fillKey(row.key, {slot}));
             continue;
         }
         for (int i = row.outer.first; i <= row.outer.last; ++i) {
             if (row.inner.first > row.inner.last) {
-                set(formatKey(row.key, {i, slot}));
+                set(fillKey(row.key, {i, slot}));
                 continue;
             }
-            for (int j = row.inner.first; j <= row.inner.last; ++j) set(formatKey(row.key, {i, j, slot}));
+            for (int j = row.inner.first; j <= row.inner.last; ++j) set(fillKey(row.key, {i, j, slot}));
         }
     }
 }
@@ -218,7 +191,7 @@ void ProfileStore::firstBootInitUsersData() {
 }
 
 void ProfileStore::initUsersData() {
-    store_.setIntegerForKey(kCurrentPlayer, 1);
+    store_.setIntegerForKey(keys::currentPlayer.pattern, 1);
     initUserProfile(1);
     write(kUsersDataGlobals, 1);
     store_.flush();
@@ -257,20 +230,20 @@ struct IntRule {
     Default::Range outer = {}, inner = {};
 };
 
-IntRule counter(const char* key) {
-    return {key, 0, ProfileStore::kMaxCount, IntRule::Outside::Saturate};
+IntRule counter(profile::IntKey key) {
+    return {key.pattern, 0, ProfileStore::kMaxCount, IntRule::Outside::Saturate};
 }
-IntRule within(const char* key, int low, int high, int fallback, Default::Range outer = {},
+IntRule within(profile::IntKey key, int low, int high, int fallback, Default::Range outer = {},
                Default::Range inner = {}) {
-    return {key, low, high, IntRule::Outside::Fallback, fallback, {}, outer, inner};
+    return {key.pattern, low, high, IntRule::Outside::Fallback, fallback, {}, outer, inner};
 }
-IntRule oneOf(const char* key, std::vector<int> allowed, int fallback) {
-    return {key, 0, 0, IntRule::Outside::Fallback, fallback, std::move(allowed)};
+IntRule oneOf(profile::IntKey key, std::vector<int> allowed, int fallback) {
+    return {key.pattern, 0, 0, IntRule::Outside::Fallback, fallback, std::move(allowed)};
 }
 
 const std::vector<IntRule>& globalRules() {
     static const std::vector<IntRule> rules = {
-        within(kCurrentPlayer, 1, 3, 1),
+        within(keys::currentPlayer, 1, 3, 1),
     };
     return rules;
 }
@@ -279,48 +252,48 @@ const std::vector<IntRule>& slotRules() {
     using namespace campaign;
     static const std::vector<IntRule> rules = [] {
         std::vector<IntRule> r = {
-            within("userAvatar_p%i", 0, profiles::kAvatarCount, 0),
-            within("guestAvatar_p%i", 0, profiles::kAvatarCount, 0),
-            oneOf("userRoundLenght_p%i", {4, 8, 12}, 12),
-            oneOf("currentDuoRoundLength_p%i", {4, 8, 12}, 12),
-            within("unlockedLevel_p%i", 0, kLastLevel, 0),
-            within("currentSoloLevel_p%i", -1, kLastLevel, -1),
-            within("currentAdversaire_p%i", -1, kAdversaryCount, -1),
-            within("currentSoloChallenge_p%i", 0, kChallengeCount, 0),
-            within("currentSoloChallengePos_p%i", 0, kRosterSize - 1, 0),
-            within("medal_LVL%i_p%i", 0, 2, 0, {0, kLastLevel}),
-            within("medal_ADV%i_p%i", 0, 2, 0, {0, kAdversaryCount - 1}),
-            within("medal_ch%i_LVL%i_p%i", 0, 2, 0, {1, kChallengeCount}, {0, kRosterSize - 1}),
-            within("cup_ch%i_p%i", 0, kRosterSize, 0, {1, kChallengeCount}),
+            within(keys::userAvatar, 0, profiles::kAvatarCount, 0),
+            within(keys::guestAvatar, 0, profiles::kAvatarCount, 0),
+            oneOf(keys::userRoundLength, {4, 8, 12}, 12),
+            oneOf(keys::duoRoundLength, {4, 8, 12}, 12),
+            within(keys::unlockedLevel, 0, kLastLevel, 0),
+            within(keys::soloLevel, -1, kLastLevel, -1),
+            within(keys::adversary, -1, kAdversaryCount, -1),
+            within(keys::soloChallenge, 0, kChallengeCount, 0),
+            within(keys::soloChallengePos, 0, kRosterSize - 1, 0),
+            within(keys::levelMedal, 0, 2, 0, {0, kLastLevel}),
+            within(keys::adversaryMedal, 0, 2, 0, {0, kAdversaryCount - 1}),
+            within(keys::challengeMedal, 0, 2, 0, {1, kChallengeCount}, {0, kRosterSize - 1}),
+            within(keys::challengeCup, 0, kRosterSize, 0, {1, kChallengeCount}),
         };
-        for (const char* key : {"lettre_quick_play_count_p%i",
-                                "lettre_quick_mlpl8_count_p%i",
-                                "lettre_quick_mlpl9_count_p%i",
-                                "lettre_quick_mlpl10_count_p%i",
-                                "chiffre_quick_play_count_p%i",
-                                "chiffre_quick_lceb_count_p%i",
-                                "chiffre_quick_lppp_count_p%i",
-                                "solo_play_count_p%i",
-                                "solo_win_in_2_rounds_count_p%i",
-                                "solo_win_in_3_rounds_count_p%i",
-                                "solo_loose_count_p%i",
-                                "solo_total_points_won_p%i",
-                                "solo_ch_play_count_p%i",
-                                "solo_ch_win_count_p%i",
-                                "duo_play_count_p%i",
-                                "duo_win_count_p%i",
-                                "currentSoloRound_p%i",
-                                "currentSoloGame_p%i",
-                                "currentSoloMyScore_p%i",
-                                "currentSoloMyRoundWon_p%i",
-                                "currentSoloP2Score_p%i",
-                                "currentSoloP2RoundWon_p%i",
-                                "currentDuoRound_p%i",
-                                "currentDuoGame_p%i",
-                                "currentDuoMyScore_p%i",
-                                "currentDuoMyRoundWon_p%i",
-                                "currentDuoP2Score_p%i",
-                                "currentDuoP2RoundWon_p%i"})
+        for (profile::IntKey key : {keys::letterPlayCount,
+                                    keys::letterLongest8Count,
+                                    keys::letterLongest9Count,
+                                    keys::letterLongest10Count,
+                                    keys::numberPlayCount,
+                                    keys::numberExactCount,
+                                    keys::numberClosestCount,
+                                    keys::soloPlayCount,
+                                    keys::soloWinIn2Count,
+                                    keys::soloWinIn3Count,
+                                    keys::soloLossCount,
+                                    keys::soloTotalPoints,
+                                    keys::challengePlayCount,
+                                    keys::challengeWinCount,
+                                    keys::duoPlayCount,
+                                    keys::duoWinCount,
+                                    keys::soloRound,
+                                    keys::soloGame,
+                                    keys::soloMyScore,
+                                    keys::soloMyRoundWon,
+                                    keys::soloP2Score,
+                                    keys::soloP2RoundWon,
+                                    keys::duoRound,
+                                    keys::duoGame,
+                                    keys::duoMyScore,
+                                    keys::duoMyRoundWon,
+                                    keys::duoP2Score,
+                                    keys::duoP2RoundWon})
             r.push_back(counter(key));
         return r;
     }();
@@ -342,7 +315,7 @@ std::string firstCharacters(const std::string& text, std::size_t limit) {
 // it the text is not one the game wrote, and it is forgotten (its key back
 // to the empty default) rather than drawn or parsed.
 struct TextRule {
-    const char* key;  // "%i" for the slot
+    const char* key;  // a pattern as in the tables above
     std::size_t maxCharacters;
 };
 
@@ -363,16 +336,17 @@ std::size_t achievementTextCharacters() {
 }
 
 const std::vector<TextRule>& globalTextRules() {
-    static const std::vector<TextRule> rules = {{"tips1word", kTipCharacters}, {"tips2word", kTipCharacters}};
+    static const std::vector<TextRule> rules = {{keys::tips1word.pattern, kTipCharacters},
+                                                {keys::tips2word.pattern, kTipCharacters}};
     return rules;
 }
 
 const std::vector<TextRule>& slotTextRules() {
     static const std::vector<TextRule> rules = {
-        {"achievements_p%i", achievementTextCharacters()},
+        {keys::achievements.pattern, achievementTextCharacters()},
         // "A:" and the outcomes of the rounds counted (a few dozen at most).
-        {"difficulty_numbers_p%i", 64},
-        {"difficulty_letters_p%i", 64},
+        {keys::numbersDifficulty.pattern, 64},
+        {keys::lettersDifficulty.pattern, 64},
     };
     return rules;
 }
@@ -386,14 +360,14 @@ std::size_t characterCount(const std::string& text) {
 }  // namespace
 
 int ProfileStore::bringSoloMatchIntoStep(int slot) {
-    const std::string newGameKey = formatKey("currentSoloNewGame_p%i", {slot});
-    const std::string adversaryKey = formatKey("currentAdversaire_p%i", {slot});
+    const std::string newGameKey = profile::slotted(keys::soloNewGame, slot);
+    const std::string adversaryKey = profile::slotted(keys::adversary, slot);
     const bool inProgress = store_.hasKey(newGameKey) && !store_.getBoolForKey(newGameKey, true);
     const int adversary = store_.getIntegerForKey(adversaryKey, -1);
     if (!inProgress || (adversary >= 1 && adversary <= campaign::kAdversaryCount)) return 0;
-    const int level = store_.getIntegerForKey(formatKey("currentSoloLevel_p%i", {slot}), -1);
-    const int challenge = store_.getIntegerForKey(formatKey("currentSoloChallenge_p%i", {slot}));
-    const int position = store_.getIntegerForKey(formatKey("currentSoloChallengePos_p%i", {slot}));
+    const int level = store_.getIntegerForKey(profile::slotted(keys::soloLevel, slot), -1);
+    const int challenge = store_.getIntegerForKey(profile::slotted(keys::soloChallenge, slot));
+    const int position = store_.getIntegerForKey(profile::slotted(keys::soloChallengePos, slot));
     if (level >= 0 && level < campaign::kLevelCount) {
         // The adversary the level meets at this point of the match.
         const int wanted =
@@ -408,7 +382,7 @@ int ProfileStore::bringSoloMatchIntoStep(int slot) {
                 adversaryKey.c_str(), adversary);
     write(kSoloMatch, slot);
     store_.setBoolForKey(newGameKey, true);
-    store_.setIntegerForKey(formatKey("currentSoloLevel_p%i", {slot}), -1);
+    store_.setIntegerForKey(profile::slotted(keys::soloLevel, slot), -1);
     return 1;
 }
 
@@ -431,14 +405,13 @@ int ProfileStore::bringStoredValuesIntoRange() {
         ++changed;
     };
     auto forEachKey = [](const IntRule& rule, int slot, const auto& apply) {
-        if (rule.outer.first > rule.outer.last) return apply(formatKey(rule.key, {slot}));
+        if (rule.outer.first > rule.outer.last) return apply(fillKey(rule.key, {slot}));
         for (int i = rule.outer.first; i <= rule.outer.last; ++i) {
             if (rule.inner.first > rule.inner.last) {
-                apply(formatKey(rule.key, {i, slot}));
+                apply(fillKey(rule.key, {i, slot}));
                 continue;
             }
-            for (int j = rule.inner.first; j <= rule.inner.last; ++j)
-                apply(formatKey(rule.key, {i, j, slot}));
+            for (int j = rule.inner.first; j <= rule.inner.last; ++j) apply(fillKey(rule.key, {i, j, slot}));
         }
     };
 
@@ -455,7 +428,7 @@ int ProfileStore::bringStoredValuesIntoRange() {
     for (const IntRule& rule : globalRules()) fix(rule, rule.key);
     for (const TextRule& rule : globalTextRules()) fixText(rule, rule.key);
     for (int slot = 1; slot <= 3; ++slot) {
-        for (const TextRule& rule : slotTextRules()) fixText(rule, formatKey(rule.key, {slot}));
+        for (const TextRule& rule : slotTextRules()) fixText(rule, fillKey(rule.key, {slot}));
         for (const IntRule& rule : slotRules())
             forEachKey(rule, slot, [&](const std::string& key) { fix(rule, key); });
         changed += bringSoloMatchIntoStep(slot);
@@ -470,8 +443,8 @@ int ProfileStore::bringStoredValuesIntoRange() {
             fix(bag, LetterPool::consonantTotalKey(mode, slot));
         }
 
-        for (const char* pattern : {"userName_p%i", "guestName_p%i"}) {
-            const std::string key = formatKey(pattern, {slot});
+        for (profile::TextKey nameKey : {keys::userName, keys::guestName}) {
+            const std::string key = profile::slotted(nameKey, slot);
             if (!store_.hasKey(key)) continue;
             const std::string name = store_.getStringForKey(key);
             const std::string cut = firstCharacters(name, profiles::kMaxNameCharacters);

@@ -11,6 +11,7 @@
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "core/Layout.h"
 #include "core/LetterPool.h"
+#include "core/Profile.h"
 #include "core/ProfileStore.h"
 #include "core/ScreenLinks.h"
 #include "engine/Audio.h"
@@ -23,6 +24,8 @@
 
 namespace {
 
+namespace keys = profile::keys;
+
 Singleton* gInstance = nullptr;
 
 constexpr const char* kTextsFile = "locale/fr/localizable.strings";
@@ -32,11 +35,6 @@ constexpr const char* kPreloadedSounds[] = {"Sounds/touch_action.m4v", "Sounds/t
 
 engine::UserDefault* store() {
     return engine::UserDefault::getInstance();
-}
-
-// A per-profile key of the current slot: "firstBootSeen_p" followed by the slot.
-std::string slotKey(const char* name, int slot) {
-    return std::string(name) + "_p" + std::to_string(slot);
 }
 
 ProfileStore profileStore() {
@@ -100,30 +98,31 @@ void Singleton::initInstance() {
     letterPool = std::make_unique<LetterPool>(*store());
 
     engine::UserDefault* s = store();
-    if (s->getBoolForKey("initSettingsDone")) {
-        if (s->getBoolForKey("resetGamePreference")) {
+    // The profile in use, read again after a re-initialisation has chosen slot 1.
+    auto current = [s] { return profile::Profile(*s); };
+    if (current().get(keys::initSettingsDone)) {
+        if (current().get(keys::resetGamePreference)) {
             initUsersData();
-            s->setBoolForKey("initSettingsDone", true);
-            s->setBoolForKey("resetGamePreference", false);
+            current().set(keys::initSettingsDone, true);
+            current().set(keys::resetGamePreference, false);
             gameLevel = 0;
         } else {
-            int level =
-                s->getIntegerForKey(slotKey("currentSoloLevel", s->getIntegerForKey("currentPlayer")));
+            int level = current().get(keys::soloLevel);
             gameLevel = level == -1 ? 0 : level;
         }
         isNewPlayer = false;
     } else {
         firstBootInitUsersData();
-        s->setBoolForKey("initSettingsDone", true);
-        s->setBoolForKey("resetGamePreference", false);
+        current().set(keys::initSettingsDone, true);
+        current().set(keys::resetGamePreference, false);
         gameLevel = 0;
         isNewPlayer = true;
     }
-    soloNbGames = s->getIntegerForKey(slotKey("userRoundLenght", s->getIntegerForKey("currentPlayer")));
+    soloNbGames = current().get(keys::userRoundLength);
 
     engine::Audio* audio = engine::Audio::getInstance();
     for (const char* sound : kPreloadedSounds) audio->preloadEffect(sound);
-    if (!s->getBoolForKey("SoundOn")) {
+    if (!current().get(keys::soundOn)) {
         audio->setBackgroundMusicVolume(0);
         audio->setEffectsVolume(0);
     }

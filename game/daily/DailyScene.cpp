@@ -134,9 +134,10 @@ void award(int slot, const char* id) {
     for (const achievements::Achievement& a : achievements::all())
         if (std::string(a.id) == id) found = &a;
     if (!found) return;
-    const std::string key = achievements::fillKey(found->key, {slot});
-    if (store()->getBoolForKey(key)) return;
-    store()->setBoolForKey(key, true);
+    const profile::Profile player(*store(), slot);
+    const profile::BoolKey flag{found->key};
+    if (player.get(flag)) return;
+    player.set(flag, true);
     AchievementInterface::sharedAchievements()->submitAchievement(id);
 }
 
@@ -150,10 +151,6 @@ engine::Scene* DailyScene::scene() {
 
 daily::Day DailyScene::today() {
     return daily::parisDay(engine::Random::time());
-}
-
-int DailyScene::slot() const {
-    return store()->getIntegerForKey("currentPlayer");
 }
 
 // ---- build ----
@@ -174,7 +171,7 @@ bool DailyScene::init() {
     if (const int unfinished = days.unfinishedDay(slot()); unfinished != 0 && !daily::currentRun().finished) {
         daily::Result left;
         left.day = unfinished;
-        left.name = store()->getStringForKey("userName_p" + std::to_string(slot()));
+        left.name = profile().get(profile::keys::userName);
         left.numbersTenths = left.lettersTenths = daily::kMaxTenths;
         days.record(slot(), left);
     }
@@ -213,7 +210,7 @@ bool DailyScene::init() {
 void DailyScene::finishRun() {
     const daily::Run& run = daily::currentRun();
     if (!run.counts) return;
-    const std::string name = store()->getStringForKey("userName_p" + std::to_string(slot()));
+    const std::string name = profile().get(profile::keys::userName);
     daily::Result result = run.result(name, 0);
     result.points = daily::pointsFor(result, facts_, game()->getWordDictionary()).total();
     daily::Store days(*store());

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/GameScreen.h"
 #include "daily/DailyDay.h"
 #include "daily/DailyVerifier.h"
 #include "engine/Node.h"
@@ -17,7 +18,7 @@ class Label;
 class Sprite;
 }  // namespace engine
 
-class DailyScene : public engine::Layer {
+class DailyScene : public GameScreen {
   public:
     static engine::Scene* scene();
     bool init() override;
@@ -57,7 +58,6 @@ class DailyScene : public engine::Layer {
     void watchRanking(float dt);
     void disableButtons();
     void leaveTo(engine::Scene* next);
-    int slot() const;
 
     engine::Sprite* root_ = nullptr;
     engine::Sprite* sharePanel_ = nullptr;

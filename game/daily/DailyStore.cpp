@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "core/Profile.h"
+
 namespace daily {
 namespace {
 
@@ -38,17 +40,17 @@ long serialOf(int number) {
 }  // namespace
 
 std::string Store::daysKey(int slot) {
-    return "dailyDays_p" + std::to_string(slot);
+    return profile::slotted(profile::keys::dailyDays, slot);
 }
 std::string Store::resultKey(int day, int slot) {
-    return "dailyResult_" + std::to_string(day) + "_p" + std::to_string(slot);
+    return profile::slotted(profile::keys::dailyResult, slot, {day});
 }
 std::string Store::pendingKey(int slot) {
-    return "dailyPending_p" + std::to_string(slot);
+    return profile::slotted(profile::keys::dailyPending, slot);
 }
 
 std::string Store::startedKey(int slot) {
-    return "dailyStarted_p" + std::to_string(slot);
+    return profile::slotted(profile::keys::dailyStarted, slot);
 }
 
 void Store::begin(int slot, const Day& today) {

@@ -5,6 +5,7 @@
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "core/Button.h"
 #include "core/Layout.h"
+#include "core/Profile.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "duo/DuoRules.h"
@@ -47,6 +48,8 @@ constexpr Vec2 kQuestionAt{480, 320};
 constexpr engine::Size kQuestionBox{700, 300};
 constexpr Vec2 kYesAt{720, 80}, kNoAt{240, 80};
 
+namespace keys = profile::keys;
+
 engine::UserDefault* store() {
     return engine::UserDefault::getInstance();
 }
@@ -55,33 +58,29 @@ MultipeerConnectivityInterface* link() {
     return MultipeerConnectivityInterface::sharedMultipeerConnectivity();
 }
 
-std::string slotKey(const char* name) {
-    return std::string(name) + "_p" + std::to_string(store()->getIntegerForKey("currentPlayer"));
-}
+// The keys of the duo match in progress, in the order of duo::MatchState.
+constexpr profile::IntKey kMatchKeys[] = {keys::duoRoundLength, keys::duoRound,      keys::duoGame,
+                                          keys::duoMyScore,     keys::duoMyRoundWon, keys::duoP2Score,
+                                          keys::duoP2RoundWon};
 
 // The match in progress as this device keeps it.
 duo::MatchState localMatch() {
-    return {store()->getIntegerForKey(slotKey("currentDuoRoundLength")),
-            store()->getIntegerForKey(slotKey("currentDuoRound")),
-            store()->getIntegerForKey(slotKey("currentDuoGame")),
-            store()->getIntegerForKey(slotKey("currentDuoMyScore")),
-            store()->getIntegerForKey(slotKey("currentDuoMyRoundWon")),
-            store()->getIntegerForKey(slotKey("currentDuoP2Score")),
-            store()->getIntegerForKey(slotKey("currentDuoP2RoundWon"))};
+    const profile::Profile player = profile::Profile::current();
+    duo::MatchState m{};
+    for (size_t i = 0; i < m.size(); ++i) m[i] = player.get(kMatchKeys[i]);
+    return m;
 }
 
 // The last connected match this device ended, when it keeps one.
 bool finishedMatch(duo::MatchState* state) {
-    return duo::matchFromText(store()->getStringForKey(slotKey("finishedDuoMatch")), state);
+    return duo::matchFromText(profile::Profile::current().get(keys::finishedDuoMatch), state);
 }
 
 // The peer's match taken as this device's own (this device was a game behind), in one write.
 void takeMatch(const duo::MatchState& m) {
     engine::UserDefault::FlushGroup oneWrite(*store());
-    const char* keys[] = {"currentDuoRoundLength", "currentDuoRound",      "currentDuoGame",
-                          "currentDuoMyScore",     "currentDuoMyRoundWon", "currentDuoP2Score",
-                          "currentDuoP2RoundWon"};
-    for (size_t i = 0; i < m.size(); ++i) store()->setIntegerForKey(slotKey(keys[i]), m[i]);
+    const profile::Profile player = profile::Profile::current();
+    for (size_t i = 0; i < m.size(); ++i) player.set(kMatchKeys[i], m[i]);
     store()->flush();
 }
 
@@ -124,7 +123,7 @@ engine::Scene* DuoConnectScene::scene() {
 bool DuoConnectScene::init() {
     if (!engine::Layer::init()) return false;
     setKeypadEnabled(true);
-    newGame = store()->getBoolForKey(slotKey("currentDuoNewGame"));
+    newGame = profile().get(keys::duoNewGame);
     connectRequested = false;
 
     rootSprite = layout::createRootSprite();
@@ -378,14 +377,13 @@ void DuoConnectScene::checkConnection(float) {
         engine::log("duo: the partner goes on with a match, this game sets up a new one");
     if (step.dropEmptyMatch) {
         // Only set up here: the two players set up a new match together.
-        Singleton::getInstance()->resetDuoGameData(store()->getIntegerForKey("currentPlayer"));
+        Singleton::getInstance()->resetDuoGameData(profile().slot());
         store()->flush();
         newGame = true;
     }
     if (step.sendUserInfo) {
-        peer->sendUserInfo(store()->getStringForKey(slotKey("userName")),
-                           store()->getIntegerForKey(slotKey("userAvatar")));
-        store()->setBoolForKey(slotKey("startsInDuoConnect"), peer->isHost);
+        peer->sendUserInfo(profile().get(keys::userName), profile().get(keys::userAvatar));
+        profile().set(keys::startsInDuoConnect, peer->isHost);
         store()->flush();
     }
     if (step.sendGameInfo) {

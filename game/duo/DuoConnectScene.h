@@ -11,6 +11,7 @@
 // above, "Par Internet" the duo server's way in (duo/OnlinePanel.h). A game
 // opened with an invitation goes straight to joining its room.
 #include "bridge/PeerLink.h"
+#include "core/GameScreen.h"
 #include "duo/DuoRules.h"
 #include "engine/Node.h"
 
@@ -23,7 +24,7 @@ namespace duo {
 class OnlinePanel;
 }
 
-class DuoConnectScene : public engine::Layer {
+class DuoConnectScene : public GameScreen {
   public:
     static engine::Scene* scene();
     bool init() override;

@@ -19,7 +19,6 @@
 using engine::Vec2;
 using layout::addSprite;
 using profiles::addText;
-using profiles::slotKey;
 
 // Layout, in the reference frame:
 //   "GFX/COMMON/ct_bg_common.png" (480, 320), "GFX/COMMON/ct_overlay_narrow.png" (480, 286), opacity 255
@@ -46,6 +45,8 @@ using profiles::slotKey;
 //   "SoloLooseProgressText" with the guest's name, Thonburi 38.5, grey                  (480, 320)
 //   yes "GFX/COMMON/bt_oui" (720, 80), no "GFX/COMMON/bt_non"                           (240, 80)
 namespace {
+
+namespace keys = profile::keys;
 constexpr Vec2 kTitleAt{480, 592};
 constexpr Vec2 kNameAt{480, 406};
 constexpr Vec2 kPencilAt{738, 406};
@@ -60,10 +61,6 @@ constexpr Vec2 kBackAt{52, 52}, kMenuAt{52, 586};
 constexpr Vec2 kYesAt{720, 80}, kNoAt{240, 80};
 constexpr engine::Color3B kDarkGrey{102, 102, 102};
 constexpr float kPollInterval = bridge::kRecordPollSeconds;
-
-engine::UserDefault* store() {
-    return engine::UserDefault::getInstance();
-}
 
 MultipeerConnectivityInterface* link() {
     return MultipeerConnectivityInterface::sharedMultipeerConnectivity();
@@ -81,20 +78,15 @@ engine::Scene* DuoScene::scene() {
     return scene;
 }
 
-int DuoScene::slot() const {
-    return store()->getIntegerForKey("currentPlayer");
-}
-
 // ---- build ----
 
 bool DuoScene::init() {
     if (!engine::Layer::init()) return false;
     setKeypadEnabled(true);
-    const int current = slot();
-    newGame = store()->getBoolForKey(slotKey("currentDuoNewGame", current));
-    userAvatar = store()->getIntegerForKey(slotKey("userAvatar", current));
-    roundLength =
-        duo::startingRoundLength(store()->getIntegerForKey(slotKey("currentDuoRoundLength", current)));
+    const profile::Profile player = profile();
+    newGame = player.get(keys::duoNewGame);
+    userAvatar = player.get(keys::userAvatar);
+    roundLength = duo::startingRoundLength(player.get(keys::duoRoundLength));
     connected = newGame && link()->isConnected();
 
     rootSprite = layout::createRootSprite();
@@ -105,7 +97,7 @@ bool DuoScene::init() {
                          42, engine::Color3B::white(), kTitleAt);
 
     // Name.
-    const std::string storedName = store()->getStringForKey(slotKey("guestName", current));
+    const std::string storedName = player.get(keys::guestName);
     addSprite(rootSprite, "GFX/PROFILS/ct_fond_nom.png", kNameAt);
     textField = profiles::addNameField(rootSprite, storedName, kNameAt, this);
 
@@ -115,8 +107,7 @@ bool DuoScene::init() {
         guestAvatar = link()->peerAvatar;
         link()->userInfoReceived = false;
     } else {
-        guestAvatar =
-            duo::startingGuestAvatar(store()->getIntegerForKey(slotKey("guestAvatar", current)), userAvatar);
+        guestAvatar = duo::startingGuestAvatar(player.get(keys::guestAvatar), userAvatar);
     }
     showAvatar();
 
@@ -131,7 +122,7 @@ bool DuoScene::init() {
     if (newGame)
         buildNewGame();
     else
-        buildGameInProgress(store()->getBoolForKey(slotKey("currentDuoGameConnected", current)));
+        buildGameInProgress(player.get(keys::duoGameConnected));
     createConfirmNew();
     if (connected) duo::PartnerWatch::watch(this);
     return true;
@@ -207,7 +198,7 @@ void DuoScene::createConfirmNew() {
     addSprite(confirmLayer, "GFX/COMMON/ct_overlay.png", {480, 286})->setOpacity(255);
     addText(confirmLayer, gLocalizedString("DuoSceneTitle"), 42, engine::Color3B::white(), kTitleAt);
     addText(confirmLayer, gLocalizedString("SoloLooseProgressTitle"), 42, layout::kGrey, {480, 520});
-    const std::string guest = store()->getStringForKey(slotKey("guestName", slot()));
+    const std::string guest = profile().get(keys::guestName);
     addText(confirmLayer, feedback::formatText(gLocalizedString("SoloLooseProgressText"), {guest}), 38.5f,
             layout::kGrey, {480, 320}, true);
     yesButton = Button::buttonWithImage("GFX/COMMON/bt_oui", this,
@@ -317,13 +308,13 @@ void DuoScene::startNewGame(engine::Ref*) {
     const bool overLink = link()->isConnected();
     {
         engine::UserDefault::FlushGroup oneWrite(*store());  // the match set up whole, or not at all
-        const int current = slot();
-        store()->setStringForKey(slotKey("guestName", current),
-                                 duo::guestNameToStore(textField->getText(), gLocalizedString("guestName")));
-        store()->setIntegerForKey(slotKey("guestAvatar", current), guestAvatar);
-        store()->setIntegerForKey(slotKey("currentDuoRoundLength", current), roundLength);
-        store()->setBoolForKey(slotKey("currentDuoNewGame", current), false);
-        store()->setBoolForKey(slotKey("currentDuoGameConnected", current), overLink);
+        const profile::Profile player = profile();
+        player.set(keys::guestName,
+                   duo::guestNameToStore(textField->getText(), gLocalizedString("guestName")));
+        player.set(keys::guestAvatar, guestAvatar);
+        player.set(keys::duoRoundLength, roundLength);
+        player.set(keys::duoNewGame, false);
+        player.set(keys::duoGameConnected, overLink);
         Singleton* context = Singleton::getInstance();
         context->initPool(2);
         context->savePool(2);
@@ -341,12 +332,12 @@ void DuoScene::goToContinuGame(engine::Ref*) {
     if (leaving) return;
     disableButtons();
     const int current = slot();
-    const bool connectedMatch = store()->getBoolForKey(slotKey("currentDuoGameConnected", current));
+    const bool connectedMatch = profile().get(keys::duoGameConnected);
     // A match whose last game was counted here is over whatever the partner holds: its
     // standings end it on this device alone (the partner may have ended it and gone).
-    const bool over = match::decide(match::load(*store(), match::Kind::Duo, current),
-                                    store()->getIntegerForKey(slotKey("currentDuoRoundLength", current)))
-                          .matchOver;
+    const bool over =
+        match::decide(match::load(*store(), match::Kind::Duo, current), profile().get(keys::duoRoundLength))
+            .matchOver;
     leaveTo(connectedMatch && !over ? newDuoConnectScene() : newGameHandlerScene());
 }
 

@@ -8,6 +8,7 @@
 // it comes and cannot change it; its play button waits for the host's.
 #include <string>
 
+#include "core/GameScreen.h"
 #include "engine/Node.h"
 #include "profiles/ProfileWidgets.h"
 
@@ -17,7 +18,7 @@ class Label;
 class Sprite;
 }  // namespace engine
 
-class DuoScene : public engine::Layer, public profiles::NameFieldDelegate {
+class DuoScene : public GameScreen, public profiles::NameFieldDelegate {
   public:
     static engine::Scene* scene();
     bool init() override;
@@ -67,7 +68,6 @@ class DuoScene : public engine::Layer, public profiles::NameFieldDelegate {
     bool setsRoundLength() const;  // this device may change the game count
     void disableButtons();
     void leaveTo(engine::Scene* next);
-    int slot() const;
 
     int guestAvatar = 1;
     int userAvatar = 0;

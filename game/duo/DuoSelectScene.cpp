@@ -11,11 +11,12 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 
 using engine::Vec2;
 
 namespace {
+
+namespace keys = profile::keys;
 
 // ---- layout (960 x 640 reference frame) ----
 //   "GFX/COMMON/ct_bg_common.png"                                     (480, 320)
@@ -48,14 +49,6 @@ constexpr Vec2 kSoloAt{730, 250}, kSoloBesideContinueAt{730, 210};
 constexpr Vec2 kMenuAt{52, 586};
 constexpr Vec2 kValidateAt{856, 36};
 constexpr float kTextSize = 42;
-
-engine::UserDefault* store() {
-    return engine::UserDefault::getInstance();
-}
-
-std::string slotKey(const char* name) {
-    return std::string(name) + "_p" + std::to_string(store()->getIntegerForKey("currentPlayer"));
-}
 
 void addText(engine::Node* parent, const char* key, const engine::Color3B& colour, const Vec2& at) {
     layout::addLabel(parent, gLocalizedString(key), kTextSize, colour, at);
@@ -100,7 +93,7 @@ bool DuoSelectScene::init() {
         rootSprite->addChild(button);
         return button;
     };
-    if (store()->getBoolForKey(slotKey("currentDuoNewGame"))) {
+    if (profile().get(keys::duoNewGame)) {
         duoNewButton = add("GFX/COMMON/bt_duo_samedevice",
                            engine::menuSelector(&DuoSelectScene::goToDuoLocal), true, kDuoNewAt);
         if (MultipeerConnectivityInterface::sharedMultipeerConnectivity()->isAvailable())
@@ -167,7 +160,7 @@ void DuoSelectScene::playSelectedMode(engine::Ref*) {
         case duo::kModeDuoConnected:
             // The pairing screen, after the duo tutorial the first time.
             context->setGameMode(kGameModeDuo);
-            if (store()->getBoolForKey(slotKey("firstPlayDuoSeen"))) {
+            if (profile().get(keys::firstPlayDuoSeen)) {
                 leaveTo(newDuoConnectScene());
             } else {
                 context->setPlayMode(kPlayModeFirstDuoTutorial);

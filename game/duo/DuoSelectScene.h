@@ -3,6 +3,7 @@
 // match against the computer or a duo match on the same device, or the duo
 // match in progress when there is one. The chosen mode is shown by its
 // disabled button; validate opens it.
+#include "core/GameScreen.h"
 #include "engine/Node.h"
 
 class Button;
@@ -10,7 +11,7 @@ namespace engine {
 class Sprite;
 }
 
-class DuoSelectScene : public engine::Layer {
+class DuoSelectScene : public GameScreen {
   public:
     static engine::Scene* scene();
     bool init() override;

@@ -3,6 +3,7 @@
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "core/Button.h"
 #include "core/Layout.h"
+#include "core/Profile.h"
 #include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "duo/DuoRules.h"
@@ -10,7 +11,6 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 #include "match/FeedbackRules.h"
 
 using engine::Vec2;
@@ -41,9 +41,7 @@ MultipeerConnectivityInterface* link() {
 }
 
 bool matchInProgress() {
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    const std::string slot = std::to_string(store->getIntegerForKey("currentPlayer"));
-    return !store->getBoolForKey("currentDuoNewGame_p" + slot);
+    return !profile::Profile::current().get(profile::keys::duoNewGame);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/Profile.h"
 #include "core/WordDictionary.h"
 #include "engine/UserDefault.h"
 
@@ -107,28 +108,29 @@ const char* LettersOutcome::name(Kind kind) {
 
 namespace {
 
-void addTo(engine::UserDefault& store, const char* name, int slot, int amount) {
-    const std::string key = std::string(name) + "_p" + std::to_string(slot);
-    store.setIntegerForKey(key, store.getIntegerForKey(key) + amount);
+namespace keys = profile::keys;
+
+void addTo(engine::UserDefault& store, profile::IntKey key, int slot, int amount) {
+    profile::Profile(store, slot).add(key, amount);
 }
 
 }  // namespace
 
 void LettersOutcome::addPoints(engine::UserDefault& store, int slot, const Effects& e, bool duo) {
-    if (e.myScore) addTo(store, duo ? "currentDuoMyScore" : "currentSoloMyScore", slot, e.myScore);
-    if (e.p2Score) addTo(store, duo ? "currentDuoP2Score" : "currentSoloP2Score", slot, e.p2Score);
-    if (e.total && !duo) addTo(store, "solo_total_points_won", slot, e.total);
+    if (e.myScore) addTo(store, duo ? keys::duoMyScore : keys::soloMyScore, slot, e.myScore);
+    if (e.p2Score) addTo(store, duo ? keys::duoP2Score : keys::soloP2Score, slot, e.p2Score);
+    if (e.total && !duo) addTo(store, keys::soloTotalPoints, slot, e.total);
 }
 
 void LettersOutcome::countTrainingWord(engine::UserDefault& store, int slot, int letters, bool valid) {
-    addTo(store, "lettre_quick_play_count", slot, 1);
+    addTo(store, keys::letterPlayCount, slot, 1);
     if (!valid || letters < 8) return;
-    static constexpr const char* kLongWordCounts[] = {"lettre_quick_mlpl8_count", "lettre_quick_mlpl9_count",
-                                                      "lettre_quick_mlpl10_count"};
+    static constexpr profile::IntKey kLongWordCounts[] = {
+        keys::letterLongest8Count, keys::letterLongest9Count, keys::letterLongest10Count};
     addTo(store, kLongWordCounts[std::min(letters, 10) - 8], slot, 1);
 }
 
 void LettersOutcome::countMatchGame(engine::UserDefault& store, int slot, bool duo) {
-    addTo(store, duo ? "currentDuoGame" : "currentSoloGame", slot, 1);
+    addTo(store, duo ? keys::duoGame : keys::soloGame, slot, 1);
     store.flush();
 }

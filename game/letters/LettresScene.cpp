@@ -168,14 +168,6 @@ int LettresScene::poolMode() const {
     return LetterDraw::poolModeForPlayMode(Singleton::getInstance()->getPlayMode());
 }
 
-int LettresScene::slot() const {
-    return engine::UserDefault::getInstance()->getIntegerForKey("currentPlayer");
-}
-
-std::string LettresScene::slotKey(const char* name) const {
-    return std::string(name) + "_p" + std::to_string(slot());
-}
-
 bool LettresScene::getQuitShown() const {
     return quit->isShown();
 }
@@ -215,7 +207,6 @@ bool LettresScene::init() {
     setTouchEnabled(true);
 
     Singleton* context = Singleton::getInstance();
-    engine::UserDefault* store = engine::UserDefault::getInstance();
     const bool daily = context->getGameMode() == kGameModeDaily && daily::currentRun().active;
     round = LettersRound(daily ? RoundMode::Daily
                                : RoundMode::of(context->getPlayMode() == kPlayModeTrainingLetters,
@@ -230,7 +221,7 @@ bool LettresScene::init() {
                     : time == 60 ? askbluai_Helped_LongTime
                                  : askbluai_Helped_ShortTime;
     } else if (round.isSolo()) {
-        stageTag = formatted("Letters_%02d", store->getIntegerForKey(slotKey("currentAdversaire")));
+        stageTag = formatted("Letters_%02d", profile().get(profile::keys::adversary));
     }
     context->setStageTag(stageTag);
 
@@ -375,7 +366,7 @@ void LettresScene::createLettreElements() {
 // ---- the choice screen ----
 
 void LettresScene::initChooseLettres() {
-    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const profile::Profile player = profile();
     createBlankSlots();
 
     titleChoice = addSprite(playLayer, kChoiceTitle, kTitlePos);
@@ -403,9 +394,9 @@ void LettresScene::initChooseLettres() {
     p1TurnLabel->setVisible(false);
     // "Au tour de NAME !": the guest's name in a duo, the adversary's in solo.
     const std::string p2Shown =
-        round.isDuo() ? store->getStringForKey(slotKey("guestName"))
-                      : gLocalizedString(formatted("AdversaireName%02d",
-                                                   store->getIntegerForKey(slotKey("currentAdversaire"))));
+        round.isDuo()
+            ? player.get(profile::keys::guestName)
+            : gLocalizedString(formatted("AdversaireName%02d", player.get(profile::keys::adversary)));
     p2TurnLabel = addLabel(playLayer, feedback::formatText(gLocalizedString("LettresP2Turn"), {p2Shown}), 42,
                            kTurnLabelPos);
     // Inside the avatar's panel, between the two letter buttons, however long the name.
@@ -413,17 +404,15 @@ void LettresScene::initChooseLettres() {
         p2TurnLabel->setScale(kTurnLabelWidth / w);
     p2TurnLabel->setVisible(false);
 
-    p1Avatar =
-        addSprite(playLayer, avatarPicture(store->getIntegerForKey(slotKey("userAvatar"))), kAvatarPos);
+    p1Avatar = addSprite(playLayer, avatarPicture(player.get(profile::keys::userAvatar)), kAvatarPos);
     p1Avatar->setVisible(false);
-    p1Name = addLabel(playLayer, store->getStringForKey(slotKey("userName")), 31.5f, kNamePos);
+    p1Name = addLabel(playLayer, player.get(profile::keys::userName), 31.5f, kNamePos);
     p1Name->setVisible(false);
     if (round.isDuo()) {
-        p2Avatar =
-            addSprite(playLayer, avatarPicture(store->getIntegerForKey(slotKey("guestAvatar"))), kAvatarPos);
-        p2Name = addLabel(playLayer, store->getStringForKey(slotKey("guestName")), 31.5f, kNamePos);
+        p2Avatar = addSprite(playLayer, avatarPicture(player.get(profile::keys::guestAvatar)), kAvatarPos);
+        p2Name = addLabel(playLayer, player.get(profile::keys::guestName), 31.5f, kNamePos);
     } else {
-        const int adversary = store->getIntegerForKey(slotKey("currentAdversaire"));
+        const int adversary = player.get(profile::keys::adversary);
         p2Avatar = addSprite(playLayer, formatted("GFX/SOLO/ct_avatar%02d.png", adversary), kAvatarPos);
         p2Name = addLabel(playLayer, gLocalizedString(formatted("AdversaireName%02d", adversary)), 31.5f,
                           kNamePos);
@@ -431,11 +420,9 @@ void LettresScene::initChooseLettres() {
     p2Avatar->setVisible(false);
     p2Name->setVisible(false);
 
-    const int gamesPlayed =
-        store->getIntegerForKey(slotKey(round.isDuo() ? "currentDuoGame" : "currentSoloGame"));
+    const int gamesPlayed = player.get(round.isDuo() ? profile::keys::duoGame : profile::keys::soloGame);
     bool secondFirst = LetterDraw::secondPlayerChoosesFirst(gamesPlayed);
-    if (round.isConnected() && !store->getBoolForKey(slotKey("startsInDuoConnect")))
-        secondFirst = !secondFirst;
+    if (round.isConnected() && !player.get(profile::keys::startsInDuoConnect)) secondFirst = !secondFirst;
     round.setSecondChooses(secondFirst);
     if (!secondFirst) {
         showPlayer1Turn(true);
@@ -850,9 +837,8 @@ void LettresScene::storeAnswer(bool player1) {
         context->setPlayP2LTValidWord(valid);
         context->setPlayP2LTWord(upper);
     }
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    if (player1 && round.isTraining()) LettersOutcome::countTrainingWord(*store, slot(), length, valid);
-    store->flush();
+    if (player1 && round.isTraining()) LettersOutcome::countTrainingWord(*store(), slot(), length, valid);
+    store()->flush();
 }
 
 // ---- the best word and the computer ----
@@ -872,7 +858,7 @@ void LettresScene::selectLongestWord() {
 
 void LettresScene::setCPUResult() {
     Singleton* context = Singleton::getInstance();
-    const int adversary = engine::UserDefault::getInstance()->getIntegerForKey(slotKey("currentAdversaire"));
+    const int adversary = profile().get(profile::keys::adversary);
     const int difficulty = LettersOpponent::letterDifficulty(adversary);
     const LettersOpponent::Answer answer =
         LettersOpponent::chooseWord(context->getWordDictionary(), round.letters(), difficulty,
@@ -978,7 +964,7 @@ void LettresScene::setVictory() {
         difficultyService()->stageEnded(d.resultArg, d.howArg, 0);
     }
     const LettersOutcome::Effects e = LettersOutcome::effects(d.kind, a);
-    LettersOutcome::addPoints(*engine::UserDefault::getInstance(), slot(), e, round.isDuo());
+    LettersOutcome::addPoints(*store(), slot(), e, round.isDuo());
     Singleton* context = Singleton::getInstance();
     context->setPlayP1Result(e.p1Result);
     context->setPlayP2Result(e.p2Result);
@@ -994,10 +980,9 @@ void LettresScene::goToFeedback() {
     engine::Audio::getInstance()->stopBackgroundMusic();
     if (!round.isTraining()) {
         // The game's result (its points, the bag, the game counted) in one write.
-        engine::UserDefault* store = engine::UserDefault::getInstance();
-        engine::UserDefault::FlushGroup oneWrite(*store);
+        engine::UserDefault::FlushGroup oneWrite(*store());
         context->savePool(round.isDuo() ? 2 : 1);
-        LettersOutcome::countMatchGame(*store, slot(), round.isDuo());
+        LettersOutcome::countMatchGame(*store(), slot(), round.isDuo());
     }
     context->setTimerColor(timer->clock().phase());
     replaceBy(newFeedBackScene());
@@ -1083,9 +1068,9 @@ void LettresScene::createDuoScreen() {
 
 // Puts the player about to enter (player 1 or the guest) on the duo layer and on the play layer.
 void LettresScene::showDuoPlayer(bool guest) {
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    const std::string name = store->getStringForKey(slotKey(guest ? "guestName" : "userName"));
-    const int avatar = store->getIntegerForKey(slotKey(guest ? "guestAvatar" : "userAvatar"));
+    const profile::Profile player = profile();
+    const std::string name = player.get(guest ? profile::keys::guestName : profile::keys::userName);
+    const int avatar = player.get(guest ? profile::keys::guestAvatar : profile::keys::userAvatar);
     duoLayer->showPlayer(name, avatar, LettersDuo::answerCaption(gLocalizedString("DuoPlayerAnswer"), name));
 }
 

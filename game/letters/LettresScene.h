@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameScreen.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "letters/LettersOutcome.h"
@@ -31,7 +32,7 @@ class LetterElement;
 class QuitQuestion;
 class RoundTimer;
 
-class LettresScene : public engine::Layer {
+class LettresScene : public GameScreen {
   public:
     static constexpr int kLetterCount = LettersRound::kLetterCount;
     // Half the column of each slot: slot i stands at x = 2 * slotX[i].
@@ -111,8 +112,6 @@ class LettresScene : public engine::Layer {
 
   private:
     int poolMode() const;
-    int slot() const;
-    std::string slotKey(const char* name) const;
 
     void buildPlayLayer();
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/Profile.h"
+
 namespace campaign {
 
 namespace {
@@ -15,10 +17,6 @@ std::string twoDigits(int n) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02d", n);
     return buffer;
-}
-
-std::string slotSuffix(int slot) {
-    return "_p" + std::to_string(slot);
 }
 
 }  // namespace
@@ -146,23 +144,23 @@ std::string firstWinEvent(int adversary) {
 }
 
 std::string unlockedLevelKey(int slot) {
-    return "unlockedLevel" + slotSuffix(slot);
+    return profile::slotted(profile::keys::unlockedLevel, slot);
 }
 
 std::string adversaryMedalKey(int adversary, int slot) {
-    return "medal_ADV" + std::to_string(adversary - 1) + slotSuffix(slot);
+    return profile::slotted(profile::keys::adversaryMedal, slot, {adversary - 1});
 }
 
 std::string levelMedalKey(int level, int slot) {
-    return "medal_LVL" + std::to_string(level) + slotSuffix(slot);
+    return profile::slotted(profile::keys::levelMedal, slot, {level});
 }
 
 std::string runResultKey(int challenge, int position, int slot) {
-    return "medal_ch" + std::to_string(challenge) + "_LVL" + std::to_string(position) + slotSuffix(slot);
+    return profile::slotted(profile::keys::challengeMedal, slot, {challenge, position});
 }
 
 std::string cupKey(int challenge, int slot) {
-    return "cup_ch" + std::to_string(challenge) + slotSuffix(slot);
+    return profile::slotted(profile::keys::challengeCup, slot, {challenge});
 }
 
 }  // namespace campaign

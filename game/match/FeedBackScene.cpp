@@ -29,6 +29,8 @@ using layout::addSprite;
 
 namespace {
 
+namespace keys = profile::keys;
+
 // ---- layout (960 x 640 reference frame) ----
 
 using layout::kGrey;
@@ -91,18 +93,6 @@ constexpr const char* kPointSound = "Sounds/score-ding8.m4v";
 
 Singleton* game() {
     return Singleton::getInstance();
-}
-
-engine::UserDefault* store() {
-    return engine::UserDefault::getInstance();
-}
-
-int slot() {
-    return store()->getIntegerForKey("currentPlayer");
-}
-
-std::string slotKey(const char* pattern) {
-    return achievements::fillKey(pattern, {slot()});
 }
 
 std::string text(const std::string& key, std::initializer_list<feedback::TextArg> args = {}) {
@@ -251,11 +241,11 @@ namespace {
 void award(const feedback::SpeedMedal& medal, engine::Node* root) {
     if (medal.medal == feedback::Medal::None) return;
     for (const achievements::Achievement* a : medal.awards) {
-        store()->setBoolForKey(slotKey(a->key), true);
+        profile::Profile::current().set(profile::BoolKey{a->key}, true);
         AchievementInterface::sharedAchievements()->submitAchievement(a->id);
     }
     addSprite(root, medal.picture, kMedalAt);
-    store()->flush();
+    engine::UserDefault::getInstance()->flush();
 }
 
 }  // namespace
@@ -288,8 +278,8 @@ void FeedBackScene::buildTrainingFrame(bool numbers) {
                                 false, kTrainingDetailsAt);
     root_->addChild(detailsButton_);
     addCaption(detailsButton_, numbers ? "FeedBackSceneSolutionButton" : "FeedBackSceneWordsButton");
-    addSprite(root_, avatarPicture(store()->getIntegerForKey(slotKey("userAvatar_p%i"))), kTrainingAvatarAt);
-    addLabel(root_, store()->getStringForKey(slotKey("userName_p%i")), 35, kGrey, kTrainingNameAt);
+    addSprite(root_, avatarPicture(profile().get(keys::userAvatar)), kTrainingAvatarAt);
+    addLabel(root_, profile().get(keys::userName), 35, kGrey, kTrainingNameAt);
 }
 
 void FeedBackScene::createChiffresQuickFB() {
@@ -416,14 +406,14 @@ void FeedBackScene::addPlayerColumns(bool numbers) {
     const RoundKind kind = numbers ? RoundKind::Numbers : RoundKind::Letters;
     const bool duo = isDuo();
 
-    const std::string playerName = store()->getStringForKey(slotKey("userName_p%i"));
-    const std::string playerAvatar = avatarPicture(store()->getIntegerForKey(slotKey("userAvatar_p%i")));
+    const std::string playerName = profile().get(keys::userName);
+    const std::string playerAvatar = avatarPicture(profile().get(keys::userAvatar));
     std::string opponentName, opponentAvatar;
     if (duo) {
-        opponentName = store()->getStringForKey(slotKey("guestName_p%i"));
-        opponentAvatar = avatarPicture(store()->getIntegerForKey(slotKey("guestAvatar_p%i")));
+        opponentName = profile().get(keys::guestName);
+        opponentAvatar = avatarPicture(profile().get(keys::guestAvatar));
     } else {
-        const int adversary = store()->getIntegerForKey(slotKey("currentAdversaire_p%i"));
+        const int adversary = profile().get(keys::adversary);
         opponentName = gLocalizedString("AdversaireName" + twoDigits(adversary));
         opponentAvatar = "GFX/SOLO/ct_avatar" + twoDigits(adversary) + ".png";
     }
@@ -567,8 +557,7 @@ void FeedBackScene::goToChiffresScene() {
     g->setPlayMode(kPlayModeTrainingNumbers);
     g->setAdvertAlreadySeen(false);
     g->setAllowAdvert(false);
-    leaveTo(store()->getBoolForKey(slotKey("firstPlayChiffreSeen_p%i")) ? newChiffresScene()
-                                                                        : newFirstPlayScene());
+    leaveTo(profile().get(keys::firstPlayChiffreSeen) ? newChiffresScene() : newFirstPlayScene());
 }
 
 void FeedBackScene::goToLettresScene() {
@@ -576,8 +565,7 @@ void FeedBackScene::goToLettresScene() {
     g->setPlayMode(kPlayModeTrainingLetters);
     g->setAdvertAlreadySeen(false);
     g->setAllowAdvert(false);
-    leaveTo(store()->getBoolForKey(slotKey("firstPlayLetterSeen_p%i")) ? newLettresScene()
-                                                                       : newFirstPlayScene());
+    leaveTo(profile().get(keys::firstPlayLetterSeen) ? newLettresScene() : newFirstPlayScene());
 }
 
 void FeedBackScene::goToChiffresTimeSelect(engine::Ref*) {

@@ -4,6 +4,7 @@
 // match both players' answers and outcomes, the points counted up and the way
 // back to the game handler. It reads what the round left in the game context
 // and never writes the match keys.
+#include "core/GameScreen.h"
 #include "engine/Node.h"
 
 class Button;
@@ -15,7 +16,7 @@ namespace feedback {
 struct Evaluation;
 }  // namespace feedback
 
-class FeedBackScene : public engine::Layer {
+class FeedBackScene : public GameScreen {
   public:
     static engine::Scene* scene();
     bool init() override;

@@ -29,6 +29,8 @@ using layout::addSprite;
 
 namespace {
 
+namespace keys = profile::keys;
+
 // ---- layout (960 x 640 reference frame) ----
 
 constexpr engine::Color3B kGrey = layout::kGrey;
@@ -87,26 +89,6 @@ Singleton* game() {
     return Singleton::getInstance();
 }
 
-engine::UserDefault* store() {
-    return engine::UserDefault::getInstance();
-}
-
-int slot() {
-    return store()->getIntegerForKey("currentPlayer");
-}
-
-std::string key(const char* pattern) {
-    return match::slotKey(pattern, slot());
-}
-
-int storedInt(const char* pattern) {
-    return store()->getIntegerForKey(key(pattern));
-}
-
-std::string storedText(const char* pattern) {
-    return store()->getStringForKey(key(pattern));
-}
-
 std::string text(const std::string& textKey, std::initializer_list<feedback::TextArg> args = {}) {
     return formatText(gLocalizedString(textKey), args);
 }
@@ -161,8 +143,8 @@ bool GameHandlerScene::init() {
     addChild(root_);
     addFrame(root_);
 
-    adversary_ = storedInt("currentAdversaire_p%i");
-    challenge_ = storedInt("currentSoloChallenge_p%i");
+    adversary_ = profile().get(keys::adversary);
+    challenge_ = profile().get(keys::soloChallenge);
 
     // The evaluation of the game played (a set's end, a match's end and what it counts)
     // reaches the disk in one write, at the end of this block.
@@ -170,15 +152,15 @@ bool GameHandlerScene::init() {
     const int mode = game()->getGameMode();
     // The match as counted, before its standings: kept when they end a connected match, for a
     // partner stopped before it counted the last game (its next pairing takes the match from here).
-    const duo::MatchState counted = {
-        storedInt("currentDuoRoundLength_p%i"), storedInt("currentDuoRound_p%i"),
-        storedInt("currentDuoGame_p%i"),        storedInt("currentDuoMyScore_p%i"),
-        storedInt("currentDuoMyRoundWon_p%i"),  storedInt("currentDuoP2Score_p%i"),
-        storedInt("currentDuoP2RoundWon_p%i")};
+    const profile::Profile player = profile();
+    const duo::MatchState counted = {player.get(keys::duoRoundLength), player.get(keys::duoRound),
+                                     player.get(keys::duoGame),        player.get(keys::duoMyScore),
+                                     player.get(keys::duoMyRoundWon),  player.get(keys::duoP2Score),
+                                     player.get(keys::duoP2RoundWon)};
     const bool matchOver = mode == kGameModeDuo ? displayGameMessageDuo() : displayGameMessage();
 
     // Read after the evaluation, which may have started a new set.
-    const int gamesPlayed = storedInt(isDuo() ? "currentDuoGame_p%i" : "currentSoloGame_p%i");
+    const int gamesPlayed = profile().get(isDuo() ? keys::duoGame : keys::soloGame);
     if (!matchOver) {
         startButton_ = gamesPlayed % 2 == 1
                            ? addButton(root_, kLettersButton,
@@ -199,8 +181,7 @@ bool GameHandlerScene::init() {
             displayPlayerInfo(root_);
             displayCPUInfo(root_);
             if (matchOver) {
-                const std::string played = key("solo_play_count_p%i");
-                store()->setIntegerForKey(played, store()->getIntegerForKey(played) + 1);
+                profile().add(keys::soloPlayCount, 1);
                 handleGameOverSolo();
             }
             break;
@@ -208,15 +189,13 @@ bool GameHandlerScene::init() {
             displayPlayerDuoInfo(root_);
             displayGuestInfo(root_);
             if (matchOver) {
-                const std::string played = key("duo_play_count_p%i");
-                store()->setIntegerForKey(played, store()->getIntegerForKey(played) + 1);
-                if (storedInt("currentDuoMyRoundWon_p%i") == 2) {
-                    const std::string won = key("duo_win_count_p%i");
-                    store()->setIntegerForKey(won, store()->getIntegerForKey(won) + 1);
+                profile().add(keys::duoPlayCount, 1);
+                if (profile().get(keys::duoMyRoundWon) == 2) {
+                    profile().add(keys::duoWinCount, 1);
                 }
                 play("Sounds/win_2a.m4v");
-                if (store()->getBoolForKey(key("currentDuoGameConnected_p%i")))
-                    store()->setStringForKey(key("finishedDuoMatch_p%i"), duo::matchText(counted));
+                if (profile().get(keys::duoGameConnected))
+                    profile().set(keys::finishedDuoMatch, duo::matchText(counted));
                 game()->resetDuoGameData(slot());
             }
             break;
@@ -275,7 +254,7 @@ bool GameHandlerScene::displayGameMessage() {
             continueButton_ = addButton(resultLayer_, kNextButton,
                                         engine::menuSelector(&GameHandlerScene::continueGame), kNextAt);
         } else {
-            const std::string playerName = storedText("userName_p%i");
+            const std::string playerName = profile().get(keys::userName);
             const std::string opponentName = adversaryName(adversary_);
             const bool playerWonSet = d.set == match::SetResult::PlayerWon;
             addLabel(resultLayer_,
@@ -329,7 +308,7 @@ bool GameHandlerScene::displayGameMessage() {
 
 bool GameHandlerScene::displayGameMessageDuo() {
     engine::UserDefault& s = *store();
-    const int setLength = storedInt("currentDuoRoundLength_p%i");
+    const int setLength = profile().get(keys::duoRoundLength);
     const match::Decision d = match::decide(match::load(s, match::Kind::Duo, slot()), setLength);
 
     if (d.set != match::SetResult::Going) {
@@ -341,8 +320,8 @@ bool GameHandlerScene::displayGameMessageDuo() {
             continueButton_ = addButton(resultLayer_, kNextButton,
                                         engine::menuSelector(&GameHandlerScene::continueGame), kNextAt);
         } else {
-            const std::string playerName = storedText("userName_p%i");
-            const std::string guestName = storedText("guestName_p%i");
+            const std::string playerName = profile().get(keys::userName);
+            const std::string guestName = profile().get(keys::guestName);
             const bool playerWonSet = d.set == match::SetResult::PlayerWon;
             addLabel(resultLayer_,
                      playerWonSet ? text("GHP1WinRound", {playerName, d.decidedSet + 1})
@@ -415,28 +394,28 @@ void GameHandlerScene::drawPanel(engine::Node* layer, int setsWon, float markerX
 }
 
 void GameHandlerScene::displayPlayerInfo(engine::Node* layer) {
-    drawPanel(layer, storedInt("currentSoloMyRoundWon_p%i"), kLeftMarkersX,
-              campaign::playerAvatarPicture(storedInt("userAvatar_p%i")), kLeftPanelX,
-              storedText("userName_p%i"), storedInt("currentSoloMyScore_p%i"));
+    drawPanel(layer, profile().get(keys::soloMyRoundWon), kLeftMarkersX,
+              campaign::playerAvatarPicture(profile().get(keys::userAvatar)), kLeftPanelX,
+              profile().get(keys::userName), profile().get(keys::soloMyScore));
 }
 
 void GameHandlerScene::displayCPUInfo(engine::Node* layer) {
-    const int adversary = storedInt("currentAdversaire_p%i");
-    drawPanel(layer, storedInt("currentSoloP2RoundWon_p%i"), kRightMarkersX,
+    const int adversary = profile().get(keys::adversary);
+    drawPanel(layer, profile().get(keys::soloP2RoundWon), kRightMarkersX,
               campaign::adversaryPicture(adversary), kRightPanelX, adversaryName(adversary),
-              storedInt("currentSoloP2Score_p%i"));
+              profile().get(keys::soloP2Score));
 }
 
 void GameHandlerScene::displayPlayerDuoInfo(engine::Node* layer) {
-    drawPanel(layer, storedInt("currentDuoMyRoundWon_p%i"), kLeftMarkersX,
-              campaign::playerAvatarPicture(storedInt("userAvatar_p%i")), kLeftPanelX,
-              storedText("userName_p%i"), storedInt("currentDuoMyScore_p%i"));
+    drawPanel(layer, profile().get(keys::duoMyRoundWon), kLeftMarkersX,
+              campaign::playerAvatarPicture(profile().get(keys::userAvatar)), kLeftPanelX,
+              profile().get(keys::userName), profile().get(keys::duoMyScore));
 }
 
 void GameHandlerScene::displayGuestInfo(engine::Node* layer) {
-    drawPanel(layer, storedInt("currentDuoP2RoundWon_p%i"), kRightMarkersX,
-              campaign::playerAvatarPicture(storedInt("guestAvatar_p%i")), kRightPanelX,
-              storedText("guestName_p%i"), storedInt("currentDuoP2Score_p%i"));
+    drawPanel(layer, profile().get(keys::duoP2RoundWon), kRightMarkersX,
+              campaign::playerAvatarPicture(profile().get(keys::guestAvatar)), kRightPanelX,
+              profile().get(keys::guestName), profile().get(keys::duoP2Score));
 }
 
 // ---- the next game ----
@@ -478,8 +457,7 @@ void GameHandlerScene::openRound(bool letters) {
                  kPollInterval);
         return;
     }
-    const bool seen =
-        store()->getBoolForKey(key(letters ? "firstPlayLetterSeen_p%i" : "firstPlayChiffreSeen_p%i"));
+    const bool seen = profile().get(letters ? keys::firstPlayLetterSeen : keys::firstPlayChiffreSeen);
     if (!seen) {
         leaveTo(newFirstPlayScene());
     } else {
@@ -539,7 +517,7 @@ void GameHandlerScene::waitLettreReady(float) {
 // ---- end of a solo match ----
 
 void GameHandlerScene::handleGameOverSolo() {
-    level_ = storedInt("currentSoloLevel_p%i");
+    level_ = profile().get(keys::soloLevel);
     const match::SoloEnd end =
         match::endSoloMatch(*store(), slot(), challenge_, adversary_, game()->getGameLevel());
     cupImproved_ = end.cupImproved;
@@ -547,7 +525,7 @@ void GameHandlerScene::handleGameOverSolo() {
     if (end.bigMedal) {
         addSprite(resultLayer_, campaign::kBigMedal, kBigPictureAt);
         if (matchResultLabel_)
-            matchResultLabel_->setString(text("GHP1WinMedal", {storedText("userName_p%i")}));
+            matchResultLabel_->setString(text("GHP1WinMedal", {profile().get(keys::userName)}));
     }
     for (const std::string& id : end.achievements)
         AchievementInterface::sharedAchievements()->submitAchievement(id);
@@ -622,9 +600,9 @@ void GameHandlerScene::createNewLevelScreen() {
     const int newLevel = campaign::nextMatchLevel(game()->getGameLevel());
     game()->setGameLevel(newLevel);
 
-    addSprite(newLevelLayer_, campaign::playerAvatarPicture(storedInt("userAvatar_p%i")),
+    addSprite(newLevelLayer_, campaign::playerAvatarPicture(profile().get(keys::userAvatar)),
               {kLeftPanelX, kAvatarY});
-    addLabel(newLevelLayer_, storedText("userName_p%i"), kNameSize, kGrey, {kLeftPanelX, kNameY});
+    addLabel(newLevelLayer_, profile().get(keys::userName), kNameSize, kGrey, {kLeftPanelX, kNameY});
     const int adversary = campaign::adversaryOf(newLevel);
     addSprite(newLevelLayer_, campaign::adversaryBigPicture(adversary), {kRightPanelX, kAvatarY});
     addBoxText(newLevelLayer_, text("GHNewAdvText", {adversaryName(adversary)}));
@@ -651,9 +629,9 @@ void GameHandlerScene::createWinChallengeScreen() {
     addFrame(challengeEndLayer_);
     addLabel(challengeEndLayer_, gLocalizedString("GameHandlerTitleSeason"), kTitleSize, kWhite, kTitleAt);
     // The banner of the finished run is drawn by the end of the match, which knows the run as it ended.
-    addSprite(challengeEndLayer_, campaign::playerAvatarPicture(storedInt("userAvatar_p%i")),
+    addSprite(challengeEndLayer_, campaign::playerAvatarPicture(profile().get(keys::userAvatar)),
               {kLeftPanelX, kAvatarY});
-    addLabel(challengeEndLayer_, storedText("userName_p%i"), kNameSize, kGrey, {kLeftPanelX, kNameY});
+    addLabel(challengeEndLayer_, profile().get(keys::userName), kNameSize, kGrey, {kLeftPanelX, kNameY});
     addBoxText(challengeEndLayer_,
                gLocalizedString(cupImproved_ ? "GHFinishChallengeCupText" : "GHFinishChallengeText"));
     challengeEndMenuButton_ = addButton(challengeEndLayer_, kMenuButton,

@@ -9,6 +9,7 @@
 // It keeps nothing between visits: a match left at any point resumes on the next.
 #include <array>
 
+#include "core/GameScreen.h"
 #include "engine/Node.h"
 #include "match/CampaignRules.h"
 
@@ -18,7 +19,7 @@ class Label;
 class Sprite;
 }  // namespace engine
 
-class GameHandlerScene : public engine::Layer {
+class GameHandlerScene : public GameScreen {
   public:
     static engine::Scene* scene();
     bool init() override;

@@ -1,19 +1,22 @@
 #include "match/MatchRules.h"
 
 #include "core/Achievements.h"
+#include "core/Profile.h"
 #include "core/ProfileStore.h"
 
 namespace match {
 
 namespace {
 
+namespace keys = profile::keys;
+
 constexpr MatchKeys kSoloKeys = {
-    "currentSoloRound_p%i",   "currentSoloGame_p%i",       "currentSoloMyScore_p%i",
-    "currentSoloP2Score_p%i", "currentSoloMyRoundWon_p%i", "currentSoloP2RoundWon_p%i",
+    keys::soloRound,   keys::soloGame,       keys::soloMyScore,
+    keys::soloP2Score, keys::soloMyRoundWon, keys::soloP2RoundWon,
 };
 constexpr MatchKeys kDuoKeys = {
-    "currentDuoRound_p%i",   "currentDuoGame_p%i",       "currentDuoMyScore_p%i",
-    "currentDuoP2Score_p%i", "currentDuoMyRoundWon_p%i", "currentDuoP2RoundWon_p%i",
+    keys::duoRound,   keys::duoGame,       keys::duoMyScore,
+    keys::duoP2Score, keys::duoMyRoundWon, keys::duoP2RoundWon,
 };
 
 constexpr int kSetsToWin = 2;
@@ -33,30 +36,26 @@ const MatchKeys& keysOf(Kind kind) {
     return kind == Kind::Duo ? kDuoKeys : kSoloKeys;
 }
 
-std::string slotKey(const char* pattern, int slot) {
-    return achievements::fillKey(pattern, {slot});
-}
-
 MatchState load(const engine::UserDefault& store, Kind kind, int slot) {
     const MatchKeys& k = keysOf(kind);
     MatchState s;
-    s.round = store.getIntegerForKey(slotKey(k.round, slot));
-    s.game = store.getIntegerForKey(slotKey(k.game, slot));
-    s.myScore = store.getIntegerForKey(slotKey(k.myScore, slot));
-    s.p2Score = store.getIntegerForKey(slotKey(k.p2Score, slot));
-    s.myRoundWon = store.getIntegerForKey(slotKey(k.myRoundWon, slot));
-    s.p2RoundWon = store.getIntegerForKey(slotKey(k.p2RoundWon, slot));
+    s.round = store.getIntegerForKey(profile::slotted(k.round, slot));
+    s.game = store.getIntegerForKey(profile::slotted(k.game, slot));
+    s.myScore = store.getIntegerForKey(profile::slotted(k.myScore, slot));
+    s.p2Score = store.getIntegerForKey(profile::slotted(k.p2Score, slot));
+    s.myRoundWon = store.getIntegerForKey(profile::slotted(k.myRoundWon, slot));
+    s.p2RoundWon = store.getIntegerForKey(profile::slotted(k.p2RoundWon, slot));
     return s;
 }
 
 void save(engine::UserDefault& store, Kind kind, int slot, const MatchState& s) {
     const MatchKeys& k = keysOf(kind);
-    store.setIntegerForKey(slotKey(k.round, slot), s.round);
-    store.setIntegerForKey(slotKey(k.game, slot), s.game);
-    store.setIntegerForKey(slotKey(k.myScore, slot), s.myScore);
-    store.setIntegerForKey(slotKey(k.p2Score, slot), s.p2Score);
-    store.setIntegerForKey(slotKey(k.myRoundWon, slot), s.myRoundWon);
-    store.setIntegerForKey(slotKey(k.p2RoundWon, slot), s.p2RoundWon);
+    store.setIntegerForKey(profile::slotted(k.round, slot), s.round);
+    store.setIntegerForKey(profile::slotted(k.game, slot), s.game);
+    store.setIntegerForKey(profile::slotted(k.myScore, slot), s.myScore);
+    store.setIntegerForKey(profile::slotted(k.p2Score, slot), s.p2Score);
+    store.setIntegerForKey(profile::slotted(k.myRoundWon, slot), s.myRoundWon);
+    store.setIntegerForKey(profile::slotted(k.p2RoundWon, slot), s.p2RoundWon);
 }
 
 Decision decide(const MatchState& state, int setLength) {
@@ -113,12 +112,11 @@ LevelDecision levelDecision(int gameLevel, int unlocked) {
 SoloEnd endSoloMatch(engine::UserDefault& store, int slot, int challenge, int adversary, int gameLevel) {
     using namespace campaign;
     engine::UserDefault::FlushGroup oneWrite(store);
-    auto key = [slot](const char* pattern) { return slotKey(pattern, slot); };
     SoloEnd end;
-    const bool won = store.getIntegerForKey(key("currentSoloMyRoundWon_p%i")) == 2;
-    const int position = store.getIntegerForKey(key("currentSoloChallengePos_p%i"));
-    const int lostSets = store.getIntegerForKey(key("currentSoloP2RoundWon_p%i"));
-    const int level = store.getIntegerForKey(key("currentSoloLevel_p%i"));
+    const bool won = store.getIntegerForKey(profile::slotted(keys::soloMyRoundWon, slot)) == 2;
+    const int position = store.getIntegerForKey(profile::slotted(keys::soloChallengePos, slot));
+    const int lostSets = store.getIntegerForKey(profile::slotted(keys::soloP2RoundWon, slot));
+    const int level = store.getIntegerForKey(profile::slotted(keys::soloLevel, slot));
     const int medal = medalForWin(lostSets);
 
     if (challenge >= 1) {
@@ -130,12 +128,12 @@ SoloEnd endSoloMatch(engine::UserDefault& store, int slot, int challenge, int ad
             store.flush();
             return end;
         }
-        add(store, key("solo_ch_play_count_p%i"), 1);
+        add(store, profile::slotted(keys::challengePlayCount, slot), 1);
         if (!won) {
             end.button = EndButton::Restart;
         } else {
             store.setIntegerForKey(runResultKey(challenge, position, slot), medal);
-            add(store, key("solo_ch_win_count_p%i"), 1);
+            add(store, profile::slotted(keys::challengeWinCount, slot), 1);
             for (int i = 0; i < kRosterSize; ++i)
                 end.runResults[i] = store.getIntegerForKey(runResultKey(challenge, i, slot));
             const int grade = cupGrade(end.runResults);
@@ -164,16 +162,16 @@ SoloEnd endSoloMatch(engine::UserDefault& store, int slot, int challenge, int ad
                 end.achievements.push_back(achievements::twoSetWinId(adversary));
                 end.sound = "Sounds/win_2b.m4v";
             }
-            add(store, key("solo_win_in_2_rounds_count_p%i"), 1);
+            add(store, profile::slotted(keys::soloWinIn2Count, slot), 1);
         } else if (won) {
             if (held == kNotWon) {
                 store.setIntegerForKey(adversaryMedal, kWonInThree);
                 store.setIntegerForKey(levelMedalKey(level, slot), kWonInThree);
             }
             end.sound = "Sounds/win_2a.m4v";
-            add(store, key("solo_win_in_3_rounds_count_p%i"), 1);
+            add(store, profile::slotted(keys::soloWinIn3Count, slot), 1);
         } else {
-            add(store, key("solo_loose_count_p%i"), 1);
+            add(store, profile::slotted(keys::soloLossCount, slot), 1);
             end.button = EndButton::Restart;
         }
         if (store.getIntegerForKey(unlockedLevelKey(slot)) < gameLevel) {
@@ -188,10 +186,10 @@ SoloEnd endSoloMatch(engine::UserDefault& store, int slot, int challenge, int ad
 
 void goToNextAdversary(engine::UserDefault& store, int slot, int challenge) {
     engine::UserDefault::FlushGroup oneWrite(store);  // never the reset without the new adversary
-    const std::string positionKey = slotKey("currentSoloChallengePos_p%i", slot);
+    const std::string positionKey = profile::slotted(keys::soloChallengePos, slot);
     const int position = store.getIntegerForKey(positionKey);
     resetSoloMatch(store, slot, false);
-    store.setIntegerForKey(slotKey("currentAdversaire_p%i", slot),
+    store.setIntegerForKey(profile::slotted(keys::adversary, slot),
                            campaign::rosterAdversary(challenge, position + 1));
     store.setIntegerForKey(positionKey, position + 1);
     store.flush();
@@ -199,15 +197,15 @@ void goToNextAdversary(engine::UserDefault& store, int slot, int challenge) {
 
 void restartMatch(engine::UserDefault& store, int slot, int challenge, int adversary, int level) {
     if (challenge == 0) {
-        store.setIntegerForKey(slotKey("currentAdversaire_p%i", slot), adversary);
+        store.setIntegerForKey(profile::slotted(keys::adversary, slot), adversary);
     } else {
-        store.setIntegerForKey(slotKey("currentSoloChallenge_p%i", slot), challenge);
-        store.setIntegerForKey(slotKey("currentSoloChallengePos_p%i", slot), 0);
-        store.setIntegerForKey(slotKey("currentAdversaire_p%i", slot),
+        store.setIntegerForKey(profile::slotted(keys::soloChallenge, slot), challenge);
+        store.setIntegerForKey(profile::slotted(keys::soloChallengePos, slot), 0);
+        store.setIntegerForKey(profile::slotted(keys::adversary, slot),
                                campaign::rosterAdversary(challenge, 0));
     }
-    store.setIntegerForKey(slotKey("currentSoloLevel_p%i", slot), level);
-    store.setBoolForKey(slotKey("currentSoloNewGame_p%i", slot), false);
+    store.setIntegerForKey(profile::slotted(keys::soloLevel, slot), level);
+    store.setBoolForKey(profile::slotted(keys::soloNewGame, slot), false);
     store.flush();
 }
 

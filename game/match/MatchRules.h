@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ProfileKeys.h"
 #include "engine/UserDefault.h"
 #include "match/CampaignRules.h"
 
@@ -16,18 +17,16 @@ namespace match {
 
 enum class Kind { Solo, Duo };
 
-// The keys of one match; each a pattern whose "%i" is the profile slot.
+// The keys of one match in a profile.
 struct MatchKeys {
-    const char* round;       // index of the current set, from 0
-    const char* game;        // games played in the current set
-    const char* myScore;     // set score of the profile's player
-    const char* p2Score;     // set score of the adversary or the guest
-    const char* myRoundWon;  // sets won by the profile's player
-    const char* p2RoundWon;  // sets won by the adversary or the guest
+    profile::IntKey round;       // index of the current set, from 0
+    profile::IntKey game;        // games played in the current set
+    profile::IntKey myScore;     // set score of the profile's player
+    profile::IntKey p2Score;     // set score of the adversary or the guest
+    profile::IntKey myRoundWon;  // sets won by the profile's player
+    profile::IntKey p2RoundWon;  // sets won by the adversary or the guest
 };
 const MatchKeys& keysOf(Kind kind);
-// A key of the table with the slot filled in.
-std::string slotKey(const char* pattern, int slot);
 
 struct MatchState {
     int round = 0;

@@ -23,7 +23,6 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
-#include "engine/UserDefault.h"
 #include "match/FeedbackRules.h"
 #include "numbers/NumberDraw.h"
 #include "numbers/NumberElement.h"
@@ -126,10 +125,6 @@ std::string withName(const std::string& key, const std::string& name) {
     return feedback::formatText(gLocalizedString(key), {name});
 }
 
-engine::UserDefault* store() {
-    return engine::UserDefault::getInstance();
-}
-
 engine::Audio* audio() {
     return engine::Audio::getInstance();
 }
@@ -174,8 +169,7 @@ bool ChiffresScene::init() {
         helpedArg = time == -1 ? askbluai_Helped_NoTimeLimit
                                : (time == 90 ? askbluai_Helped_LongTime : askbluai_Helped_ShortTime);
     } else if (round.isSolo()) {
-        stageTag = formatInt("Numbers_%02d", store()->getIntegerForKey(NumbersOutcome::profileKey(
-                                                 "currentAdversaire", profileSlot())));
+        stageTag = formatInt("Numbers_%02d", profile().get(profile::keys::adversary));
     }
     context->setStageTag(stageTag);
     if (!round.isDuo() && !round.isDaily()) askbluai_Interface::getInstance()->stageStarted(stageTag);
@@ -221,10 +215,6 @@ bool ChiffresScene::init() {
     audio()->preloadEffect(kBackSound);
     if (round.isConnected()) duo::PartnerWatch::watch(this);
     return true;
-}
-
-int ChiffresScene::profileSlot() const {
-    return store()->getIntegerForKey("currentPlayer");
 }
 
 int ChiffresScene::getTimerPhase() const {
@@ -351,11 +341,9 @@ void ChiffresScene::createDuoScreen() {
 
 // Puts the player about to enter (player 1 or the guest) on the duo layer and on the play layer.
 void ChiffresScene::showDuoPlayer(bool guest) {
-    const int slot = profileSlot();
-    const std::string name =
-        store()->getStringForKey(NumbersOutcome::profileKey(guest ? "guestName" : "userName", slot));
-    const int avatar =
-        store()->getIntegerForKey(NumbersOutcome::profileKey(guest ? "guestAvatar" : "userAvatar", slot));
+    const profile::Profile player = profile();
+    const std::string name = player.get(guest ? profile::keys::guestName : profile::keys::userName);
+    const int avatar = player.get(guest ? profile::keys::guestAvatar : profile::keys::userAvatar);
     duoLayer->showPlayer(name, avatar, withName("DuoPlayerAnswer", name));
 }
 
@@ -922,8 +910,7 @@ void ChiffresScene::findSolution() {
 }
 
 void ChiffresScene::setCPUResult() {
-    const int adversary =
-        store()->getIntegerForKey(NumbersOutcome::profileKey("currentAdversaire", profileSlot()));
+    const int adversary = profile().get(profile::keys::adversary);
     const bool solo = round.isSolo();
     const CalculationObject cpu = NumbersOpponent::chooseCalculation(
         solver, adversary, [solo] { return solo ? askbluai_Interface::getInstance()->getBLUDiff() : 0; });
@@ -937,7 +924,7 @@ void ChiffresScene::setUserResult() {
     Singleton* context = Singleton::getInstance();
     context->setPlayP1CHValue(p1);
     if (round.isTraining())
-        NumbersOutcome::countTrainingRound(*store(), profileSlot(), p1, context->getPlayBestCHValue(),
+        NumbersOutcome::countTrainingRound(*store(), slot(), p1, context->getPlayBestCHValue(),
                                            context->getPlayWantedCHValue());
     else
         store()->flush();
@@ -949,7 +936,7 @@ void ChiffresScene::setVictory() {
         NumbersOutcome::classify(context->getPlayP1CHValue(), context->getPlayP2CHValue(),
                                  context->getPlayWantedCHValue(), context->getPlayBestCHValue());
     if (round.isSolo()) askbluai_Interface::getInstance()->stageEnded(verdict.resultArg, verdict.howArg, 0);
-    NumbersOutcome::addPoints(*store(), profileSlot(), verdict.outcome, round.isDuo());
+    NumbersOutcome::addPoints(*store(), slot(), verdict.outcome, round.isDuo());
     const NumbersAward award = NumbersOutcome::award(verdict.outcome);
     context->setPlayP1Result(award.p1Result);
     context->setPlayP2Result(award.p2Result);
@@ -974,7 +961,7 @@ void ChiffresScene::goToDailyLetters() {
 
 void ChiffresScene::goToFeedback() {
     disableButtons();
-    if (!round.isTraining()) NumbersOutcome::countMatchGame(*store(), profileSlot(), round.isDuo());
+    if (!round.isTraining()) NumbersOutcome::countMatchGame(*store(), slot(), round.isDuo());
     Singleton::getInstance()->setTimerColor(timer->clock().phase());
     engine::Director::getInstance()->replaceScene(newFeedBackScene());
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameScreen.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "numbers/NumberTyping.h"
@@ -31,7 +32,7 @@ class Label;
 class Sprite;
 }  // namespace engine
 
-class ChiffresScene : public engine::Layer, private NumberTyping::Board {
+class ChiffresScene : public GameScreen, private NumberTyping::Board {
   public:
     static constexpr int kLines = NumbersBoard::kLines;
     static constexpr int kTiles = 6;
@@ -78,8 +79,6 @@ class ChiffresScene : public engine::Layer, private NumberTyping::Board {
     std::string describe() const override { return "ChiffresScene"; }
 
   private:
-    int profileSlot() const;
-
     // ---- building ----
     void createPlayScreen();
     void createInterface();

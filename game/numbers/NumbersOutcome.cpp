@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "core/Profile.h"
+
 namespace {
 
 struct CaseRow {
@@ -33,8 +35,10 @@ int classOf(int distance, int bestDistance) {
     return distance == bestDistance ? 1 : 2;
 }
 
-void addTo(engine::UserDefault& store, const std::string& key, int points) {
-    store.setIntegerForKey(key, store.getIntegerForKey(key) + points);
+namespace keys = profile::keys;
+
+void addTo(engine::UserDefault& store, int slot, profile::IntKey key, int points) {
+    profile::Profile(store, slot).add(key, points);
 }
 
 }  // namespace
@@ -62,31 +66,24 @@ const char* NumbersOutcome::functionName(NumbersOutcomeCase outcome) {
     return row(outcome).function;
 }
 
-std::string NumbersOutcome::profileKey(const char* name, int slot) {
-    return std::string(name) + "_p" + std::to_string(slot);
-}
-
 void NumbersOutcome::addPoints(engine::UserDefault& store, int slot, NumbersOutcomeCase outcome, bool duo) {
     const NumbersAward a = award(outcome);
     if (a.playerScores) {
-        if (!duo) addTo(store, profileKey("solo_total_points_won", slot), a.points);
-        addTo(store, profileKey(duo ? "currentDuoMyScore" : "currentSoloMyScore", slot), a.points);
+        if (!duo) addTo(store, slot, keys::soloTotalPoints, a.points);
+        addTo(store, slot, duo ? keys::duoMyScore : keys::soloMyScore, a.points);
     }
-    if (a.opponentScores)
-        addTo(store, profileKey(duo ? "currentDuoP2Score" : "currentSoloP2Score", slot), a.points);
+    if (a.opponentScores) addTo(store, slot, duo ? keys::duoP2Score : keys::soloP2Score, a.points);
 }
 
 void NumbersOutcome::countTrainingRound(engine::UserDefault& store, int slot, int playerValue, int bestValue,
                                         int target) {
-    addTo(store, profileKey("chiffre_quick_play_count", slot), 1);
+    addTo(store, slot, keys::numberPlayCount, 1);
     if (playerValue == bestValue)
-        addTo(store,
-              profileKey(bestValue == target ? "chiffre_quick_lceb_count" : "chiffre_quick_lppp_count", slot),
-              1);
+        addTo(store, slot, bestValue == target ? keys::numberExactCount : keys::numberClosestCount, 1);
     store.flush();
 }
 
 void NumbersOutcome::countMatchGame(engine::UserDefault& store, int slot, bool duo) {
-    addTo(store, profileKey(duo ? "currentDuoGame" : "currentSoloGame", slot), 1);
+    addTo(store, slot, duo ? keys::duoGame : keys::soloGame, 1);
     store.flush();
 }

@@ -59,7 +59,4 @@ class NumbersOutcome {
     // One more game in the match in progress ("currentSoloGame_p%i", or "currentDuoGame_p%i" in
     // duo); flushes, with the game's points.
     static void countMatchGame(engine::UserDefault& store, int slot, bool duo);
-
-    // "name_p" followed by the slot: the key of a profile.
-    static std::string profileKey(const char* name, int slot);
 };

@@ -33,19 +33,16 @@
 //   "CreateProfileResetGamesText", Thonburi 38.5, grey                   (480, 280)
 //   yes "GFX/COMMON/bt_oui" (720, 80), no "GFX/COMMON/bt_non"            (240, 80)
 using layout::addSprite;
-using profiles::slotKey;
 
 namespace {
+
+namespace keys = profile::keys;
 constexpr engine::Vec2 kNamePosition{480, 438};
 constexpr engine::Vec2 kAvatarPosition{480, 288};
 constexpr engine::Vec2 kSetLengthPosition{200, 120};
 constexpr engine::Vec2 kBackAt{52, 52};
 // The subtitle stands on the light panel, where white would not show: it takes the panel's darker grey.
 constexpr engine::Color3B kSubtitleColour{102, 102, 102};
-
-engine::UserDefault* store() {
-    return engine::UserDefault::getInstance();
-}
 
 engine::Label* addText(engine::Node* parent, const std::string& key, float size,
                        const engine::Color3B& colour, const engine::Vec2& position, bool boxed = false) {
@@ -76,10 +73,6 @@ void CreateProfileScene::allowCancel(int entrySlot) {
     rootSprite->addChild(backButton);
 }
 
-int CreateProfileScene::slot() const {
-    return store()->getIntegerForKey("currentPlayer");
-}
-
 // ---- build ----
 
 bool CreateProfileScene::init() {
@@ -87,7 +80,7 @@ bool CreateProfileScene::init() {
     setName("CreateProfileScene");
     Singleton* context = Singleton::getInstance();
     const int lastScene = context->getLastScene();
-    const int current = slot();
+    const profile::Profile player = profile();
 
     rootSprite = layout::createRootSprite();
     addChild(rootSprite);
@@ -101,12 +94,12 @@ bool CreateProfileScene::init() {
         addText(rootSprite, "CreateProfileSceneTitle", 49, layout::kGrey, {480, 572});
     addText(rootSprite, "CreateProfileSceneSubTitle", 28, kSubtitleColour, {480, 512});
 
-    const auto [slotA, slotB] = profiles::otherSlots(current);
-    otherAvatarA = store()->getIntegerForKey(slotKey("userAvatar", slotA));
-    otherAvatarB = store()->getIntegerForKey(slotKey("userAvatar", slotB));
+    const auto [slotA, slotB] = profiles::otherSlots(player.slot());
+    otherAvatarA = profile::Profile(*store(), slotA).get(keys::userAvatar);
+    otherAvatarB = profile::Profile(*store(), slotB).get(keys::userAvatar);
 
     // Name.
-    const std::string storedName = store()->getStringForKey(slotKey("userName", current));
+    const std::string storedName = player.get(keys::userName);
     addSprite(rootSprite, "GFX/PROFILS/ct_fond_nom.png", kNamePosition);
     nameButton =
         Button::buttonWithImage("GFX/PROFILS/bt_nom", this,
@@ -117,11 +110,10 @@ bool CreateProfileScene::init() {
         Button::buttonWithImage("GFX/PROFILS/bt_profils_pencil", this,
                                 engine::menuSelector(&CreateProfileScene::editText), false, {738, 438});
     rootSprite->addChild(pencilButton, 3);
-    if (!store()->getBoolForKey(slotKey("userDefaultName", current))) textField->setText(storedName);
+    if (!player.get(keys::userDefaultName)) textField->setText(storedName);
 
     // Avatar.
-    avatar = profiles::startingAvatar(store()->getIntegerForKey(slotKey("userAvatar", current)), otherAvatarA,
-                                      otherAvatarB);
+    avatar = profiles::startingAvatar(player.get(keys::userAvatar), otherAvatarA, otherAvatarB);
     showAvatar();
     rootSprite->addChild(Button::buttonWithImage("GFX/PROFILS/bt_fleche_gauche", this,
                                                  engine::menuSelector(&CreateProfileScene::goLeftAvatar),
@@ -149,7 +141,7 @@ bool CreateProfileScene::init() {
                                           engine::menuSelector(&CreateProfileScene::setQuickNBGames), false,
                                           layout::kParkedPosition);
     for (Button* button : {normalButton, mediumButton, quickButton}) rootSprite->addChild(button);
-    pendingSetLength = store()->getIntegerForKey(slotKey("userRoundLenght", current));
+    pendingSetLength = player.get(keys::userRoundLength);
     showSetLengthButton(pendingSetLength);
 
     createConfirmReset();
@@ -191,7 +183,7 @@ void CreateProfileScene::editText(engine::Ref*) {
 
 bool CreateProfileScene::onTextFieldAttachWithIME(engine::TextField* sender) {
     sender->setTextColor(engine::Color3B::white());
-    if (store()->getBoolForKey(slotKey("userDefaultName", slot()))) sender->setPlaceHolder("");
+    if (profile().get(keys::userDefaultName)) sender->setPlaceHolder("");
     return false;
 }
 
@@ -234,13 +226,13 @@ void CreateProfileScene::setQuickNBGames(engine::Ref*) {
 // ---- validation ----
 
 void CreateProfileScene::validateProfile(engine::Ref*) {
-    const int current = slot();
-    const int stored = store()->getIntegerForKey(slotKey("userRoundLenght", current));
-    const bool created = store()->getBoolForKey(slotKey("profileCreated", current));
+    const profile::Profile player = profile();
+    const int stored = player.get(keys::userRoundLength);
+    const bool created = player.get(keys::profileCreated);
     if (pendingSetLength == stored || !created) {
         disableButtons();
         if (!created) {
-            store()->setIntegerForKey(slotKey("userRoundLenght", current), pendingSetLength);
+            player.set(keys::userRoundLength, pendingSetLength);
             Singleton::getInstance()->setSoloNbGames(pendingSetLength);
             store()->flush();
         }
@@ -254,17 +246,17 @@ void CreateProfileScene::validateProfile(engine::Ref*) {
 void CreateProfileScene::hideConfirmScreen(engine::Ref*) {
     layout::hideOverlay(confirmLayer, rootSprite);
     confirmShown = false;
-    pendingSetLength = store()->getIntegerForKey(slotKey("userRoundLenght", slot()));
+    pendingSetLength = profile().get(keys::userRoundLength);
     showSetLengthButton(pendingSetLength);
 }
 
 void CreateProfileScene::resetGamesNGo(engine::Ref*) {
     disableButtons();
-    const int current = slot();
-    store()->setIntegerForKey(slotKey("userRoundLenght", current), pendingSetLength);
+    const profile::Profile player = profile();
+    player.set(keys::userRoundLength, pendingSetLength);
     Singleton* context = Singleton::getInstance();
     context->setSoloNbGames(pendingSetLength);
-    context->resetCurrentGameData(current, true);
+    context->resetCurrentGameData(player.slot(), true);
     store()->flush();
     goNextScene();
 }
@@ -272,18 +264,18 @@ void CreateProfileScene::resetGamesNGo(engine::Ref*) {
 // ---- leaving ----
 
 void CreateProfileScene::goNextScene() {
-    const int current = slot();
+    const profile::Profile player = profile();
     const std::string& typed = textField->getText();
     if (!typed.empty()) {
-        store()->setStringForKey(slotKey("userName", current), typed);
-        store()->setBoolForKey(slotKey("userDefaultName", current), false);
+        player.set(keys::userName, typed);
+        player.set(keys::userDefaultName, false);
     } else {
-        store()->setStringForKey(slotKey("userName", current), gLocalizedString("playerName"));
-        store()->setBoolForKey(slotKey("userDefaultName", current), true);
+        player.set(keys::userName, gLocalizedString("playerName"));
+        player.set(keys::userDefaultName, true);
     }
-    store()->setBoolForKey(slotKey("profileUsed", current), true);
-    store()->setIntegerForKey(slotKey("userAvatar", current), avatar);
-    store()->setBoolForKey(slotKey("profileCreated", current), true);
+    player.set(keys::profileUsed, true);
+    player.set(keys::userAvatar, avatar);
+    player.set(keys::profileCreated, true);
     store()->flush();
 
     const int lastScene = Singleton::getInstance()->getLastScene();
@@ -297,7 +289,7 @@ void CreateProfileScene::goCancel(engine::Ref*) {
     if (!cancelSlot) return;
     disableButtons();
     textField->detachWithIME();
-    store()->setIntegerForKey("currentPlayer", cancelSlot);
+    profile().set(keys::currentPlayer, cancelSlot);
     store()->flush();
     cancelSlot = 0;
     engine::Director::getInstance()->replaceScene(newSelectProfileScene());

@@ -9,6 +9,7 @@
 // current when the selection opened is current again.
 #include <string>
 
+#include "core/GameScreen.h"
 #include "engine/Node.h"
 #include "profiles/ProfileWidgets.h"
 
@@ -17,7 +18,7 @@ namespace engine {
 class Sprite;
 }
 
-class CreateProfileScene : public engine::Layer, public profiles::NameFieldDelegate {
+class CreateProfileScene : public GameScreen, public profiles::NameFieldDelegate {
   public:
     static engine::Scene* scene();
     // From the profile selection, which `entrySlot` was current on entry to.
@@ -61,7 +62,6 @@ class CreateProfileScene : public engine::Layer, public profiles::NameFieldDeleg
     void showAvatar();
     // The set-length button of `length` at its place, the two others parked.
     void showSetLengthButton(int length);
-    int slot() const;
     void allowCancel(int entrySlot);
     void disableButtons();
 

@@ -14,10 +14,6 @@ namespace {
 constexpr float kTextWidth = 860;
 }  // namespace
 
-std::string slotKey(const char* name, int slot) {
-    return std::string(name) + "_p" + std::to_string(slot);
-}
-
 std::string avatarPicture(int avatar) {
     char name[64];
     std::snprintf(name, sizeof name, "GFX/AVATARS/ct_avatar_%02d.png", avatar);

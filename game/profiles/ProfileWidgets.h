@@ -15,8 +15,6 @@ class Sprite;
 
 namespace profiles {
 
-// "name_p<slot>", the key of a slot's value in the store.
-std::string slotKey(const char* name, int slot);
 // "GFX/AVATARS/ct_avatar_NN.png".
 std::string avatarPicture(int avatar);
 

@@ -17,7 +17,6 @@
 using engine::Vec2;
 using layout::addSprite;
 using profiles::avatarPicture;
-using profiles::slotKey;
 
 // Layout, in the reference frame:
 //   "GFX/COMMON/ct_bg_common.png"                                                       (480, 320)
@@ -43,6 +42,8 @@ using profiles::slotKey;
 //   "ResetProfileSceneText", Thonburi 38.5, grey                                       (480, 280)
 //   yes "GFX/COMMON/bt_oui" (720, 80), no "GFX/COMMON/bt_non" (240, 80)
 namespace {
+
+namespace keys = profile::keys;
 constexpr float kSlotY = 460;
 constexpr float kNameY = 366;
 constexpr float kArrowY = 328;
@@ -53,10 +54,6 @@ constexpr Vec2 kEditAt{480, 74};
 constexpr Vec2 kResetAt{922, 240};
 constexpr Vec2 kMenuAt{52, 586};
 constexpr Vec2 kYesAt{720, 80}, kNoAt{240, 80};
-
-engine::UserDefault* store() {
-    return engine::UserDefault::getInstance();
-}
 
 engine::Label* addText(engine::Node* parent, const std::string& text, float size, const Vec2& at,
                        bool boxed = false) {
@@ -92,7 +89,7 @@ int SelectProfileScene::currentSlot() const {
 }
 
 void SelectProfileScene::makeSelectedSlotCurrent() {
-    store()->setIntegerForKey("currentPlayer", selectedSlot);
+    profile().set(keys::currentPlayer, selectedSlot);
 }
 
 // ---- build ----
@@ -112,7 +109,7 @@ bool SelectProfileScene::init() {
     flare = addSprite(rootSprite, "GFX/PROFILS/ct_flare.png", layout::kParkedPosition);
     arrow = addSprite(rootSprite, "GFX/PROFILS/ct_fleche.png", layout::kParkedPosition);
 
-    entrySlot = store()->getIntegerForKey("currentPlayer");
+    entrySlot = slot();
     selectedSlot = entrySlot;
     resetShown = false;
 
@@ -121,20 +118,19 @@ bool SelectProfileScene::init() {
         engine::menuSelector(&SelectProfileScene::selectPlayer2),
         engine::menuSelector(&SelectProfileScene::selectPlayer3)};
     for (int i = 0; i < profiles::kSlotCount; ++i) {
-        const int slot = i + 1;
+        const profile::Profile player(*store(), i + 1);
         const float x = profiles::kSlotX[i];
         addSprite(rootSprite, "GFX/COMMON/ct_papier_avatar.png", {x, kSlotY});
-        const bool used = store()->getBoolForKey(slotKey("profileUsed", slot));
+        const bool used = player.get(keys::profileUsed);
         engine::Sprite* avatar =
             addSprite(rootSprite,
-                      used ? avatarPicture(store()->getIntegerForKey(slotKey("userAvatar", slot)))
-                           : "GFX/MAIN_MENU/ct_main_avatar.png",
+                      used ? avatarPicture(player.get(keys::userAvatar)) : "GFX/MAIN_MENU/ct_main_avatar.png",
                       {x, kSlotY});
         avatar->setScale(1);
         slotButtons[i] =
             Button::buttonWithImage("GFX/PROFILS/bt_avatar", this, selects[i], false, {x, kSlotY});
         rootSprite->addChild(slotButtons[i]);
-        addText(rootSprite, store()->getStringForKey(slotKey("userName", slot)), 38.5f, {x, kNameY});
+        addText(rootSprite, player.get(keys::userName), 38.5f, {x, kNameY});
     }
     noProfileLine = addLine(rootSprite, kTrainingY);
     noProfileLine->setString(text("SelectProfileSceneInfoNoProfile"));
@@ -182,7 +178,8 @@ void SelectProfileScene::createResetProfileScreen() {
 
 void SelectProfileScene::updateButtons() {
     const int selected = currentSlot();
-    const bool used = store()->getBoolForKey(slotKey("profileUsed", selected));
+    const profile::Profile player(*store(), selected);
+    const bool used = player.get(keys::profileUsed);
     const profiles::SlotButtons shown = profiles::slotButtons(selected, entrySlot, used);
     place(createButton, shown.create, kEditAt);
     place(editButton, shown.edit, kEditAt);
@@ -192,13 +189,11 @@ void SelectProfileScene::updateButtons() {
     noProfileLine->setVisible(!used);
     for (engine::Label* line : {trainingLine, soloLine, duoLine}) line->setVisible(used);
     if (used) {
-        trainingLine->setString(profiles::trainingLine(
-            store()->getIntegerForKey(slotKey("lettre_quick_play_count", selected)),
-            store()->getIntegerForKey(slotKey("chiffre_quick_play_count", selected)), text));
-        soloLine->setString(
-            profiles::soloLine(store()->getIntegerForKey(slotKey("currentAdversaire", selected)), text));
-        duoLine->setString(profiles::duoLine(store()->getBoolForKey(slotKey("currentDuoNewGame", selected)),
-                                             store()->getStringForKey(slotKey("guestName", selected)), text));
+        trainingLine->setString(profiles::trainingLine(player.get(keys::letterPlayCount),
+                                                       player.get(keys::numberPlayCount), text));
+        soloLine->setString(profiles::soloLine(player.get(keys::adversary), text));
+        duoLine->setString(
+            profiles::duoLine(player.get(keys::duoNewGame), player.get(keys::guestName), text));
     }
 
     if (selected >= 1 && selected <= profiles::kSlotCount) {
@@ -224,7 +219,7 @@ void SelectProfileScene::selectPlayer3(engine::Ref*) {
 
 void SelectProfileScene::selectPlayer(int slot) {
     if (leaving) return;
-    const bool used = store()->getBoolForKey(slotKey("profileUsed", slot));
+    const bool used = profile::Profile(*store(), slot).get(keys::profileUsed);
     switch (profiles::slotTapAction(slot, entrySlot, currentSlot(), used)) {
         case profiles::SlotTap::Edit:
             goToEditProfile();
@@ -252,7 +247,7 @@ void SelectProfileScene::chooseProfile(engine::Ref*) {
     Singleton* context = Singleton::getInstance();
     context->loadPool(1);
     context->loadPool(2);
-    context->setSoloNbGames(store()->getIntegerForKey(slotKey("userRoundLenght", currentSlot())));
+    context->setSoloNbGames(profile::Profile(*store(), currentSlot()).get(keys::userRoundLength));
     goToMainMenu();
 }
 
@@ -314,14 +309,14 @@ void SelectProfileScene::resetProfile(engine::Ref*) {
     if (leaving) return;
     disableButtons();
     // Everything of the profile back to its start, but who the player is.
-    const int slot = currentSlot();
-    const std::string name = store()->getStringForKey(slotKey("userName", slot));
-    const bool defaultName = store()->getBoolForKey(slotKey("userDefaultName", slot));
-    const int avatar = store()->getIntegerForKey(slotKey("userAvatar", slot));
-    Singleton::getInstance()->initUserProfile(slot);
-    store()->setStringForKey(slotKey("userName", slot), name);
-    store()->setBoolForKey(slotKey("userDefaultName", slot), defaultName);
-    store()->setIntegerForKey(slotKey("userAvatar", slot), avatar);
+    const profile::Profile player(*store(), currentSlot());
+    const std::string name = player.get(keys::userName);
+    const bool defaultName = player.get(keys::userDefaultName);
+    const int avatar = player.get(keys::userAvatar);
+    Singleton::getInstance()->initUserProfile(player.slot());
+    player.set(keys::userName, name);
+    player.set(keys::userDefaultName, defaultName);
+    player.set(keys::userAvatar, avatar);
     store()->flush();
     openProfileCreation();
 }

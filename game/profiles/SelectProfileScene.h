@@ -7,6 +7,7 @@
 // cleared, its name and avatar stay. The selected slot becomes current only
 // when it is chosen or a profile is created in it: leaving in any other way
 // (the menu button, the back key, closing the game) keeps the entry slot.
+#include "core/GameScreen.h"
 #include "engine/Node.h"
 
 class Button;
@@ -15,7 +16,7 @@ class Label;
 class Sprite;
 }  // namespace engine
 
-class SelectProfileScene : public engine::Layer {
+class SelectProfileScene : public GameScreen {
   public:
     static engine::Scene* scene();
     bool init() override;

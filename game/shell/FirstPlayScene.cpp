@@ -9,7 +9,6 @@
 #include "core/Singleton.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 
 namespace {
 
@@ -38,20 +37,20 @@ enum class Next { Numbers, Letters, Help, DuoConnect, MainMenu };
 struct Route {
     int playMode;
     const Tutorial* tutorial;
-    const char* flag;  // the profile's seen flag written after the last page
+    const profile::BoolKey* flag;  // the profile's seen flag written after the last page
     Next next;
 };
 constexpr Route kRoutes[] = {
-    {kPlayModeTrainingNumbers, &kNumbers, "firstPlayChiffreSeen_p%i", Next::Numbers},
-    {kPlayModeSoloNumbers, &kNumbers, "firstPlayChiffreSeen_p%i", Next::Numbers},
-    {kPlayModeDuoNumbers, &kNumbers, "firstPlayChiffreSeen_p%i", Next::Numbers},
-    {kPlayModeHelpNumbersTutorial, &kNumbers, "firstPlayChiffreSeen_p%i", Next::Help},
-    {kPlayModeTrainingLetters, &kLetters, "firstPlayLetterSeen_p%i", Next::Letters},
-    {kPlayModeSoloLetters, &kLetters, "firstPlayLetterSeen_p%i", Next::Letters},
-    {kPlayModeDuoLetters, &kLetters, "firstPlayLetterSeen_p%i", Next::Letters},
-    {kPlayModeHelpLettersTutorial, &kLetters, "firstPlayLetterSeen_p%i", Next::Help},
-    {kPlayModeFirstDuoTutorial, &kDuoConnected, "firstPlayDuoSeen_p%i", Next::DuoConnect},
-    {kPlayModeHelpDuoTutorial, &kDuo, "firstPlayDuoSeen_p%i", Next::Help},
+    {kPlayModeTrainingNumbers, &kNumbers, &profile::keys::firstPlayChiffreSeen, Next::Numbers},
+    {kPlayModeSoloNumbers, &kNumbers, &profile::keys::firstPlayChiffreSeen, Next::Numbers},
+    {kPlayModeDuoNumbers, &kNumbers, &profile::keys::firstPlayChiffreSeen, Next::Numbers},
+    {kPlayModeHelpNumbersTutorial, &kNumbers, &profile::keys::firstPlayChiffreSeen, Next::Help},
+    {kPlayModeTrainingLetters, &kLetters, &profile::keys::firstPlayLetterSeen, Next::Letters},
+    {kPlayModeSoloLetters, &kLetters, &profile::keys::firstPlayLetterSeen, Next::Letters},
+    {kPlayModeDuoLetters, &kLetters, &profile::keys::firstPlayLetterSeen, Next::Letters},
+    {kPlayModeHelpLettersTutorial, &kLetters, &profile::keys::firstPlayLetterSeen, Next::Help},
+    {kPlayModeFirstDuoTutorial, &kDuoConnected, &profile::keys::firstPlayDuoSeen, Next::DuoConnect},
+    {kPlayModeHelpDuoTutorial, &kDuo, &profile::keys::firstPlayDuoSeen, Next::Help},
 };
 // Any other playMode (none opens the tutorial): the numbers pages, then the main menu.
 constexpr Route kFallback{0, &kNumbers, nullptr, Next::MainMenu};
@@ -146,10 +145,7 @@ void FirstPlayScene::goNextScene() {
     if (leaving_) return;
     leaving_ = true;
     const Route& route = currentRoute();
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    if (route.flag)
-        store->setBoolForKey(achievements::fillKey(route.flag, {store->getIntegerForKey("currentPlayer")}),
-                             true);
+    if (route.flag) profile().set(*route.flag, true);
     engine::Director::getInstance()->replaceScene(sceneFor(route.next));
-    store->flush();
+    store()->flush();
 }

@@ -5,13 +5,14 @@
 // turns the page, and after the last page the profile's seen flag is written
 // and the next screen opens. With a keyboard a line under the numbers and
 // letters pages names their keys.
+#include "core/GameScreen.h"
 #include "engine/Node.h"
 
 namespace engine {
 class Sprite;
 }
 
-class FirstPlayScene : public engine::Layer {
+class FirstPlayScene : public GameScreen {
   public:
     static engine::Scene* scene();
     bool init() override;

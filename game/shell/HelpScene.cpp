@@ -15,7 +15,6 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
-#include "engine/UserDefault.h"
 #include "match/FeedbackRules.h"
 
 using engine::Vec2;
@@ -105,10 +104,6 @@ Vec2 dotAt(int page) {
     return Vec2(kFirstDotX + kDotStep * static_cast<float>(page - 1), kDotY);
 }
 
-engine::UserDefault* store() {
-    return engine::UserDefault::getInstance();
-}
-
 }  // namespace
 
 engine::Scene* HelpScene::scene() {
@@ -177,7 +172,7 @@ void HelpScene::buildMainPage() {
                                              engine::menuSelector(&HelpScene::soundOff), false, kSoundAt);
     root_->addChild(soundOffButton_);
     root_->addChild(soundOnButton_);
-    const bool on = store()->getBoolForKey("SoundOn");
+    const bool on = profile().get(profile::keys::soundOn);
     soundOnButton_->setIsVisible(on);
     soundOffButton_->setIsVisible(!on);
 
@@ -323,7 +318,7 @@ void HelpScene::soundOff(engine::Ref*) {
     engine::Audio* audio = engine::Audio::getInstance();
     audio->setBackgroundMusicVolume(0);
     audio->setEffectsVolume(0);
-    store()->setBoolForKey("SoundOn", false);
+    profile().set(profile::keys::soundOn, false);
     store()->flush();
 }
 
@@ -333,7 +328,7 @@ void HelpScene::soundOn(engine::Ref*) {
     engine::Audio* audio = engine::Audio::getInstance();
     audio->setBackgroundMusicVolume(1);
     audio->setEffectsVolume(1);
-    store()->setBoolForKey("SoundOn", true);
+    profile().set(profile::keys::soundOn, true);
     store()->flush();
 }
 

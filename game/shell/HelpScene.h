@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "core/GameScreen.h"
 #include "engine/Node.h"
 
 class Button;
@@ -15,7 +16,7 @@ class Label;
 class Sprite;
 }  // namespace engine
 
-class HelpScene : public engine::Layer {
+class HelpScene : public GameScreen {
   public:
     enum Section { kNumbers, kLetters, kSolo, kDuo, kCredits, kSectionCount };
     // The main page is showing.

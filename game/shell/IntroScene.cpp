@@ -5,7 +5,6 @@
 #include "core/Singleton.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 #include "profiles/CreateProfileScene.h"
 #include "shell/WelcomeScene.h"
 
@@ -43,11 +42,10 @@ void IntroScene::pressNextBT(engine::Ref*) {
 
 void IntroScene::goNextScene() {
     disableNextButton();
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    const std::string slot = std::to_string(store->getIntegerForKey("currentPlayer"));
-    store->setBoolForKey("firstBootSeen_p" + slot, true);
-    store->flush();
-    const bool created = store->getBoolForKey("profileCreated_p" + slot);
+    const profile::Profile player = profile();
+    player.set(profile::keys::firstBootSeen, true);
+    store()->flush();
+    const bool created = player.get(profile::keys::profileCreated);
     engine::Director::getInstance()->replaceScene(created ? WelcomeScene::scene()
                                                           : CreateProfileScene::scene());
 }

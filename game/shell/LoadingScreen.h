@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "core/GameScreen.h"
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 
@@ -13,7 +14,7 @@ namespace engine {
 class Sprite;
 }
 
-class LoadingScreen : public engine::Layer {
+class LoadingScreen : public GameScreen {
   public:
     using engine::Layer::init;
 

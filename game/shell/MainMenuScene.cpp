@@ -6,7 +6,6 @@
 #include "bridge/AchievementInterface.h"
 #include "bridge/AnalyticsInterface.h"
 #include "bridge/MultipeerConnectivityInterface.h"
-#include "core/Achievements.h"
 #include "core/Button.h"
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
@@ -22,7 +21,6 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
-#include "engine/UserDefault.h"
 
 using engine::Vec2;
 
@@ -75,14 +73,6 @@ Singleton* game() {
     return Singleton::getInstance();
 }
 
-engine::UserDefault* store() {
-    return engine::UserDefault::getInstance();
-}
-
-std::string slotKey(const char* pattern) {
-    return achievements::fillKey(pattern, {store()->getIntegerForKey("currentPlayer")});
-}
-
 std::string twoDigits(int n) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02d", n);
@@ -124,7 +114,7 @@ bool MainMenuScene::init() {
     root_->addChild(title_);
 
     engine::Sprite* avatar = engine::Sprite::create(
-        "GFX/AVATARS/ct_avatar_" + twoDigits(store()->getIntegerForKey(slotKey("userAvatar_p%i"))) + ".png");
+        "GFX/AVATARS/ct_avatar_" + twoDigits(profile().get(profile::keys::userAvatar)) + ".png");
     avatar->setPosition(kAvatarAt);
     root_->addChild(avatar);
     profileButton_ =
@@ -132,8 +122,7 @@ bool MainMenuScene::init() {
                                 engine::menuSelector(&MainMenuScene::goToProgressionScene), false, kAvatarAt);
     root_->addChild(profileButton_);
     markUnbuilt(profileButton_, kProgressBuilt);
-    engine::Label* name =
-        engine::Label::create(store()->getStringForKey(slotKey("userName_p%i")), layout::kFont, 42);
+    engine::Label* name = engine::Label::create(profile().get(profile::keys::userName), layout::kFont, 42);
     name->setColor(engine::Color3B(255, 255, 255));
     name->setAnchorPoint(Vec2(0, 0.5f));
     name->setPosition(kNameAt);
@@ -170,7 +159,7 @@ bool MainMenuScene::init() {
     const daily::Store days(*store());
     dailyMark_ = engine::Sprite::create("GFX/MAIN_MENU/ct_defi_mark.png");
     dailyMark_->setPosition(kDailyMarkAt);
-    dailyMark_->setVisible(!days.hasPlayed(store()->getIntegerForKey("currentPlayer"), DailyScene::today()));
+    dailyMark_->setVisible(!days.hasPlayed(slot(), DailyScene::today()));
     root_->addChild(dailyMark_, 2);
 
     if (AchievementInterface::sharedAchievements()->achievementsAvailable()) {
@@ -211,12 +200,13 @@ void MainMenuScene::prepareTips() {
     Singleton* g = game();
     engine::Random::srand(static_cast<unsigned>(engine::Random::time()));
     const int first = 8 + engine::Random::rand() % 3;
-    store()->setStringForKey("tips1word", g->getAnagrammeFromDictionary(first));
-    store()->setIntegerForKey("tips1length", first);
+    const profile::Profile device = profile();
+    device.set(profile::keys::tips1word, g->getAnagrammeFromDictionary(first));
+    device.set(profile::keys::tips1length, first);
     int second = first;
     while (second == first) second = 8 + engine::Random::rand() % 3;
-    store()->setStringForKey("tips2word", g->getAnagrammeFromDictionary(second));
-    store()->setIntegerForKey("tips2length", second);
+    device.set(profile::keys::tips2word, g->getAnagrammeFromDictionary(second));
+    device.set(profile::keys::tips2length, second);
 }
 
 void MainMenuScene::startEntrance() {

@@ -3,6 +3,7 @@
 // five options (share, statistics, rewards, profiles, help), with an exit
 // panel on the back key. Coming from the welcome screen it also prepares the
 // two anagram tips the tips screen shows at the next start.
+#include "core/GameScreen.h"
 #include "engine/Node.h"
 
 class Button;
@@ -10,7 +11,7 @@ namespace engine {
 class Sprite;
 }
 
-class MainMenuScene : public engine::Layer {
+class MainMenuScene : public GameScreen {
   public:
     static engine::Scene* scene();
     bool init() override;

@@ -9,7 +9,6 @@
 #include "engine/Label.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 #include "profiles/CreateProfileScene.h"
 #include "shell/StartupRules.h"
 #include "shell/WelcomeScene.h"
@@ -69,8 +68,7 @@ bool TipsScene::init() {
     lowerWordLabel->setPosition(536, 266);
     root->addChild(lowerWordLabel);
 
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    showTip(store->getIntegerForKey("tips1length"), store->getStringForKey("tips1word"));
+    showTip(profile().get(profile::keys::tips1length), profile().get(profile::keys::tips1word));
     tipShown = 1;
     Singleton::getInstance()->setLastScene(kSceneTips);
 
@@ -114,17 +112,14 @@ void TipsScene::pressNextBT(engine::Ref*) {
 
 void TipsScene::showSecondTip() {
     hideNextButton();
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    showTip(store->getIntegerForKey("tips2length"), store->getStringForKey("tips2word"));
+    showTip(profile().get(profile::keys::tips2length), profile().get(profile::keys::tips2word));
     tipShown = 2;
     runAfterATenth([this] { loadSecondDictionaries(); });
 }
 
 void TipsScene::goNextScene() {
     disableNextButton();
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    const bool created =
-        store->getBoolForKey("profileCreated_p" + std::to_string(store->getIntegerForKey("currentPlayer")));
+    const bool created = profile().get(profile::keys::profileCreated);
     engine::Director::getInstance()->replaceScene(created ? WelcomeScene::scene()
                                                           : CreateProfileScene::scene());
 }

@@ -6,7 +6,6 @@
 #include "core/Singleton.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 #include "shell/StartupRules.h"
 
 // Layout, in the reference frame:
@@ -19,12 +18,10 @@
 //   both Thonburi 38.5, grey
 //   hourglass, then next button                                          (908, 52)
 namespace {
+namespace keys = profile::keys;
+
 constexpr engine::Color3B kTitleColour{102, 102, 102};
 constexpr float kTextWidth = 860;
-
-std::string slotKey(const char* name, int slot) {
-    return std::string(name) + "_p" + std::to_string(slot);
-}
 
 std::string bigAvatarPicture(int avatar) {
     char name[64];
@@ -42,14 +39,13 @@ engine::Scene* WelcomeScene::scene() {
 bool WelcomeScene::init() {
     if (!initLoadingScreen()) return false;
     setName("WelcomeScene");
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    const int slot = store->getIntegerForKey("currentPlayer");
+    const profile::Profile player = profile();
 
     layout::addSprite(root, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
     // The panel, 496 high at 342: its bottom corners over the next button.
     layout::addSprite(root, "GFX/COMMON/ct_overlay_high.png", {480, 342});
 
-    const std::string name = store->getStringForKey(slotKey("userName", slot));
+    const std::string name = player.get(keys::userName);
     engine::Label* title = engine::Label::create(
         startup::fillFormat(gLocalizedString("WelcomeSceneTitle"), name), layout::kFont, 49);
     title->setColor(kTitleColour);
@@ -57,20 +53,20 @@ bool WelcomeScene::init() {
     root->addChild(title);
 
     // A profile not created yet has no avatar: it shows the first, as the profile screen would.
-    const int avatar = store->getIntegerForKey(slotKey("userAvatar", slot));
+    const int avatar = player.get(keys::userAvatar);
     engine::Sprite* avatarSprite = engine::Sprite::create(bigAvatarPicture(avatar == 0 ? 1 : avatar));
     avatarSprite->setPosition(480, 374);
     root->addChild(avatarSprite);
 
     engine::Label* status;
-    if (!store->getBoolForKey(slotKey("firstWelcomeSeen", slot))) {
-        store->setBoolForKey(slotKey("firstWelcomeSeen", slot), true);
-        store->flush();
+    if (!player.get(keys::firstWelcomeSeen)) {
+        player.set(keys::firstWelcomeSeen, true);
+        store()->flush();
         status = engine::Label::create(gLocalizedString("WelcomeSceneFirstText"), layout::kFont, 38.5f,
                                        engine::Size(kTextWidth, 0), engine::TextHAlign::Center);
         status->setPosition(480, 198);
     } else {
-        status = engine::Label::create(statusLine(slot), layout::kFont, 38.5f);
+        status = engine::Label::create(statusLine(player.slot()), layout::kFont, 38.5f);
         status->setPosition(480, 198);  // centred under the centred title
     }
     status->setColor(layout::kGrey);
@@ -82,24 +78,21 @@ bool WelcomeScene::init() {
 }
 
 std::string WelcomeScene::statusLine(int slot) {
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    const int adversary = store->getIntegerForKey(slotKey("currentAdversaire", slot));
-    switch (startup::welcomeStatus(adversary, store->getBoolForKey(slotKey("currentDuoNewGame", slot)))) {
+    const profile::Profile player(*store(), slot);
+    const int adversary = player.get(keys::adversary);
+    switch (startup::welcomeStatus(adversary, player.get(keys::duoNewGame))) {
         case startup::WelcomeStatus::TrainingCount:
-            return startup::fillFormat(
-                gLocalizedString("PrifileTotalTrainingCount"),
-                store->getIntegerForKey(slotKey("lettre_quick_play_count", slot)) +
-                    store->getIntegerForKey(slotKey("chiffre_quick_play_count", slot)));
+            return startup::fillFormat(gLocalizedString("PrifileTotalTrainingCount"),
+                                       player.get(keys::letterPlayCount) + player.get(keys::numberPlayCount));
         case startup::WelcomeStatus::DuoAgainst:
-            return startup::fillFormat(gLocalizedString("PrifileDuoAgainst"),
-                                       store->getStringForKey(slotKey("guestName", slot)));
+            return startup::fillFormat(gLocalizedString("PrifileDuoAgainst"), player.get(keys::guestName));
         case startup::WelcomeStatus::SoloAgainst:
             break;
     }
     const int shown = startup::welcomeAdversary(adversary);
     if (shown != adversary) {
-        store->setIntegerForKey(slotKey("currentAdversaire", slot), shown);
-        store->flush();
+        player.set(keys::adversary, shown);
+        store()->flush();
     }
     return startup::fillFormat(gLocalizedString("PrifileSoloAgainst"),
                                gLocalizedString(startup::adversaryNameKey(shown)));

@@ -1,5 +1,6 @@
 #include "solo/DifficultyRule.h"
 
+#include "core/Profile.h"
 #include "solo/DifficultyCodes.h"
 
 namespace difficulty {
@@ -76,13 +77,14 @@ char outcomeOf(int result) {
 }
 
 std::string storeKey(RoundKind kind, int slot) {
-    return std::string(kind == RoundKind::Numbers ? "difficulty_numbers_p" : "difficulty_letters_p") +
-           std::to_string(slot);
+    return profile::slotted(
+        kind == RoundKind::Numbers ? profile::keys::numbersDifficulty : profile::keys::lettersDifficulty,
+        slot);
 }
 
 namespace {
 int currentSlot(const engine::UserDefault& store) {
-    return store.getIntegerForKey("currentPlayer");
+    return profile::currentSlot(store);
 }
 }  // namespace
 

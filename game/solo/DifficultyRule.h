@@ -67,7 +67,7 @@ char outcomeOf(int result);
 std::string storeKey(RoundKind kind, int slot);
 
 // The service over the profile store, fed by the bridge's calls. The state of
-// the profile in the store's "currentPlayer" slot is read and written at each
+// the profile in use (the store's current slot) is read and written at each
 // report; the answer of askBLUDiff is computed at once.
 class LocalDifficulty {
   public:

@@ -79,14 +79,6 @@ constexpr float kLegendPictureX = 70, kLegendTextX = 104, kLegendTopY = 592, kLe
 constexpr float kLegendPictureScale = 0.6f, kLegendTextSize = 24;
 constexpr float kBobTime = 0.7f;
 
-engine::UserDefault* store() {
-    return engine::UserDefault::getInstance();
-}
-
-int slot() {
-    return store()->getIntegerForKey("currentPlayer");
-}
-
 }  // namespace
 
 engine::Scene* ProgressScene::scene() {
@@ -120,9 +112,8 @@ void ProgressScene::displayMedalsnLock() {
             addSprite(root_, medal, kMedalAt[i]);
 
     // Drawn after the medals, so that it stands over the medal where both places coincide.
-    avatar_ = addSprite(
-        root_, campaign::playerAvatarPicture(s->getIntegerForKey(match::slotKey("userAvatar_p%i", slot()))),
-        kAvatarAt[frontier]);
+    avatar_ = addSprite(root_, campaign::playerAvatarPicture(profile().get(profile::keys::userAvatar)),
+                        kAvatarAt[frontier]);
     avatar_->setScale(kAvatarScale);
     avatar_->runAction(engine::RepeatForever::create(engine::Sequence::create(
         {engine::MoveBy::create(kBobTime, kBob), engine::MoveBy::create(kBobTime, {-kBob.x, -kBob.y})})));

@@ -4,6 +4,7 @@
 // highest open match, a padlock on every adversary further along. Opened from
 // the level select or the main menu, it goes back to the one it came from and
 // only reads the profile store.
+#include "core/GameScreen.h"
 #include "engine/Node.h"
 
 class Button;
@@ -11,7 +12,7 @@ namespace engine {
 class Sprite;
 }
 
-class ProgressScene : public engine::Layer {
+class ProgressScene : public GameScreen {
   public:
     static engine::Scene* scene();
     // The node holding the legend (the medal, the check mark and the padlock explained).

@@ -23,6 +23,8 @@ using layout::addSprite;
 
 namespace {
 
+namespace keys = profile::keys;
+
 // ---- layout (960 x 640 reference frame) ----
 
 constexpr engine::Color3B kPanelGrey{140, 140, 140};
@@ -91,18 +93,6 @@ constexpr float kSwipeDistance = 20;
 
 Singleton* game() {
     return Singleton::getInstance();
-}
-
-engine::UserDefault* store() {
-    return engine::UserDefault::getInstance();
-}
-
-int slot() {
-    return store()->getIntegerForKey("currentPlayer");
-}
-
-std::string key(const char* pattern) {
-    return match::slotKey(pattern, slot());
 }
 
 std::string adversaryName(int adversary) {
@@ -256,13 +246,13 @@ void SoloScene::showLevelStatus(float) {
         addStatusLabel(gLocalizedString("SoloSceneLVLLocked"), kOrange, kStatusAt);
         return;
     }
-    if (s->getIntegerForKey(key("currentSoloLevel_p%i")) == level_) {
+    if (profile().get(keys::soloLevel) == level_) {
         restartButton_->setIsVisible(true);
         resumeButton_->setIsVisible(true);
         addStatusLabel(gLocalizedString("SoloSceneLVLStarted"), kPanelGrey, kStartedAt);
-        addStatusLabel(formatText(gLocalizedString("SoloSceneLVLRound"),
-                                  {s->getIntegerForKey(key("currentSoloRound_p%i")) + 1}),
-                       kPanelGrey, kSetAt);
+        addStatusLabel(
+            formatText(gLocalizedString("SoloSceneLVLRound"), {profile().get(keys::soloRound) + 1}),
+            kPanelGrey, kSetAt);
     } else {
         playButton_->setIsVisible(true);
         if (challenge_ == 0) {
@@ -377,24 +367,25 @@ void SoloScene::touchEnded(engine::Touch* touch) {
 void SoloScene::playMatch(engine::Ref*) {
     if (leaving_) return;
     engine::UserDefault* s = store();
-    const int current = s->getIntegerForKey(key("currentSoloLevel_p%i"));
+    const profile::Profile player = profile();
+    const int current = player.get(keys::soloLevel);
     if (current != -1 && current != level_) {
         showConfirmNew();
         return;
     }
     disableButtons();
     engine::UserDefault::FlushGroup oneWrite(*s);  // the match set up whole, or not at all
-    s->setIntegerForKey(key("currentSoloLevel_p%i"), level_);
-    if (s->getBoolForKey(key("currentSoloNewGame_p%i"))) {
+    player.set(keys::soloLevel, level_);
+    if (player.get(keys::soloNewGame)) {
         if (challenge_ != 0) {
-            s->setIntegerForKey(key("currentSoloChallenge_p%i"), challenge_);
-            s->setIntegerForKey(key("currentSoloChallengePos_p%i"), 0);
-            s->setIntegerForKey(key("currentAdversaire_p%i"), campaign::rosterAdversary(challenge_, 0));
+            player.set(keys::soloChallenge, challenge_);
+            player.set(keys::soloChallengePos, 0);
+            player.set(keys::adversary, campaign::rosterAdversary(challenge_, 0));
         } else {
-            s->setIntegerForKey(key("currentAdversaire_p%i"), adversaryIndex_ + 1);
+            player.set(keys::adversary, adversaryIndex_ + 1);
             s->flush();
         }
-        s->setBoolForKey(key("currentSoloNewGame_p%i"), false);
+        player.set(keys::soloNewGame, false);
         game()->initPool(1);
         game()->savePool(1);
     }
@@ -413,7 +404,7 @@ void SoloScene::createConfirmNew() {
              kConfirmTitleAt);
     // The adversary of the match in progress (none yet when nothing is in progress: the question is never
     // asked).
-    const int adversary = store()->getIntegerForKey(key("currentAdversaire_p%i"));
+    const int adversary = profile().get(keys::adversary);
     const std::string name = adversary >= 1 ? adversaryName(adversary) : std::string();
     engine::Label* question =
         engine::Label::create(formatText(gLocalizedString("SoloLooseProgressText"), {name}), layout::kFont,

@@ -6,6 +6,7 @@
 // profile: starting another level asks before deleting the one in progress.
 #include <array>
 
+#include "core/GameScreen.h"
 #include "engine/Node.h"
 
 class Button;
@@ -14,7 +15,7 @@ class Label;
 class Sprite;
 }  // namespace engine
 
-class SoloScene : public engine::Layer {
+class SoloScene : public GameScreen {
   public:
     static engine::Scene* scene();
     bool init() override;

@@ -8,7 +8,6 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 #include "match/FeedbackRules.h"
 #include "stats/AchievementBook.h"
 #include "stats/RewardScene.h"
@@ -81,11 +80,9 @@ std::string AchievementsScene::titleOf(const std::string& id) {
 
 bool AchievementsScene::init() {
     if (!initList("AchievementsSceneTitle", kLimits)) return false;
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    const int slot = store->getIntegerForKey("currentPlayer");
     float y = kFirstLineY;
     for (const std::string& id : achievementbook::identifiers()) {
-        const std::string day = achievementbook::unlockedOn(*store, slot, id);
+        const std::string day = achievementbook::unlockedOn(*store(), slot(), id);
         const bool unlocked = !day.empty();
         engine::Label* title = textLine(titleOf(id), kTitleSize, layout::kGrey, y + kTitleRise);
         engine::Label* state =

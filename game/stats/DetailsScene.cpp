@@ -4,7 +4,6 @@
 #include <string>
 
 #include "bridge/MultipeerConnectivityInterface.h"
-#include "core/Achievements.h"
 #include "core/Button.h"
 #include "core/FrenchText.h"
 #include "core/Layout.h"
@@ -14,7 +13,6 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 #include "match/FeedbackRules.h"
 
 using engine::Vec2;
@@ -125,9 +123,7 @@ void DetailsScene::buildBestCalculation() {
 
 void DetailsScene::buildAdversaryCalculation() {
     Singleton* g = game();
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    const int slot = store->getIntegerForKey("currentPlayer");
-    const int adversary = store->getIntegerForKey(achievements::fillKey("currentAdversaire_p%i", {slot}));
+    const int adversary = profile().get(profile::keys::adversary);
     const std::string name = gLocalizedString("AdversaireName" + formatText("%02d", {adversary}));
 
     addSprite(root_, kNumbersBackground, layout::kReferenceCenter);

@@ -4,6 +4,7 @@
 // mode 1), the longest words five to a page (mode 2), or the computer
 // opponent's calculation (mode 3). Closing it rebuilds the feedback screen,
 // without its animation since this screen records itself as the last one.
+#include "core/GameScreen.h"
 #include "engine/Node.h"
 
 class Button;
@@ -12,7 +13,7 @@ class Label;
 class Sprite;
 }  // namespace engine
 
-class DetailsScene : public engine::Layer {
+class DetailsScene : public GameScreen {
   public:
     static engine::Scene* scene();
     bool init() override;

@@ -1,10 +1,13 @@
 #include "stats/RewardRules.h"
 
 #include "core/Achievements.h"
+#include "core/ProfileKeys.h"
 
 namespace rewards {
 
 namespace {
+
+namespace keys = profile::keys;
 
 // ---- the training medals, in list order ----
 
@@ -15,25 +18,21 @@ struct TrainingReward {
 };
 
 constexpr TrainingReward kLettersRewards[9] = {
-    {"lettre_quick_got_8_under60_p%i", "RewardsTrainLettresM8in60", "GFX/RECOMPENSES/ct_medal_8l_bronze.png"},
-    {"lettre_quick_got_8_under30_p%i", "RewardsTrainLettresM8in30", "GFX/RECOMPENSES/ct_medal_8l_argent.png"},
-    {"lettre_quick_got_8_under15_p%i", "RewardsTrainLettresM8in15", "GFX/RECOMPENSES/ct_medal_8l_or.png"},
-    {"lettre_quick_got_9_under60_p%i", "RewardsTrainLettresM9in60", "GFX/RECOMPENSES/ct_medal_9l_bronze.png"},
-    {"lettre_quick_got_9_under30_p%i", "RewardsTrainLettresM9in30", "GFX/RECOMPENSES/ct_medal_9l_argent.png"},
-    {"lettre_quick_got_9_under15_p%i", "RewardsTrainLettresM9in15", "GFX/RECOMPENSES/ct_medal_9l_or.png"},
-    {"lettre_quick_got_10_under60_p%i", "RewardsTrainLettresM10in60",
-     "GFX/RECOMPENSES/ct_medal_10l_bronze.png"},
-    {"lettre_quick_got_10_under30_p%i", "RewardsTrainLettresM10in30",
-     "GFX/RECOMPENSES/ct_medal_10l_argent.png"},
-    {"lettre_quick_got_10_under15_p%i", "RewardsTrainLettresM10in15", "GFX/RECOMPENSES/ct_medal_10l_or.png"},
+    {keys::letters8Under60.pattern, "RewardsTrainLettresM8in60", "GFX/RECOMPENSES/ct_medal_8l_bronze.png"},
+    {keys::letters8Under30.pattern, "RewardsTrainLettresM8in30", "GFX/RECOMPENSES/ct_medal_8l_argent.png"},
+    {keys::letters8Under15.pattern, "RewardsTrainLettresM8in15", "GFX/RECOMPENSES/ct_medal_8l_or.png"},
+    {keys::letters9Under60.pattern, "RewardsTrainLettresM9in60", "GFX/RECOMPENSES/ct_medal_9l_bronze.png"},
+    {keys::letters9Under30.pattern, "RewardsTrainLettresM9in30", "GFX/RECOMPENSES/ct_medal_9l_argent.png"},
+    {keys::letters9Under15.pattern, "RewardsTrainLettresM9in15", "GFX/RECOMPENSES/ct_medal_9l_or.png"},
+    {keys::letters10Under60.pattern, "RewardsTrainLettresM10in60", "GFX/RECOMPENSES/ct_medal_10l_bronze.png"},
+    {keys::letters10Under30.pattern, "RewardsTrainLettresM10in30", "GFX/RECOMPENSES/ct_medal_10l_argent.png"},
+    {keys::letters10Under15.pattern, "RewardsTrainLettresM10in15", "GFX/RECOMPENSES/ct_medal_10l_or.png"},
 };
 
 constexpr TrainingReward kNumbersRewards[3] = {
-    {"chiffres_quick_lceb_under90_p%i", "RewardsTrainChiffresLCEBin90",
-     "GFX/RECOMPENSES/ct_medal_cb_bronze.png"},
-    {"chiffres_quick_lceb_under45_p%i", "RewardsTrainChiffresLCEBin45",
-     "GFX/RECOMPENSES/ct_medal_cb_argent.png"},
-    {"chiffres_quick_lceb_under25_p%i", "RewardsTrainChiffresLCEBin25", "GFX/RECOMPENSES/ct_medal_cb_or.png"},
+    {keys::exactUnder90.pattern, "RewardsTrainChiffresLCEBin90", "GFX/RECOMPENSES/ct_medal_cb_bronze.png"},
+    {keys::exactUnder45.pattern, "RewardsTrainChiffresLCEBin45", "GFX/RECOMPENSES/ct_medal_cb_argent.png"},
+    {keys::exactUnder25.pattern, "RewardsTrainChiffresLCEBin25", "GFX/RECOMPENSES/ct_medal_cb_or.png"},
 };
 
 // ---- the solo rewards ----
@@ -108,7 +107,7 @@ std::vector<RewardLine> rewardLines(const engine::UserDefault& store, int slot) 
 
     lines.push_back(title("RewardsSoloChallengeTitle", kChallengeTitleY));
     for (int c = 1; c <= kChallenges; ++c) {
-        const int cup = store.getIntegerForKey(achievements::fillKey("cup_ch%i_p%i", {c, slot}));
+        const int cup = store.getIntegerForKey(achievements::fillKey(keys::challengeCup.pattern, {c, slot}));
         for (int level = 1; level <= 4; ++level) {
             const int m = 4 * (c - 1) + (level - 1);
             const std::string key = "RewardsSoloCH" + std::to_string(c) + "WonCupLvl" + std::to_string(level);

@@ -3,13 +3,11 @@
 #include <string>
 
 #include "bridge/AchievementInterface.h"
-#include "core/Achievements.h"
 #include "core/Button.h"
 #include "core/Layout.h"
 #include "core/Singleton.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 #include "match/FeedbackRules.h"
 
 using engine::Vec2;
@@ -60,20 +58,17 @@ bool RewardScene::init() {
 }
 
 void RewardScene::creatRewardArray() {
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    const int slot = store->getIntegerForKey("currentPlayer");
-    const std::vector<rewards::RewardLine> lines = rewards::rewardLines(*store, slot);
+    const profile::Profile player = profile();
+    const std::vector<rewards::RewardLine> lines = rewards::rewardLines(*store(), player.slot());
     for (size_t i = 0; i < lines.size() && i < labels_.size(); ++i) {
         const rewards::RewardLine& line = lines[i];
         engine::Label* label = nullptr;
         switch (line.kind) {
             case rewards::LineKind::Header:
                 // The player's name only fills the text's format.
-                label = engine::Label::create(
-                    feedback::formatText(
-                        gLocalizedString(line.textKey),
-                        {store->getStringForKey(achievements::fillKey("userName_p%i", {slot}))}),
-                    layout::kBoldFont, kBoldSize);
+                label = engine::Label::create(feedback::formatText(gLocalizedString(line.textKey),
+                                                                   {player.get(profile::keys::userName)}),
+                                              layout::kBoldFont, kBoldSize);
                 label->setPosition(Vec2(kHeaderX, line.y));
                 break;
             case rewards::LineKind::Title:

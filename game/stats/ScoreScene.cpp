@@ -7,7 +7,6 @@
 #include "engine/Label.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 
 using engine::Vec2;
 
@@ -46,9 +45,8 @@ bool ScoreScene::init() {
 }
 
 void ScoreScene::creatStatLabelArray() {
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    const auto texts = stats::statTexts(*store, store->getIntegerForKey("currentPlayer"), gLocalizedString,
-                                        daily::parisDay(engine::Random::time()));
+    const auto texts =
+        stats::statTexts(*store(), slot(), gLocalizedString, daily::parisDay(engine::Random::time()));
     for (int i = 0; i < stats::kLineCount; ++i) {
         const stats::StatLine& line = stats::kLines[static_cast<size_t>(i)];
         const bool bold = line.style != stats::LineStyle::Count;

@@ -6,6 +6,7 @@
 // last; the scrolling, the leaving and the back key are the same for both.
 #include <vector>
 
+#include "core/GameScreen.h"
 #include "engine/Node.h"
 #include "stats/ScrollRules.h"
 
@@ -14,7 +15,7 @@ namespace engine {
 class Sprite;
 }  // namespace engine
 
-class ScrollingListScene : public engine::Layer {
+class ScrollingListScene : public GameScreen {
   public:
     void scrollUp(engine::Ref* sender = nullptr);
     void scrollDw(engine::Ref* sender = nullptr);

@@ -3,34 +3,37 @@
 #include <cstdint>
 
 #include "core/Achievements.h"
+#include "core/Profile.h"
 #include "daily/DailyStore.h"
 #include "match/FeedbackRules.h"
 
 namespace stats {
 
+namespace keys = profile::keys;
+
 const std::array<StatLine, kLineCount> kLines = {{
     {"StatsName", LineStyle::Name, 500, nullptr, -1},
     {"StatsTrainLettresTitle", LineStyle::Title, 420, nullptr, -1},
-    {"StatsTrainLettresCount", LineStyle::Count, 360, "lettre_quick_play_count_p%i", -1},
-    {"StatsTrainLettresM8", LineStyle::Count, 320, "lettre_quick_mlpl8_count_p%i", 2},
-    {"StatsTrainLettresM9", LineStyle::Count, 280, "lettre_quick_mlpl9_count_p%i", 2},
-    {"StatsTrainLettresM10", LineStyle::Count, 240, "lettre_quick_mlpl10_count_p%i", 2},
+    {"StatsTrainLettresCount", LineStyle::Count, 360, keys::letterPlayCount.pattern, -1},
+    {"StatsTrainLettresM8", LineStyle::Count, 320, keys::letterLongest8Count.pattern, 2},
+    {"StatsTrainLettresM9", LineStyle::Count, 280, keys::letterLongest9Count.pattern, 2},
+    {"StatsTrainLettresM10", LineStyle::Count, 240, keys::letterLongest10Count.pattern, 2},
     {"StatsTrainChiffresTitle", LineStyle::Title, 160, nullptr, -1},
-    {"StatsTrainChiffresCount", LineStyle::Count, 100, "chiffre_quick_play_count_p%i", -1},
-    {"StatsTrainChiffresLCEB", LineStyle::Count, 60, "chiffre_quick_lceb_count_p%i", 7},
-    {"StatsTrainChiffresLPPP", LineStyle::Count, 20, "chiffre_quick_lppp_count_p%i", 7},
+    {"StatsTrainChiffresCount", LineStyle::Count, 100, keys::numberPlayCount.pattern, -1},
+    {"StatsTrainChiffresLCEB", LineStyle::Count, 60, keys::numberExactCount.pattern, 7},
+    {"StatsTrainChiffresLPPP", LineStyle::Count, 20, keys::numberClosestCount.pattern, 7},
     {"StatsSoloTitle", LineStyle::Title, -60, nullptr, -1},
-    {"StatsSoloCount", LineStyle::Count, -120, "solo_play_count_p%i", -1},
-    {"StatsSoloMatchesWon2", LineStyle::Count, -160, "solo_win_in_2_rounds_count_p%i", 11},
-    {"StatsSoloMatchesWon3", LineStyle::Count, -200, "solo_win_in_3_rounds_count_p%i", 11},
-    {"StatsSoloMatchesLost", LineStyle::Count, -240, "solo_loose_count_p%i", 11},
-    {"StatsSoloPointsWon", LineStyle::Count, -280, "solo_total_points_won_p%i", -1},
+    {"StatsSoloCount", LineStyle::Count, -120, keys::soloPlayCount.pattern, -1},
+    {"StatsSoloMatchesWon2", LineStyle::Count, -160, keys::soloWinIn2Count.pattern, 11},
+    {"StatsSoloMatchesWon3", LineStyle::Count, -200, keys::soloWinIn3Count.pattern, 11},
+    {"StatsSoloMatchesLost", LineStyle::Count, -240, keys::soloLossCount.pattern, 11},
+    {"StatsSoloPointsWon", LineStyle::Count, -280, keys::soloTotalPoints.pattern, -1},
     {"StatsSoloCHTitle", LineStyle::Title, -360, nullptr, -1},
-    {"StatsSoloCHCount", LineStyle::Count, -420, "solo_ch_play_count_p%i", -1},
-    {"StatsSoloCHWon", LineStyle::Count, -460, "solo_ch_win_count_p%i", -1},
+    {"StatsSoloCHCount", LineStyle::Count, -420, keys::challengePlayCount.pattern, -1},
+    {"StatsSoloCHWon", LineStyle::Count, -460, keys::challengeWinCount.pattern, -1},
     {"StatsDuoTitle", LineStyle::Title, -540, nullptr, -1},
-    {"StatsDuoCount", LineStyle::Count, -600, "duo_play_count_p%i", -1},
-    {"StatsDuoWon", LineStyle::Count, -640, "duo_win_count_p%i", 20},
+    {"StatsDuoCount", LineStyle::Count, -600, keys::duoPlayCount.pattern, -1},
+    {"StatsDuoWon", LineStyle::Count, -640, keys::duoWinCount.pattern, 20},
     // A little closer to the duo's lines, so that five presses of an arrow reach the end.
     {"StatsDailyTitle", LineStyle::Title, -716, nullptr, -1},
     {"StatsDailyCount", LineStyle::Count, -776, nullptr, -1, DailyValue::Days},
@@ -75,8 +78,8 @@ std::array<std::string, kLineCount> statTexts(const engine::UserDefault& store, 
                                                                  : days.bestStreak;
             texts[i] = feedback::formatText(format, {value});
         } else if (line.style == LineStyle::Name) {
-            texts[i] = feedback::formatText(
-                format, {store.getStringForKey(achievements::fillKey("userName_p%i", {slot}))});
+            texts[i] =
+                feedback::formatText(format, {store.getStringForKey(profile::slotted(keys::userName, slot))});
         } else if (!line.storeKey) {
             texts[i] = format;
         } else if (line.shareOf < 0) {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "bridge/AnalyticsInterface.h"
-#include "core/Achievements.h"
 #include "core/Button.h"
 #include "core/Layout.h"
 #include "core/ScreenLinks.h"
@@ -11,7 +10,6 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 
 using engine::Vec2;
 
@@ -42,11 +40,6 @@ constexpr int kLettersTimes[3] = {30, 60, -1};
 
 Singleton* game() {
     return Singleton::getInstance();
-}
-
-bool profileFlag(const char* pattern) {
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    return store->getBoolForKey(achievements::fillKey(pattern, {store->getIntegerForKey("currentPlayer")}));
 }
 
 }  // namespace
@@ -187,7 +180,7 @@ void TimeSelectScene::goToChiffresScene() {
     AnalyticsInterface::SharedAnalytics()->logAnalyticEvent("START_TRAIN_CHIFFRES_FULL");
     leaving_ = true;
     engine::Director::getInstance()->replaceScene(
-        profileFlag("firstPlayChiffreSeen_p%i") ? newChiffresScene() : newFirstPlayScene());
+        profile().get(profile::keys::firstPlayChiffreSeen) ? newChiffresScene() : newFirstPlayScene());
 }
 
 void TimeSelectScene::goToLettresScene() {
@@ -199,7 +192,7 @@ void TimeSelectScene::goToLettresScene() {
     g->initPool(0);
     leaving_ = true;
     engine::Director::getInstance()->replaceScene(
-        profileFlag("firstPlayLetterSeen_p%i") ? newLettresScene() : newFirstPlayScene());
+        profile().get(profile::keys::firstPlayLetterSeen) ? newLettresScene() : newFirstPlayScene());
 }
 
 void TimeSelectScene::goToMainMenu(engine::Ref*) {

@@ -3,6 +3,7 @@
 // limit, then validate. The choice lives in the game context (playMode,
 // gameMode, gameTime) as soon as a button is pressed; the chosen buttons are
 // shown by being disabled (their locked picture).
+#include "core/GameScreen.h"
 #include "engine/Node.h"
 
 class Button;
@@ -10,7 +11,7 @@ namespace engine {
 class Sprite;
 }
 
-class TimeSelectScene : public engine::Layer {
+class TimeSelectScene : public GameScreen {
   public:
     static engine::Scene* scene();
     bool init() override;

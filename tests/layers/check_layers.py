@@ -18,7 +18,7 @@ from pathlib import Path
 LAYERS = [
     # Texts, the dictionary, the letter bag, the achievements' table, and the
     # screen links' declarations (their bodies are the app's).
-    ("core", [r"^core/(?!ScreenLinks\.cpp|AppDelegate\.|Singleton\.|Layout\.|Button\.|KeyShortcuts\.|FocusRing\.|ProfileStore\.)"]),
+    ("core", [r"^core/(?!ScreenLinks\.cpp|AppDelegate\.|Singleton\.|Layout\.|Button\.|KeyShortcuts\.|FocusRing\.|GameScreen\.|ProfileStore\.)"]),
     # Plain classes of the game's rules, that need no engine running.
     ("rules", [r"^core/ProfileStore\.",
         r"Rules\.(h|cpp)$", r"Outcome\.(h|cpp)$", r"Solver\.(h|cpp)$", r"Draw\.(h|cpp)$",
@@ -28,8 +28,8 @@ LAYERS = [
     ]),
     # The host services: the interfaces, the hosts of each platform, the duo's wire.
     ("bridge", [r"^bridge/"]),
-    # The game context and what every screen is built with: layout, buttons, keys.
-    ("context", [r"^core/(Singleton|Layout|Button|KeyShortcuts|FocusRing)\."]),
+    # The game context and what every screen is built with: layout, buttons, keys, the screen base.
+    ("context", [r"^core/(Singleton|Layout|Button|KeyShortcuts|FocusRing|GameScreen)\."]),
     ("screens", [r"^(numbers|letters|match|solo|duo|stats|profiles|shell|round|daily)/"]),
     # What opens the screens: the screen links and the start of the game.
     ("app", [r"^core/(ScreenLinks\.cpp|AppDelegate\.)"]),

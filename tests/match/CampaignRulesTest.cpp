@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/Profile.h"
 #include "match/CampaignRules.h"
 #include "match/MatchRules.h"
 
@@ -127,16 +128,16 @@ TEST(CampaignTable, NamesOfTheStoreKeysTextsAndPictures) {
 
     const match::MatchKeys& solo = match::keysOf(match::Kind::Solo);
     const match::MatchKeys& duo = match::keysOf(match::Kind::Duo);
-    EXPECT_EQ(match::slotKey(solo.round, 1), "currentSoloRound_p1");
-    EXPECT_EQ(match::slotKey(solo.game, 1), "currentSoloGame_p1");
-    EXPECT_EQ(match::slotKey(solo.myScore, 1), "currentSoloMyScore_p1");
-    EXPECT_EQ(match::slotKey(solo.p2Score, 1), "currentSoloP2Score_p1");
-    EXPECT_EQ(match::slotKey(solo.myRoundWon, 1), "currentSoloMyRoundWon_p1");
-    EXPECT_EQ(match::slotKey(solo.p2RoundWon, 1), "currentSoloP2RoundWon_p1");
-    EXPECT_EQ(match::slotKey(duo.round, 2), "currentDuoRound_p2");
-    EXPECT_EQ(match::slotKey(duo.game, 2), "currentDuoGame_p2");
-    EXPECT_EQ(match::slotKey(duo.myScore, 2), "currentDuoMyScore_p2");
-    EXPECT_EQ(match::slotKey(duo.p2Score, 2), "currentDuoP2Score_p2");
-    EXPECT_EQ(match::slotKey(duo.myRoundWon, 2), "currentDuoMyRoundWon_p2");
-    EXPECT_EQ(match::slotKey(duo.p2RoundWon, 2), "currentDuoP2RoundWon_p2");
+    EXPECT_EQ(profile::slotted(solo.round, 1), "currentSoloRound_p1");
+    EXPECT_EQ(profile::slotted(solo.game, 1), "currentSoloGame_p1");
+    EXPECT_EQ(profile::slotted(solo.myScore, 1), "currentSoloMyScore_p1");
+    EXPECT_EQ(profile::slotted(solo.p2Score, 1), "currentSoloP2Score_p1");
+    EXPECT_EQ(profile::slotted(solo.myRoundWon, 1), "currentSoloMyRoundWon_p1");
+    EXPECT_EQ(profile::slotted(solo.p2RoundWon, 1), "currentSoloP2RoundWon_p1");
+    EXPECT_EQ(profile::slotted(duo.round, 2), "currentDuoRound_p2");
+    EXPECT_EQ(profile::slotted(duo.game, 2), "currentDuoGame_p2");
+    EXPECT_EQ(profile::slotted(duo.myScore, 2), "currentDuoMyScore_p2");
+    EXPECT_EQ(profile::slotted(duo.p2Score, 2), "currentDuoP2Score_p2");
+    EXPECT_EQ(profile::slotted(duo.myRoundWon, 2), "currentDuoMyRoundWon_p2");
+    EXPECT_EQ(profile::slotted(duo.p2RoundWon, 2), "currentDuoP2RoundWon_p2");
 }

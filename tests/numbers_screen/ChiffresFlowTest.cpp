@@ -339,7 +339,7 @@ TEST_F(ChiffresFlowTest, StrongestCPUAnswersWithTheSimpleConstruction) {
     std::vector<std::string> result;  // the game's result: its points and the game counted
     for (const char* k :
          {"currentSoloMyScore", "currentSoloP2Score", "solo_total_points_won", "currentSoloGame"})
-        result.push_back(NumbersOutcome::profileKey(k, slot()));
+        result.push_back(std::string(k) + "_p" + std::to_string(slot()));
     gametest::FlushLog writes(result);
     tapValidate();
     fastWait(0.4f, 0.05f);

@@ -25,7 +25,7 @@ class Store {
     }
     engine::UserDefault& operator*() { return *store_; }
     int get(const char* name, int slot = 2) {
-        return store_->getIntegerForKey(NumbersOutcome::profileKey(name, slot));
+        return store_->getIntegerForKey(std::string(name) + "_p" + std::to_string(slot));
     }
 
   private:

@@ -51,7 +51,9 @@ class RoundTest : public gametest::GameTest {
     }
 
     int slot() { return store()->getIntegerForKey("currentPlayer"); }
-    int key(const char* name) { return store()->getIntegerForKey(NumbersOutcome::profileKey(name, slot())); }
+    int key(const char* name) {
+        return store()->getIntegerForKey(std::string(name) + "_p" + std::to_string(slot()));
+    }
 
     // Opens a round in this mode on this draw; `after` follows the draw's numbers in the script.
     ChiffresScene* openRound(int gameMode, int playMode, int gameTime, const Tiles& tiles, int target,

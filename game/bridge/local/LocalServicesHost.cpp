@@ -2,6 +2,7 @@
 
 #include "bridge/HostNotices.h"
 #include "core/LocalizedStrings.h"
+#include "core/Profile.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/UserDefault.h"
@@ -31,7 +32,7 @@ void LocalServicesHost::stageEnded(int result, int how, int helped) {
 }
 
 void LocalServicesHost::submitAchievement(const std::string& id) {
-    const int slot = store().getIntegerForKey("currentPlayer");
+    const int slot = profile::Profile(store()).slot();
     if (achievementbook::titleKey(id).empty()) {
         engine::log("achievements: the identifier %s is not one of the game's", id.c_str());
         return;
