@@ -59,22 +59,18 @@ bool parseRedisUrl(const std::string& url, RedisAddress* out, std::string* error
     return true;
 }
 
-namespace {
-
 // A reply, copied out of hiredis's.
-struct Value {
+struct RedisValue {
     int type = REDIS_REPLY_NIL;
     std::string str;
     long long integer = 0;
-    std::vector<Value> elements;
+    std::vector<RedisValue> elements;
 
     bool isError() const { return type == REDIS_REPLY_ERROR; }
-    const Value& at(std::size_t i) const {
-        static const Value nil;
+    const RedisValue& at(std::size_t i) const {
+        static const RedisValue nil;
         return i < elements.size() ? elements[i] : nil;
     }
-    // The reply's text, or its number written out.
-    std::string text() const { return type == REDIS_REPLY_INTEGER ? std::to_string(integer) : str; }
     long long number() const {
         if (type == REDIS_REPLY_INTEGER) return integer;
         long long v = 0;
@@ -82,6 +78,10 @@ struct Value {
         return v;
     }
 };
+
+namespace {
+
+using Value = RedisValue;
 
 Value copy(const redisReply* r) {
     Value v;
@@ -187,7 +187,8 @@ redisContext* connectTo(const RedisAddress& a, std::string* error) {
 
 }  // namespace
 
-// The worker's connection: reconnects when needed, runs the scripts by their digest.
+// The worker's connection: reconnects when needed, runs the scripts by their
+// digest, a batch of calls at a time.
 class RedisConnection {
   public:
     explicit RedisConnection(RedisAddress address) : address_(std::move(address)) {}
@@ -196,38 +197,16 @@ class RedisConnection {
     // The reply, or nothing when Redis could not be reached (the reason in error()).
     std::optional<Value> command(const std::vector<std::string>& args) {
         if (!c_ && !reconnect()) return std::nullopt;
-        std::vector<const char*> argv;
-        std::vector<std::size_t> lens;
-        for (const auto& s : args) {
-            argv.push_back(s.data());
-            lens.push_back(s.size());
-        }
-        auto* r = static_cast<redisReply*>(
-            redisCommandArgv(c_, static_cast<int>(argv.size()), argv.data(), lens.data()));
-        if (!r) {
-            error_ = c_->errstr;
-            drop();
-            return std::nullopt;
-        }
-        Value v = copy(r);
-        freeReplyObject(r);
-        return v;
+        if (!append(args)) return std::nullopt;
+        return reply();
     }
 
     std::optional<Value> script(const char* body, std::vector<std::string> args) {
-        std::string& sha = shas_[body];
         for (int attempt = 0; attempt < 2; ++attempt) {
-            if (sha.empty()) {
-                auto loaded = command({"SCRIPT", "LOAD", std::string(scripts::kPrelude) + body});
-                if (!loaded) return std::nullopt;
-                if (loaded->isError()) return loaded;
-                sha = loaded->str;
-            }
-            std::vector<std::string> argv = {"EVALSHA", sha, "0"};
-            argv.insert(argv.end(), args.begin(), args.end());
-            auto v = command(argv);
+            if (!load(body)) return std::nullopt;
+            auto v = command(evalsha(body, args));
             if (v && v->isError() && v->str.rfind("NOSCRIPT", 0) == 0) {
-                sha.clear();  // Redis restarted without its scripts
+                shas_[body].clear();  // Redis restarted without its scripts
                 continue;
             }
             return v;
@@ -235,9 +214,71 @@ class RedisConnection {
         return std::nullopt;
     }
 
+    // Every call sent, then every reply read: one round trip for the batch.
+    // A reply is missing (nothing) where Redis did not answer.
+    template <typename Call>
+    std::vector<std::optional<Value>> pipeline(const std::vector<Call>& calls) {
+        std::vector<std::optional<Value>> out(calls.size());
+        if (!c_ && !reconnect()) return out;
+        for (const Call& call : calls)
+            if (call.script && !load(call.script)) return out;
+        for (const Call& call : calls)
+            if (!append(call.script ? evalsha(call.script, call.args) : call.args)) return out;
+        std::vector<std::size_t> again;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            out[i] = reply();
+            if (!out[i]) return out;
+            if (calls[i].script && out[i]->isError() && out[i]->str.rfind("NOSCRIPT", 0) == 0) {
+                shas_[calls[i].script].clear();
+                again.push_back(i);
+            }
+        }
+        for (std::size_t i : again) out[i] = script(calls[i].script, calls[i].args);
+        return out;
+    }
+
     const std::string& error() const { return error_; }
 
   private:
+    bool load(const char* body) {
+        std::string& sha = shas_[body];
+        if (!sha.empty()) return true;
+        auto loaded = command({"SCRIPT", "LOAD", std::string(scripts::kPrelude) + body});
+        if (!loaded || loaded->isError()) return false;
+        sha = loaded->str;
+        return true;
+    }
+    std::vector<std::string> evalsha(const char* body, const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {"EVALSHA", shas_[body], "0"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return argv;
+    }
+    bool append(const std::vector<std::string>& args) {
+        std::vector<const char*> argv;
+        std::vector<std::size_t> lens;
+        for (const auto& s : args) {
+            argv.push_back(s.data());
+            lens.push_back(s.size());
+        }
+        if (redisAppendCommandArgv(c_, static_cast<int>(argv.size()), argv.data(), lens.data()) != REDIS_OK)
+            return fault();
+        return true;
+    }
+    std::optional<Value> reply() {
+        void* r = nullptr;
+        if (redisGetReply(c_, &r) != REDIS_OK || !r) {
+            fault();
+            return std::nullopt;
+        }
+        Value v = copy(static_cast<redisReply*>(r));
+        freeReplyObject(r);
+        return v;
+    }
+    bool fault() {
+        error_ = c_->errstr;
+        drop();
+        return false;
+    }
     bool reconnect() {
         const auto now = std::chrono::steady_clock::now();
         if (now < nextAttempt_) return false;
@@ -257,6 +298,11 @@ class RedisConnection {
     std::unordered_map<const char*, std::string> shas_;
 };
 
+namespace {
+constexpr std::size_t kBatch = 1024;     // calls sent together at most
+constexpr std::size_t kFreshKept = 256;  // entries kept from notifications per member
+}  // namespace
+
 RedisRoomStore::RedisRoomStore(boost::asio::any_io_executor executor, StoreLimits limits,
                                RedisAddress address, std::function<void(const std::string&)> log)
     : executor_(std::move(executor)),
@@ -273,7 +319,7 @@ RedisRoomStore::RedisRoomStore(boost::asio::any_io_executor executor, StoreLimit
 
 RedisRoomStore::~RedisRoomStore() {
     // The node's heartbeat goes with it: the others take its members for away at once.
-    submit([node = node_](RedisConnection& c) { c.command({"DEL", "zorm:alive:" + node}); });
+    submit(Call{nullptr, {"DEL", "zorm:alive:" + node_}, [](RedisConnection&, const Value*) {}, {}});
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
@@ -292,10 +338,10 @@ void RedisRoomStore::post(std::function<void()> f) {
     });
 }
 
-void RedisRoomStore::submit(Job job) {
+void RedisRoomStore::submit(Call call) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back(std::move(job));
+        jobs_.push_back(std::move(call));
     }
     wake_.notify_one();
 }
@@ -308,18 +354,45 @@ void RedisRoomStore::setAvailable(bool up) {
     });
 }
 
+bool RedisRoomStore::answered(const Value* v) {
+    setAvailable(v != nullptr);
+    if (v && !v->isError()) return true;
+    ++failures_;
+    return false;
+}
+
 void RedisRoomStore::work() {
     RedisConnection connection(address_);
+    std::vector<Call> batch;
     for (;;) {
-        Job job;
+        batch.clear();
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
             if (jobs_.empty()) return;  // stopping, and nothing left
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+            if (jobs_.size() <= kBatch) {
+                batch.swap(jobs_);
+            } else {
+                batch.assign(std::make_move_iterator(jobs_.begin()),
+                             std::make_move_iterator(jobs_.begin() + kBatch));
+                jobs_.erase(jobs_.begin(), jobs_.begin() + kBatch);
+            }
         }
-        job(connection);
+        // A member's acknowledgements: only the furthest is sent.
+        std::unordered_map<std::string, std::size_t> furthest;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (batch[i].merge.empty()) continue;
+            auto [it, fresh] = furthest.try_emplace(batch[i].merge, i);
+            if (fresh) continue;
+            Call& kept = batch[it->second];
+            if (std::stoll(batch[i].args[2]) > std::stoll(kept.args[2])) kept.args[2] = batch[i].args[2];
+            batch[i].script = nullptr;
+            batch[i].args.clear();
+        }
+        std::erase_if(batch, [](const Call& c) { return !c.script && c.args.empty(); });
+        auto replies = connection.pipeline(batch);
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            batch[i].then(connection, replies[i] ? &*replies[i] : nullptr);
     }
 }
 
@@ -396,6 +469,21 @@ void RedisRoomStore::dispatch(const std::string& message) {
     auto l = it->second.listener.lock();
     if (!l) return;
     if (kind == "E") {
+        // SEQ|RECEIVED|PAYLOAD: kept for the listener's next read, in order.
+        const std::string& arg = part[4];
+        const auto bar1 = arg.find('|'), bar2 = bar1 == std::string::npos ? bar1 : arg.find('|', bar1 + 1);
+        Entry e;
+        long long micros = 0;
+        if (bar2 != std::string::npos &&
+            std::from_chars(arg.data(), arg.data() + bar1, e.seq).ec == std::errc() &&
+            std::from_chars(arg.data() + bar1 + 1, arg.data() + bar2, micros).ec == std::errc()) {
+            e.received = WallClock::time_point(std::chrono::microseconds(micros));
+            e.payload.assign(arg.begin() + static_cast<std::ptrdiff_t>(bar2 + 1), arg.end());
+            auto& fresh = it->second.fresh;
+            if (!fresh.empty() && fresh.back().seq + 1 != e.seq) fresh.clear();
+            fresh.push_back(std::move(e));
+            if (fresh.size() > kFreshKept) fresh.pop_front();
+        }
         l->entriesAdded();
     } else if (kind == "J") {
         l->partnerJoined(part[4]);
@@ -415,124 +503,128 @@ void RedisRoomStore::dispatch(const std::string& message) {
     }
 }
 
-// Runs a script on the worker and hands its reply (nothing when Redis did not
-// answer) to `then`, on the worker too.
-#define ZORM_REDIS_FAILED(v) (!(v) || (v)->isError())
-
-namespace {
-std::uint64_t countFailure(const std::optional<Value>& v, std::atomic<std::uint64_t>& failures) {
-    if (ZORM_REDIS_FAILED(v)) return ++failures;
-    return 0;
-}
-}  // namespace
-
 void RedisRoomStore::createRoom(const std::string& hostName, Reply<Seat> reply) {
-    submit([this, hostName, reply = std::move(reply)](RedisConnection& c) mutable {
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            const std::string code = randomRoomCode();
-            const roomwire::Token token = freshToken();
-            auto v = c.script(scripts::kCreate,
-                              {code, hostName, digest(token), num(millis(WallClock::now())),
-                               num(millis(limits_.awayWindow)), num(millis(limits_.codeLifetime)),
-                               num(keepMs()), num(static_cast<long long>(limits_.maxRooms))});
-            setAvailable(!!v);
-            if (countFailure(v, failures_)) break;
-            if (v->str == "taken") continue;
+    createAttempt(hostName, std::move(reply), 8);
+}
+
+void RedisRoomStore::createAttempt(std::string hostName, Reply<Seat> reply, int attemptsLeft) {
+    const std::string code = randomRoomCode();
+    const roomwire::Token token = freshToken();
+    const long long now = millis(WallClock::now());
+    submit(Call{
+        scripts::kCreate,
+        {code, hostName, digest(token), num(now), num(millis(limits_.awayWindow)),
+         num(millis(limits_.codeLifetime)), num(keepMs()), num(static_cast<long long>(limits_.maxRooms))},
+        [this, hostName, code, token, reply, attemptsLeft](RedisConnection&, const Value* v) {
+            if (!answered(v)) return post([reply] { reply(StoreStatus::Unavailable, Seat{}); });
+            if (v->str == "taken") {
+                if (attemptsLeft > 1) return createAttempt(hostName, reply, attemptsLeft - 1);
+                return post([reply] { reply(StoreStatus::Unavailable, Seat{}); });
+            }
             if (v->str == "full") return post([reply] { reply(StoreStatus::TooManyRooms, Seat{}); });
-            return post([reply, seat = Seat{MemberRef{code, Role::Host}, token, {}}] {
+            post([reply, seat = Seat{MemberRef{code, Role::Host}, token, {}}] {
                 reply(StoreStatus::Ok, seat);
             });
-        }
-        post([reply] { reply(StoreStatus::Unavailable, Seat{}); });
-    });
+        },
+        {}});
 }
 
 void RedisRoomStore::joinRoom(const std::string& code, const std::string& guestName, Reply<Seat> reply) {
-    submit([this, code, guestName, reply = std::move(reply)](RedisConnection& c) mutable {
-        const roomwire::Token token = freshToken();
-        auto v = c.script(scripts::kJoin, {code, guestName, digest(token), num(millis(WallClock::now())),
-                                           num(millis(limits_.awayWindow)), num(keepMs())});
-        setAvailable(!!v);
-        if (countFailure(v, failures_)) return post([reply] { reply(StoreStatus::Unavailable, Seat{}); });
-        const std::string answer = v->at(0).str;
-        StoreStatus status = answer == "ok"        ? StoreStatus::Ok
-                             : answer == "full"    ? StoreStatus::RoomFull
-                             : answer == "expired" ? StoreStatus::Expired
-                                                   : StoreStatus::UnknownCode;
-        Seat seat;
-        if (status == StoreStatus::Ok) seat = Seat{MemberRef{code, Role::Guest}, token, v->at(1).str};
-        post([reply, status, seat] { reply(status, seat); });
-    });
+    const roomwire::Token token = freshToken();
+    submit(Call{scripts::kJoin,
+                {code, guestName, digest(token), num(millis(WallClock::now())),
+                 num(millis(limits_.awayWindow)), num(keepMs())},
+                [this, code, token, reply](RedisConnection&, const Value* v) {
+                    if (!answered(v)) return post([reply] { reply(StoreStatus::Unavailable, Seat{}); });
+                    const std::string answer = v->at(0).str;
+                    StoreStatus status = answer == "ok"        ? StoreStatus::Ok
+                                         : answer == "full"    ? StoreStatus::RoomFull
+                                         : answer == "expired" ? StoreStatus::Expired
+                                                               : StoreStatus::UnknownCode;
+                    Seat seat;
+                    if (status == StoreStatus::Ok)
+                        seat = Seat{MemberRef{code, Role::Guest}, token, v->at(1).str};
+                    post([reply, status, seat] { reply(status, seat); });
+                },
+                {}});
 }
 
 void RedisRoomStore::queueForPartner(const std::string& name, std::weak_ptr<QueueListener> listener,
                                      Reply<Seat> reply) {
     const std::string qid = std::to_string(++nextId_);
     queued_.push_back(Queued{listener, listener.lock().get(), qid});
-    submit([this, name, qid, reply = std::move(reply)](RedisConnection& c) mutable {
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            const std::string code = randomRoomCode();
-            const roomwire::Token host = freshToken(), guest = freshToken();
-            auto v =
-                c.script(scripts::kQueue, {node_, qid, name, num(millis(WallClock::now())),
-                                           num(millis(limits_.awayWindow)), num(millis(limits_.codeLifetime)),
-                                           num(keepMs()), num(static_cast<long long>(limits_.maxRooms)), code,
-                                           digest(host), digest(guest), hex(host.data(), host.size())});
-            setAvailable(!!v);
-            if (countFailure(v, failures_)) break;
-            const std::string answer = v->at(0).str;
-            if (answer == "taken") continue;
-            StoreStatus status = answer == "full" ? StoreStatus::TooManyRooms : StoreStatus::Ok;
-            Seat seat;
-            if (answer == "paired") seat = Seat{MemberRef{code, Role::Guest}, guest, v->at(1).str};
-            return post([this, reply, status, seat, qid] {
-                if (status != StoreStatus::Ok || !seat.member.code.empty())
-                    std::erase_if(queued_, [&](const Queued& q) { return q.qid == qid; });
-                reply(status, seat);
-            });
-        }
-        post([this, reply, qid] {
-            std::erase_if(queued_, [&](const Queued& q) { return q.qid == qid; });
-            reply(StoreStatus::Unavailable, Seat{});
-        });
-    });
+    queueAttempt(name, qid, std::move(reply), 8);
+}
+
+void RedisRoomStore::queueAttempt(std::string name, std::string qid, Reply<Seat> reply, int attemptsLeft) {
+    const std::string code = randomRoomCode();
+    const roomwire::Token host = freshToken(), guest = freshToken();
+    auto unqueue = [this, qid] { std::erase_if(queued_, [&](const Queued& q) { return q.qid == qid; }); };
+    submit(
+        Call{scripts::kQueue,
+             {node_, qid, name, num(millis(WallClock::now())), num(millis(limits_.awayWindow)),
+              num(millis(limits_.codeLifetime)), num(keepMs()), num(static_cast<long long>(limits_.maxRooms)),
+              code, digest(host), digest(guest), hex(host.data(), host.size())},
+             [this, name, qid, code, guest, reply, attemptsLeft, unqueue](RedisConnection&, const Value* v) {
+                 if (!answered(v) || (v->at(0).str == "taken" && attemptsLeft <= 1))
+                     return post([reply, unqueue] {
+                         unqueue();
+                         reply(StoreStatus::Unavailable, Seat{});
+                     });
+                 const std::string answer = v->at(0).str;
+                 if (answer == "taken") return queueAttempt(name, qid, reply, attemptsLeft - 1);
+                 StoreStatus status = answer == "full" ? StoreStatus::TooManyRooms : StoreStatus::Ok;
+                 Seat seat;
+                 if (answer == "paired") seat = Seat{MemberRef{code, Role::Guest}, guest, v->at(1).str};
+                 post([reply, status, seat, unqueue] {
+                     if (status != StoreStatus::Ok || !seat.member.code.empty()) unqueue();
+                     reply(status, seat);
+                 });
+             },
+             {}});
 }
 
 void RedisRoomStore::leaveQueue(const QueueListener* listener) {
     for (auto it = queued_.begin(); it != queued_.end(); ++it)
         if (it->id == listener) {
-            submit([entry = node_ + "|" + it->qid](RedisConnection& c) {
-                // The entry ends with the name: found by its start.
-                auto list = c.command({"LRANGE", "zorm:queue", "0", "-1"});
-                if (!list) return;
-                for (const Value& e : list->elements)
-                    if (e.str.rfind(entry + "|", 0) == 0) c.command({"LREM", "zorm:queue", "1", e.str});
-            });
+            submit(Call{nullptr,
+                        {"LRANGE", "zorm:queue", "0", "-1"},
+                        [entry = node_ + "|" + it->qid](RedisConnection& c, const Value* list) {
+                            // The entry ends with the name: found by its start.
+                            if (!list) return;
+                            for (const Value& e : list->elements)
+                                if (e.str.rfind(entry + "|", 0) == 0)
+                                    c.command({"LREM", "zorm:queue", "1", e.str});
+                        },
+                        {}});
             queued_.erase(it);
             return;
         }
 }
 
 void RedisRoomStore::resume(const roomwire::Token& token, Reply<Resumption> reply) {
-    submit([this, d = digest(token), reply = std::move(reply)](RedisConnection& c) mutable {
-        auto v = c.script(scripts::kResume, {d});
-        setAvailable(!!v);
-        if (countFailure(v, failures_))
-            return post([reply] { reply(StoreStatus::Unavailable, Resumption{}); });
-        const std::string answer = v->at(0).str;
-        if (answer != "ok") {
-            const StoreStatus s = answer == "badtoken" ? StoreStatus::BadToken : StoreStatus::RoomEnded;
-            return post([reply, s] { reply(s, Resumption{}); });
-        }
-        Resumption r;
-        r.member = MemberRef{v->at(1).str, roleOf(v->at(2).str)};
-        r.lastStored = static_cast<std::uint32_t>(v->at(3).number());
-        r.partnerName = v->at(4).str;
-        const long long state = v->at(5).number();
-        r.partner = state == 2 ? PartnerState::Away : state == 1 ? PartnerState::Present : PartnerState::None;
-        r.partnerDeadline = WallClock::time_point(std::chrono::milliseconds(v->at(6).number()));
-        post([reply, r] { reply(StoreStatus::Ok, r); });
-    });
+    submit(Call{scripts::kResume,
+                {digest(token)},
+                [this, reply](RedisConnection&, const Value* v) {
+                    if (!answered(v)) return post([reply] { reply(StoreStatus::Unavailable, Resumption{}); });
+                    const std::string answer = v->at(0).str;
+                    if (answer != "ok") {
+                        const StoreStatus s =
+                            answer == "badtoken" ? StoreStatus::BadToken : StoreStatus::RoomEnded;
+                        return post([reply, s] { reply(s, Resumption{}); });
+                    }
+                    Resumption r;
+                    r.member = MemberRef{v->at(1).str, roleOf(v->at(2).str)};
+                    r.lastStored = static_cast<std::uint32_t>(v->at(3).number());
+                    r.partnerName = v->at(4).str;
+                    const long long state = v->at(5).number();
+                    r.partner = state == 2   ? PartnerState::Away
+                                : state == 1 ? PartnerState::Present
+                                             : PartnerState::None;
+                    r.partnerDeadline = WallClock::time_point(std::chrono::milliseconds(v->at(6).number()));
+                    post([reply, r] { reply(StoreStatus::Ok, r); });
+                },
+                {}});
 }
 
 void RedisRoomStore::attach(const MemberRef& member, std::weak_ptr<MemberListener> listener, Done done) {
@@ -543,21 +635,26 @@ void RedisRoomStore::attach(const MemberRef& member, std::weak_ptr<MemberListene
             post([old] { old->replaced(); });
     }
     const std::string lid = node_ + "." + std::to_string(++nextId_);
-    attached_[key] = Attached{listener, listener.lock().get(), lid};
-    submit([this, member, lid, listener, done = std::move(done)](RedisConnection& c) mutable {
-        auto v = c.script(scripts::kAttach, {member.code, roleKey(member.role), node_, lid, num(keepMs())});
-        setAvailable(!!v);
-        const StoreStatus s = countFailure(v, failures_) ? StoreStatus::Unavailable
-                              : v->str == "ok"           ? StoreStatus::Ok
-                                                         : StoreStatus::RoomEnded;
-        post([done, s, listener] {
-            done(s);
-            // What the partner sent before this attach was seen on its node was
-            // told to nobody: the listener reads now.
-            if (s == StoreStatus::Ok)
-                if (auto l = listener.lock()) l->entriesAdded();
-        });
-    });
+    attached_[key] = Attached{listener, listener.lock().get(), lid, {}};
+    submit(Call{scripts::kAttach,
+                {member.code, roleKey(member.role), node_, lid, num(keepMs()), num(millis(WallClock::now()))},
+                [this, listener, done](RedisConnection&, const Value* v) {
+                    const StoreStatus s = !answered(v)           ? StoreStatus::Unavailable
+                                          : v->at(0).str == "ok" ? StoreStatus::Ok
+                                                                 : StoreStatus::RoomEnded;
+                    const std::string partner = s == StoreStatus::Ok ? v->at(1).str : std::string();
+                    post([done, s, listener, partner] {
+                        done(s);
+                        if (s != StoreStatus::Ok) return;
+                        auto l = listener.lock();
+                        if (!l) return;
+                        // A partner that joined before this attach reached Redis was told to nobody.
+                        if (!partner.empty()) l->partnerJoined(partner);
+                        // Nor was what the partner sent meanwhile: the listener reads now.
+                        l->entriesAdded();
+                    });
+                },
+                {}});
 }
 
 void RedisRoomStore::detach(const MemberRef& member, const MemberListener* listener) {
@@ -565,101 +662,151 @@ void RedisRoomStore::detach(const MemberRef& member, const MemberListener* liste
     if (it == attached_.end() || it->second.id != listener) return;
     const std::string lid = it->second.lid;
     attached_.erase(it);
-    submit([this, member, lid](RedisConnection& c) {
-        auto v = c.script(scripts::kDetach, {member.code, roleKey(member.role), lid,
-                                             num(millis(WallClock::now() + limits_.awayWindow))});
-        setAvailable(!!v);
-        countFailure(v, failures_);
-    });
+    submit(Call{scripts::kDetach,
+                {member.code, roleKey(member.role), lid, num(millis(WallClock::now() + limits_.awayWindow))},
+                [this](RedisConnection&, const Value* v) { answered(v); },
+                {}});
 }
 
 void RedisRoomStore::leave(const MemberRef& member) {
     attached_.erase(keyOf(member));
-    submit([this, member](RedisConnection& c) {
-        auto v = c.script(scripts::kLeave,
-                          {member.code, roleKey(member.role), num(static_cast<int>(GoneReason::Left)),
-                           num(millis(limits_.endedKept))});
-        setAvailable(!!v);
-        countFailure(v, failures_);
-    });
+    submit(Call{scripts::kLeave,
+                {member.code, roleKey(member.role), num(static_cast<int>(GoneReason::Left)),
+                 num(millis(limits_.endedKept))},
+                [this](RedisConnection&, const Value* v) { answered(v); },
+                {}});
 }
 
 void RedisRoomStore::append(const MemberRef& from, std::uint32_t seq, std::vector<std::uint8_t> payload,
                             WallClock::time_point received, Reply<std::uint32_t> reply) {
-    submit([this, from, seq, payload = std::move(payload), received,
-            reply = std::move(reply)](RedisConnection& c) mutable {
-        const long long micros =
-            std::chrono::duration_cast<std::chrono::microseconds>(received.time_since_epoch()).count();
-        auto v =
-            c.script(scripts::kAppend,
-                     {from.code, roleKey(from.role), num(seq), std::string(payload.begin(), payload.end()),
-                      num(micros), num(static_cast<long long>(limits_.backlogEntries)),
-                      num(static_cast<long long>(limits_.backlogBytes)), num(keepMs()),
-                      num(millis(limits_.endedKept)), num(static_cast<int>(GoneReason::Overflow))});
-        setAvailable(!!v);
-        if (countFailure(v, failures_)) return post([reply] { reply(StoreStatus::Unavailable, 0); });
-        const std::string answer = v->at(0).str;
-        const auto kept = static_cast<std::uint32_t>(v->at(1).number());
-        const StoreStatus s = answer == "ok"          ? StoreStatus::Ok
-                              : answer == "gap"       ? StoreStatus::Gap
-                              : answer == "nopartner" ? StoreStatus::NoPartner
-                              : answer == "overflow"  ? StoreStatus::Overflow
-                                                      : StoreStatus::RoomEnded;
-        post([reply, s, kept] { reply(s, kept); });
-    });
+    const long long micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(received.time_since_epoch()).count();
+    submit(Call{
+        scripts::kAppend,
+        {from.code, roleKey(from.role), num(seq), std::string(payload.begin(), payload.end()), num(micros),
+         num(static_cast<long long>(limits_.backlogEntries)),
+         num(static_cast<long long>(limits_.backlogBytes)), num(keepMs()), num(millis(limits_.endedKept)),
+         num(static_cast<int>(GoneReason::Overflow)), num(millis(WallClock::now()))},
+        [this, reply](RedisConnection&, const Value* v) {
+            if (!answered(v)) return post([reply] { reply(StoreStatus::Unavailable, 0); });
+            const std::string answer = v->at(0).str;
+            const auto kept = static_cast<std::uint32_t>(v->at(1).number());
+            const StoreStatus s = answer == "ok"          ? StoreStatus::Ok
+                                  : answer == "gap"       ? StoreStatus::Gap
+                                  : answer == "nopartner" ? StoreStatus::NoPartner
+                                  : answer == "overflow"  ? StoreStatus::Overflow
+                                                          : StoreStatus::RoomEnded;
+            post([reply, s, kept] { reply(s, kept); });
+        },
+        {}});
 }
 
 void RedisRoomStore::read(const MemberRef& member, std::uint32_t after, std::size_t max,
                           Reply<std::vector<Entry>> reply) {
-    submit([this, member, after, max, reply = std::move(reply)](RedisConnection& c) mutable {
-        auto v = c.script(scripts::kRead,
-                          {member.code, roleKey(member.role), num(after), num(static_cast<long long>(max))});
-        setAvailable(!!v);
-        if (countFailure(v, failures_)) return post([reply] { reply(StoreStatus::Unavailable, {}); });
-        if (v->type != REDIS_REPLY_ARRAY) return post([reply] { reply(StoreStatus::RoomEnded, {}); });
-        std::vector<Entry> entries;
-        for (const Value& e : v->elements) {
-            Entry entry;
-            const std::string& id = e.at(0).str;  // 0-SEQ
-            const auto dash = id.find('-');
-            if (dash == std::string::npos) continue;
-            std::from_chars(id.data() + dash + 1, id.data() + id.size(), entry.seq);
-            const Value& fields = e.at(1);
-            for (std::size_t i = 0; i + 1 < fields.elements.size(); i += 2) {
-                const std::string& value = fields.at(i + 1).str;
-                if (fields.at(i).str == "p") entry.payload.assign(value.begin(), value.end());
-                if (fields.at(i).str == "t")
-                    entry.received =
-                        WallClock::time_point(std::chrono::microseconds(fields.at(i + 1).number()));
+    // What the notifications brought, when it follows on from `after`: no round trip.
+    if (auto it = attached_.find(keyOf(member)); it != attached_.end()) {
+        auto& fresh = it->second.fresh;
+        while (!fresh.empty() && fresh.front().seq <= after) fresh.pop_front();
+        if (!fresh.empty() && fresh.front().seq == after + 1) {
+            std::vector<Entry> entries;
+            while (!fresh.empty() && entries.size() < max) {
+                entries.push_back(std::move(fresh.front()));
+                fresh.pop_front();
             }
-            entries.push_back(std::move(entry));
+            return post([reply, entries = std::move(entries)]() mutable {
+                reply(StoreStatus::Ok, std::move(entries));
+            });
         }
-        post([reply, entries = std::move(entries)]() mutable { reply(StoreStatus::Ok, std::move(entries)); });
-    });
+    }
+    submit(Call{scripts::kRead,
+                {member.code, roleKey(member.role), num(after), num(static_cast<long long>(max))},
+                [this, reply](RedisConnection&, const Value* v) {
+                    if (!answered(v)) return post([reply] { reply(StoreStatus::Unavailable, {}); });
+                    if (v->type != REDIS_REPLY_ARRAY)
+                        return post([reply] { reply(StoreStatus::RoomEnded, {}); });
+                    std::vector<Entry> entries;
+                    for (const Value& e : v->elements) {
+                        Entry entry;
+                        const std::string& id = e.at(0).str;  // 0-SEQ
+                        const auto dash = id.find('-');
+                        if (dash == std::string::npos) continue;
+                        std::from_chars(id.data() + dash + 1, id.data() + id.size(), entry.seq);
+                        const Value& fields = e.at(1);
+                        for (std::size_t i = 0; i + 1 < fields.elements.size(); i += 2) {
+                            const std::string& value = fields.at(i + 1).str;
+                            if (fields.at(i).str == "p") entry.payload.assign(value.begin(), value.end());
+                            if (fields.at(i).str == "t")
+                                entry.received = WallClock::time_point(
+                                    std::chrono::microseconds(fields.at(i + 1).number()));
+                        }
+                        entries.push_back(std::move(entry));
+                    }
+                    post([reply, entries = std::move(entries)]() mutable {
+                        reply(StoreStatus::Ok, std::move(entries));
+                    });
+                },
+                {}});
 }
 
 void RedisRoomStore::acknowledge(const MemberRef& member, std::uint32_t upTo) {
-    submit([this, member, upTo](RedisConnection& c) {
-        auto v = c.script(scripts::kAcknowledge, {member.code, roleKey(member.role), num(upTo)});
-        setAvailable(!!v);
-        countFailure(v, failures_);
-    });
+    submit(Call{scripts::kAcknowledge,
+                {member.code, roleKey(member.role), num(upTo)},
+                [this](RedisConnection&, const Value* v) { answered(v); },
+                keyOf(member)});
 }
 
 void RedisRoomStore::sweep(WallClock::time_point now) {
-    submit([this, now](RedisConnection& c) {
-        auto v = c.script(scripts::kSweep, {node_, num(millis(now)), num(millis(limits_.awayWindow)),
-                                            num(millis(limits_.endedKept)), num(kHeartbeatMs),
-                                            num(static_cast<int>(GoneReason::TimedOut))});
-        setAvailable(!!v);
-        if (countFailure(v, failures_)) {
-            if (v) post([this, e = v->str] { log_("redis: " + e); });
-            return;
-        }
-        waiting_ = static_cast<std::size_t>(std::max(0LL, v->at(0).number()));
-        playing_ = static_cast<std::size_t>(std::max(0LL, v->at(1).number()));
-        queueLength_ = static_cast<std::size_t>(std::max(0LL, v->at(2).number()));
-    });
+    submit(Call{scripts::kSweep,
+                {node_, num(millis(now)), num(millis(limits_.awayWindow)), num(millis(limits_.endedKept)),
+                 num(kHeartbeatMs), num(static_cast<int>(GoneReason::TimedOut))},
+                [this](RedisConnection&, const Value* v) {
+                    if (!answered(v)) {
+                        if (v) post([this, e = v->str] { log_("redis: " + e); });
+                        return;
+                    }
+                    waiting_ = static_cast<std::size_t>(std::max(0LL, v->at(0).number()));
+                    playing_ = static_cast<std::size_t>(std::max(0LL, v->at(1).number()));
+                    queueLength_ = static_cast<std::size_t>(std::max(0LL, v->at(2).number()));
+                    backlog_ = static_cast<std::size_t>(std::max(0LL, v->at(3).number()));
+                    // Not among the living any more: this node was blocked, or
+                    // cut from Redis, past its heartbeat, and its members were
+                    // taken for away while their connections stayed.
+                    if (swept_ && v->at(4).number() == 0) post([this] { reclaim(); });
+                    swept_ = true;
+                },
+                {}});
+}
+
+void RedisRoomStore::reclaim() {
+    log_("redis: this node's heartbeat had stopped and the others took it for gone: " +
+         std::to_string(attached_.size()) + " members taken back");
+    for (const auto& [key, a] : attached_) {
+        const auto bar = key.rfind('|');
+        const MemberRef member{key.substr(0, bar), roleOf(key.substr(bar + 1))};
+        submit(Call{
+            scripts::kReclaim,
+            {member.code, roleKey(member.role), node_, a.lid, num(keepMs()), num(millis(WallClock::now()))},
+            [this, key, lid = a.lid](RedisConnection&, const Value* v) {
+                if (!answered(v)) return;
+                const std::string answer = v->at(0).str;
+                const long long reason = v->at(1).number();
+                post([this, key, lid, answer, reason] {
+                    const auto it = attached_.find(key);
+                    if (it == attached_.end() || it->second.lid != lid) return;
+                    auto l = it->second.listener.lock();
+                    if (!l) return;
+                    if (answer == "replaced") {
+                        attached_.erase(it);
+                        l->replaced();
+                    } else if (answer == "ended") {
+                        l->partnerGone(reason ? static_cast<GoneReason>(reason) : GoneReason::Closed);
+                    } else {
+                        l->entriesAdded();  // what the partner sent meanwhile was told to nobody
+                    }
+                });
+            },
+            {}});
+    }
 }
 
 StoreCounts RedisRoomStore::counts() const {
@@ -667,6 +814,7 @@ StoreCounts RedisRoomStore::counts() const {
     c.roomsWaiting = waiting_;
     c.roomsPlaying = playing_;
     c.queued = queueLength_;
+    c.backlogEntries = backlog_;
     c.shared = true;
     c.available = available_;
     c.failures = failures_;

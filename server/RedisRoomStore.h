@@ -9,6 +9,9 @@
 //  zorm:s:CODE:h / :g      stream of what the member has not acknowledged,
 //                          entry id 0-SEQ, so it is read from the last one seen
 //  zorm:deadlines          sorted set: away members and unjoined codes, by when they end
+//  zorm:rooms:w / :p       sorted sets: open rooms waiting for a guest / playing,
+//                          by when they end unless used again (counted from them)
+//  zorm:backlog            entries kept for members of open rooms, not yet acknowledged
 //  zorm:queue              list: players waiting for a random partner
 //  zorm:x:CODE             an expired code, told as such for a while
 //  zorm:nodes, zorm:alive:NODE, zorm:nm:NODE   the nodes, their heartbeat and attached members
@@ -16,12 +19,14 @@
 //
 // Every key of a room has a time to live, renewed while the room is used.
 // Each change is one Lua script, so that two nodes never see half of one.
-// The calls run on a worker thread with its own connection; replies and
-// notifications are posted to the server's executor. A second connection
-// listens to the node's channel. When Redis cannot be reached, calls answer
-// Unavailable, the worker tries again every half second, and a node that
-// reconnects tells its connections to read again (a notification lost while
-// Redis was away is harmless: listeners read from what they delivered).
+// The calls run on a worker thread with its own connection, pipelined: the
+// calls made while a batch was on its way go together in the next one, one
+// round trip for all. Replies and notifications are posted to the server's
+// executor. A second connection listens to the node's channel; an entry's
+// notification carries the entry, so its receiver's node reads it from there. When Redis cannot be reached,
+// calls answer Unavailable, the worker tries again every half second, and a node that reconnects tells its
+// connections to read again (a notification lost while Redis was away is harmless: listeners read from what
+// they delivered).
 #include <atomic>
 #include <boost/asio/any_io_executor.hpp>
 #include <condition_variable>
@@ -49,6 +54,7 @@ struct RedisAddress {
 bool parseRedisUrl(const std::string& url, RedisAddress* out, std::string* error);
 
 class RedisConnection;
+struct RedisValue;
 
 class RedisRoomStore : public RoomStore {
   public:
@@ -78,11 +84,20 @@ class RedisRoomStore : public RoomStore {
     const std::string& node() const { return node_; }
 
   private:
-    using Job = std::function<void(RedisConnection&)>;
+    // One call of a batch: a script (or a plain command when `script` is
+    // null) and what to do with its reply (null when Redis did not answer),
+    // on the worker. Acknowledgements of one member in a batch go as one.
+    struct Call {
+        const char* script = nullptr;
+        std::vector<std::string> args;
+        std::function<void(RedisConnection&, const RedisValue*)> then;
+        std::string merge;
+    };
     struct Attached {
         std::weak_ptr<MemberListener> listener;
         const MemberListener* id = nullptr;
-        std::string lid;  // its name in Redis
+        std::string lid;          // its name in Redis
+        std::deque<Entry> fresh;  // entries its notifications carried, in order, not yet read
     };
     struct Queued {
         std::weak_ptr<QueueListener> listener;
@@ -90,8 +105,14 @@ class RedisRoomStore : public RoomStore {
         std::string qid;
     };
 
-    void submit(Job job);
+    void submit(Call call);
     void work();
+    // Whether Redis answered `v` (counted as a failure when not).
+    bool answered(const RedisValue* v);
+    void createAttempt(std::string hostName, Reply<Seat> reply, int attemptsLeft);
+    void queueAttempt(std::string name, std::string qid, Reply<Seat> reply, int attemptsLeft);
+    // After the others took this node for gone: its attached members are present again.
+    void reclaim();
     void listen();
     // A notification read from the node's channel, on the executor.
     void dispatch(const std::string& message);
@@ -114,8 +135,9 @@ class RedisRoomStore : public RoomStore {
     // Shared with the worker.
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Job> jobs_;
+    std::vector<Call> jobs_;
     bool stop_ = false;
+    bool swept_ = false;  // on the worker: a heartbeat was written
     std::atomic<bool> available_{true};
     std::atomic<std::uint64_t> failures_{0};
     std::atomic<std::size_t> waiting_{0}, playing_{0}, queueLength_{0}, backlog_{0};

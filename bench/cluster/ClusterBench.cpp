@@ -9,6 +9,7 @@
 //   ZORM_BENCH_ROOMS (default 10000)  ZORM_BENCH_SECONDS (default 5)
 //   ZORM_BENCH_RATE messages per second per player (default 0.5)
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -207,10 +208,27 @@ bool readAll(int fd, void* out, std::size_t size) {
     return true;
 }
 
+// Each socket is a descriptor: the soft limit is raised to the hard one (the
+// nodes do the same for themselves); what the hard limit allows, per process.
+rlim_t descriptorLimit() {
+    rlimit r{};
+    if (getrlimit(RLIMIT_NOFILE, &r) != 0) return 1024;
+    if (r.rlim_cur < r.rlim_max) {
+        r.rlim_cur = r.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &r);
+    }
+    return r.rlim_cur;
+}
+
 // nodes 0: one node with its rooms in memory; else that many nodes on one Redis.
 void BM_Relay(benchmark::State& state) {
     const int nodeCount = static_cast<int>(state.range(0));
     const int rooms = envInt("ZORM_BENCH_ROOMS", 10000);
+    // A node holds two sockets per room of its own, and a few more.
+    const auto perNode = static_cast<rlim_t>(2 * rooms / std::max(1, nodeCount) + 64);
+    if (descriptorLimit() < perNode)
+        state.SetLabel("a node may open " + std::to_string(descriptorLimit()) + " descriptors, " +
+                       std::to_string(perNode) + " wanted: some rooms cannot open");
     const double seconds = envInt("ZORM_BENCH_SECONDS", 5);
     const double rate = envDouble("ZORM_BENCH_RATE", 0.5);
     const std::vector<std::string> limits = {

@@ -154,6 +154,58 @@ TEST(Cluster, ANodeStoppedCleanlySendsItsPlayersToTheOthers) {
         << nodes[0]->process().log();
 }
 
+// A node that stops answering for longer than its heartbeat (a machine
+// paused, a process stalled) is taken for gone, and its players for away;
+// their connections are still there when it comes back, and so are they.
+TEST(Cluster, ANodeBlockedPastItsHeartbeatHasItsPlayersBack) {
+    RedisProcess redis;
+    auto nodes = startNodes(redis, 2);
+    Player host("Zoé", from(nodes, 0)), guest("Léa", from(nodes, 1));
+    ASSERT_TRUE(pairByCode(host, guest));
+    ASSERT_EQ(play(host, guest, 0, 6), Outcome::Mirrored);
+    nodes[0]->process().signal(SIGSTOP);
+    const bool seenAway = serviceUntil(
+        {&guest}, [&] { return guest.link().partnerAwaySeconds() > 0; }, 15s);
+    nodes[0]->process().signal(SIGCONT);
+    ASSERT_TRUE(seenAway);
+    EXPECT_TRUE(serviceUntil({&host, &guest}, [&] { return guest.link().partnerAwaySeconds() < 0; }));
+    EXPECT_EQ(play(host, guest, 6, 16), Outcome::Mirrored);
+    EXPECT_NE(nodes[0]->process().log().find("took it for gone"), std::string::npos)
+        << nodes[0]->process().log();
+}
+
+// What waits for a player is counted by every node, and no longer once acknowledged.
+TEST(Cluster, EveryNodeCountsTheMessagesWaitingForPlayers) {
+    using servertest::RoomClient;
+    RedisProcess redis;
+    auto nodes = startNodes(redis, 2);
+    RoomClient host(nodes[0]->port()), guest(nodes[1]->port());
+    ASSERT_TRUE(host.hello("Zoé"));
+    host.send(roomwire::create());
+    const auto room = host.expect(roomwire::Type::Room);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(guest.hello("Léa"));
+    guest.send(roomwire::join(room->code));
+    ASSERT_TRUE(guest.expect(roomwire::Type::Room));
+    for (std::uint32_t seq = 1; seq <= 3; ++seq) host.send(roomwire::data(seq, {1, 2, 3}));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(guest.expect(roomwire::Type::Data));
+    auto backlogIs = [&](const std::string& n) {
+        const auto until = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < until) {
+            if (metrics(nodes[1]->port()).find("zorm_backlog_messages " + n + "\n") != std::string::npos &&
+                metrics(nodes[0]->port()).find("zorm_backlog_messages " + n + "\n") != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    };
+    EXPECT_TRUE(backlogIs("3"));
+    guest.send(roomwire::ack(2));
+    EXPECT_TRUE(backlogIs("1"));
+    guest.send(roomwire::leave());
+    EXPECT_TRUE(backlogIs("0"));
+}
+
 TEST(Cluster, RedisStoppedAndStartedAgainMidMatch) {
     RedisProcess redis;
     auto nodes = startNodes(redis, 2);
