@@ -47,13 +47,18 @@ namespace fs = std::filesystem;
 
 // ---- the players' scripts ----
 
-// From the start of a profile already played to the pairing screen, then play.
-inline std::string toPairing() {
+// From the start of a profile already played to the main menu: the tip of the day, the welcome.
+inline std::string toMainMenu() {
     return "until TipsScene 30\n"
            "wait 1\ntap 908 52\nwait 1\ntap 908 52\n"
            "until WelcomeScene 30\n"
            "wait 1\ntap 908 52\n"
-           "until MainMenuScene 30\n"
+           "until MainMenuScene 30\n";
+}
+
+// From the start of a profile already played to the pairing screen, then play.
+inline std::string toPairing() {
+    return toMainMenu() +
            "wait 2\ntap 680 300\n"
            "until DuoSelectScene 30\n"
            "wait 1\n";
