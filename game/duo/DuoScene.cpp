@@ -53,6 +53,7 @@ constexpr Vec2 kPencilAt{738, 406};
 constexpr Vec2 kAvatarAt{480, 288};
 constexpr Vec2 kLeftAt{338, 288}, kRightAt{622, 288};
 constexpr Vec2 kTopTextAt{480, 518};
+constexpr float kTopTextWidth = 680;  // the panel is 715 wide
 constexpr Vec2 kGameCountTextAt{520, 120};
 constexpr Vec2 kGameCountAt{320, 120};
 constexpr Vec2 kPlayAt{908, 52};
@@ -183,6 +184,9 @@ void DuoScene::buildGameInProgress(bool connectedMatch) {
     topText = addText(rootSprite,
                       gLocalizedString(connectedMatch ? "DuoSceneContinuGameConnect" : "DuoSceneContinuGame"),
                       38.5f, kDarkGrey, kTopTextAt);
+    // Inside the panel, drawn smaller when longer (the connected match's question).
+    if (const float w = topText->getContentSize().width; w > kTopTextWidth)
+        topText->setScale(kTopTextWidth / w);
     restartButton = Button::buttonWithImage(
         "GFX/COMMON/bt_restart", this, engine::menuSelector(&DuoScene::showConfirmNew), false, kRestartAt);
     playButton = Button::buttonWithImage("GFX/COMMON/bt_play", this,

@@ -59,7 +59,7 @@ const engine::Vec2 kRandomPos{840, 60};
 const engine::Vec2 kMenuPos{52, 586};
 const engine::Vec2 kAvatarPanelPos{494, 148};
 const engine::Vec2 kTurnLabelPos{480, 240};
-constexpr float kTurnLabelWidth = 400;
+constexpr float kTurnLabelWidth = 320;  // inside the avatar's panel, with a margin
 const engine::Vec2 kAvatarPos{480, 126};
 const engine::Vec2 kNamePos{480, 48};
 const engine::Vec2 kCancelPos{480, 60};
@@ -69,7 +69,6 @@ const engine::Vec2 kValidatePos{840, 60};
 // Duo: the thinking note, the connected wait.
 const engine::Vec2 kDuoTitlePos{480, 592};
 const engine::Vec2 kDuoTextPos{480, 300};
-const engine::Vec2 kThinkingPanelPos{480, 154};
 // The note's bottom corners over the validate button.
 const engine::Vec2 kThinkingSupportPos{480, 186};
 const engine::Vec2 kThinkingTextPos{366, 210};
@@ -1082,12 +1081,10 @@ void LettresScene::showDuoAnnouncement() {
     duoLayer->showOnBoard();
 }
 
-// Both players think on paper: the tiles stay untouchable, a note says so.
+// Both players think on paper: the tiles stay untouchable, a note says so. The
+// note stands alone: the answer board's empty slots would show around it.
 void LettresScene::buildThinkingScreen() {
-    engine::Sprite* panel = addSprite(playLayer, kEntryPanel, kThinkingPanelPos);
-    panel->setOpacity(255);
     thinkingScreen = {
-        panel,
         addSprite(playLayer, kThinkingSupport, kThinkingSupportPos),
         addLabel(playLayer, gLocalizedString("LettresSceneDuoWait"), 38.5f, kThinkingTextPos, layout::kGrey),
         addSprite(playLayer, kNotebook, kThinkingNotebookPos),

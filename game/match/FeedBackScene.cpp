@@ -75,6 +75,8 @@ constexpr Vec2 kCaptionOffset{0, -56};  // a details button's caption, under it
 // Match layouts: all that lies on the panel stands 32 higher than it did, with the panel.
 constexpr Vec2 kMatchTitleAt{480, 592};
 constexpr Vec2 kPointsAt{476, 478};
+// Between the two avatars, with a margin: a longer text ("Aucun point") is drawn smaller.
+constexpr float kPointsWidth = 230;
 constexpr Vec2 kScorerAt{476, 436};  // between the two names
 constexpr Vec2 kMatchGoalAt{480, 262};
 constexpr Vec2 kMatchBestAt{480, 214};
@@ -217,7 +219,7 @@ bool FeedBackScene::init() {
     } else if (pointsLabel_) {
         // Back from the details screen: everything at once, without sound.
         pointsCounter_ = g->getPointsWon();
-        pointsLabel_->setString(pointsText(pointsCounter_));
+        showPoints(pointsCounter_);
     }
     if (g->getGameMode() == kGameModeDuo) duo::PartnerWatch::watch(this);
     return true;
@@ -393,7 +395,7 @@ void FeedBackScene::buildMatchFrame(bool numbers) {
 
     addCaption(detailsButton_, numbers ? "FeedBackSceneSolutionButton" : "FeedBackSceneWordsButton");
     addPlayerColumns(numbers);
-    pointsLabel_->setString(pointsText(0));
+    showPoints(0);
     addLabel(root_, scorerText(), 26, kGrey, kScorerAt);
 
     continueButton_ = Button::buttonWithImage(
@@ -494,6 +496,12 @@ std::string FeedBackScene::pointsText(int points) const {
     return text("FeedBackScenePoints", {points});
 }
 
+void FeedBackScene::showPoints(int points) {
+    pointsLabel_->setString(pointsText(points));
+    const float w = pointsLabel_->getContentSize().width;
+    pointsLabel_->setScale(w > kPointsWidth ? kPointsWidth / w : 1.0f);
+}
+
 // Under the points, who scores them: one player by name, or each of the two.
 std::string FeedBackScene::scorerText() const {
     if (!playerScored_ && !opponentScored_) return {};
@@ -528,7 +536,7 @@ void FeedBackScene::showButtons() {
 void FeedBackScene::addPoints(float) {
     engine::Audio::getInstance()->playEffect(kPointSound);
     ++pointsCounter_;
-    if (pointsLabel_) pointsLabel_->setString(pointsText(pointsCounter_));
+    if (pointsLabel_) showPoints(pointsCounter_);
     if (playerScored_) pulse(playerAvatar_);
     if (opponentScored_) pulse(opponentAvatar_);
     if (pointsCounter_ >= game()->getPointsWon())

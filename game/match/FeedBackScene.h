@@ -58,6 +58,7 @@ class FeedBackScene : public GameScreen {
     std::string describe() const override { return "FeedBackScene"; }
 
   private:
+    void showPoints(int points);  // in the points label, fitted between the avatars
     std::string pointsText(int points) const;
     std::string scorerText() const;
     void addCaption(Button* button, const std::string& key);

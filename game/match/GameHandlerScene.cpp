@@ -53,8 +53,11 @@ constexpr Vec2 kSetMessageAt{480, 504};         // set result, drawn set, set co
 constexpr Vec2 kChallengeSetCountAt{480, 424};  // set count under the challenge banner
 constexpr Vec2 kNextGameAt{480, 152};           // 70 apart: the two lines never touch
 constexpr Vec2 kNextGameKindAt{480, 82};
-constexpr Vec2 kBoxTextAt{490, 120};           // match result, new set, new level, challenge end
-constexpr engine::Size kBoxTextBox{700, 200};  // inside the narrow panel
+// Match result, new set, new level, challenge end: inside the narrow panel,
+// under the scores (their foot at 187); a longer text is drawn smaller to fit.
+constexpr Vec2 kBoxTextAt{480, 112};
+constexpr engine::Size kBoxTextBox{760, 136};
+constexpr float kBoxTextSmallest = 28;
 
 constexpr Vec2 kMenuAt{52, 586};
 constexpr Vec2 kBackAt{52, 52};
@@ -106,9 +109,17 @@ bool isDuo() {
 }
 
 // A text centred both ways in the 800 x 200 box under the panels.
+// The box text at its size, or smaller until it fits its box.
+void fitBoxText(engine::Label* label) {
+    label->setFontSize(kBoxTextSize);
+    for (float size = kBoxTextSize - 2; !label->fitsBox() && size >= kBoxTextSmallest; size -= 2)
+        label->setFontSize(size);
+}
+
 engine::Label* addBoxText(engine::Node* parent, const std::string& s) {
     engine::Label* label = engine::Label::create(s, layout::kFont, kBoxTextSize, kBoxTextBox,
                                                  engine::TextHAlign::Center, engine::TextVAlign::Center);
+    fitBoxText(label);
     label->setColor(kGrey);
     label->setPosition(kBoxTextAt);
     parent->addChild(label);
@@ -524,8 +535,10 @@ void GameHandlerScene::handleGameOverSolo() {
 
     if (end.bigMedal) {
         addSprite(resultLayer_, campaign::kBigMedal, kBigPictureAt);
-        if (matchResultLabel_)
+        if (matchResultLabel_) {
             matchResultLabel_->setString(text("GHP1WinMedal", {profile().get(keys::userName)}));
+            fitBoxText(matchResultLabel_);
+        }
     }
     for (const std::string& id : end.achievements)
         AchievementInterface::sharedAchievements()->submitAchievement(id);

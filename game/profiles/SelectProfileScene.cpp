@@ -27,13 +27,14 @@ using profiles::avatarPicture;
 //     "GFX/AVATARS/ct_avatar_%02d.png" (an empty slot: "GFX/MAIN_MENU/ct_main_avatar.png")
 //     and the tap area "GFX/PROFILS/bt_avatar" at (x, 460); the name, Thonburi 38.5, grey (x, 366),
 //     clear of the frame above it and the arrow below
-//   flare "GFX/PROFILS/ct_flare.png" (x, 460) and arrow "GFX/PROFILS/ct_fleche.png" (x, 328)
+//   flare "GFX/PROFILS/ct_flare.png" (x, 460) at 0.88, its rays under the panel's top, and arrow
+//   "GFX/PROFILS/ct_fleche.png" (x, 328)
 //     on the selected slot
 //   lines, Thonburi 35, grey, left edge at x = 130, 44 apart so they never touch: no profile or
 //     training (y 284), solo (y 240), duo (y 196)
 //   menu "GFX/COMMON/bt_menu" (52, 586); choose "GFX/PROFILS/bt_profils_choisir" (736, 74);
 //   edit "GFX/PROFILS/bt_profils_modif" and create "GFX/PROFILS/bt_profils_creer" (480, 74);
-//   reset "GFX/PROFILS/bt_profils_suppr" (922, 240)
+//   reset "GFX/PROFILS/bt_profils_suppr" (224, 74), left of the edit button
 // Reset panel:
 //   "GFX/COMMON/ct_bg_common.png", "GFX/COMMON/ct_overlay_options.png" (opacity 255)   (480, 320)
 //   "ResetProfileSceneTitle", Thonburi 42, grey                                        (480, 576)
@@ -44,13 +45,14 @@ namespace {
 
 namespace keys = profile::keys;
 constexpr float kSlotY = 460;
+constexpr float kFlareScale = 0.88f;
 constexpr float kNameY = 366;
 constexpr float kArrowY = 328;
 constexpr float kLinesX = 130;
 constexpr float kTrainingY = 284, kSoloY = 240, kDuoY = 196;
 constexpr Vec2 kChooseAt{736, 74};
 constexpr Vec2 kEditAt{480, 74};
-constexpr Vec2 kResetAt{922, 240};
+constexpr Vec2 kResetAt{224, 74};  // inside the panel: beside the banner it straddled the edge
 constexpr Vec2 kMenuAt{52, 586};
 constexpr Vec2 kYesAt{720, 80}, kNoAt{240, 80};
 
@@ -106,6 +108,7 @@ bool SelectProfileScene::init() {
     title->setOpacity(255);
 
     flare = addSprite(rootSprite, "GFX/PROFILS/ct_flare.png", layout::kParkedPosition);
+    flare->setScale(kFlareScale);
     arrow = addSprite(rootSprite, "GFX/PROFILS/ct_fleche.png", layout::kParkedPosition);
 
     entrySlot = slot();

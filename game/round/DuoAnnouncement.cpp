@@ -14,6 +14,7 @@ constexpr engine::Vec2 kPanelPos{480, 318};
 constexpr engine::Vec2 kTitlePos{480, 592};
 constexpr engine::Vec2 kAvatarPos{480, 460}, kNamePos{480, 380};
 constexpr engine::Vec2 kTextPos{480, 300}, kNotebookPos{464, 184};
+constexpr float kTextWidth = 780;
 constexpr engine::Vec2 kNextPos{908, 52};
 constexpr engine::Vec2 kSmallAvatarPos{858, 592}, kCaptionPos{474, 604};
 constexpr float kSmallAvatarScale = 0.7f;
@@ -49,7 +50,10 @@ DuoAnnouncement* DuoAnnouncement::create(const std::string& background, engine::
     layout::addSprite(panel, "GFX/COMMON/ct_overlay2.png", kPanelPos)->setOpacity(255);
     centredLabel(panel, gLocalizedString("ChiffresSceneDuoTitle"), engine::Color3B::white(), kTitlePos);
     panel->name_ = centredLabel(panel, "", layout::kGrey, kNamePos, 1);
-    centredLabel(panel, gLocalizedString("ChiffresSceneDuoTexte"), layout::kGrey, kTextPos);
+    // Inside the panel with a margin, drawn smaller when longer.
+    engine::Label* text =
+        centredLabel(panel, gLocalizedString("ChiffresSceneDuoTexte"), layout::kGrey, kTextPos);
+    if (const float w = text->getContentSize().width; w > kTextWidth) text->setScale(kTextWidth / w);
     layout::addSprite(panel, "GFX/COMMON/ct_carnet_wait.png", kNotebookPos);
     panel->next_ = Button::buttonWithImage(
         "GFX/COMMON/bt_suite", panel, engine::menuSelector(&DuoAnnouncement::pressNext), false, kNextPos);

@@ -45,6 +45,9 @@ TEST_F(LocalDuoTest, BothThinkThenEachEntersInTurnOnABoardClearedForTheGuest) {
     EXPECT_TRUE(music == "Sounds/tapis_30s_1.m4v" || music == "Sounds/tapis_30s_2.m4v") << music;
     EXPECT_TRUE(textOnScreen("LettresSceneDuoWait"));
     EXPECT_TRUE(pictureOnScreen("GFX/LETTRES/ct_support_carnet.png"));
+    // The note alone: no answer board, whose empty slots showed around it.
+    EXPECT_FALSE(pictureOnScreen("GFX/LETTRES/ct_bg_mode_lettres.png"));
+    EXPECT_FALSE(pictureOnScreen("GFX/LETTRES/ct_letter_blank.png"));
     EXPECT_TRUE(onScreen(r->getValidateButton()));
     EXPECT_TRUE(onScreen(r->getAbandonButton()));
     EXPECT_FALSE(pictureOnScreen("GFX/COMMON/bt_annuler_up.png"));

@@ -1,6 +1,8 @@
 // The profile selection as a player uses it: selecting a slot, choosing it,
 // editing or creating a profile, leaving without choosing, and resetting the
 // current profile.
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,7 @@ namespace {
 constexpr float kSlotX[3] = {224, 480, 738};
 constexpr float kSlotY = 460;
 constexpr float kChooseX = 736, kEditX = 480, kButtonsY = 74;
-constexpr float kResetX = 922, kResetY = 240;
+constexpr float kResetX = 224, kResetY = 74;
 constexpr float kMenuX = 52, kMenuY = 586;
 constexpr float kYesX = 720, kNoX = 240, kAnswerY = 80;
 
@@ -44,6 +46,68 @@ class SelectProfileTest : public screentest::ScreenTest {
         return out;
     }
 };
+
+// What a node adds to the frame: the box of the pixels that change when it is
+// hidden, in frame pixels (x0, y0, x1, y1), empty when none.
+std::array<int, 4> drawnBox(engine::SdlBackend* backend, engine::Node* node) {
+    engine::Image with, without;
+    engine::Director::getInstance()->mainLoop(0);
+    backend->readFrame(&with);
+    node->setVisible(false);
+    engine::Director::getInstance()->mainLoop(0);
+    backend->readFrame(&without);
+    node->setVisible(true);
+    std::array<int, 4> box{with.width, with.height, -1, -1};
+    for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x) {
+            const size_t at = (static_cast<size_t>(y) * with.width + x) * 4;
+            int change = 0;
+            for (int c = 0; c < 3; ++c)
+                change = std::max(change, std::abs(with.rgba[at + c] - without.rgba[at + c]));
+            if (change < 12) continue;
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+        }
+    return box;
+}
+
+// The selected slot's glow and the reset button are drawn inside the panel, on
+// every slot and screen shape.
+class SelectProfileShapes : public SelectProfileTest, public ::testing::WithParamInterface<engine::Size> {
+  protected:
+    SelectProfileShapes() { frameSize = GetParam(); }
+};
+
+TEST_P(SelectProfileShapes, TheGlowAndTheResetButtonStayInsideThePanel) {
+    makeProfile(3, "Zoé", 5);
+    open();
+    int resets = 0;
+    for (int slot : {2, 3, 1}) {  // the entry profile last: a tap on the selected slot chooses it
+        SCOPED_TRACE(slot);
+        tapSlot(slot);
+        engine::Driver::frames(1);
+        engine::Node* panel = findSprite("GFX/COMMON/ct_overlay_options_low.png");
+        engine::Node* flare = findSprite("GFX/PROFILS/ct_flare.png");
+        ASSERT_TRUE(panel && flare);
+        const std::array<int, 4> p = drawnBox(backend_.get(), panel);
+        const std::array<int, 4> glow = drawnBox(backend_.get(), flare);
+        ASSERT_GE(glow[2], glow[0]);
+        EXPECT_GE(glow[1], p[1]) << "the glow rises above the panel";
+        Button* reset = screenfixtures::findButton("GFX/PROFILS/bt_profils_suppr");
+        if (!reset || !onScreen(reset->getButtonItem())) continue;  // offered on the current profile
+        ++resets;
+        const std::array<int, 4> r = drawnBox(backend_.get(), reset);
+        ASSERT_GE(r[2], r[0]);
+        EXPECT_TRUE(r[0] >= p[0] && r[1] >= p[1] && r[2] <= p[2] && r[3] <= p[3])
+            << "the reset button (" << r[0] << ", " << r[1] << ") to (" << r[2] << ", " << r[3]
+            << ") is not inside the panel (" << p[0] << ", " << p[1] << ") to (" << p[2] << ", " << p[3]
+            << ")";
+    }
+    EXPECT_GT(resets, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SelectProfileShapes,
+                         ::testing::Values(engine::Size{1136, 720}, engine::Size{1024, 768},
+                                           engine::Size{2340, 1080}));
 
 TEST_F(SelectProfileTest, SelectingAnotherProfileThenChoosingItMakesItCurrent) {
     store()->setIntegerForKey("lettre_quick_play_count_p1", 5);

@@ -64,6 +64,7 @@ namespace {
 using engine::Driver;
 
 constexpr float kNextX = 908, kNextY = 52;
+constexpr float kFaceMargin = 8;  // the least room between an avatar and a text beside it
 
 // The states whose buttons still sit on a corner of a panel, not yet mended,
 // which the corner check passes by (none now).
@@ -274,6 +275,9 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
             int edge = left;
             while (edge < w / 2 && !solid(edge, top)) ++edge;
             const float r = static_cast<float>(edge - left);
+            solidOfPicture()[picture] =
+                engine::Rect(static_cast<float>(left), static_cast<float>(top),
+                             static_cast<float>(right + 1 - left), static_cast<float>(bottom + 1 - top));
             if (r >= 4) {
                 for (float x : {static_cast<float>(left), right + 1 - r})
                     for (float y : {static_cast<float>(top), bottom + 1 - r})
@@ -282,6 +286,35 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
         }
         SDL_FreeSurface(image);
         return corners;
+    }
+
+    // A panel picture's solid part (from its straight edges), in picture pixels, top-left origin.
+    static std::map<std::string, engine::Rect>& solidOfPicture() {
+        static std::map<std::string, engine::Rect> solid;
+        return solid;
+    }
+
+    // The solid part of every panel on screen, in design points, with the panel's picture name.
+    static std::vector<std::pair<std::string, engine::Rect>> shownPanels() {
+        std::vector<std::pair<std::string, engine::Rect>> shown;
+        for (engine::Node* n :
+             Driver::findAll([](engine::Node* n) { return dynamic_cast<engine::Sprite*>(n); })) {
+            auto* sprite = static_cast<engine::Sprite*>(n);
+            const std::string& picture = sprite->getPictureName();
+            if (!sprite->getTexture() || picture.size() < 4 ||
+                picture.compare(picture.size() - 4, 4, ".png") != 0 || !onScreen(sprite))
+                continue;
+            cornersOfPicture(picture);
+            const auto solid = solidOfPicture().find(picture);
+            if (solid == solidOfPicture().end()) continue;
+            const engine::Rect box = sprite->worldBoundingBox();
+            const float sx = box.size.width / sprite->getTexture()->getPixelsWide();
+            const float sy = box.size.height / sprite->getTexture()->getPixelsHigh();
+            const engine::Rect& c = solid->second;
+            shown.emplace_back(picture, engine::Rect(box.minX() + c.minX() * sx, box.maxY() - c.maxY() * sy,
+                                                     c.size.width * sx, c.size.height * sy));
+        }
+        return shown;
     }
 
     // The rounded corners of every panel on screen, in design points, with the panel's picture name.
@@ -372,6 +405,30 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
                     << " lies on the button " << b.button->getButtonItem()->getBaseName() << " "
                     << where(b.box);
             }
+        }
+        // A text that lies on a panel lies wholly on it: none runs past its edge.
+        for (const auto& [picture, panel] : shownPanels())
+            for (const ShownText& t : texts) {
+                if (t.drawn.size.width <= 0 || !overlap(drawn(t), panel)) continue;
+                const engine::Rect d = drawn(t);
+                EXPECT_TRUE(d.minX() >= panel.minX() - 1 && d.maxX() <= panel.maxX() + 1 &&
+                            d.minY() >= panel.minY() - 1 && d.maxY() <= panel.maxY() + 1)
+                    << "'" << t.label->getString() << "' " << where(t.drawn)
+                    << " runs past the edge of the panel " << picture << " " << where(panel);
+            }
+        // A text beside a face stands clear of it (a name under it, or its own badge, aside).
+        for (engine::Node* n : Driver::findAll([](engine::Node* n) {
+                 auto* sprite = dynamic_cast<engine::Sprite*>(n);
+                 return sprite && sprite->getPictureName().find("/AVATARS/") != std::string::npos;
+             })) {
+            if (!onScreen(n)) continue;
+            const engine::Rect face = inset(n->worldBoundingBox(), -kFaceMargin, 0);
+            for (const ShownText& t : texts)
+                if (t.drawn.size.width > 0 && !inside(t.label, n))
+                    EXPECT_FALSE(overlap(drawn(t), face))
+                        << "'" << t.label->getString() << "' " << where(t.drawn) << " crowds the face "
+                        << static_cast<engine::Sprite*>(n)->getPictureName() << " "
+                        << where(n->worldBoundingBox());
         }
         for (const ShownButton& b : buttons)
             EXPECT_TRUE(within(inset(b.box, 2, 2)))
@@ -826,6 +883,8 @@ void FeedbackTour::trainingSoloAndDuoLayouts() {
     showFeedback("feedback-solo-letters");
     letters(3, "ECRITURZ", 4, "CURISTES", 1, 0);
     showFeedback("feedback-solo-letters-lost");
+    letters(3, "ECRITURZ", 4, "CURISTZZ", 4, 0);
+    showFeedback("feedback-solo-letters-none");
     numbers(2, 987, 1, 984, 2, 10);
     showFeedback("feedback-duo-numbers");
     letters(2, "CURISTES", 2, "ECRITURES", 1, 0);
@@ -927,6 +986,15 @@ TEST_P(MenuTour, MatchSelectCampaignAndGameHandler) {
     showScene(GameHandlerScene::scene());
     fastWait(2.0f);
     look("game-handler");
+
+    // The last game of the second set won: the match and the medal.
+    store()->setIntegerForKey("userRoundLenght_p1", 4);
+    context()->setSoloNbGames(4);
+    match::save(*store(), match::Kind::Solo, 1, match::MatchState{1, 4, 31, 20, 1, 0});
+    store()->flush();
+    showScene(GameHandlerScene::scene());
+    fastWait(3.0f);
+    look("game-handler-match-won");
 }
 
 TEST_P(MenuTour, DuoSetupAndConnectedDuo) {
@@ -939,6 +1007,11 @@ TEST_P(MenuTour, DuoSetupAndConnectedDuo) {
     store()->flush();
     showScene(DuoScene::scene());
     look("duo-setup-continue");
+    store()->setBoolForKey("currentDuoGameConnected_p1", true);
+    store()->flush();
+    showScene(DuoScene::scene());
+    look("duo-setup-continue-connected");
+    store()->setBoolForKey("currentDuoGameConnected_p1", false);
     showScene(DuoConnectScene::scene());
     look("duo-connect");
 }
