@@ -160,6 +160,53 @@ bool sameLetters(std::string_view word, std::string_view key) {
     return std::equal(key.begin(), key.end(), letters.begin(),
                       [](char k, unsigned char l) { return static_cast<unsigned char>(k) == l; });
 }
+
+using LetterCounts = std::array<int, 26>;
+
+// The folding table's rules by the one or two bytes they replace, for a pass
+// over a word without copying it. Every rule replaces one ASCII byte or one
+// two-byte character by plain letters, so the order they are applied in does
+// not change what a word folds to.
+struct FoldingIndex {
+    std::array<const std::string_view*, 128> oneByte{};
+    std::array<const std::string_view*, 32 * 64> twoBytes{};  // lead 0xC0-0xDF, then 0x80-0xBF
+    FoldingIndex() {
+        for (const dictionary::Folding& rule : dictionary::kFoldingTable) {
+            const auto* from = reinterpret_cast<const unsigned char*>(rule.from.data());
+            if (rule.from.size() == 1 && from[0] < 0x80)
+                oneByte[from[0]] = &rule.to;
+            else if (rule.from.size() == 2 && (from[0] & 0xE0) == 0xC0 && (from[1] & 0xC0) == 0x80)
+                twoBytes[(from[0] - 0xC0) * 64 + (from[1] - 0x80)] = &rule.to;
+        }
+    }
+};
+
+// Whether the word, once folded, has exactly the letters counted. Nothing for
+// a byte the index does not know (an upper-case letter, another character):
+// the caller then folds the word the long way.
+std::optional<bool> foldsToLetters(std::string_view word, LetterCounts counts) {
+    static const FoldingIndex index;
+    auto take = [&counts](std::string_view letters) {
+        for (char c : letters) --counts[static_cast<std::size_t>(c - 'a')];
+    };
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c >= 'a' && c <= 'z') {
+            --counts[c - 'a'];
+        } else if (c < 0x80) {
+            if (!index.oneByte[c]) return std::nullopt;
+            take(*index.oneByte[c]);
+        } else {
+            const auto next = i + 1 < word.size() ? static_cast<unsigned char>(word[i + 1]) : 0;
+            if ((c & 0xE0) != 0xC0 || (next & 0xC0) != 0x80) return std::nullopt;
+            const std::string_view* to = index.twoBytes[(c - 0xC0) * 64 + (next - 0x80)];
+            if (!to) return std::nullopt;
+            take(*to);
+            ++i;
+        }
+    }
+    return std::all_of(counts.begin(), counts.end(), [](int n) { return n == 0; });
+}
 }  // namespace
 
 bool WordDictionary::loadGameDictionary(int length, const std::string& path) {
@@ -186,10 +233,13 @@ bool WordDictionary::loadGameDictionary(int length, const std::string& path) {
         bool good = e.key.size() == static_cast<std::size_t>(length) && dictionary::isPlainLowerCase(e.key) &&
                     std::is_sorted(e.key.begin(), e.key.end()) && !e.words.empty();
         // Each word is made of the key's letters once folded.
+        LetterCounts keyLetters{};
+        if (good)
+            for (char c : e.key) ++keyLetters[static_cast<std::size_t>(c - 'a')];
         for (std::size_t w = 0; good && w < e.words.size(); ++w) {
             const std::string_view word = e.words[w];
-            good = dictionary::isPlainLowerCase(word) ? sameLetters(word, e.key)
-                                                      : sameLetters(convertWord(word), e.key);
+            const std::optional<bool> folds = foldsToLetters(word, keyLetters);
+            good = folds ? *folds : sameLetters(convertWord(word), e.key);
         }
         if (!good) ++damaged;
     }

@@ -140,7 +140,8 @@ TEST_F(FixtureDictionary, MissingOrEmptyFileLeavesTheTableEmpty) {
 // A file that is there but is no dictionary of its length (junk, or one cut
 // short in a line) is refused whole and said, and named until a good one loads.
 TEST_F(FixtureDictionary, ADamagedFileIsRefusedAndNamed) {
-    const std::string good = fixture::scrambled({"aeu:eau", "eit:ite,tie"});
+    // Accented words, a ligature and a hyphen count as their folded letters.
+    const std::string good = fixture::scrambled({"aeu:eau", "eit:ite,tie", "eet:été", "aeo:œa", "aet:t-ea"});
     const struct {
         const char* name;
         std::string bytes;
@@ -150,6 +151,11 @@ TEST_F(FixtureDictionary, ADamagedFileIsRefusedAndNamed) {
         {"a key of another length", fixture::scrambled({"aeu:eau", "aeiu:ouaie"})},
         {"a key out of order", fixture::scrambled({"uae:eau"})},
         {"a key without words", fixture::scrambled({"aeu:eau", "eit"})},
+        {"a word not made of its key's letters", fixture::scrambled({"aeu:eau,tie"})},
+        {"an accented word not made of them", fixture::scrambled({"aeu:été"})},
+        {"a word of another length once folded", fixture::scrambled({"aeu:eaux"})},
+        {"a word in capitals", fixture::scrambled({"aeu:EAU"})},
+        {"a stray byte in a word", fixture::scrambled({"aeu:e\xA9au"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
