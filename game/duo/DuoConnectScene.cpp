@@ -98,6 +98,12 @@ duo::LinkFailure linkFailure(bridge::LinkState state) {
             return duo::LinkFailure::RoomFull;
         case bridge::LinkState::Unreachable:
             return duo::LinkFailure::Unreachable;
+        case bridge::LinkState::TooManyAttempts:
+            return duo::LinkFailure::TooManyAttempts;
+        case bridge::LinkState::Outdated:
+            return duo::LinkFailure::Outdated;
+        case bridge::LinkState::Untrusted:
+            return duo::LinkFailure::Untrusted;
         default:
             return duo::LinkFailure::None;
     }

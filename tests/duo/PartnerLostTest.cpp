@@ -39,10 +39,12 @@ class StandInLink : public bridge::PeerLink {
     LinkState state() const override { return state_; }
     bool isHost() const override { return host; }
     std::string partnerName() const override { return state_ == LinkState::Connected ? "Bob" : ""; }
+    double partnerAwaySeconds() const override { return awaySeconds; }
 
     void set(LinkState s) { state_ = s; }
     LinkState searchOutcome = LinkState::Searching;
     bool host = true;
+    double awaySeconds = -1;  // through the duo server: the partner away, with the time it has left
     std::vector<duowire::Message> sent;
     std::vector<duowire::Message> incoming;  // what the partner sends, delivered at the next frame
 
@@ -172,6 +174,9 @@ TEST_F(PartnerLostTest, ThePairingScreenSaysHowTheSearchWent) {
         {"nobody answered", LinkState::NoPartner, "DuoConnectNoPartner"},
         {"the partner plays with someone else", LinkState::Refused, "DuoConnectRefused"},
         {"the partner spoke another version", LinkState::Lost, "DuoConnectLost"},
+        {"too many wrong codes from here", LinkState::TooManyAttempts, "DuoConnectTooManyAttempts"},
+        {"a duo server of a later version", LinkState::Outdated, "DuoConnectOutdated"},
+        {"a duo server whose certificate is refused", LinkState::Untrusted, "DuoConnectUntrusted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -476,6 +481,39 @@ TEST_F(PartnerLostTest, EveryScreenOfAConnectedMatchShowsTheLossAndLeadsBackToTh
         EXPECT_EQ(link.state(), LinkState::Idle);
         EXPECT_EQ(storedMatch(), before);
     }
+}
+
+// Through the duo server the partner may be away a while. It comes back with
+// what it said meanwhile, which may change the screen in the same moment:
+// the next screen still says it is back.
+TEST_F(PartnerLostTest, ThePartnerBackIsSaidEvenWhenItsMessageChangesTheScreenAtOnce) {
+    linkedFor(true);
+    bridge()->peerName = "Bob";
+    bridge()->peerAvatar = 5;
+    showScene(GameHandlerScene::scene());
+    engine::Driver::tap(908, 52);  // the next game: this game waits for its partner
+    engine::Driver::frames(1);
+    link.awaySeconds = 95;
+    engine::Driver::wait(0.5f);
+    auto* away = static_cast<engine::Label*>(engine::Driver::findLabelContaining("En attente de Bob"));
+    ASSERT_TRUE(onScreen(away));
+    EXPECT_NE(away->getString().find("1:35"), std::string::npos) << away->getString();
+    EXPECT_TRUE(away->fitsBox());
+
+    // Back, and ready for the game, in one frame.
+    link.awaySeconds = -1;
+    link.incoming.push_back(duowire::readyGoNext());
+    engine::Driver::wait(0.1f);
+    ASSERT_EQ(runningScreen(), "LettresScene");
+    auto* back = static_cast<engine::Label*>(engine::Driver::findLabelContaining("Bob est de retour"));
+    ASSERT_TRUE(onScreen(back));
+    EXPECT_TRUE(back->fitsBox());
+    EXPECT_TRUE(screenshot("duo/partner-back.png"));
+    EXPECT_FALSE(onScreen(engine::Driver::findLabelContaining("En attente de Bob")));
+    // Said a moment, then the round alone.
+    engine::Driver::wait(3);
+    EXPECT_FALSE(onScreen(engine::Driver::findLabelContaining("est de retour")));
+    EXPECT_EQ(runningScreen(), "LettresScene");
 }
 
 // Every way out of a connected match, from every screen of it: one that
