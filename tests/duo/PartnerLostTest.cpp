@@ -108,6 +108,19 @@ class PartnerLostTest : public screentest::ScreenTest {
         linked();
     }
 
+    // The pairing screen: Jouer, a partner found, who says yes, and this player's yes.
+    void pairWithBob() {
+        link.set(LinkState::Idle);
+        link.sent.clear();
+        showScene(DuoConnectScene::scene());
+        engine::Driver::tap(908, 52);
+        link.set(LinkState::Connected);
+        engine::Driver::wait(0.2f);
+        link.incoming.push_back(duowire::answer(true));
+        tapButton("GFX/COMMON/bt_oui");
+        engine::Driver::wait(0.2f);
+    }
+
     // The screens of a connected match as the game opens them.
     void openNumbersRound() {
         context()->setPlayMode(6);
@@ -353,15 +366,7 @@ TEST_F(PartnerLostTest, APartnerStoppedBeforeTheLastGameIsBroughtForwardFromTheM
         context()->setGameMode(2);
         store()->setStringForKey("finishedDuoMatch_p1", duo::matchText(ended));
         store()->flush();
-        link.set(LinkState::Idle);
-        link.sent.clear();
-        showScene(DuoConnectScene::scene());
-        engine::Driver::tap(908, 52);
-        link.set(LinkState::Connected);
-        engine::Driver::wait(0.2f);
-        link.incoming.push_back(duowire::answer(true));
-        tapButton("GFX/COMMON/bt_oui");
-        engine::Driver::wait(0.2f);
+        pairWithBob();
         const auto& p = c.partnerSends;
         link.incoming.push_back(duowire::gameInfo({p[0], p[1], p[2], p[3], p[4], p[5], p[6]}));
         engine::Driver::wait(0.2f);
@@ -395,15 +400,7 @@ TEST_F(PartnerLostTest, APartnerStoppedBeforeTheLastGameIsBroughtForwardFromTheM
     for (size_t i = 0; i < behind.size(); ++i) store()->setIntegerForKey(keys[i], behind[i]);
     store()->setStringForKey("guestName_p1", "Léa");
     store()->flush();
-    link.set(LinkState::Idle);
-    link.sent.clear();
-    showScene(DuoConnectScene::scene());
-    engine::Driver::tap(908, 52);
-    link.set(LinkState::Connected);
-    engine::Driver::wait(0.2f);
-    link.incoming.push_back(duowire::answer(true));
-    tapButton("GFX/COMMON/bt_oui");
-    engine::Driver::wait(0.2f);
+    pairWithBob();
     EXPECT_EQ(link.sent, (std::vector<duowire::Message>{duowire::answer(true), duowire::gameInfo(behind)}));
     // Léa's game sets up a new match: who she is comes first, and this continue waits for her answer.
     link.incoming.push_back(duowire::userInfo("Léa", 3));
