@@ -6,7 +6,6 @@
 #include "core/Button.h"
 #include "core/Layout.h"
 #include "core/Profile.h"
-#include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "duo/DuoRules.h"
 #include "duo/Invitation.h"
@@ -16,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "links/ScreenLinks.h"
 #include "match/FeedbackRules.h"
 
 using engine::Vec2;

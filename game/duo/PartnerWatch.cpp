@@ -4,13 +4,13 @@
 #include "core/Button.h"
 #include "core/Layout.h"
 #include "core/Profile.h"
-#include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "duo/DuoRules.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "links/ScreenLinks.h"
 #include "match/FeedbackRules.h"
 
 using engine::Vec2;
