@@ -13,7 +13,8 @@ using roomwire::Type;
 
 namespace {
 
-constexpr std::size_t kReadBatch = 64;  // entries read from the store at once
+constexpr std::size_t kReadBatch = 64;   // entries read from the store at once
+constexpr std::uint32_t kAckEvery = 16;  // messages one acknowledgement covers before it goes at once
 
 // The close code and reason a refusal ends the connection with.
 websocket::close_reason closeFor(ErrorCode code, const char* label) {
@@ -62,6 +63,7 @@ DuoSession::DuoSession(boost::asio::ip::tcp::socket socket, std::shared_ptr<Serv
       core_(std::move(core)),
       ticket_(std::move(ticket)),
       timer_(ws_.get_executor()),
+      ackTimer_(ws_.get_executor()),
       bucket_(core_->settings.messagesPerSecond, core_->settings.messageBurst, SteadyClock::now()) {
     core_->sessions.insert(this);
     ++core_->metrics.connectionsOpen;
@@ -291,6 +293,7 @@ bool DuoSession::handleLobby(const Message& m) {
                 self->phase_ = Phase::InRoom;
                 self->timer_.cancel();
                 self->lastDelivered_ = lastReceived;
+                self->ackOwed_ = self->ackSent_ = r.lastStored;  // the Resumed says it
                 ++self->core_->metrics.reconnections;
                 self->core_->store->attach(r.member, std::static_pointer_cast<MemberListener>(self),
                                            [self](StoreStatus s) {
@@ -334,7 +337,7 @@ void DuoSession::handleRoom(const Message& m) {
                                      if (self->closing_) return;
                                      switch (status) {
                                          case StoreStatus::Ok:
-                                             self->send(roomwire::ack(kept));
+                                             self->owe(kept);
                                              break;
                                          case StoreStatus::Gap:
                                              self->fail(ErrorCode::BadMessage, "sequence");
@@ -362,6 +365,34 @@ void DuoSession::handleRoom(const Message& m) {
         default:
             fail(ErrorCode::OutOfTurn, "out of turn");
     }
+}
+
+void DuoSession::owe(std::uint32_t kept) {
+    if (kept <= ackSent_) return;
+    ackOwed_ = std::max(ackOwed_, kept);
+    if (core_->settings.ackDelay <= 0 || ackOwed_ - ackSent_ >= kAckEvery) return sendAck();
+    if (ackOwedSince_) return;
+    // Each connection's own wait: the acknowledgements of all go out spread, never in one burst.
+    ackOwedSince_ = SteadyClock::now();
+    ackTimer_.expires_after(std::chrono::duration_cast<SteadyClock::duration>(
+        std::chrono::duration<double>(core_->settings.ackDelay)));
+    ackTimer_.async_wait([weak = weak_from_this()](beast::error_code ec) {
+        auto self = weak.lock();
+        if (!ec && self) self->flushAck();
+    });
+}
+
+void DuoSession::sendAck() {
+    if (ackOwedSince_) {
+        ackOwedSince_.reset();
+        ackTimer_.cancel();
+    }
+    ackSent_ = ackOwed_;
+    send(roomwire::ack(ackOwed_));
+}
+
+void DuoSession::flushAck() {
+    if (ackOwedSince_ && !closing_) sendAck();
 }
 
 void DuoSession::pull() {
@@ -518,6 +549,7 @@ void DuoSession::lost() {
     lostDone_ = true;
     closing_ = true;
     timer_.cancel();
+    ackTimer_.cancel();
     leaveRoom();
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().close(ignored);

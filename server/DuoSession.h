@@ -70,6 +70,10 @@ class DuoSession : public std::enable_shared_from_this<DuoSession>,
     void handleRoom(const roomwire::Message& message);
     void enterRoom(const Seat& seat, bool created);
     void pull();
+    // The store keeps the game's messages up to `kept`: acknowledged now, or with the next ones.
+    void owe(std::uint32_t kept);
+    void sendAck();
+    void flushAck();  // the acknowledgement's wait is over
     void send(const roomwire::Message& message, std::optional<WallClock::time_point> relayedFrom = {});
     void writeNext();
     void onWritten(boost::beast::error_code ec);
@@ -88,11 +92,14 @@ class DuoSession : public std::enable_shared_from_this<DuoSession>,
     AddressTicket ticket_;
     boost::beast::flat_buffer buffer_;
     boost::asio::steady_timer timer_;
+    boost::asio::steady_timer ackTimer_;  // the wait of the acknowledgement owed
     TokenBucket bucket_;
     Phase phase_ = Phase::Handshake;
     std::string name_;
     std::optional<MemberRef> member_;
     std::uint32_t lastDelivered_ = 0;
+    std::uint32_t ackOwed_ = 0, ackSent_ = 0;  // the game's messages kept, and acknowledged
+    std::optional<SteadyClock::time_point> ackOwedSince_;
     bool pulling_ = false, pullAgain_ = false;
     std::optional<roomwire::GoneReason> pendingGone_;
     std::deque<Outgoing> writes_;

@@ -110,6 +110,8 @@ const std::vector<Option>& options() {
          storeCount(&StoreLimits::backlogEntries, 1, 1e6)},
         {"--backlog-bytes", "BYTES", "their bytes (default 65536)",
          storeCount(&StoreLimits::backlogBytes, 4096, 1e9)},
+        {"--ack-delay", "SECONDS", "how long an acknowledgement waits to cover more messages (default 5)",
+         [](const std::string& v, Settings& s) { return number(v, 0, 60, &s.ackDelay); }},
         {"--hello-timeout", "SECONDS", "from connecting to the hello (default 10)",
          seconds(&Settings::helloTimeout, 1, 3600)},
         {"--lobby-timeout", "SECONDS", "from the hello to a room or the queue (default 60)",

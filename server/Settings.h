@@ -24,13 +24,18 @@ struct Settings {
     double messagesPerSecond = 20;  // per connection, sustained
     double messageBurst = 40;       // per connection, at once
     std::size_t connectionsPerAddress = 32;
-    std::size_t maxConnections = 50000;       // in all
-    int codeAttemptsPerMinute = 10;           // wrong codes per address before joins are refused
-    std::chrono::seconds helloTimeout{10};    // from the handshake to the Hello
-    std::chrono::seconds lobbyTimeout{60};    // from the Hello to a room or the queue
-    std::chrono::seconds idleTimeout{30};     // nothing heard, pings included (pings go at half of it)
-    std::chrono::seconds shutdownGrace{5};    // what clients are told to wait before coming back
-    std::size_t maxWriteQueue = 256 * 1024;   // bytes waiting for a slow reader before it is dropped
+    std::size_t maxConnections = 50000;      // in all
+    int codeAttemptsPerMinute = 10;          // wrong codes per address before joins are refused
+    std::chrono::seconds helloTimeout{10};   // from the handshake to the Hello
+    std::chrono::seconds lobbyTimeout{60};   // from the Hello to a room or the queue
+    std::chrono::seconds idleTimeout{30};    // nothing heard, pings included (pings go at half of it)
+    std::chrono::seconds shutdownGrace{5};   // what clients are told to wait before coming back
+    std::size_t maxWriteQueue = 256 * 1024;  // bytes waiting for a slow reader before it is dropped
+    // A game's messages are acknowledged together: an acknowledgement waits
+    // this long (seconds; 0: none waits) for more to cover, or goes at once
+    // when it covers kAckEvery. Acknowledgements only let the game forget what
+    // it keeps for sending again, which a resume also tells it.
+    double ackDelay = 5;
     std::size_t maxRequestBytes = 16 * 1024;  // an HTTP request's header and body
     StoreLimits store;
 

@@ -140,11 +140,15 @@ int main(int argc, char** argv) {
     if (!duoServer.empty()) {
         bridge::RoomLinkConfig room;
         room.servers = duoserver::parseList(duoServer);
-        http = std::make_unique<internet::BeastHttp>();
+        internet::BeastHttpOptions httpOptions;
+        httpOptions.extraAuthorities = settings.duoAuthorities;
+        http = std::make_unique<internet::BeastHttp>(std::move(httpOptions));
         dailyLink = std::make_unique<bridge::DailyLink>(*http, room.servers.front());
         bridge::DailyLink::install(dailyLink.get());
-        internetLink =
-            std::make_unique<bridge::RoomLink>(std::make_unique<internet::BeastSocket>(), std::move(room));
+        internet::BeastSocketOptions socketOptions;
+        socketOptions.extraAuthorities = settings.duoAuthorities;
+        internetLink = std::make_unique<bridge::RoomLink>(
+            std::make_unique<internet::BeastSocket>(std::move(socketOptions)), std::move(room));
     }
 
     // The desktop's own host serves the bridge for the whole run.

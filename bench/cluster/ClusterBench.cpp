@@ -228,7 +228,7 @@ void BM_Relay(benchmark::State& state) {
     const auto perNode = static_cast<rlim_t>(2 * rooms / std::max(1, nodeCount) + 64);
     if (descriptorLimit() < perNode)
         state.SetLabel("a node may open " + std::to_string(descriptorLimit()) + " descriptors, " +
-                       std::to_string(perNode) + " wanted: some rooms cannot open");
+                       std::to_string(perNode) + " wanted");
     const double seconds = envInt("ZORM_BENCH_SECONDS", 5);
     const double rate = envDouble("ZORM_BENCH_RATE", 0.5);
     const std::vector<std::string> limits = {

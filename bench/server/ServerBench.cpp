@@ -1,16 +1,18 @@
 // zorm-server under load, on loopback: ROOMS rooms of two games each, every
 // game sending a duo-sized message every 2 s (about twice what a player's game
-// sends in a match) and acknowledging what it receives. Measured while the
+// sends in a match) and acknowledging what it receives as the game does
+// (together, once the first has waited 5 s). Measured while the
 // traffic runs: the relay latency from one game's send to its partner's
-// receive (p50, p99), the server's CPU (per room and in all) and its memory
-// per room. The same load against a bare Beast WebSocket echo server (each
+// receive (p50, p99), the server's CPU (per room, per relayed message and in
+// all) and its memory per room. The same load against a bare Beast WebSocket echo server (each
 // message comes back to its sender: the same two hops) is the limit the
 // server is compared with.
 //
-// Each case connects its games, lets them play for a few seconds, and
-// stops; nothing goes anywhere but 127.0.0.0/8 (the games' own addresses are
-// spread over 127.0.0.2-127.0.0.65 so that the ports of one address suffice).
-//   build/zorm_server_bench [--benchmark_filter=Relay/10000]
+// Each case connects its games (shared among a few worker processes, 2,500
+// rooms each), lets them play for a few seconds, and stops; nothing goes
+// anywhere but 127.0.0.0/8 (the games' own addresses are spread over
+// 127.0.0.2-127.0.0.65 so that the ports of one address suffice).
+//   build/zorm_server_bench [--benchmark_filter=Relay/10000/]
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -30,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -48,8 +51,10 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr auto kSendEvery = 2s;  // per game
-constexpr auto kWarmUp = 2s;
+constexpr auto kWarmUp = 6s;     // a whole round of acknowledgements before the measure
 constexpr auto kMeasure = 6s;
+constexpr auto kAckDelay = 5s;        // as the game acknowledges what it receives
+constexpr auto kFrame = 100ms;        // how often the games look at what they owe
 constexpr std::size_t kPayload = 48;  // a duo message's size (a calculation is longer, a letter shorter)
 constexpr int kSourceAddresses = 64;
 
@@ -126,13 +131,17 @@ void echoServer(int reportFd) {
             });
         }
     };
+    net::steady_timer pause(io);
     std::function<void()> accept = [&] {
         acceptor.async_accept([&](beast::error_code ec, tcp::socket s) {
-            if (!ec) {
-                beast::error_code ignored;
-                s.set_option(tcp::no_delay(true), ignored);
-                std::make_shared<Echo>(std::move(s))->start();
+            if (ec) {  // out of descriptors: a moment before the next
+                pause.expires_after(50ms);
+                pause.async_wait([&](beast::error_code) { accept(); });
+                return;
             }
+            beast::error_code ignored;
+            s.set_option(tcp::no_delay(true), ignored);
+            std::make_shared<Echo>(std::move(s))->start();
             accept();
         });
     };
@@ -195,7 +204,8 @@ struct Game : std::enable_shared_from_this<Game> {
     bool echo = false;
     std::string name;
     std::function<void(const roomwire::Message&)> onMessage;  // while setting up
-    std::uint32_t sent = 0, received = 0;
+    std::uint32_t sent = 0, received = 0, acknowledged = 0;
+    std::optional<Clock::time_point> ackOwedSince;  // as the game acknowledges: together, a moment later
     bool playing = false;
     bool connected = false;
 
@@ -217,18 +227,28 @@ struct Game : std::enable_shared_from_this<Game> {
                        });
     }
     void read();
+    // What arrived is acknowledged as the game does it: once the first waited kAckDelay, or 16 at once.
+    void acknowledge(Clock::time_point now);
     void play();
     void tick();
 };
 
 struct Load {
     net::io_context io{1};
-    std::vector<double> latencies;  // seconds, during the measurement
-    bool measuring = false;
+    std::vector<double> latencies;  // seconds, of what arrived in [from, until)
+    Clock::time_point from = Clock::time_point::max(), until = Clock::time_point::max();
     std::size_t failures = 0;
     std::size_t delivered = 0;
     std::mt19937 random{7};
+    Clock::duration ackDelay = kAckDelay;
 };
+
+void Game::acknowledge(Clock::time_point now) {
+    if (!ackOwedSince || (now - *ackOwedSince < load.ackDelay && received - acknowledged < 16)) return;
+    ackOwedSince.reset();
+    acknowledged = received;
+    send(roomwire::encode(roomwire::ack(received)));
+}
 
 void Game::connect(unsigned short port, int index, std::function<void(bool)> done) {
     auto& socket = beast::get_lowest_layer(ws).socket();
@@ -265,7 +285,7 @@ void Game::read() {
         auto record = [&](const std::uint8_t* payload) {
             std::int64_t sentAt;
             std::memcpy(&sentAt, payload, sizeof sentAt);
-            if (self->load.measuring)
+            if (now >= self->load.from && now < self->load.until)
                 self->load.latencies.push_back(
                     std::chrono::duration<double>(now.time_since_epoch() - std::chrono::nanoseconds(sentAt))
                         .count());
@@ -280,7 +300,8 @@ void Game::read() {
             } else if (d.message.type == roomwire::Type::Data) {
                 record(d.message.payload.data());
                 self->received = d.message.seq;
-                self->send(roomwire::encode(roomwire::ack(d.message.seq)));
+                if (!self->ackOwedSince) self->ackOwedSince = now;
+                self->acknowledge(now);
             } else if (d.message.type == roomwire::Type::Error ||
                        d.message.type == roomwire::Type::PartnerGone) {
                 ++self->load.failures;
@@ -336,105 +357,221 @@ double percentile(std::vector<double>& v, double p) {
     return v[k];
 }
 
+// The games of a run are shared among worker processes, each with its own
+// loop: a process holds only so many descriptors (often 20,000 at most), and
+// one loop for all of them would itself add to the latency it measures.
+constexpr int kRoomsPerWorker = 2500;
+
+// Reads or writes all of `size` bytes; false when the other side is gone.
+bool readAll(int fd, void* data, std::size_t size) {
+    auto* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const void* data, std::size_t size) {
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// What a worker reports once its rooms are set up, then after the measurement.
+struct SetUp {
+    std::int32_t ready = 0, failed = 0;
+};
+struct Played {
+    std::uint64_t failures = 0, delivered = 0, latencies = 0;  // then `latencies` doubles
+};
+struct Window {
+    std::int64_t from = 0, until = 0;  // steady clock, nanoseconds: latencies measured in between
+};
+
+// One worker: sets up `rooms` rooms (its games' addresses counted from
+// `firstIndex`), says so, plays until the end of the window it is given, and
+// sends what it measured.
+void worker(int rooms, int firstIndex, unsigned short port, bool echo, bool ackAtOnce, int in, int out) {
+    raiseDescriptorLimit(static_cast<rlim_t>(rooms) * 2 + 256);
+    Load load;
+    load.random.seed(static_cast<unsigned>(7 + firstIndex));
+    if (ackAtOnce) load.ackDelay = Clock::duration::zero();
+    std::vector<std::shared_ptr<Game>> games;
+    int ready = 0, failed = 0;
+    // Rooms are set up a few hundred at a time, as players arrive.
+    int next = 0;
+    std::function<void()> setUpOne;
+    auto roomDone = [&](bool ok) {
+        ok ? ++ready : ++failed;
+        if (next < rooms) setUpOne();
+    };
+    setUpOne = [&] {
+        const int index = firstIndex + next++;
+        auto host = std::make_shared<Game>(load, load.io, echo);
+        auto guest = std::make_shared<Game>(load, load.io, echo);
+        games.push_back(host);
+        games.push_back(guest);
+        if (echo) {
+            // The room is done when both have answered, whatever they answered.
+            auto answers = std::make_shared<int>(0);
+            auto allOk = std::make_shared<bool>(true);
+            auto half = [answers, allOk, roomDone](bool ok) {
+                *allOk = *allOk && ok;
+                if (++*answers == 2) roomDone(*allOk);
+            };
+            host->connect(port, 2 * index, half);
+            guest->connect(port, 2 * index + 1, half);
+            return;
+        }
+        host->connect(port, 2 * index, [&, host, guest, index, roomDone](bool ok) {
+            if (!ok) return roomDone(false);
+            host->onMessage = [&, host, guest, index, roomDone](const roomwire::Message& m) {
+                if (m.type != roomwire::Type::Room) return;
+                host->onMessage = nullptr;
+                guest->connect(port, 2 * index + 1, [guest, code = m.code, roomDone](bool ok2) {
+                    if (!ok2) return roomDone(false);
+                    guest->onMessage = [guest, roomDone](const roomwire::Message& m2) {
+                        if (m2.type != roomwire::Type::Partner) return;
+                        guest->onMessage = nullptr;
+                        roomDone(true);
+                    };
+                    guest->send(roomwire::encode(roomwire::hello("Léa")));
+                    guest->send(roomwire::encode(roomwire::join(code)));
+                });
+            };
+            host->send(roomwire::encode(roomwire::hello("Zoé")));
+            host->send(roomwire::encode(roomwire::create()));
+        });
+    };
+    for (int i = 0; i < std::min(rooms, 128); ++i) setUpOne();
+    const auto setUpUntil = Clock::now() + 120s;
+    while (ready + failed < rooms && Clock::now() < setUpUntil) load.io.run_for(50ms);
+    const SetUp done{ready, failed};
+    Window window;
+    if (!writeAll(out, &done, sizeof done) || !readAll(in, &window, sizeof window)) _exit(1);
+    load.from = Clock::time_point(std::chrono::nanoseconds(window.from));
+    load.until = Clock::time_point(std::chrono::nanoseconds(window.until));
+    for (auto& g : games)
+        if (g->connected) g->play();
+    net::steady_timer frames(load.io);
+    std::function<void()> frame = [&] {
+        const Clock::time_point now = Clock::now();
+        for (auto& g : games) g->acknowledge(now);
+        frames.expires_after(kFrame);
+        frames.async_wait([&](beast::error_code ec) {
+            if (!ec) frame();
+        });
+    };
+    if (!echo) frame();
+    load.io.run_until(load.until + 50ms);
+    const Played played{load.failures, load.delivered, load.latencies.size()};
+    writeAll(out, &played, sizeof played);
+    writeAll(out, load.latencies.data(), load.latencies.size() * sizeof(double));
+    _exit(0);  // the sockets close with the process
+}
+
+struct Worker {
+    pid_t pid = -1;
+    int in = -1, out = -1;  // the parent's ends: what the worker says, what it is told
+};
+
 // Connects `rooms` pairs, plays, measures. `server` is the process under load.
-void run(benchmark::State& state, bool echo) {
+void run(benchmark::State& state, bool echo, bool ackAtOnce = false) {
     const int rooms = static_cast<int>(state.range(0));
-    raiseDescriptorLimit(static_cast<rlim_t>(rooms) * 2 + 4096);
+    raiseDescriptorLimit(static_cast<rlim_t>(rooms) * 2 + 4096);  // for the echo, which inherits it
     Process server;
     const bool started =
-        echo
-            ? startEcho(server)
-            : startServer(server, {ZORM_BENCH_BINARY_DIR "/zorm-server", "--bind", "127.0.0.1", "--port", "0",
-                                   "--web", "/nonexistent", "--per-address", "1000000", "--max-connections",
-                                   "1000000", "--max-rooms", std::to_string(rooms + 10), "--idle", "60"});
+        echo ? startEcho(server)
+             : startServer(server, {ZORM_BENCH_BINARY_DIR "/zorm-server", "--bind", "127.0.0.1", "--port",
+                                    "0", "--web", "/nonexistent", "--per-address", "1000000",
+                                    "--max-connections", "1000000", "--max-rooms", std::to_string(rooms + 10),
+                                    "--idle", "60", "--ack-delay", ackAtOnce ? "0" : "5"});
     if (!started) {
         state.SkipWithError("the server did not start");
         return;
     }
     const double baseMemory = residentBytes(server.pid);
     for (auto _ : state) {
-        Load load;
-        std::vector<std::shared_ptr<Game>> games;
-        int ready = 0, failed = 0;
-        // Rooms are set up a few hundred at a time, as players arrive.
-        int next = 0;
-        std::function<void()> setUpOne;
-        auto roomDone = [&](bool ok) {
-            ok ? ++ready : ++failed;
-            if (next < rooms) setUpOne();
-        };
-        setUpOne = [&] {
-            const int index = next++;
-            auto host = std::make_shared<Game>(load, load.io, echo);
-            auto guest = std::make_shared<Game>(load, load.io, echo);
-            games.push_back(host);
-            games.push_back(guest);
-            if (echo) {
-                auto both = std::make_shared<int>(0);
-                auto half = [both, roomDone](bool ok) {
-                    if (!ok) *both = -100;
-                    if (++*both == 2)
-                        roomDone(true);
-                    else if (*both < 0 && *both > -99)
-                        roomDone(false);
-                };
-                host->connect(server.port, 2 * index, half);
-                guest->connect(server.port, 2 * index + 1, half);
-                return;
+        std::vector<Worker> workers;
+        for (int first = 0; first < rooms; first += kRoomsPerWorker) {
+            int toWorker[2], fromWorker[2];
+            if (pipe(toWorker) != 0 || pipe(fromWorker) != 0) break;
+            Worker w;
+            w.pid = fork();
+            if (w.pid == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                close(toWorker[1]);
+                close(fromWorker[0]);
+                worker(std::min(kRoomsPerWorker, rooms - first), first, server.port, echo, ackAtOnce,
+                       toWorker[0], fromWorker[1]);
             }
-            host->connect(server.port, 2 * index, [&, host, guest, index, roomDone](bool ok) {
-                if (!ok) return roomDone(false);
-                host->onMessage = [&, host, guest, index, roomDone](const roomwire::Message& m) {
-                    if (m.type != roomwire::Type::Room) return;
-                    host->onMessage = nullptr;
-                    guest->connect(server.port, 2 * index + 1, [guest, code = m.code, roomDone](bool ok2) {
-                        if (!ok2) return roomDone(false);
-                        guest->onMessage = [guest, roomDone](const roomwire::Message& m2) {
-                            if (m2.type != roomwire::Type::Partner) return;
-                            guest->onMessage = nullptr;
-                            roomDone(true);
-                        };
-                        guest->send(roomwire::encode(roomwire::hello("Léa")));
-                        guest->send(roomwire::encode(roomwire::join(code)));
-                    });
-                };
-                host->send(roomwire::encode(roomwire::hello("Zoé")));
-                host->send(roomwire::encode(roomwire::create()));
-            });
-        };
-        for (int i = 0; i < std::min(rooms, 256); ++i) setUpOne();
-        const auto setUpUntil = Clock::now() + 120s;
-        while (ready + failed < rooms && Clock::now() < setUpUntil) load.io.run_for(50ms);
+            close(toWorker[0]);
+            close(fromWorker[1]);
+            w.in = fromWorker[0];
+            w.out = toWorker[1];
+            workers.push_back(w);
+        }
+        int ready = 0;
+        for (Worker& w : workers) {
+            SetUp done;
+            if (readAll(w.in, &done, sizeof done)) ready += done.ready;
+        }
         // On a loaded machine a few connections may time out: they are left out and counted.
-        if (ready < rooms * 99 / 100) {
+        bool measured = ready >= rooms * 99 / 100;
+        double cpu0 = 0, cpu1 = 0, memory = 0;
+        std::vector<double> l;
+        Played all;
+        if (measured) {
+            const Clock::time_point from = Clock::now() + kWarmUp, until = from + kMeasure;
+            const Window window{std::chrono::nanoseconds(from.time_since_epoch()).count(),
+                                std::chrono::nanoseconds(until.time_since_epoch()).count()};
+            for (Worker& w : workers) writeAll(w.out, &window, sizeof window);
+            std::this_thread::sleep_until(from);
+            cpu0 = cpuSeconds(server.pid);
+            std::this_thread::sleep_until(until);
+            cpu1 = cpuSeconds(server.pid);
+            memory = residentBytes(server.pid);
+            for (Worker& w : workers) {
+                Played p;
+                if (!readAll(w.in, &p, sizeof p)) {
+                    measured = false;
+                    continue;
+                }
+                const std::size_t at = l.size();
+                l.resize(at + p.latencies);
+                if (!readAll(w.in, l.data() + at, p.latencies * sizeof(double))) measured = false;
+                all.failures += p.failures;
+                all.delivered += p.delivered;
+            }
+        }
+        for (Worker& w : workers) {
+            close(w.in);
+            close(w.out);
+            kill(w.pid, SIGKILL);
+            waitpid(w.pid, nullptr, 0);
+        }
+        if (!measured) {
             state.SkipWithError(("only " + std::to_string(ready) + " rooms set up").c_str());
             break;
         }
-        for (auto& g : games)
-            if (g->connected) g->play();
-        load.io.run_for(kWarmUp);
-        load.measuring = true;
-        const double cpu0 = cpuSeconds(server.pid);
-        load.io.run_for(kMeasure);
-        const double cpu1 = cpuSeconds(server.pid);
-        load.measuring = false;
-        const double memory = residentBytes(server.pid);
-        std::vector<double>& l = load.latencies;
-        const double measured = std::chrono::duration<double>(kMeasure).count();
+        const double seconds = std::chrono::duration<double>(kMeasure).count();
         state.counters["rooms"] = ready;
-        state.counters["msgs_per_s"] = static_cast<double>(l.size()) / measured;
+        state.counters["msgs_per_s"] = static_cast<double>(l.size()) / seconds;
         state.counters["p50_ms"] = percentile(l, 0.50) * 1e3;
         state.counters["p99_ms"] = percentile(l, 0.99) * 1e3;
-        state.counters["server_cpu_pct"] = (cpu1 - cpu0) / measured * 100;
-        state.counters["cpu_us_per_room_s"] = (cpu1 - cpu0) / measured / ready * 1e6;
+        state.counters["server_cpu_pct"] = (cpu1 - cpu0) / seconds * 100;
+        state.counters["cpu_us_per_room_s"] = (cpu1 - cpu0) / seconds / ready * 1e6;
+        state.counters["cpu_us_per_msg"] = (cpu1 - cpu0) / static_cast<double>(l.size()) * 1e6;
         state.counters["mem_kb_per_room"] = (memory - baseMemory) / ready / 1024;
-        state.counters["failures"] = static_cast<double>(load.failures);
-        for (auto& g : games) {
-            beast::error_code ec;
-            g->timer.cancel();
-            beast::get_lowest_layer(g->ws).socket().close(ec);
-        }
-        load.io.run_for(200ms);
+        state.counters["failures"] = static_cast<double>(all.failures);
     }
     server.stop();
 }
@@ -442,11 +579,17 @@ void run(benchmark::State& state, bool echo) {
 void Relay(benchmark::State& state) {
     run(state, false);
 }
+// Every message acknowledged at once by the server and by the games, as
+// before acknowledgements were grouped: what the grouping saves.
+void RelayAckedAtOnce(benchmark::State& state) {
+    run(state, false, true);
+}
 void BareEcho(benchmark::State& state) {
     run(state, true);
 }
 
 BENCHMARK(Relay)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(RelayAckedAtOnce)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BareEcho)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

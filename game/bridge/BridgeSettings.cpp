@@ -192,6 +192,7 @@ BridgeSettings BridgeSettings::read(const std::function<const char*(const char*)
                 kDuoServerName);
         }
     }
+    settings.duoAuthorities = lookup(kDuoAuthoritiesName, getenv, file);
     return settings;
 }
 

@@ -15,6 +15,8 @@
 //   ZORM_DUO_SERVER      the duo server of the internet link, one WebSocket address
 //                        or several separated by commas (bridge/DuoServerAddress.h);
 //                        its default is fictional and never shown: no server answers
+//   ZORM_DUO_AUTHORITIES a file of certificate authorities (PEM) the desktop trusts for a
+//                        wss:// duo server besides the system's: a private server's own
 //
 // The last three are shown to the player only when they are set: without them
 // the share screen offers no web site or newsletter and the credits name no
@@ -43,6 +45,7 @@ struct BridgeSettings {
     static constexpr const char* kTeamNameName = "ZORM_TEAM_NAME";
     static constexpr const char* kDuoServerName = "ZORM_DUO_SERVER";
     static constexpr const char* kPlaceholderDuoServer = "wss://duo.zorm.example.invalid/duo";
+    static constexpr const char* kDuoAuthoritiesName = "ZORM_DUO_AUTHORITIES";
     static constexpr const char* kFileName = "settings.conf";
     static constexpr int kApiKeyLength = 40;
 
@@ -58,6 +61,7 @@ struct BridgeSettings {
     // The duo server's addresses, as the setting gives them (checked by duoserver::parseList).
     std::string duoServer = kPlaceholderDuoServer;
     bool duoServerSet = false;
+    std::string duoAuthorities;  // empty: the system's authorities alone
 
     // The address the audience-measurement call passes to the host.
     std::string mediaURL() const;

@@ -23,6 +23,7 @@ class MessageSocket {
         Kind kind = Kind::Opened;
         std::vector<std::uint8_t> bytes;
         std::string reason;
+        bool untrusted = false;  // Closed: the server's certificate was refused
     };
 
     virtual ~MessageSocket() = default;

@@ -23,10 +23,13 @@ enum class LinkState {
     Refused,    // the partner found already plays with someone else
     Lost,       // the partner went away, or broke the protocol
     // The internet link's own outcomes of a search:
-    Waiting,      // a room is open (its code known) or the random queue holds us: no partner yet
-    UnknownCode,  // no room has that code (never had, or it expired)
-    RoomFull,     // the room of that code has its two players already
-    Unreachable,  // the duo server cannot be reached (or refused this game)
+    Waiting,          // a room is open (its code known) or the random queue holds us: no partner yet
+    UnknownCode,      // no room has that code (never had, or it expired)
+    RoomFull,         // the room of that code has its two players already
+    Unreachable,      // the duo server cannot be reached (or refused this game)
+    TooManyAttempts,  // too many wrong codes came from this address: the server waits a minute
+    Outdated,         // the duo server speaks another version of its protocol: the game needs updating
+    Untrusted,  // the duo server's certificate was refused (not for its name, or of no trusted authority)
 };
 
 // The two transports a platform may have.

@@ -50,6 +50,7 @@ void RoomLink::startSearch(const std::string& playerName) {
     nextSeq_ = 1;
     unacknowledged_.clear();
     lastReceived_ = lastAcknowledged_ = 0;
+    ackOwedSince_ = -1;
     failedOpens_ = 0;
     retryDelay_ = 0;
     ownDropAt_ = -1;
@@ -81,6 +82,7 @@ void RoomLink::close() {
 
 void RoomLink::openNext() {
     phase_ = Phase::Opening;
+    lastDropUntrusted_ = false;
     socket_->open(config_.servers[server_ % config_.servers.size()]);
 }
 
@@ -118,6 +120,7 @@ void RoomLink::service(const std::function<bool(const duowire::Message&)>& deliv
                 onFrame(e.bytes, deliver);
                 break;
             case Kind::Closed:
+                lastDropUntrusted_ = e.untrusted;
                 onClosed(e.reason);
                 break;
         }
@@ -127,10 +130,15 @@ void RoomLink::service(const std::function<bool(const duowire::Message&)>& deliv
         socket_->close();
         onClosed("no answer to the hello");
     }
-    // Every Data taken this frame acknowledged at once.
+    // What arrived is acknowledged together, a moment later or once there is enough of it.
     if (phase_ == Phase::InRoom && lastReceived_ > lastAcknowledged_) {
-        sendFrame(roomwire::ack(lastReceived_));
-        lastAcknowledged_ = lastReceived_;
+        if (ackOwedSince_ < 0) ackOwedSince_ = t;
+        if (t - ackOwedSince_ >= config_.ackDelaySeconds ||
+            lastReceived_ - lastAcknowledged_ >= config_.ackEvery) {
+            sendFrame(roomwire::ack(lastReceived_));
+            lastAcknowledged_ = lastReceived_;
+            ackOwedSince_ = -1;
+        }
     }
     if (phase_ == Phase::Pausing) {
         if (ownDropAt_ >= 0 && t - ownDropAt_ > awayWindow_) {
@@ -159,7 +167,8 @@ void RoomLink::dropped(const std::string& reason) {
     if (!hasRoom()) {
         if (++failedOpens_ >= config_.servers.size()) {
             phase_ = Phase::Closed;
-            endSearch(LinkState::Unreachable, "no server answers (" + reason + ")");
+            endSearch(lastDropUntrusted_ ? LinkState::Untrusted : LinkState::Unreachable,
+                      "no server answers (" + reason + ")");
             return;
         }
         ++server_;
@@ -226,6 +235,8 @@ void RoomLink::onFrame(const std::vector<std::uint8_t>& bytes,
             phase_ = Phase::Asking;
             if (hasRoom()) {
                 sendFrame(roomwire::resume(token_, lastReceived_));
+                lastAcknowledged_ = lastReceived_;  // the resume says it
+                ackOwedSince_ = -1;
             } else if (request_.kind == RoomRequest::Kind::Join) {
                 sendFrame(roomwire::join(request_.code));
             } else if (request_.kind == RoomRequest::Kind::Random) {
@@ -324,7 +335,10 @@ void RoomLink::onFrame(const std::vector<std::uint8_t>& bytes,
                     endSearch(LinkState::RoomFull, "that room has its two players");
                     break;
                 case ErrorCode::TooManyAttempts:
-                    endSearch(LinkState::UnknownCode, "too many wrong codes from here; wait a minute");
+                    endSearch(LinkState::TooManyAttempts, "too many wrong codes from here; wait a minute");
+                    break;
+                case ErrorCode::WrongVersion:
+                    endSearch(LinkState::Outdated, "the server speaks version " + std::to_string(m.value));
                     break;
                 case ErrorCode::GoingAway:
                 case ErrorCode::Idle:

@@ -46,6 +46,11 @@ struct RoomLinkConfig {
     double awaySeconds = 120;  // this game's own window until the server's Welcome says otherwise
     double helloSeconds = 10;  // an opened socket that does not answer the hello in time is dropped
     std::size_t maxUnacknowledged = 1000;  // duo messages kept for sending again
+    // What the partner sent is acknowledged together: once the first not yet
+    // acknowledged has waited this long, or at once when there are ackEvery.
+    // (The server only forgets them then; a resume says what arrived anyway.)
+    double ackDelaySeconds = 5;
+    std::uint32_t ackEvery = 16;
 };
 
 class RoomLink : public PeerLink {
@@ -129,6 +134,9 @@ class RoomLink : public PeerLink {
     std::deque<std::pair<std::uint32_t, std::vector<std::uint8_t>>> unacknowledged_;
     std::uint32_t lastReceived_ = 0;
     std::uint32_t lastAcknowledged_ = 0;
+    double ackOwedSince_ = -1;
+    bool lastDropUntrusted_ = false;  // the last connection ended on a refused certificate  // when the first
+                                      // message not yet acknowledged arrived (negative: none)
 };
 
 }  // namespace bridge

@@ -9,7 +9,6 @@
 #include "core/KeyShortcuts.h"
 #include "core/Layout.h"
 #include "core/Profile.h"
-#include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -17,6 +16,7 @@
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
+#include "links/ScreenLinks.h"
 
 namespace {
 constexpr float kDesignWidth = 1136;

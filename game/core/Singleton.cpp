@@ -13,7 +13,6 @@
 #include "core/LetterPool.h"
 #include "core/Profile.h"
 #include "core/ProfileStore.h"
-#include "core/ScreenLinks.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -21,6 +20,7 @@
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
 #include "engine/UserDefault.h"
+#include "links/ScreenLinks.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "core/Button.h"
 #include "core/FrenchText.h"
 #include "core/Layout.h"
-#include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "daily/DailyRun.h"
 #include "daily/DailyShare.h"
@@ -24,6 +23,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/UserDefault.h"
+#include "links/ScreenLinks.h"
 #include "match/FeedbackRules.h"
 
 using engine::Vec2;

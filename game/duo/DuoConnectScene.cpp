@@ -6,7 +6,6 @@
 #include "core/Button.h"
 #include "core/Layout.h"
 #include "core/Profile.h"
-#include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "duo/DuoRules.h"
 #include "duo/Invitation.h"
@@ -16,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "links/ScreenLinks.h"
 #include "match/FeedbackRules.h"
 
 using engine::Vec2;
@@ -98,6 +98,12 @@ duo::LinkFailure linkFailure(bridge::LinkState state) {
             return duo::LinkFailure::RoomFull;
         case bridge::LinkState::Unreachable:
             return duo::LinkFailure::Unreachable;
+        case bridge::LinkState::TooManyAttempts:
+            return duo::LinkFailure::TooManyAttempts;
+        case bridge::LinkState::Outdated:
+            return duo::LinkFailure::Outdated;
+        case bridge::LinkState::Untrusted:
+            return duo::LinkFailure::Untrusted;
         default:
             return duo::LinkFailure::None;
     }

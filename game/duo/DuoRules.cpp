@@ -115,6 +115,12 @@ const char* failureStatus(LinkFailure failure) {
             return "DuoConnectRoomFull";
         case LinkFailure::Unreachable:
             return "DuoConnectUnreachable";
+        case LinkFailure::TooManyAttempts:
+            return "DuoConnectTooManyAttempts";
+        case LinkFailure::Outdated:
+            return "DuoConnectOutdated";
+        case LinkFailure::Untrusted:
+            return "DuoConnectUntrusted";
         case LinkFailure::None:
             break;
     }

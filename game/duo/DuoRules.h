@@ -91,9 +91,12 @@ enum class LinkFailure {
     Refused,    // the partner found plays with someone else
     Lost,       // the partner went away or did not speak our language
     // Through the duo server:
-    UnknownCode,  // no room has the code typed, or it expired
-    RoomFull,     // the room already has its two players
-    Unreachable,  // the server does not answer
+    UnknownCode,      // no room has the code typed, or it expired
+    RoomFull,         // the room already has its two players
+    Unreachable,      // the server does not answer
+    TooManyAttempts,  // too many wrong codes from here: wait a minute
+    Outdated,         // the server speaks another version: update the game
+    Untrusted,        // the server's certificate was refused
 };
 // The key of the status text that says so (nullptr for None: the text stays).
 const char* failureStatus(LinkFailure failure);

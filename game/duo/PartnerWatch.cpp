@@ -4,13 +4,13 @@
 #include "core/Button.h"
 #include "core/Layout.h"
 #include "core/Profile.h"
-#include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "duo/DuoRules.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "links/ScreenLinks.h"
 #include "match/FeedbackRules.h"
 
 using engine::Vec2;
@@ -31,13 +31,25 @@ constexpr engine::Size kTextBox{800, 360};
 constexpr Vec2 kNextAt{908, 52};
 constexpr int kOnTop = 1000;
 //   away banner: "GFX/COMMON/ct_banner.png" (480, 590), its text, Thonburi 28, dark, in 560 x 80 (400, 590),
-//   "GFX/COMMON/bt_abandon" (780, 590)
+//   "GFX/COMMON/bt_abandon" (780, 590); without the button the text is centred (480, 590)
 constexpr Vec2 kBannerAt{480, 590}, kBannerTextAt{400, 590}, kBannerLeaveAt{780, 590};
 constexpr engine::Size kBannerTextBox{560, 80};
 constexpr float kBackShownSeconds = 2.5f;
 
 MultipeerConnectivityInterface* link() {
     return MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+}
+
+// What the watches saw of the partner, kept from one screen to the next: the
+// partner's answer may come in the very moment it is back, and the screen
+// then changes at once; the next screen's watch says it is back.
+struct Seen {
+    bool away = false;
+    float backShownFor = -1;  // seconds "back" has been said (negative: not said)
+};
+Seen& seen() {
+    static Seen s;
+    return s;
 }
 
 bool matchInProgress() {
@@ -47,11 +59,15 @@ bool matchInProgress() {
 }  // namespace
 
 PartnerWatch* PartnerWatch::watch(engine::Layer* screen) {
-    if (!screen || !link()->isConnected()) return nullptr;
+    if (!screen || !link()->isConnected()) {
+        seen() = Seen{};
+        return nullptr;
+    }
     auto* watch = engine::createAutoreleased<PartnerWatch>();
     if (!watch) return nullptr;
     watch->screen_ = screen;
     screen->addChild(watch, kOnTop);
+    watch->followAway();  // from the screen's first frame
     return watch;
 }
 
@@ -63,11 +79,12 @@ bool PartnerWatch::init() {
 
 void PartnerWatch::check(float dt) {
     if (link()->isConnected()) {
-        if (backShownFor_ >= 0) backShownFor_ += dt;
+        if (seen().backShownFor >= 0) seen().backShownFor += dt;
         followAway();
         return;
     }
     unschedule(engine::scheduleSelector(&PartnerWatch::check));
+    seen() = Seen{};
     if (banner_) banner_->setVisible(false);
     showLoss();
 }
@@ -80,21 +97,26 @@ bool PartnerWatch::isShowingAway() const {
 void PartnerWatch::followAway() {
     const MultipeerConnectivityInterface* peer = link();
     const std::string name = peer->partnerName().empty() ? peer->peerName : peer->partnerName();
-    if (peer->reconnecting) {
-        wasAway_ = true;
-        showBanner(gLocalizedString("DuoOwnReconnecting"), true);
-    } else if (peer->partnerAwaySeconds >= 0) {
-        wasAway_ = true;
-        showBanner(feedback::formatText(gLocalizedString("DuoPartnerAway"),
-                                        {name, duo::timeLeftText(peer->partnerAwaySeconds)}),
+    Seen& s = seen();
+    if (peer->reconnecting || peer->partnerAwaySeconds >= 0) {
+        s.away = true;
+        s.backShownFor = -1;
+        showBanner(peer->reconnecting
+                       ? gLocalizedString("DuoOwnReconnecting")
+                       : feedback::formatText(gLocalizedString("DuoPartnerAway"),
+                                              {name, duo::timeLeftText(peer->partnerAwaySeconds)}),
                    true);
-    } else if (wasAway_) {
-        wasAway_ = false;
-        backShownFor_ = 0;
+        return;
+    }
+    if (s.away) {
+        s.away = false;
+        s.backShownFor = 0;
+    }
+    if (s.backShownFor >= 0 && s.backShownFor <= kBackShownSeconds) {
         showBanner(feedback::formatText(gLocalizedString("DuoPartnerBack"), {name}), false);
-    } else if (banner_ && backShownFor_ > kBackShownSeconds) {
-        banner_->setVisible(false);
-        backShownFor_ = -1;
+    } else {
+        s.backShownFor = -1;
+        if (banner_) banner_->setVisible(false);
     }
 }
 
@@ -116,6 +138,8 @@ void PartnerWatch::showBanner(const std::string& text, bool withLeave) {
     }
     banner_->setVisible(true);
     bannerText_->setString(text);
+    // Without its button, the text takes the middle of the banner.
+    bannerText_->setPosition(withLeave ? kBannerTextAt : Vec2{kBannerAt.x, kBannerTextAt.y});
     leaveButton_->setIsVisible(withLeave);
 }
 
@@ -162,6 +186,7 @@ void PartnerWatch::showLoss() {
 void PartnerWatch::goBackToDuoSetup(engine::Ref*) {
     if (leaving_) return;
     leaving_ = true;
+    seen() = Seen{};
     if (backButton_) backButton_->setIsEnabled(false);
     link()->disconnectDevice();
     Singleton::getInstance()->setGameMode(kGameModeDuo);

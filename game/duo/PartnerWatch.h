@@ -48,8 +48,6 @@ class PartnerWatch : public engine::Layer {
     engine::Node* banner_ = nullptr;
     engine::Label* bannerText_ = nullptr;
     Button* leaveButton_ = nullptr;
-    bool wasAway_ = false;
-    float backShownFor_ = -1;  // seconds the "back" banner has been up (negative: not shown)
     bool leaving_ = false;
 };
 

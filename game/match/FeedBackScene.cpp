@@ -9,7 +9,6 @@
 #include "core/Button.h"
 #include "core/FrenchText.h"
 #include "core/Layout.h"
-#include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "duo/PartnerWatch.h"
 #include "engine/Action.h"
@@ -19,6 +18,7 @@
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "links/ScreenLinks.h"
 #include "match/FeedbackRules.h"
 
 using engine::Vec2;

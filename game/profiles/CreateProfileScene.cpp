@@ -2,15 +2,14 @@
 
 #include "core/Button.h"
 #include "core/Layout.h"
-#include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "links/ScreenLinks.h"
 #include "profiles/CreateProfileRules.h"
 #include "profiles/ProfileWidgets.h"
-#include "shell/WelcomeScene.h"
 
 // Layout, in the reference frame:
 //   "GFX/COMMON/ct_bg_common.png", "GFX/COMMON/ct_overlay_options_narrow.png" (480, 320)
@@ -280,7 +279,7 @@ void CreateProfileScene::goNextScene() {
 
     const int lastScene = Singleton::getInstance()->getLastScene();
     if (lastScene == kSceneIntro || lastScene == kSceneTips)
-        engine::Director::getInstance()->replaceScene(WelcomeScene::scene());
+        engine::Director::getInstance()->replaceScene(newWelcomeScene());
     else if (lastScene == kSceneSelectProfile)
         engine::Director::getInstance()->replaceScene(newSelectProfileScene());
 }

@@ -4,13 +4,12 @@
 
 #include "core/Button.h"
 #include "core/Layout.h"
-#include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
-#include "profiles/CreateProfileScene.h"
+#include "links/ScreenLinks.h"
 #include "profiles/ProfileWidgets.h"
 #include "profiles/SelectProfileRules.h"
 
@@ -285,7 +284,7 @@ void SelectProfileScene::goToMainMenu() {
 void SelectProfileScene::openProfileCreation() {
     Singleton::getInstance()->setLastScene(kSceneSelectProfile);
     leaving = true;
-    engine::Director::getInstance()->replaceScene(CreateProfileScene::sceneFromProfiles(entrySlot));
+    engine::Director::getInstance()->replaceScene(newCreateProfileSceneFromProfiles(entrySlot));
 }
 
 void SelectProfileScene::disableButtons() {

@@ -5,10 +5,10 @@
 #include "core/Achievements.h"
 #include "core/KeyShortcuts.h"
 #include "core/Layout.h"
-#include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
+#include "links/ScreenLinks.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "core/Button.h"
 #include "core/KeyShortcuts.h"
 #include "core/Layout.h"
-#include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "core/Version.h"
 #include "engine/Audio.h"
@@ -15,6 +14,7 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "links/ScreenLinks.h"
 #include "match/FeedbackRules.h"
 
 using engine::Vec2;

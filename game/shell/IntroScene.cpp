@@ -5,8 +5,7 @@
 #include "core/Singleton.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
-#include "profiles/CreateProfileScene.h"
-#include "shell/WelcomeScene.h"
+#include "links/ScreenLinks.h"
 
 // Layout, in the reference frame:
 //   "GFX/SPLASH2/ct_firstBoot_1.png"  (480, 320)
@@ -46,6 +45,5 @@ void IntroScene::goNextScene() {
     player.set(profile::keys::firstBootSeen, true);
     store()->flush();
     const bool created = player.get(profile::keys::profileCreated);
-    engine::Director::getInstance()->replaceScene(created ? WelcomeScene::scene()
-                                                          : CreateProfileScene::scene());
+    engine::Director::getInstance()->replaceScene(created ? newWelcomeScene() : newCreateProfileScene());
 }

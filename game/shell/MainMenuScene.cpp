@@ -8,9 +8,8 @@
 #include "bridge/MultipeerConnectivityInterface.h"
 #include "core/Button.h"
 #include "core/Layout.h"
-#include "core/ScreenLinks.h"
 #include "core/Singleton.h"
-#include "daily/DailyScene.h"
+#include "daily/DailyDay.h"
 #include "daily/DailyStore.h"
 #include "duo/Invitation.h"
 #include "engine/Action.h"
@@ -21,6 +20,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
+#include "links/ScreenLinks.h"
 
 using engine::Vec2;
 
@@ -159,7 +159,7 @@ bool MainMenuScene::init() {
     const daily::Store days(*store());
     dailyMark_ = engine::Sprite::create("GFX/MAIN_MENU/ct_defi_mark.png");
     dailyMark_->setPosition(kDailyMarkAt);
-    dailyMark_->setVisible(!days.hasPlayed(slot(), DailyScene::today()));
+    dailyMark_->setVisible(!days.hasPlayed(slot(), daily::parisDay(engine::Random::time())));
     root_->addChild(dailyMark_, 2);
 
     if (AchievementInterface::sharedAchievements()->achievementsAvailable()) {

@@ -5,7 +5,7 @@
 #include "core/Singleton.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
-#include "shell/IntroScene.h"
+#include "links/ScreenLinks.h"
 
 // Layout, in the reference frame:
 //   "GFX/SPLASH2/ct_sp2.png"          (480, 320)
@@ -42,5 +42,5 @@ void Splash2Scene::pressNextBT(engine::Ref*) {
 
 void Splash2Scene::goToIntro() {
     disableNextButton();
-    engine::Director::getInstance()->replaceScene(IntroScene::scene());
+    engine::Director::getInstance()->replaceScene(newIntroScene());
 }

@@ -9,9 +9,8 @@
 #include "engine/Label.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
-#include "profiles/CreateProfileScene.h"
+#include "links/ScreenLinks.h"
 #include "shell/StartupRules.h"
-#include "shell/WelcomeScene.h"
 
 // Layout, in the reference frame:
 //   "GFX/COMMON/ct_bg_common.png"                                 (480, 320)
@@ -120,6 +119,5 @@ void TipsScene::showSecondTip() {
 void TipsScene::goNextScene() {
     disableNextButton();
     const bool created = profile().get(profile::keys::profileCreated);
-    engine::Director::getInstance()->replaceScene(created ? WelcomeScene::scene()
-                                                          : CreateProfileScene::scene());
+    engine::Director::getInstance()->replaceScene(created ? newWelcomeScene() : newCreateProfileScene());
 }

@@ -4,13 +4,13 @@
 
 #include "core/Button.h"
 #include "core/Layout.h"
-#include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "links/ScreenLinks.h"
 #include "match/CampaignRules.h"
 #include "match/MatchRules.h"
 

@@ -4,7 +4,6 @@
 
 #include "core/Button.h"
 #include "core/Layout.h"
-#include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -12,6 +11,7 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/UserDefault.h"
+#include "links/ScreenLinks.h"
 #include "match/CampaignRules.h"
 #include "match/FeedbackRules.h"
 #include "match/MatchRules.h"

@@ -3,14 +3,13 @@
 #include <cstdio>
 
 #include "core/Layout.h"
-#include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "links/ScreenLinks.h"
 #include "match/FeedbackRules.h"
 #include "stats/AchievementBook.h"
-#include "stats/RewardScene.h"
 
 using engine::Vec2;
 
@@ -61,7 +60,7 @@ void AchievementsScene::open() {
     bool fromRewards = false;
     if (engine::Scene* running = engine::Director::getInstance()->getRunningScene())
         for (engine::Node* child : running->getChildren())
-            if (dynamic_cast<RewardScene*>(child)) fromRewards = true;
+            if (child->describe() == "RewardScene") fromRewards = true;
     engine::Director::getInstance()->replaceScene(scene(fromRewards));
 }
 

@@ -2,12 +2,12 @@
 
 #include "core/Button.h"
 #include "core/Layout.h"
-#include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "links/ScreenLinks.h"
 
 using engine::Vec2;
 

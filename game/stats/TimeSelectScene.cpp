@@ -5,11 +5,11 @@
 #include "bridge/AnalyticsInterface.h"
 #include "core/Button.h"
 #include "core/Layout.h"
-#include "core/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "links/ScreenLinks.h"
 
 using engine::Vec2;
 

@@ -8,9 +8,9 @@
 
 #include "../menu/MenuFixture.h"
 #include "core/KeyShortcuts.h"
-#include "core/ScreenLinks.h"
 #include "daily/DailyScene.h"
 #include "daily/DailyStore.h"
+#include "links/ScreenLinks.h"
 
 namespace dailytest {
 

@@ -7,13 +7,13 @@
 #include <ctime>
 
 #include "DailyWalkFixture.h"
-#include "core/ScreenLinks.h"
 #include "daily/DailyDraw.h"
 #include "daily/DailyRun.h"
 #include "daily/DailyScene.h"
 #include "daily/DailyStore.h"
 #include "engine/Clipboard.h"
 #include "engine/Random.h"
+#include "links/ScreenLinks.h"
 #include "shell/MainMenuScene.h"
 
 namespace {

@@ -39,10 +39,12 @@ class StandInLink : public bridge::PeerLink {
     LinkState state() const override { return state_; }
     bool isHost() const override { return host; }
     std::string partnerName() const override { return state_ == LinkState::Connected ? "Bob" : ""; }
+    double partnerAwaySeconds() const override { return awaySeconds; }
 
     void set(LinkState s) { state_ = s; }
     LinkState searchOutcome = LinkState::Searching;
     bool host = true;
+    double awaySeconds = -1;  // through the duo server: the partner away, with the time it has left
     std::vector<duowire::Message> sent;
     std::vector<duowire::Message> incoming;  // what the partner sends, delivered at the next frame
 
@@ -104,6 +106,19 @@ class PartnerLostTest : public screentest::ScreenTest {
             context()->setGameMode(2);
         }
         linked();
+    }
+
+    // The pairing screen: Jouer, a partner found, who says yes, and this player's yes.
+    void pairWithBob() {
+        link.set(LinkState::Idle);
+        link.sent.clear();
+        showScene(DuoConnectScene::scene());
+        engine::Driver::tap(908, 52);
+        link.set(LinkState::Connected);
+        engine::Driver::wait(0.2f);
+        link.incoming.push_back(duowire::answer(true));
+        tapButton("GFX/COMMON/bt_oui");
+        engine::Driver::wait(0.2f);
     }
 
     // The screens of a connected match as the game opens them.
@@ -172,6 +187,9 @@ TEST_F(PartnerLostTest, ThePairingScreenSaysHowTheSearchWent) {
         {"nobody answered", LinkState::NoPartner, "DuoConnectNoPartner"},
         {"the partner plays with someone else", LinkState::Refused, "DuoConnectRefused"},
         {"the partner spoke another version", LinkState::Lost, "DuoConnectLost"},
+        {"too many wrong codes from here", LinkState::TooManyAttempts, "DuoConnectTooManyAttempts"},
+        {"a duo server of a later version", LinkState::Outdated, "DuoConnectOutdated"},
+        {"a duo server whose certificate is refused", LinkState::Untrusted, "DuoConnectUntrusted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,15 +366,7 @@ TEST_F(PartnerLostTest, APartnerStoppedBeforeTheLastGameIsBroughtForwardFromTheM
         context()->setGameMode(2);
         store()->setStringForKey("finishedDuoMatch_p1", duo::matchText(ended));
         store()->flush();
-        link.set(LinkState::Idle);
-        link.sent.clear();
-        showScene(DuoConnectScene::scene());
-        engine::Driver::tap(908, 52);
-        link.set(LinkState::Connected);
-        engine::Driver::wait(0.2f);
-        link.incoming.push_back(duowire::answer(true));
-        tapButton("GFX/COMMON/bt_oui");
-        engine::Driver::wait(0.2f);
+        pairWithBob();
         const auto& p = c.partnerSends;
         link.incoming.push_back(duowire::gameInfo({p[0], p[1], p[2], p[3], p[4], p[5], p[6]}));
         engine::Driver::wait(0.2f);
@@ -390,15 +400,7 @@ TEST_F(PartnerLostTest, APartnerStoppedBeforeTheLastGameIsBroughtForwardFromTheM
     for (size_t i = 0; i < behind.size(); ++i) store()->setIntegerForKey(keys[i], behind[i]);
     store()->setStringForKey("guestName_p1", "Léa");
     store()->flush();
-    link.set(LinkState::Idle);
-    link.sent.clear();
-    showScene(DuoConnectScene::scene());
-    engine::Driver::tap(908, 52);
-    link.set(LinkState::Connected);
-    engine::Driver::wait(0.2f);
-    link.incoming.push_back(duowire::answer(true));
-    tapButton("GFX/COMMON/bt_oui");
-    engine::Driver::wait(0.2f);
+    pairWithBob();
     EXPECT_EQ(link.sent, (std::vector<duowire::Message>{duowire::answer(true), duowire::gameInfo(behind)}));
     // Léa's game sets up a new match: who she is comes first, and this continue waits for her answer.
     link.incoming.push_back(duowire::userInfo("Léa", 3));
@@ -476,6 +478,39 @@ TEST_F(PartnerLostTest, EveryScreenOfAConnectedMatchShowsTheLossAndLeadsBackToTh
         EXPECT_EQ(link.state(), LinkState::Idle);
         EXPECT_EQ(storedMatch(), before);
     }
+}
+
+// Through the duo server the partner may be away a while. It comes back with
+// what it said meanwhile, which may change the screen in the same moment:
+// the next screen still says it is back.
+TEST_F(PartnerLostTest, ThePartnerBackIsSaidEvenWhenItsMessageChangesTheScreenAtOnce) {
+    linkedFor(true);
+    bridge()->peerName = "Bob";
+    bridge()->peerAvatar = 5;
+    showScene(GameHandlerScene::scene());
+    engine::Driver::tap(908, 52);  // the next game: this game waits for its partner
+    engine::Driver::frames(1);
+    link.awaySeconds = 95;
+    engine::Driver::wait(0.5f);
+    auto* away = static_cast<engine::Label*>(engine::Driver::findLabelContaining("En attente de Bob"));
+    ASSERT_TRUE(onScreen(away));
+    EXPECT_NE(away->getString().find("1:35"), std::string::npos) << away->getString();
+    EXPECT_TRUE(away->fitsBox());
+
+    // Back, and ready for the game, in one frame.
+    link.awaySeconds = -1;
+    link.incoming.push_back(duowire::readyGoNext());
+    engine::Driver::wait(0.1f);
+    ASSERT_EQ(runningScreen(), "LettresScene");
+    auto* back = static_cast<engine::Label*>(engine::Driver::findLabelContaining("Bob est de retour"));
+    ASSERT_TRUE(onScreen(back));
+    EXPECT_TRUE(back->fitsBox());
+    EXPECT_TRUE(screenshot("duo/partner-back.png"));
+    EXPECT_FALSE(onScreen(engine::Driver::findLabelContaining("En attente de Bob")));
+    // Said a moment, then the round alone.
+    engine::Driver::wait(3);
+    EXPECT_FALSE(onScreen(engine::Driver::findLabelContaining("est de retour")));
+    EXPECT_EQ(runningScreen(), "LettresScene");
 }
 
 // Every way out of a connected match, from every screen of it: one that

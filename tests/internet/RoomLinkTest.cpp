@@ -175,9 +175,9 @@ TEST_F(RoomLinkTest, TheServersRefusalsEndTheSearchWithTheirOwnState) {
     const Case cases[] = {
         {roomwire::ErrorCode::UnknownCode, LinkState::UnknownCode},
         {roomwire::ErrorCode::Expired, LinkState::UnknownCode},
-        {roomwire::ErrorCode::TooManyAttempts, LinkState::UnknownCode},
+        {roomwire::ErrorCode::TooManyAttempts, LinkState::TooManyAttempts},
         {roomwire::ErrorCode::RoomFull, LinkState::RoomFull},
-        {roomwire::ErrorCode::WrongVersion, LinkState::Unreachable},
+        {roomwire::ErrorCode::WrongVersion, LinkState::Outdated},
         {roomwire::ErrorCode::TooManyRooms, LinkState::Unreachable},
         {roomwire::ErrorCode::GoingAway, LinkState::Unreachable},
     };
@@ -211,6 +211,14 @@ TEST_F(RoomLinkTest, EveryServerIsTriedBeforeTheSearchSaysUnreachable) {
     drops();
     frame();
     EXPECT_EQ(link_->state(), LinkState::Unreachable);
+    // The last one refused for its certificate: the search says so.
+    make({"wss://127.0.0.1:9/duo", "wss://localhost:9/duo"});
+    link_->startSearch("Ana");
+    drops();
+    frame();
+    socket_->pending.push_back(Event{Event::Kind::Closed, {}, "the server's certificate is refused", true});
+    frame();
+    EXPECT_EQ(link_->state(), LinkState::Untrusted);
     // No address at all: unreachable at once.
     make({});
     link_->startSearch("Ana");
@@ -230,11 +238,21 @@ TEST_F(RoomLinkTest, DuoMessagesAreNumberedAcknowledgedAndNeverDeliveredTwice) {
     ASSERT_EQ(delivered_.size(), 2u);
     EXPECT_EQ(delivered_[0], duowire::userInfo("Bob", 11));
     EXPECT_EQ(delivered_[1], duowire::readyGoNext());
+    // Acknowledged together, a moment later: one acknowledgement for both.
+    EXPECT_FALSE(lastSent(roomwire::Type::Ack));
+    const double delay = bridge::RoomLinkConfig{}.ackDelaySeconds;
+    frame(delay - 0.5);
+    EXPECT_FALSE(lastSent(roomwire::Type::Ack));
+    frame(0.5);
     ASSERT_TRUE(lastSent(roomwire::Type::Ack));
-    EXPECT_EQ(lastSent(roomwire::Type::Ack)->seq, 2u);  // one acknowledgement for the frame's two
+    EXPECT_EQ(lastSent(roomwire::Type::Ack)->seq, 2u);
+    // Sixteen waiting are acknowledged at once.
+    for (std::uint32_t seq = 3; seq <= 18; ++seq) says(duoData(seq, duowire::readyGoNext()));
+    frame();
+    EXPECT_EQ(lastSent(roomwire::Type::Ack)->seq, 18u);
 
     // A number skipped means something was lost on the way: the partner is lost rather than out of step.
-    says(duoData(4, duowire::readyGoNext()));
+    says(duoData(20, duowire::readyGoNext()));
     frame();
     EXPECT_EQ(link_->state(), LinkState::Lost);
 }

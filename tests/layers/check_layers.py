@@ -16,9 +16,10 @@ from pathlib import Path
 
 # Bottom to top. A rule is a regular expression on the path inside game/.
 LAYERS = [
-    # Texts, the dictionary, the letter bag, the achievements' table, and the
-    # screen links' declarations (their bodies are the app's).
-    ("core", [r"^core/(?!ScreenLinks\.cpp|AppDelegate\.|Singleton\.|Layout\.|Button\.|KeyShortcuts\.|FocusRing\.|GameScreen\.|ProfileStore\.)"]),
+    # Texts, the dictionary, the letter bag, the achievements' table, the
+    # profile's keys, and the screen links' declarations (their bodies are the app's).
+    ("core", [r"^core/(?!AppDelegate\.|Singleton\.|Layout\.|Button\.|KeyShortcuts\.|FocusRing\.|GameScreen\.|ProfileStore\.)",
+              r"^links/ScreenLinks\.h$"]),
     # Plain classes of the game's rules, that need no engine running.
     ("rules", [r"^core/ProfileStore\.",
         r"Rules\.(h|cpp)$", r"Outcome\.(h|cpp)$", r"Solver\.(h|cpp)$", r"Draw\.(h|cpp)$",
@@ -32,7 +33,7 @@ LAYERS = [
     ("context", [r"^core/(Singleton|Layout|Button|KeyShortcuts|FocusRing|GameScreen)\."]),
     ("screens", [r"^(numbers|letters|match|solo|duo|stats|profiles|shell|round|daily)/"]),
     # What opens the screens: the screen links and the start of the game.
-    ("app", [r"^core/(ScreenLinks\.cpp|AppDelegate\.)"]),
+    ("app", [r"^links/", r"^core/AppDelegate\."]),
 ]
 
 # Upward arrows that still stand: (from file, to file): why.
@@ -40,6 +41,19 @@ STANDING = {
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+# A screen opens another through the screen links, never by including it; it
+# includes only its own header and the screens it is built on.
+SCREEN = re.compile(r"Scene\.(h|cpp)$")
+SCREEN_BASES = {"stats/ScrollingListScene.h"}
+
+
+def crossed_screens(all_arrows):
+    """The includes of one screen's header by another screen."""
+    for f, target in all_arrows:
+        own = Path(f).with_suffix(".h").as_posix()
+        if SCREEN.search(f) and SCREEN.search(target) and target != own and target not in SCREEN_BASES:
+            yield f, target
 
 
 def layer_of(path):
@@ -62,22 +76,28 @@ def main():
     game = Path(sys.argv[1])
     report = "--report" in sys.argv
     upward = []
-    for f, target in arrows(game):
+    all_arrows = list(arrows(game))
+    for f, target in all_arrows:
         if layer_of(target) > layer_of(f):
             upward.append((f, target))
+    crossed = list(crossed_screens(all_arrows))
     wrong = [a for a in upward if a not in STANDING]
     gone = [a for a in STANDING if a not in upward]
     if report:
         for f, t in upward:
             mark = "standing" if (f, t) in STANDING else "WRONG"
             print(f"{mark}: {f} ({LAYERS[layer_of(f)][0]}) -> {t} ({LAYERS[layer_of(t)][0]})")
-        print(f"{len(upward)} upward arrows, {len(wrong)} not listed")
+        for f, t in crossed:
+            print(f"SCREEN: {f} -> {t}")
+        print(f"{len(upward)} upward arrows, {len(wrong)} not listed, {len(crossed)} screens including another")
         return 0
     for f, t in wrong:
         print(f"layers: {f} ({LAYERS[layer_of(f)][0]}) includes {t} ({LAYERS[layer_of(t)][0]}), a layer above it")
     for f, t in gone:
         print(f"layers: {f} -> {t} is listed as standing but is gone; take it off STANDING")
-    return 1 if wrong or gone else 0
+    for f, t in crossed:
+        print(f"layers: the screen {f} includes the screen {t}; open it through links/ScreenLinks.h")
+    return 1 if wrong or gone or crossed else 0
 
 
 if __name__ == "__main__":

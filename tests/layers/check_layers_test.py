@@ -32,7 +32,7 @@ class CheckLayersTest(unittest.TestCase):
             "bridge/Host.h": '#include "numbers/NumbersOutcome.h"\n',
             "numbers/ChiffresScene.cpp": '#include "bridge/Host.h"\n#include "core/Layout.h"\n',
             "core/Layout.h": '#include "core/Texts.h"\n',
-            "core/ScreenLinks.cpp": '#include "numbers/ChiffresScene.cpp"\n',
+            "links/ScreenLinks.cpp": '#include "numbers/ChiffresScene.cpp"\n',
         })
         self.assertEqual((code, out), (0, ""))
 
@@ -44,6 +44,17 @@ class CheckLayersTest(unittest.TestCase):
             self.assertEqual(code, 1, wrong)
             self.assertIn("a layer above it", out)
             self.assertIn(next(iter(wrong)), out)
+
+    def test_a_screen_including_another_fails_and_its_own_header_and_base_pass(self):
+        code, out = run({
+            "stats/RewardScene.h": '#include "stats/ScrollingListScene.h"\n',
+            "stats/ScrollingListScene.h": "",
+            "stats/RewardScene.cpp": '#include "stats/RewardScene.h"\n',
+            "stats/AchievementsScene.cpp": '#include "stats/RewardScene.h"\n',
+        })
+        self.assertEqual(code, 1)
+        self.assertEqual(out.count("layers:"), 1, out)
+        self.assertIn("stats/AchievementsScene.cpp includes the screen stats/RewardScene.h", out)
 
 
 if __name__ == "__main__":

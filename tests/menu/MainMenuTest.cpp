@@ -5,11 +5,11 @@
 
 #include "MenuFixture.h"
 #include "TapPoints.h"
-#include "core/ScreenLinks.h"
 #include "core/WordDictionary.h"
 #include "engine/Audio.h"
 #include "engine/Script.h"
 #include "engine/SpriteFrame.h"
+#include "links/ScreenLinks.h"
 #include "shell/MainMenuScene.h"
 
 using menutest::MenuTest;

@@ -3,6 +3,8 @@
 // back with nothing lost or delivered twice.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "RoomClient.h"
 #include "ServerProcess.h"
 #include "bridge/DuoWire.h"
@@ -264,6 +266,37 @@ TEST(Rooms, MoreThanTheServerKeepsForAnAwayPlayerEndsTheRoom) {
     auto gone = p.host->expect(Type::PartnerGone);
     ASSERT_TRUE(gone);
     EXPECT_EQ(gone->gone, GoneReason::Overflow);
+}
+
+// A game's messages are acknowledged together: an acknowledgement waits a
+// moment for the next ones, or goes at once when it covers sixteen. The
+// partner gets each message at once all the same.
+TEST(Rooms, AcknowledgementsWaitAMomentToCoverTheMessagesThatFollow) {
+    {
+        ServerProcess server({"--ack-delay", "1"});
+        ASSERT_NE(server.port(), 0) << server.log();
+        Pair p = invite(server.port());
+        ASSERT_TRUE(p.host->expect(Type::Partner));
+        const auto sent = std::chrono::steady_clock::now();
+        for (std::uint32_t seq = 1; seq <= 3; ++seq) p.host->send(roomwire::data(seq, kReady));
+        for (std::uint32_t seq = 1; seq <= 3; ++seq)
+            EXPECT_EQ(p.guest->expect(Type::Data).value_or(Message{}).seq, seq);
+        auto ack = p.host->expect(Type::Ack);
+        ASSERT_TRUE(ack);
+        EXPECT_EQ(ack->seq, 3u);
+        EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(900));
+    }
+    ServerProcess server({"--ack-delay", "30"});
+    ASSERT_NE(server.port(), 0) << server.log();
+    Pair p = invite(server.port());
+    ASSERT_TRUE(p.host->expect(Type::Partner));
+    for (std::uint32_t seq = 1; seq <= 15; ++seq) p.host->send(roomwire::data(seq, kReady));
+    EXPECT_EQ(p.guest->expect(Type::Data).value_or(Message{}).seq, 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // an acknowledgement would have come
+    p.host->send(roomwire::data(16, kReady));
+    auto ack = p.host->expect(Type::Ack);
+    ASSERT_TRUE(ack);
+    EXPECT_EQ(ack->seq, 16u);
 }
 
 TEST(Rooms, ThePlayerResumingElsewhereReplacesItsOldConnection) {

@@ -44,13 +44,11 @@ class ServerProcess {
   public:
     explicit ServerProcess(const std::vector<std::string>& extraArgs = {}, const fs::path& web = {}) {
         logPath_ = logDir_.path() / "server.log";
-        std::vector<std::string> args = {ZORM_TEST_BINARY_DIR "/zorm-server",
-                                         "--bind",
-                                         "127.0.0.1",
-                                         "--port",
-                                         "0",
-                                         "--web",
-                                         web.empty() ? logDir_.path().string() : web.string()};
+        std::vector<std::string> args = {ZORM_TEST_BINARY_DIR "/zorm-server", "--bind", "127.0.0.1", "--port",
+                                         "0", "--web", web.empty() ? logDir_.path().string() : web.string(),
+                                         // Each message acknowledged at once, as the raw clients of
+                                         // the tests wait for it; a test of the delay gives its own.
+                                         "--ack-delay", "0"};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         pid_ = fork();
         if (pid_ == 0) {

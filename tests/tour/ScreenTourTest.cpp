@@ -29,6 +29,8 @@
 #include "../numbers_screen/RoundFixture.h"
 #include "GameHarness.h"
 #include "XServer.h"
+#include "bridge/PeerLink.h"
+#include "bridge/PeerLinkService.h"
 #include "core/Button.h"
 #include "duo/DuoConnectScene.h"
 #include "duo/DuoScene.h"
@@ -915,6 +917,24 @@ TEST_P(FeedbackTour, DetailsPages) {
     look("details-words-2");
 }
 
+// A link that finds no partner: a room of its own waits with its code, the
+// random queue waits.
+class OnlineStandIn : public bridge::PeerLink {
+  public:
+    void startSearch(const std::string&) override { state_ = bridge::LinkState::Waiting; }
+    void disconnect() override { state_ = bridge::LinkState::Idle; }
+    void service(const std::function<bool(const duowire::Message&)>&) override {}
+    void send(const duowire::Message&) override {}
+    bridge::LinkState state() const override { return state_; }
+    bool isHost() const override { return true; }
+    std::string partnerName() const override { return {}; }
+    std::string roomCode() const override { return state_ == bridge::LinkState::Waiting ? "K7MQ2X" : ""; }
+    std::string invitationBase() const override { return "https://zorm.example/"; }
+
+  private:
+    bridge::LinkState state_ = bridge::LinkState::Idle;
+};
+
 // The screens around the rounds: choosing a match, the campaign, the game
 // handler, the duo, statistics, rewards, profiles, help and sharing.
 class MenuTour : public ScreenTour {
@@ -1014,6 +1034,38 @@ TEST_P(MenuTour, DuoSetupAndConnectedDuo) {
     store()->setBoolForKey("currentDuoGameConnected_p1", false);
     showScene(DuoConnectScene::scene());
     look("duo-connect");
+
+    // Where both ways exist: the choice, then by the internet the three ways,
+    // the code of an invitation with its sharing, the join field, the random wait.
+    OnlineStandIn nearby, internet;
+    bridge::WithPeerLink<bridge::SkippingHost> host;
+    host.peerLink().setLink(&nearby);
+    host.peerLink().setInternetLink(&internet);
+    bridge::Host* previous = bridge::installHost(&host);
+    showScene(DuoConnectScene::scene());
+    look("duo-connect-choice");
+    press("GFX/COMMON/bt_duo_internet");
+    look("duo-connect-online");
+    press("GFX/COMMON/bt_duo_invite");
+    fastWait(0.3f);
+    look("duo-connect-invite-code");
+    press("GFX/COMMON/bt_duo_share");
+    look("duo-connect-invite-share");
+    Driver::back();
+    Driver::frames(1);
+    press("GFX/COMMON/bt_duo_join");
+    Driver::type("k7m q2");
+    look("duo-connect-join");
+    Driver::back();
+    Driver::frames(1);
+    press("GFX/COMMON/bt_duo_random");
+    fastWait(0.3f);
+    look("duo-connect-random");
+    Driver::back();
+    Driver::frames(1);
+    bridge::installHost(previous);
+    host.peerLink().setLink(nullptr);
+    host.peerLink().setInternetLink(nullptr);
 }
 
 TEST_P(MenuTour, StatisticsRewardsAndProfiles) {

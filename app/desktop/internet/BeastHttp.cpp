@@ -138,6 +138,10 @@ struct BeastHttp::Impl {
         if (!tls) {
             tls = std::make_unique<ssl::context>(ssl::context::tls_client);
             tls->set_default_verify_paths();
+            if (!options.extraAuthorities.empty()) {
+                beast::error_code ec;
+                tls->load_verify_file(options.extraAuthorities, ec);  // unread: the system's alone
+            }
             tls->set_verify_mode(ssl::verify_peer);
         }
         return *tls;

@@ -15,6 +15,7 @@ struct BeastHttpOptions {
     double seconds = 10;
     std::size_t maxAnswerBytes = 64 * 1024;
     std::string userAgent = "zorm";
+    std::string extraAuthorities;  // a PEM file of authorities trusted besides the system's (empty: none)
 };
 
 class BeastHttp : public bridge::HttpClient {

@@ -12,6 +12,8 @@
 #include <deque>
 #include <memory>
 
+#include "engine/Log.h"
+
 namespace internet {
 
 namespace asio = boost::asio;
@@ -30,8 +32,9 @@ std::chrono::steady_clock::duration seconds(double s) {
 // What a connection tells the socket: it holds no pointer to the socket itself.
 struct Inbox {
     std::vector<Event> events;
-    void push(Event::Kind kind, std::vector<std::uint8_t> bytes = {}, std::string reason = {}) {
-        events.push_back(Event{kind, std::move(bytes), std::move(reason)});
+    void push(Event::Kind kind, std::vector<std::uint8_t> bytes = {}, std::string reason = {},
+              bool untrusted = false) {
+        events.push_back(Event{kind, std::move(bytes), std::move(reason), untrusted});
     }
 };
 
@@ -47,8 +50,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   protected:
     explicit Connection(std::shared_ptr<Inbox> inbox) : inbox_(std::move(inbox)) {}
-    void tell(Event::Kind kind, std::vector<std::uint8_t> bytes = {}, std::string reason = {}) {
-        if (auto inbox = inbox_.lock()) inbox->push(kind, std::move(bytes), std::move(reason));
+    void tell(Event::Kind kind, std::vector<std::uint8_t> bytes = {}, std::string reason = {},
+              bool untrusted = false) {
+        if (auto inbox = inbox_.lock()) inbox->push(kind, std::move(bytes), std::move(reason), untrusted);
         if (kind == Event::Kind::Closed) inbox_.reset();  // one Closed, and nothing after it
     }
     bool dropped() const { return inbox_.expired(); }
@@ -126,10 +130,11 @@ class Session : public Connection {
         if (ec) return fail("connecting", ec);
         if constexpr (std::is_same_v<Next, beast::ssl_stream<beast::tcp_stream>>) {
             // The server's name goes in the handshake (SNI) and its certificate must bear it.
-            if (!SSL_set_tlsext_host_name(ws_.next_layer().native_handle(), address_.host.c_str()))
+            SSL* tls = ws_.next_layer().native_handle();
+            if (!SSL_set_tlsext_host_name(tls, address_.host.c_str()) ||
+                !SSL_set1_host(tls, address_.host.c_str()))
                 return fail("TLS", beast::error_code(static_cast<int>(::ERR_get_error()),
                                                      asio::error::get_ssl_category()));
-            ws_.next_layer().set_verify_callback(ssl::host_name_verification(address_.host));
             auto self = shared();
             ws_.next_layer().async_handshake(ssl::stream_base::client,
                                              [self](beast::error_code ec) { self->secured(ec); });
@@ -140,7 +145,19 @@ class Session : public Connection {
 
     void secured(beast::error_code ec) {
         if (dropped()) return;
-        if (ec) return fail("TLS", ec);
+        if (ec) {
+            if constexpr (std::is_same_v<Next, beast::ssl_stream<beast::tcp_stream>>) {
+                const long verified = SSL_get_verify_result(ws_.next_layer().native_handle());
+                if (verified != X509_V_OK) {
+                    open_ = false;
+                    return tell(Event::Kind::Closed, {},
+                                std::string("the server's certificate is refused (") +
+                                    X509_verify_cert_error_string(verified) + ")",
+                                true);
+                }
+            }
+            return fail("TLS", ec);
+        }
         // The WebSocket keeps its own time from here: pings while idle, a close when unanswered.
         beast::get_lowest_layer(ws_).expires_never();
         websocket::stream_base::timeout timeout =
@@ -225,6 +242,13 @@ struct BeastSocket::Impl {
         if (!tls) {
             tls = std::make_unique<ssl::context>(ssl::context::tls_client);
             tls->set_default_verify_paths();
+            if (!options.extraAuthorities.empty()) {
+                beast::error_code ec;
+                tls->load_verify_file(options.extraAuthorities, ec);
+                if (ec)
+                    engine::log("duo server: the authorities of %s are not read: %s",
+                                options.extraAuthorities.c_str(), ec.message().c_str());
+            }
             tls->set_verify_mode(ssl::verify_peer);
         }
         return *tls;

@@ -17,6 +17,7 @@ struct BeastSocketOptions {
     double idleSeconds = 20;
     std::size_t maxMessageBytes = 64 * 1024;
     std::string userAgent = "zorm";
+    std::string extraAuthorities;  // a PEM file of authorities trusted besides the system's (empty: none)
 };
 
 class BeastSocket : public bridge::MessageSocket {

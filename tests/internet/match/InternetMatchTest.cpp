@@ -21,6 +21,7 @@
 
 #include "DuoPlayers.h"
 #include "ServerProcess.h"
+#include "TlsFront.h"
 
 namespace {
 
@@ -62,9 +63,12 @@ void wholeMatch(std::string* hostScript, std::string* guestScript, const std::st
         const std::string mark = game == stopGame ? stopFile : game == stopGame2 ? stopFile2 : "";
         if (numbers) {
             *hostScript += numbersRound(true);
-            // The partner away is shown with the time the server keeps its place.
+            // The partner away is shown with the time the server keeps its place, then back:
+            // its answer comes with it, and the screen goes on to the feedback at once.
             if (game == stopGame)
-                *hostScript += "until-text 60 En attente de Bob\nscreenshot " + stopFile + "-away.png\n";
+                *hostScript += "until-text 60 En attente de Bob\nscreenshot " + stopFile +
+                               "-away.png\nuntil-text 60 Bob est de retour\nscreenshot " + stopFile +
+                               "-back.png\n";
             // A moment between the mark and the answer, for the stop to land before it.
             *guestScript += mark.empty() ? numbersRound(false)
                                          : "until ChiffresScene 90\nwait 6.5\nscreenshot " + mark +
@@ -97,7 +101,9 @@ class InternetMatchTest : public DuoPlayersTest {
             "DISPLAY=:" + std::to_string(9000 + getpid() % 1000)};
     }
 
-    void startServer(const std::vector<std::string>& args = {}) {
+    void startServer(std::vector<std::string> args = {}) {
+        // Acknowledgements grouped as a deployed server groups them.
+        args.insert(args.end(), {"--ack-delay", "2"});
         server_ = std::make_unique<servertest::ServerProcess>(args);
         ASSERT_NE(server_->port(), 0) << server_->log();
         const std::string address = "ws://127.0.0.1:" + std::to_string(server_->port()) + "/duo";
@@ -248,6 +254,64 @@ TEST_F(InternetMatchTest, ANoToThePartnerFoundReachesItBeforeTheGameLeavesTheRoo
         EXPECT_TRUE(stored(*p).newGame) << p->name;
         EXPECT_FALSE(stored(*p).connected) << p->name;
     }
+}
+
+// Behind a TLS front (nginx with the sample configuration, certificates made
+// by the test), the games reach the server at wss://: they check that the
+// certificate comes from an authority they trust and bears the name they
+// asked for, which they send in the handshake (SNI). A certificate that
+// fails either is refused, and the player is told so.
+TEST_F(InternetMatchTest, ThroughATlsFrontTheGamesCheckTheServersCertificate) {
+    startServer();
+    tlsfront::TlsFront front(dir_ / "tls", server_->port());
+    ASSERT_NE(front.port(), 0) << front.log();
+    const std::string port = std::to_string(front.port());
+    const std::vector<std::string> env = host_.env;
+    auto trusting = [&](const fs::path& authorities) {
+        std::vector<std::string> e = env;
+        e.push_back("ZORM_DUO_AUTHORITIES=" + authorities.string());
+        return e;
+    };
+
+    struct Case {
+        const char* name;
+        std::string server;
+        fs::path authorities;
+        const char* logged;
+    };
+    const Case refused[] = {
+        {"of an authority the game does not trust", "wss://localhost:" + port + "/duo",
+         front.otherAuthority(), "certificate is refused ("},
+        {"made out to another name than the address asked", "wss://127.0.0.1:" + port + "/duo",
+         front.authority(), "address mismatch)"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        host_.server = c.server;
+        host_.env = trusting(c.authorities);
+        host_.start(toPairing() + toConnectedDuo() +
+                    "wait 0.5\ntap 660 210\n"  // "Par Internet"
+                    "wait 0.5\ntap 251 236\n"  // "Inviter"
+                    "until-text 30 certificat valable\nscreenshot " +
+                    shot("tls-refused") + "\n");
+        EXPECT_EQ(host_.finish(), 0) << host_.output().substr(0, 4000);
+        EXPECT_NE(host_.output().find(c.logged), std::string::npos) << host_.output().substr(0, 4000);
+    }
+
+    // Trusting the test's authority, both reach the server through the front and pair.
+    host_.server = guest_.server = "wss://localhost:" + port + "/duo";
+    host_.env = trusting(front.authority());
+    guest_.env.push_back("ZORM_DUO_AUTHORITIES=" + front.authority().string());
+    pairAndPlay("", "");
+    EXPECT_EQ(host_.finish(), 0);
+    EXPECT_EQ(guest_.finish(), 0);
+    EXPECT_NE(host_.output().find("linked with Bob"), std::string::npos) << host_.output().substr(0, 4000);
+    EXPECT_NE(guest_.output().find("linked with Ana"), std::string::npos) << guest_.output().substr(0, 4000);
+    // The invitation leads to the page behind the front.
+    std::ifstream in(mails_);
+    std::stringstream mail;
+    mail << in.rdbuf();
+    EXPECT_NE(mail.str().find("https%3A%2F%2Flocalhost%3A" + port), std::string::npos) << mail.str();
 }
 
 }  // namespace

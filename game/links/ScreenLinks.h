@@ -15,6 +15,8 @@ void showSaveFailedNotice(const std::string& folder);
 engine::Scene* newMainMenuScene();       // MainMenuScene
 engine::Scene* newTipsScene();           // TipsScene, the loading screen with the anagram tips
 engine::Scene* newSplash2Scene();        // Splash2Scene, the first loading screen
+engine::Scene* newIntroScene();          // IntroScene, the loading screen of the first start
+engine::Scene* newWelcomeScene();        // WelcomeScene, the loading screen that greets the player
 engine::Scene* newFeedBackScene();       // FeedBackScene, the round feedback
 engine::Scene* newTimeSelectScene();     // TimeSelectScene, the training time select
 engine::Scene* newFirstPlayScene();      // FirstPlayScene, the first-play tutorial of the playMode
@@ -33,4 +35,6 @@ engine::Scene* newScoreScene();          // ScoreScene, the statistics
 engine::Scene* newRewardScene();         // RewardScene, the rewards
 engine::Scene* newSelectProfileScene();  // SelectProfileScene, the profile selection
 engine::Scene* newCreateProfileScene();  // CreateProfileScene, the profile creation and editing
-engine::Scene* newDailyScene();          // DailyScene, the daily challenge and its result
+// CreateProfileScene opened from the profile selection, which it goes back to with `entrySlot` current.
+engine::Scene* newCreateProfileSceneFromProfiles(int entrySlot);
+engine::Scene* newDailyScene();  // DailyScene, the daily challenge and its result

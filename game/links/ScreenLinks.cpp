@@ -1,4 +1,4 @@
-#include "core/ScreenLinks.h"
+#include "links/ScreenLinks.h"
 
 #include "bridge/HostNotices.h"
 #include "core/Singleton.h"
@@ -14,10 +14,12 @@
 #include "profiles/SelectProfileScene.h"
 #include "shell/FirstPlayScene.h"
 #include "shell/HelpScene.h"
+#include "shell/IntroScene.h"
 #include "shell/MainMenuScene.h"
 #include "shell/ShareScene.h"
 #include "shell/Splash2Scene.h"
 #include "shell/TipsScene.h"
+#include "shell/WelcomeScene.h"
 #include "solo/ProgressScene.h"
 #include "solo/SoloScene.h"
 #include "stats/DetailsScene.h"
@@ -43,8 +45,20 @@ engine::Scene* newSplash2Scene() {
     return Splash2Scene::scene();
 }
 
+engine::Scene* newIntroScene() {
+    return IntroScene::scene();
+}
+
+engine::Scene* newWelcomeScene() {
+    return WelcomeScene::scene();
+}
+
 engine::Scene* newCreateProfileScene() {
     return CreateProfileScene::scene();
+}
+
+engine::Scene* newCreateProfileSceneFromProfiles(int entrySlot) {
+    return CreateProfileScene::sceneFromProfiles(entrySlot);
 }
 
 engine::Scene* newFeedBackScene() {
