@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "../support/BenchGame.h"
-#include "core/ScreenLinks.h"
+#include "links/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
