@@ -25,13 +25,13 @@
 #include <vector>
 
 #include "../support/BenchGame.h"
-#include "links/ScreenLinks.h"
 #include "core/Singleton.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Texture.h"
 #include "engine/UserDefault.h"
 #include "engine/sdl/SdlBackend.h"
+#include "links/ScreenLinks.h"
 
 namespace {
 
