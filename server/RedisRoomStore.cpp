@@ -552,7 +552,7 @@ void RedisRoomStore::joinRoom(const std::string& code, const std::string& guestN
 void RedisRoomStore::queueForPartner(const std::string& name, std::weak_ptr<QueueListener> listener,
                                      Reply<Seat> reply) {
     const std::string qid = std::to_string(++nextId_);
-    queued_.push_back(Queued{listener, listener.lock().get(), qid});
+    queued_.push_back(Queued{listener, listener.lock().get(), qid, name});
     queueAttempt(name, qid, std::move(reply), 8);
 }
 
@@ -779,7 +779,25 @@ void RedisRoomStore::sweep(WallClock::time_point now) {
 
 void RedisRoomStore::reclaim() {
     log_("redis: this node's heartbeat had stopped and the others took it for gone: " +
-         std::to_string(attached_.size()) + " members taken back");
+         std::to_string(attached_.size()) + " members taken back, " + std::to_string(queued_.size()) +
+         " players queued again");
+    // The queue dropped these players' places as a gone node's: each queues
+    // again (after its old place, if still there, is taken out), and is told
+    // when it is paired, as if it had been waiting all along.
+    for (const Queued& q : queued_) {
+        submit(Call{nullptr,
+                    {"LREM", "zorm:queue", "0", node_ + "|" + q.qid + "|" + q.name},
+                    [](RedisConnection&, const Value*) {},
+                    {}});
+        queueAttempt(
+            q.name, q.qid,
+            [this, listener = q.listener](StoreStatus status, Seat seat) {
+                if (status != StoreStatus::Ok || seat.member.code.empty()) return;
+                if (auto l = listener.lock()) return l->paired(seat);
+                leave(seat.member);
+            },
+            8);
+    }
     for (const auto& [key, a] : attached_) {
         const auto bar = key.rfind('|');
         const MemberRef member{key.substr(0, bar), roleOf(key.substr(bar + 1))};

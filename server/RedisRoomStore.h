@@ -103,6 +103,7 @@ class RedisRoomStore : public RoomStore {
         std::weak_ptr<QueueListener> listener;
         const QueueListener* id = nullptr;
         std::string qid;
+        std::string name;
     };
 
     void submit(Call call);
@@ -111,7 +112,8 @@ class RedisRoomStore : public RoomStore {
     bool answered(const RedisValue* v);
     void createAttempt(std::string hostName, Reply<Seat> reply, int attemptsLeft);
     void queueAttempt(std::string name, std::string qid, Reply<Seat> reply, int attemptsLeft);
-    // After the others took this node for gone: its attached members are present again.
+    // After the others took this node for gone: its attached members are
+    // present again, and its players waiting for a partner are in the queue again.
     void reclaim();
     void listen();
     // A notification read from the node's channel, on the executor.

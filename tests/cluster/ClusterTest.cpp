@@ -174,6 +174,27 @@ TEST(Cluster, ANodeBlockedPastItsHeartbeatHasItsPlayersBack) {
         << nodes[0]->process().log();
 }
 
+// A player waiting for a random partner on a node taken for gone lost its
+// place in the queue; it queues again when its node runs again.
+TEST(Cluster, APlayerQueuedOnABlockedNodeIsPairedOnceItRunsAgain) {
+    RedisProcess redis;
+    auto nodes = startNodes(redis, 2);
+    Player ana("Ana", from(nodes, 0)), tom("Tom", from(nodes, 1));
+    ana.search({RoomRequest::Kind::Random, ""});
+    ASSERT_TRUE(serviceUntil({&ana}, [&] { return ana.link().state() == LinkState::Waiting; }));
+    nodes[0]->process().signal(SIGSTOP);
+    // Past the heartbeat and the other node's next sweep: Ana's node is taken for gone.
+    serviceUntil(
+        {&ana}, [] { return false; }, 7s);
+    tom.search({RoomRequest::Kind::Random, ""});
+    const bool tomWaits = serviceUntil({&tom}, [&] { return tom.link().state() == LinkState::Waiting; });
+    nodes[0]->process().signal(SIGCONT);
+    ASSERT_TRUE(tomWaits);
+    EXPECT_TRUE(serviceUntil({&ana, &tom}, [&] { return connected(ana) && connected(tom); }));
+    EXPECT_EQ(ana.link().partnerName(), "Tom");
+    EXPECT_EQ(tom.link().partnerName(), "Ana");
+}
+
 // What waits for a player is counted by every node, and no longer once acknowledged.
 TEST(Cluster, EveryNodeCountsTheMessagesWaitingForPlayers) {
     using servertest::RoomClient;
