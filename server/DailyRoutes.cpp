@@ -138,10 +138,16 @@ void addDailyRoutes(ServerCore& core) {
             return textResponse(req, http::status::bad_request, "day=YYYYMMDD&name=NAME\n");
         std::string body = "day " + std::to_string(day.number()) + "\nplayers " +
                            std::to_string(board->ranking->size(day.number())) + "\n";
+        // Equal points in equal time share the rank of the first of them.
+        const std::vector<daily::Ranking::Entry> top = board->ranking->top(day.number(), kTop);
         int rank = 0;
-        for (const daily::Ranking::Entry& e : board->ranking->top(day.number(), kTop))
-            body += std::to_string(++rank) + " " + std::to_string(e.points) + " " + std::to_string(e.tenths) +
+        for (std::size_t i = 0; i < top.size(); ++i) {
+            const daily::Ranking::Entry& e = top[i];
+            if (i == 0 || e.points != top[i - 1].points || e.tenths != top[i - 1].tenths)
+                rank = static_cast<int>(i + 1);
+            body += std::to_string(rank) + " " + std::to_string(e.points) + " " + std::to_string(e.tenths) +
                     " " + e.name + "\n";
+        }
         body += "own " + std::to_string(name.empty() ? 0 : board->ranking->rankOf(day.number(), name)) + "\n";
         return textResponse(req, http::status::ok, body);
     });

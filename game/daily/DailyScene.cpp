@@ -79,7 +79,13 @@ constexpr Vec2 kRankingPlaceAt{480, 500};
 constexpr Vec2 kRankingStateAt{480, 360};  // a text alone, without lines
 constexpr float kRankingTop = 430, kRankingStep = 34;
 constexpr float kRankColumn = 250, kNameColumn = 290, kPointsColumn = 560, kTimeColumn = 720;
-constexpr int kRankingLinesShown = 8;
+// The lines scroll in a window of ten, below the player's place and above
+// Retour: a line shows while it stands at one of the ten heights from the top.
+constexpr int kRankingLinesInView = 10;
+constexpr float kRankingLowest = kRankingTop - (kRankingLinesInView - 1) * kRankingStep;
+constexpr Vec2 kRankingUpAt{872, 420}, kRankingDownAt{872, 136};
+constexpr float kRankingWheelNotch = 60;  // as the statistics scroll
+constexpr float kRankingArrowStep = 5 * kRankingStep;
 constexpr double kRankingPoll = 0.1;
 
 Singleton* game() {
@@ -158,6 +164,10 @@ daily::Day DailyScene::today() {
 bool DailyScene::init() {
     if (!engine::Layer::init()) return false;
     setKeypadEnabled(true);
+    // The ranking's list follows a drag, the wheel and the up and down keys.
+    setTouchEnabled(true);
+    setTouchSwallows(false);
+    setKeyboardEnabled(true);
     root_ = layout::createRootSprite();
     addChild(root_);
     addSprite(root_, kBackground, layout::kReferenceCenter);
@@ -452,15 +462,25 @@ void DailyScene::createRankingPanel() {
     rankingClose_ = Button::buttonWithImage(
         "GFX/COMMON/bt_retour", this, engine::menuSelector(&DailyScene::hideRanking), false, kShareCloseAt);
     rankingPanel_->addChild(rankingClose_);
+    rankingUp_ =
+        Button::buttonWithImage("GFX/RECOMPENSES/ct_arrow_up_scroll", this,
+                                engine::menuSelector(&DailyScene::scrollRankingUp), true, kRankingUpAt);
+    rankingPanel_->addChild(rankingUp_);
+    rankingDown_ =
+        Button::buttonWithImage("GFX/RECOMPENSES/ct_arrow_dw_scroll", this,
+                                engine::menuSelector(&DailyScene::scrollRankingDown), true, kRankingDownAt);
+    rankingPanel_->addChild(rankingDown_);
 }
 
 void DailyScene::showRanking(engine::Ref*) {
     if (bridge::DailyLink* link = bridge::DailyLink::installed()) {
         const std::optional<daily::Result> r =
             daily::Store(*store()).result(slot(), facts_.draw.day.number());
-        link->askRanking(facts_.draw.day.number(), r ? r->name : std::string());
+        rankingName_ = r ? r->name : std::string();
+        link->askRanking(facts_.draw.day.number(), rankingName_);
     }
     rankingVersion_ = ~std::uint64_t{0};
+    rankingMoved_ = false;
     fillRanking();
     layout::showOverlay(rankingPanel_, root_);
     rankingShown_ = true;
@@ -484,6 +504,9 @@ void DailyScene::fillRanking() {
     if (version == rankingVersion_) return;
     rankingVersion_ = version;
     rankingLines_->removeAllChildren();
+    rankingList_ = nullptr;
+    rankingRows_.clear();
+    rankingOwnLine_ = -1;
 
     const int day = facts_.draw.day.number();
     const std::vector<int> pending = daily::Store(*store()).pending(slot());
@@ -500,6 +523,7 @@ void DailyScene::fillRanking() {
     }
     if (!state.empty()) {
         textIn(rankingLines_, state, 30, kLightText, kRankingStateAt, 820);
+        scrollRanking(0);
         return;
     }
 
@@ -513,30 +537,120 @@ void DailyScene::fillRanking() {
     if (ranking.players == 0) state = gLocalizedString("DailyRankingEmpty");
     textIn(rankingLines_, state, 30, kLightText, kRankingPlaceAt, 820);
 
-    auto line = [this, &ranking](const bridge::DailyRanking::Line& l, float y) {
-        const bool own = l.rank == ranking.own;
-        const engine::Color3B colour = own ? engine::Color3B{255, 214, 102} : kLightText;
+    // The player's own line: the first of their rank under their name (equal
+    // results share a rank), or the first of their rank.
+    std::size_t own = ranking.top.size();
+    for (std::size_t i = ranking.top.size(); i-- > 0;)
+        if (ranking.own > 0 && ranking.top[i].rank == ranking.own &&
+            (own == ranking.top.size() || ranking.top[i].name == rankingName_ ||
+             ranking.top[own].name != rankingName_))
+            own = i;
+    rankingOwnLine_ = own < ranking.top.size() ? static_cast<int>(own) : -1;
+
+    rankingList_ = engine::Node::create();
+    rankingLines_->addChild(rankingList_);
+    rankingRows_.clear();
+    for (std::size_t i = 0; i < ranking.top.size(); ++i) {
+        const bridge::DailyRanking::Line& l = ranking.top[i];
+        const bool mine = static_cast<int>(i) == rankingOwnLine_;
+        const engine::Color3B colour = mine ? engine::Color3B{255, 214, 102} : kLightText;
+        engine::Node* row = engine::Node::create();
+        row->setPosition(Vec2(0, kRankingTop - static_cast<float>(i) * kRankingStep));
+        rankingList_->addChild(row);
+        rankingRows_.push_back(row);
         engine::Label* rank = engine::Label::create(ordinal(l.rank), layout::kBoldFont, 26);
         rank->setColor(colour);
         rank->setAnchorPoint(Vec2(1, 0.5f));
-        rank->setPosition(Vec2(kRankColumn, y));
-        rankingLines_->addChild(rank);
-        leftLabel(rankingLines_, l.name, 26, colour, kNameColumn, y, own);
-        leftLabel(rankingLines_, formatText(gLocalizedString("DailyRankingPoints"), {l.points}), 26, colour,
-                  kPointsColumn, y, own);
-        leftLabel(rankingLines_, formatText(gLocalizedString("DailyRankingSeconds"), {l.tenths / 10}), 26,
-                  colour, kTimeColumn, y, own);
-    };
-    float y = kRankingTop;
-    for (std::size_t i = 0; i < ranking.top.size() && i < kRankingLinesShown; ++i, y -= kRankingStep)
-        line(ranking.top[i], y);
-    // The player's own line below the first ones, when it is further down.
-    if (ranking.own > kRankingLinesShown)
-        for (const bridge::DailyRanking::Line& l : ranking.top)
-            if (l.rank == ranking.own) {
-                addLabel(rankingLines_, "…", 26, kLightText, Vec2(kRankColumn - 12, y + 6));
-                line(l, y - kRankingStep + 6);
-            }
+        rank->setPosition(Vec2(kRankColumn, 0));
+        row->addChild(rank);
+        leftLabel(row, l.name, 26, colour, kNameColumn, 0, mine);
+        leftLabel(row, formatText(gLocalizedString("DailyRankingPoints"), {l.points}), 26, colour,
+                  kPointsColumn, 0, mine);
+        leftLabel(row, formatText(gLocalizedString("DailyRankingSeconds"), {l.tenths / 10}), 26, colour,
+                  kTimeColumn, 0, mine);
+    }
+    rankingMaxScroll_ = std::max(
+        0.f, static_cast<float>(static_cast<int>(rankingRows_.size()) - kRankingLinesInView) * kRankingStep);
+    // Until the player moves the list, their own line stands in the middle of
+    // the window (or the list at its top); once moved, a refresh leaves it there.
+    if (!rankingMoved_) {
+        rankingScroll_ = 0;
+        if (rankingOwnLine_ >= 0)
+            rankingScroll_ =
+                static_cast<float>(rankingOwnLine_ - (kRankingLinesInView - 1) / 2) * kRankingStep;
+    }
+    scrollRanking(0);
+}
+
+void DailyScene::scrollRanking(float dy) {
+    rankingScroll_ = std::clamp(rankingScroll_ + dy, 0.f, rankingMaxScroll_);
+    if (rankingList_) rankingList_->setPosition(Vec2(0, rankingScroll_));
+    for (engine::Node* row : rankingRows_) {
+        const float y = row->getPosition().y + rankingScroll_;
+        row->setVisible(y <= kRankingTop + 0.5f && y >= kRankingLowest - 0.5f);
+    }
+    const bool lines = rankingList_ && !rankingRows_.empty() && rankingMaxScroll_ > 0;
+    rankingUp_->setVisible(lines);
+    rankingDown_->setVisible(lines);
+    rankingUp_->setIsEnabled(lines && rankingScroll_ > 0);
+    rankingDown_->setIsEnabled(lines && rankingScroll_ < rankingMaxScroll_);
+}
+
+void DailyScene::moveRanking(float dy) {
+    rankingMoved_ = true;
+    scrollRanking(dy);
+}
+
+void DailyScene::scrollRankingUp(engine::Ref*) {
+    moveRanking(-kRankingArrowStep);
+}
+
+void DailyScene::scrollRankingDown(engine::Ref*) {
+    moveRanking(kRankingArrowStep);
+}
+
+float DailyScene::rankingLineY(int index) const {
+    if (index < 0 || index >= static_cast<int>(rankingRows_.size())) return 0;
+    return rankingRows_[static_cast<std::size_t>(index)]->getPosition().y + rankingScroll_;
+}
+
+bool DailyScene::rankingLineShown(int index) const {
+    return index >= 0 && index < static_cast<int>(rankingRows_.size()) &&
+           rankingRows_[static_cast<std::size_t>(index)]->isVisible();
+}
+
+// The list follows the finger (or the mouse held down) anywhere on the panel.
+bool DailyScene::touchBegan(engine::Touch* touch) {
+    if (!rankingShown_ || leaving_) return false;
+    rankingTouch_ = rankingPanel_->convertTouchToNodeSpace(touch);
+    return true;
+}
+
+void DailyScene::touchMoved(engine::Touch* touch) {
+    if (!rankingShown_ || leaving_) return;
+    const Vec2 point = rankingPanel_->convertTouchToNodeSpace(touch);
+    if (point.y != rankingTouch_.y) moveRanking(point.y - rankingTouch_.y);
+    rankingTouch_ = point;
+}
+
+// A notch turned away from the player brings the top of the list nearer.
+bool DailyScene::scrolled(float notches) {
+    if (!rankingShown_ || leaving_) return false;
+    moveRanking(-notches * kRankingWheelNotch);
+    return true;
+}
+
+bool DailyScene::keyPressed(const engine::KeyEvent& event) {
+    if (!rankingShown_ || leaving_) return false;
+    if (event.code == engine::KeyCode::Down) {
+        moveRanking(kRankingStep);
+        return true;
+    }
+    if (event.code == engine::KeyCode::Up) {
+        moveRanking(-kRankingStep);
+        return true;
+    }
+    return false;
 }
 
 // ---- leaving ----
@@ -570,7 +684,8 @@ void DailyScene::keyBackClicked() {
 }
 
 void DailyScene::disableButtons() {
-    for (Button* b : {menuButton_, playButton_, shareButton_, rankingButton_, rankingClose_})
+    for (Button* b :
+         {menuButton_, playButton_, shareButton_, rankingButton_, rankingClose_, rankingUp_, rankingDown_})
         if (b) b->setIsEnabled(false);
     for (Button* b : shareButtons_)
         if (b) b->setIsEnabled(false);

@@ -6,6 +6,7 @@
 // play again is practice.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/GameScreen.h"
 #include "daily/DailyDay.h"
@@ -32,14 +33,27 @@ class DailyScene : public GameScreen {
     void shareBySheet(engine::Ref* sender = nullptr);
     void showRanking(engine::Ref* sender = nullptr);
     void hideRanking(engine::Ref* sender = nullptr);
+    void scrollRankingUp(engine::Ref* sender = nullptr);
+    void scrollRankingDown(engine::Ref* sender = nullptr);
     void goToMainMenu(engine::Ref* sender = nullptr);
     void keyBackClicked() override;
+    // The ranking's list scrolls by a drag, the wheel and the up and down keys.
+    bool touchBegan(engine::Touch* touch) override;
+    void touchMoved(engine::Touch* touch) override;
+    bool scrolled(float notches) override;
+    bool keyPressed(const engine::KeyEvent& event) override;
 
     // What the screen shows, for the tests.
     bool showsResult() const { return showsResult_; }
     const std::string& shareText() const { return shareText_; }
     bool isShareShown() const { return shareShown_; }
     bool isRankingShown() const { return rankingShown_; }
+    // The ranking's lines: how many, which is the player's (-1: none), the
+    // height of a line on the panel and whether it shows in the window.
+    int rankingLineCount() const { return static_cast<int>(rankingRows_.size()); }
+    int rankingOwnLine() const { return rankingOwnLine_; }
+    float rankingLineY(int index) const;
+    bool rankingLineShown(int index) const;
 
     std::string describe() const override { return "DailyScene"; }
 
@@ -56,6 +70,10 @@ class DailyScene : public GameScreen {
     // The ranking panel shows what the link holds now (or why it holds nothing).
     void fillRanking();
     void watchRanking(float dt);
+    // Moves the list by dy (up, towards its end), cut at both ends, and sets the arrows.
+    void scrollRanking(float dy);
+    // The same, moved by the player: refreshes then leave the list where it is.
+    void moveRanking(float dy);
     void disableButtons();
     void leaveTo(engine::Scene* next);
 
@@ -70,6 +88,15 @@ class DailyScene : public GameScreen {
     engine::Node* rankingLines_ = nullptr;
     Button* rankingButton_ = nullptr;
     Button* rankingClose_ = nullptr;
+    Button* rankingUp_ = nullptr;
+    Button* rankingDown_ = nullptr;
+    engine::Node* rankingList_ = nullptr;  // holds the lines, moved as one
+    std::vector<engine::Node*> rankingRows_;
+    int rankingOwnLine_ = -1;
+    float rankingScroll_ = 0, rankingMaxScroll_ = 0;
+    bool rankingMoved_ = false;
+    std::string rankingName_;
+    engine::Vec2 rankingTouch_;
     std::uint64_t rankingVersion_ = ~std::uint64_t{0};
     daily::Day today_;
     daily::DayFacts facts_;

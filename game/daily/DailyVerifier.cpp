@@ -205,9 +205,16 @@ std::vector<Ranking::Entry> Ranking::top(int day, std::size_t count) const {
 int Ranking::rankOf(int day, const std::string& name) const {
     auto it = days_.find(day);
     if (it == days_.end()) return 0;
+    const std::vector<Kept>& list = it->second;
     const std::string key = nameKey(name);
-    for (std::size_t i = 0; i < it->second.size(); ++i)
-        if (nameKey(it->second[i].entry.name) == key) return static_cast<int>(i + 1);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (nameKey(list[i].entry.name) != key) continue;
+        // Equal points in equal time share the place of the first of them.
+        while (i > 0 && list[i - 1].entry.points == list[i].entry.points &&
+               list[i - 1].entry.tenths == list[i].entry.tenths)
+            --i;
+        return static_cast<int>(i + 1);
+    }
     return 0;
 }
 

@@ -82,7 +82,9 @@ class Ranking {
 
     // The first `count` entries of the day, best first.
     std::vector<Entry> top(int day, std::size_t count) const;
-    // 1-based rank of the name on the day; 0 when it has no result.
+    // 1-based rank of the name on the day; 0 when it has no result. Equal
+    // points in equal time share a rank (1st, 1st, 3rd); the list keeps them
+    // in their order of arrival.
     int rankOf(int day, const std::string& name) const;
     std::size_t size(int day) const;
 

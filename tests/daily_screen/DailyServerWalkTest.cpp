@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "../server/ServerProcess.h"
+#include "../startup/ScreenName.h"
 #include "DailyWalkFixture.h"
 #include "bridge/DailyLink.h"
 #include "core/AppDelegate.h"
@@ -21,6 +22,8 @@
 #include "daily/DailyVerifier.h"
 #include "engine/Random.h"
 #include "internet/BeastHttp.h"
+#include "profiles/SelectProfileRules.h"
+#include "profiles/SelectProfileScene.h"
 
 namespace {
 
@@ -92,11 +95,15 @@ class DailyServerWalk : public dailytest::DailyWalkTest {
     }
     std::string word() const { return WordDictionary::convertWord(facts_.longestWords[0]); }
 
-    // Another player's honest result, posted the way the game posts it.
-    int postOther(unsigned short port, const std::string& name, int tenths) {
+    // Another player's honest result, posted the way the game posts it: the
+    // longest word, and the first two plates added when `counts`.
+    int postOther(unsigned short port, const std::string& name, int tenths, bool counts = false) {
         std::string capitals;
         for (char c : word()) capitals += WordDictionary::min_to_MAJ(c);
-        daily::Result other{today_.number(), name, {}, capitals, tenths, tenths, 0};
+        const int a = facts_.draw.plates[0], b = facts_.draw.plates[1];
+        std::vector<daily::CalcLine> lines;
+        if (counts) lines.push_back({a, '+', b, a + b});
+        daily::Result other{today_.number(), name, lines, capitals, tenths, tenths, 0};
         other.points = daily::pointsFor(other, facts_, context()->getWordDictionary()).total();
         const int id = http_.send(loopback(port), {"POST", "/daily/result", daily::encode(other)});
         std::vector<bridge::HttpClient::Answer> answers;
@@ -105,6 +112,19 @@ class DailyServerWalk : public dailytest::DailyWalkTest {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return answers.empty() || answers[0].id != id ? 0 : answers[0].status;
+    }
+
+    // The profile of the slot chosen on the profile screen: a tap on its
+    // avatar selects it, a second chooses it and goes back to the main menu.
+    void chooseProfile(int slot) {
+        showScene(SelectProfileScene::scene());
+        fastWait(1);
+        for (int tap = 0; tap < 2; ++tap) {
+            engine::Driver::tap(profiles::kSlotX[slot - 1], 460);
+            fastWait(0.5f);
+        }
+        ASSERT_TRUE(until("MainMenuScene", 2)) << startuptest::runningScreen();
+        ASSERT_EQ(store()->getIntegerForKey("currentPlayer"), slot);
     }
 
     void openRanking() {
@@ -215,3 +235,146 @@ TEST_F(DailyServerWalk, WithoutAServerThePanelSaysThereIsNoRanking) {
 }
 
 }  // namespace
+
+// A crowded day: the panel lists the whole top 100 the server gives, equal
+// results share a rank, the player's line is brought into view when the panel
+// opens, and the list scrolls by keys, wheel, arrows, finger and mouse. Pushed
+// beyond the hundredth, the player still reads their place.
+TEST_F(DailyServerWalk, ACrowdedDayScrollsAndThePlayerBeyondTheHundredthStillSeesTheirPlace) {
+    ServerProcess server({"--assets", ZORM_TEST_ASSETS});
+    ASSERT_NE(server.port(), 0) << server.log();
+    auto name = [](int n) {
+        std::string s = std::to_string(n);
+        return "J" + std::string(3 - s.size(), '0') + s;
+    };
+    // Forty ahead with the count and the word, two by two in equal times.
+    for (int n = 1; n <= 40; ++n) ASSERT_EQ(postOther(server.port(), name(n), 100 + (n + 1) / 2, true), 200);
+    // Sixty-four behind: the word only, in the whole time of both rounds.
+    for (int n = 41; n <= 104; ++n) ASSERT_EQ(postOther(server.port(), name(n), 450), 200);
+    connect(server.port());
+
+    openFromMenu();
+    playRounds({}, word());  // the word alone, the calculation left to the clock
+    ASSERT_TRUE(runUntil([&] { return nothingPending(); })) << server.log();
+    openRanking();
+    ASSERT_TRUE(runUntilShown("Votre place : 41e sur 105 joueurs")) << server.log();
+    const DailyScene* screen = shown<DailyScene>();
+    const bridge::DailyRanking& ranking = link_->ranking();
+    ASSERT_EQ(ranking.top.size(), 100u);
+    EXPECT_EQ(ranking.top[0].rank, 1);
+    EXPECT_EQ(ranking.top[1].rank, 1) << "equal points in equal time share the rank";
+    EXPECT_EQ(ranking.top[2].rank, 3);
+    EXPECT_EQ(ranking.top[40].name, "Léa");
+    ASSERT_EQ(screen->rankingLineCount(), 100);
+    EXPECT_EQ(screen->rankingOwnLine(), 40);
+    EXPECT_TRUE(screen->rankingLineShown(40)) << "the player's line is in view on opening";
+    EXPECT_FALSE(screen->rankingLineShown(0));
+    EXPECT_TRUE(shows("Léa"));
+    screenshot("daily_ranking_crowded.png");
+
+    // Every way of scrolling moves the lines, and none goes past either end.
+    auto first = [&] { return screen->rankingLineY(0); };
+    struct Way {
+        const char* what;
+        std::function<void()> towardsEnd;
+        std::function<void()> towardsTop;
+    };
+    const Way ways[] = {
+        {"the arrow keys", [] { engine::Driver::key("Down"); }, [] { engine::Driver::key("Up"); }},
+        {"the wheel", [] { engine::Driver::scroll(-1); }, [] { engine::Driver::scroll(1); }},
+        {"the arrows", [&] { tapButton(button("GFX/RECOMPENSES/ct_arrow_dw_scroll")); },
+         [&] { tapButton(button("GFX/RECOMPENSES/ct_arrow_up_scroll")); }},
+        {"a finger", [] { engine::Driver::drag(400, 200, 420, 300); },
+         [] { engine::Driver::drag(600, 300, 580, 200); }},
+        {"the mouse",
+         [] {
+             engine::Driver::touchDown(1, 700, 150, engine::TouchKind::Mouse);
+             engine::Driver::touchMove(1, 700, 250);
+             engine::Driver::touchUp(1, 700, 250);
+         },
+         [] {
+             engine::Driver::touchDown(1, 300, 400, engine::TouchKind::Mouse);
+             engine::Driver::touchMove(1, 300, 300);
+             engine::Driver::touchUp(1, 300, 300);
+         }},
+    };
+    for (const Way& way : ways) {
+        const float before = first();
+        way.towardsEnd();
+        engine::Driver::frames(1);
+        EXPECT_GT(first(), before) << way.what;
+        const float after = first();
+        way.towardsTop();
+        engine::Driver::frames(1);
+        EXPECT_LT(first(), after) << way.what;
+        for (int i = 0; i < 100; ++i) way.towardsEnd();
+        engine::Driver::frames(1);
+        EXPECT_TRUE(screen->rankingLineShown(99)) << way.what << ": the hundredth at the end";
+        EXPECT_FALSE(screen->rankingLineShown(89)) << way.what;
+        for (int i = 0; i < 100; ++i) way.towardsTop();
+        engine::Driver::frames(1);
+        EXPECT_TRUE(screen->rankingLineShown(0)) << way.what << ": the first at the top";
+        EXPECT_FLOAT_EQ(first(), 430) << way.what;
+        EXPECT_TRUE(screen->isRankingShown()) << way.what;
+    }
+    screenshot("daily_ranking_crowded_top.png");
+    closeRanking();
+
+    // Sixty more ahead: the player is 101st, off the list, and still reads it.
+    for (int n = 105; n <= 164; ++n) ASSERT_EQ(postOther(server.port(), name(n), 150, true), 200);
+    openRanking();
+    ASSERT_TRUE(runUntilShown("Votre place : 101e sur 165 joueurs")) << server.log();
+    EXPECT_EQ(link_->ranking().top.size(), 100u);
+    EXPECT_EQ(link_->ranking().top[99].name, "J164") << "the hundredth shows, the 101st does not";
+    EXPECT_EQ(screen->rankingOwnLine(), -1);
+    EXPECT_EQ(screen->rankingLineCount(), 100);
+    EXPECT_TRUE(screen->rankingLineShown(0));
+    screenshot("daily_ranking_beyond.png");
+}
+
+// Two profiles of the same game play the day in turn, each through the
+// profile screen, and each then finds the other in the ranking, in the order
+// of their points: Léa's count puts her ahead of Max, who finds only the word.
+TEST_F(DailyServerWalk, TwoProfilesPlayTheDayAndSeeEachOther) {
+    ServerProcess server({"--assets", ZORM_TEST_ASSETS});
+    ASSERT_NE(server.port(), 0) << server.log();
+    connect(server.port());
+
+    openFromMenu();
+    playHonestly();
+    ASSERT_TRUE(runUntil([&] { return nothingPending(); })) << server.log();
+
+    // Max's turn: chosen on the profile screen (a tap selects, a second chooses).
+    store()->setStringForKey("userName_p2", "Max");
+    store()->setBoolForKey("userDefaultName_p2", false);
+    store()->setIntegerForKey("userAvatar_p2", 8);
+    store()->setBoolForKey("profileCreated_p2", true);
+    store()->setBoolForKey("profileUsed_p2", true);
+    store()->setBoolForKey("profileCreated_p1", true);  // Léa's, as the profile screen left it
+    store()->setBoolForKey("profileUsed_p1", true);
+    store()->flush();
+    ASSERT_NO_FATAL_FAILURE(chooseProfile(2));
+    openFromMenu();
+    playRounds({}, word());
+    ASSERT_TRUE(runUntil([&] { return days().pending(2).empty(); })) << server.log();
+    openRanking();
+    ASSERT_TRUE(runUntilShown("Votre place : 2e sur 2 joueurs")) << server.log();
+    const DailyScene* screen = shown<DailyScene>();
+    ASSERT_EQ(link_->ranking().top.size(), 2u);
+    EXPECT_EQ(link_->ranking().top[0].name, "Léa");
+    EXPECT_EQ(link_->ranking().top[1].name, "Max");
+    EXPECT_EQ(screen->rankingOwnLine(), 1);
+    EXPECT_TRUE(shows("Léa") && shows("Max"));
+    screenshot("daily_ranking_two_profiles.png");
+    closeRanking();
+
+    // Back to Léa: she sees Max below her.
+    tapButton(button("GFX/COMMON/bt_menu"));
+    ASSERT_TRUE(until("MainMenuScene", 2));
+    ASSERT_NO_FATAL_FAILURE(chooseProfile(1));
+    openFromMenu();
+    openRanking();
+    ASSERT_TRUE(runUntilShown("Votre place : 1er sur 2 joueurs")) << server.log();
+    EXPECT_EQ(shown<DailyScene>()->rankingOwnLine(), 0);
+    EXPECT_TRUE(shows("Max"));
+}

@@ -139,3 +139,65 @@ TEST_F(DailyRanking, WithoutTheDictionaryThereIsNoRanking) {
 }
 
 }  // namespace
+
+// More than a hundred honest results: the ranking gives the first hundred,
+// by points then time, equal results sharing a rank, and every player's own
+// place, the 101st's too.
+TEST_F(DailyRanking, TheFirstHundredAreListedAndEveryoneGetsTheirPlace) {
+    ServerProcess server({"--assets", ZORM_TEST_ASSETS});
+    ASSERT_NE(server.port(), 0) << server.log();
+    const daily::Day today = daily::parisDay(std::time(nullptr));
+    const daily::DayFacts facts = daily::DayFacts::forDay(today, *dictionary);
+    std::string word;
+    for (char c : WordDictionary::convertWord(facts.longestWords[0])) word += WordDictionary::min_to_MAJ(c);
+    // P001 to P102 find the word in times that rise every second player: P001
+    // and P002 tie, and so on. P103 adds a count and is ahead of them all.
+    auto name = [](int n) {
+        const std::string s = std::to_string(n);
+        return "P" + std::string(3 - s.size(), '0') + s;
+    };
+    for (int n = 1; n <= 103; ++n) {
+        daily::Result r{today.number(), name(n), {}, word, 4 * ((n + 1) / 2), 100, 0};
+        if (n == 103)
+            r.lines = {{facts.draw.plates[0], '+', facts.draw.plates[1],
+                        facts.draw.plates[0] + facts.draw.plates[1]}};
+        r.points = daily::pointsFor(r, facts, *dictionary).total();
+        ASSERT_EQ(post(server.port(), "/daily/result", daily::encode(r)).result_int(), 200) << n;
+    }
+    const std::string day = std::to_string(today.number());
+    auto ask = [&](const std::string& who) {
+        return servertest::httpRequest(server.port(), beast::http::verb::get,
+                                       "/daily/ranking?day=" + day + "&name=" + who)
+            .body();
+    };
+    const std::string body = ask("P102");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at < body.size(); at = end + 1) {
+        end = body.find('\n', at);
+        lines.push_back(body.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), 103u) << body;  // day, players, a hundred lines, own
+    EXPECT_EQ(lines[1], "players 103");
+    EXPECT_EQ(lines[2].substr(0, 2), "1 ");
+    EXPECT_EQ(lines[2].substr(lines[2].size() - 4), "P103");
+    const std::string wordOnly =
+        " " + std::to_string(
+                  daily::pointsFor({today.number(), "x", {}, word, 0, 0, 0}, facts, *dictionary).total());
+    struct Line {
+        std::size_t at;
+        std::string text;
+    };
+    const Line expected[] = {
+        {3, "2" + wordOnly + " 104 P001"},
+        {4, "2" + wordOnly + " 104 P002"},  // the same points in the same time: the same rank
+        {5, "4" + wordOnly + " 108 P003"},
+        {101, "100" + wordOnly + " 300 P099"},  // the hundredth
+    };
+    for (const Line& l : expected) EXPECT_EQ(lines[l.at], l.text) << l.at;
+    EXPECT_EQ(body.find("P100"), std::string::npos) << "the 101st is not listed";
+    EXPECT_EQ(lines[102], "own 102");
+    EXPECT_NE(ask("P100").find("\nown 100\n"), std::string::npos) << "tied with the hundredth";
+    EXPECT_NE(ask("P101").find("\nown 102\n"), std::string::npos);
+    EXPECT_NE(ask("P002").find("\nown 2\n"), std::string::npos);
+    EXPECT_NE(ask("P103").find("\nown 1\n"), std::string::npos);
+}
