@@ -224,7 +224,8 @@ std::filesystem::path defaultWebDir(const std::filesystem::path& programDir) {
 Server::Server(net::io_context& io, Settings settings, std::unique_ptr<RoomStore> store)
     : core_(std::make_shared<ServerCore>(io, std::move(settings), std::move(store))),
       acceptor_(io),
-      sweepTimer_(io) {
+      sweepTimer_(io),
+      acceptPause_(io) {
     std::error_code ec;
     core_->webRoot = std::filesystem::canonical(core_->settings.webDir, ec);
     if (ec) core_->webRoot = std::filesystem::absolute(core_->settings.webDir);
@@ -260,9 +261,19 @@ void Server::accept() {
     acceptor_.async_accept(core_->io, [this](beast::error_code ec, tcp::socket socket) {
         if (ec) {
             if (ec == net::error::operation_aborted || core_->stopping) return;
-            log(std::string("accept: ") + ec.message());  // out of descriptors, for one: go on
-            return accept();
+            // Out of descriptors, for one: the connection stays queued, so accepting again at
+            // once would spin and fill the log. Said once, then tried again in a moment.
+            if (!acceptPaused_)
+                log(std::string("accept: ") + ec.message() + "; accepting again every 100 ms until it works");
+            acceptPaused_ = true;
+            acceptPause_.expires_after(std::chrono::milliseconds(100));
+            acceptPause_.async_wait([this](beast::error_code waitError) {
+                if (!waitError && !core_->stopping) accept();
+            });
+            return;
         }
+        if (acceptPaused_) log("accept: accepting again");
+        acceptPaused_ = false;
         beast::error_code peerError;
         const auto peer = socket.remote_endpoint(peerError);
         if (!peerError) {
@@ -290,6 +301,7 @@ void Server::shutdown() {
     beast::error_code ignored;
     acceptor_.close(ignored);
     sweepTimer_.cancel();
+    acceptPause_.cancel();
     const std::set<DuoSession*> open = core_->sessions;
     log("stopping: telling " + std::to_string(open.size()) + " games to come back");
     for (DuoSession* s : open) s->goAway();

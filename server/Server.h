@@ -83,6 +83,8 @@ class Server {
     std::shared_ptr<ServerCore> core_;
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer sweepTimer_;
+    boost::asio::steady_timer acceptPause_;  // after an accept that failed
+    bool acceptPaused_ = false;
 };
 
 // The web build to serve when --web is not given: the installed one, else the

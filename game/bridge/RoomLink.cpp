@@ -294,8 +294,9 @@ void RoomLink::onFrame(const std::vector<std::uint8_t>& bytes,
             }
             if (m.seq <= lastReceived_) break;  // had it already, before a drop
             if (m.seq != lastReceived_ + 1) {
-                lose("duo messages missing (" + std::to_string(lastReceived_ + 1) + " to " +
-                     std::to_string(m.seq - 1) + ")");
+                const std::string first = std::to_string(lastReceived_ + 1), last = std::to_string(m.seq - 1);
+                lose(first == last ? "duo message " + first + " missing"
+                                   : "duo messages " + first + " to " + last + " missing");
                 return;
             }
             lastReceived_ = m.seq;

@@ -125,8 +125,9 @@ class Player {
   public:
     Player(const std::string& name, const std::vector<unsigned short>& ports) : name_(name) {
         bridge::RoomLinkConfig config;
-        for (unsigned short p : ports)
-            config.servers.push_back(*duoserver::parse("ws://127.0.0.1:" + std::to_string(p) + "/duo"));
+        for (unsigned short p : ports)  // a node that did not start (port 0) has no address
+            if (auto address = duoserver::parse("ws://127.0.0.1:" + std::to_string(p) + "/duo"))
+                config.servers.push_back(*address);
         config.firstRetrySeconds = 0.2;
         config.maxRetrySeconds = 2;
         link_ = std::make_unique<bridge::RoomLink>(std::make_unique<internet::BeastSocket>(), config);

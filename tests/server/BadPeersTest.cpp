@@ -219,4 +219,37 @@ TEST(BadPeers, SilentConnectionsAreClosed) {
     }
 }
 
+TEST(BadPeers, AServerOutOfDescriptorsWaitsQuietlyAndServesOnceSomeAreFree) {
+    // A server allowed 40 files, and 60 connections held open against it.
+    ServerProcess server({"--per-address", "1000"}, {}, 40);
+    ASSERT_NE(server.port(), 0) << server.log();
+    net::io_context io;
+    std::vector<tcp::socket> held;
+    for (int i = 0; i < 60; ++i) {
+        held.emplace_back(io);
+        beast::error_code ec;
+        held.back().connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), server.port()), ec);
+        ASSERT_FALSE(ec) << ec.message();
+    }
+    std::this_thread::sleep_for(1500ms);
+    const auto countOf = [](const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    const std::string full = server.log();
+    EXPECT_EQ(countOf(full, "Too many open files"), 1u) << full.substr(0, 2000);  // said once, no spinning
+    held.clear();
+    int status = 0;
+    for (int i = 0; i < 100 && status != 200; ++i) {
+        try {
+            status = httpRequest(server.port(), beast::http::verb::get, "/healthz").result_int();
+        } catch (const std::exception&) {
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+    EXPECT_EQ(status, 200);
+    EXPECT_NE(server.log().find("accept: accepting again"), std::string::npos);
+}
+
 }  // namespace

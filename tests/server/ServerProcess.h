@@ -3,6 +3,7 @@
 // web folder and its log kept; stopped with SIGTERM at the end.
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,7 +43,9 @@ class TempDir {
 
 class ServerProcess {
   public:
-    explicit ServerProcess(const std::vector<std::string>& extraArgs = {}, const fs::path& web = {}) {
+    // descriptorLimit: the most files the server may open (its hard limit), 0 for the test's own.
+    explicit ServerProcess(const std::vector<std::string>& extraArgs = {}, const fs::path& web = {},
+                           int descriptorLimit = 0) {
         logPath_ = logDir_.path() / "server.log";
         std::vector<std::string> args = {ZORM_TEST_BINARY_DIR "/zorm-server", "--bind", "127.0.0.1", "--port",
                                          "0", "--web", web.empty() ? logDir_.path().string() : web.string(),
@@ -53,6 +56,11 @@ class ServerProcess {
         pid_ = fork();
         if (pid_ == 0) {
             prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test that aborts leaves no server behind
+            if (descriptorLimit > 0) {
+                const rlimit limit{static_cast<rlim_t>(descriptorLimit),
+                                   static_cast<rlim_t>(descriptorLimit)};
+                setrlimit(RLIMIT_NOFILE, &limit);
+            }
             FILE* log = std::fopen(logPath_.c_str(), "w");
             if (log) dup2(fileno(log), 2);
             std::vector<char*> argv;
