@@ -6,6 +6,12 @@
 #include "ServerProcess.h"
 #include "bridge/DuoWire.h"
 
+#ifdef __has_feature
+#define ZORM_HAS_FEATURE(x) __has_feature(x)
+#else
+#define ZORM_HAS_FEATURE(x) 0
+#endif
+
 namespace {
 
 using namespace servertest;
@@ -220,6 +226,11 @@ TEST(BadPeers, SilentConnectionsAreClosed) {
 }
 
 TEST(BadPeers, AServerOutOfDescriptorsWaitsQuietlyAndServesOnceSomeAreFree) {
+#if defined(__SANITIZE_ADDRESS__) || ZORM_HAS_FEATURE(address_sanitizer)
+    // The sanitizers' runtime opens a pipe to check memory it reads, so in a process with no
+    // descriptor left it reports sound objects as broken and stops the server.
+    GTEST_SKIP() << "a server out of descriptors cannot run under the sanitizers";
+#endif
     // A server allowed 40 files, and 60 connections held open against it.
     ServerProcess server({"--per-address", "1000"}, {}, 40);
     ASSERT_NE(server.port(), 0) << server.log();
