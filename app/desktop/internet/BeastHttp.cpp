@@ -9,6 +9,8 @@
 #include <boost/beast/ssl.hpp>
 #include <chrono>
 
+#include "internet/ClientTls.h"
+
 namespace internet {
 
 namespace asio = boost::asio;
@@ -74,10 +76,9 @@ class Exchange : public std::enable_shared_from_this<Exchange<Stream>> {
         if (ec) return fail("connecting", ec);
         if constexpr (std::is_same_v<Stream, beast::ssl_stream<beast::tcp_stream>>) {
             // The server's name goes in the handshake (SNI) and its certificate must bear it.
-            if (!SSL_set_tlsext_host_name(stream_.native_handle(), server_.host.c_str()))
+            if (!expectServerName(stream_.native_handle(), server_.host))
                 return fail("TLS", beast::error_code(static_cast<int>(::ERR_get_error()),
                                                      asio::error::get_ssl_category()));
-            stream_.set_verify_callback(ssl::host_name_verification(server_.host));
             auto self = this->shared_from_this();
             stream_.async_handshake(ssl::stream_base::client, [self](beast::error_code ec) {
                 if (ec) return self->fail("TLS", ec);
@@ -136,13 +137,7 @@ struct BeastHttp::Impl {
 
     ssl::context& tlsContext() {
         if (!tls) {
-            tls = std::make_unique<ssl::context>(ssl::context::tls_client);
-            tls->set_default_verify_paths();
-            if (!options.extraAuthorities.empty()) {
-                beast::error_code ec;
-                tls->load_verify_file(options.extraAuthorities, ec);  // unread: the system's alone
-            }
-            tls->set_verify_mode(ssl::verify_peer);
+            tls = clientTlsContext(options.extraAuthorities);
         }
         return *tls;
     }

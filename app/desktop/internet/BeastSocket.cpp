@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "engine/Log.h"
+#include "internet/ClientTls.h"
 
 namespace internet {
 
@@ -130,9 +131,7 @@ class Session : public Connection {
         if (ec) return fail("connecting", ec);
         if constexpr (std::is_same_v<Next, beast::ssl_stream<beast::tcp_stream>>) {
             // The server's name goes in the handshake (SNI) and its certificate must bear it.
-            SSL* tls = ws_.next_layer().native_handle();
-            if (!SSL_set_tlsext_host_name(tls, address_.host.c_str()) ||
-                !SSL_set1_host(tls, address_.host.c_str()))
+            if (!expectServerName(ws_.next_layer().native_handle(), address_.host))
                 return fail("TLS", beast::error_code(static_cast<int>(::ERR_get_error()),
                                                      asio::error::get_ssl_category()));
             auto self = shared();
@@ -240,16 +239,7 @@ struct BeastSocket::Impl {
 
     ssl::context& tlsContext() {
         if (!tls) {
-            tls = std::make_unique<ssl::context>(ssl::context::tls_client);
-            tls->set_default_verify_paths();
-            if (!options.extraAuthorities.empty()) {
-                beast::error_code ec;
-                tls->load_verify_file(options.extraAuthorities, ec);
-                if (ec)
-                    engine::log("duo server: the authorities of %s are not read: %s",
-                                options.extraAuthorities.c_str(), ec.message().c_str());
-            }
-            tls->set_verify_mode(ssl::verify_peer);
+            tls = clientTlsContext(options.extraAuthorities);
         }
         return *tls;
     }
