@@ -893,8 +893,9 @@ void ChiffresScene::onExit() {
         audio()->unloadEffect(kShowSound);
         audio()->unloadEffect(kRollSound);
         audio()->unloadEffect(kBackSound);
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
     }
+    // The next round, when it is one, added the sheet too: its frames stay for it.
+    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
     engine::TextureCache::getInstance()->removeUnusedTextures();
 }
 

@@ -277,6 +277,21 @@ TEST_F(ChiffresFlowTest, QuitScreenPausesNothingAndLeadsBackOrAway) {
     EXPECT_TRUE(called("stageEnded(2,0,0)"));
 }
 
+TEST_F(ChiffresFlowTest, ARoundOpenedInPlaceOfAnotherKeepsItsPictures) {
+    // A round replaced directly by the next, as a test walk or a screen that skips the result does.
+    ASSERT_NE(openTraining(45, kHundredSeven, 700), nullptr);
+    untilInterface();
+    ASSERT_NE(openTraining(45, kHundredSeven, 700), nullptr);
+    untilInterface();
+    EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->hasSpriteFrame("ct_chiffres_7.png"));
+    EXPECT_EQ(engine::missingContent(), std::vector<std::string>{});
+    engine::Driver::tap(854, 604);
+    fastWait(1.1f, 0.05f);
+    engine::Driver::tap(52, 586);  // menu
+    EXPECT_TRUE(leftFor("MainMenuScene"));
+    EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->hasSpriteFrame("ct_chiffres_7.png"));
+}
+
 TEST_F(ChiffresFlowTest, QuitScreenRestartsOrGoesToLetters) {
     ASSERT_NE(openTraining(45, kHundredSeven, 700), nullptr);
     untilInterface();
@@ -312,7 +327,7 @@ TEST_F(ChiffresFlowTest, BackKeyDoesNothingInASoloMatchAndAsksInADuo) {
     EXPECT_EQ(r->getStageTag(), "Numbers_04");
 
     hostCalls.clear();
-    ASSERT_NE(openRound(kGameModeDuo, kPlayModeDuoNumbers, 45, kHundredSeven, 700), nullptr);
+    ASSERT_NE(openTraining(45, kHundredSeven, 700), nullptr);
     r = round();
     engine::Driver::back();
     EXPECT_TRUE(r->isQuitShown());
@@ -413,7 +428,7 @@ TEST_F(ChiffresFlowTest, EachCPULevelAnswersAsItsRulesChoose) {
 }
 
 TEST_F(ChiffresFlowTest, LocalDuoThinkingTimeRunningOutAnnouncesPlayerOne) {
-    ASSERT_NE(openRound(kGameModeDuo, kPlayModeDuoNumbers, 45, kHundredSeven, 700), nullptr);
+    ASSERT_NE(openTraining(45, kHundredSeven, 700), nullptr);
     ChiffresScene* r = round();
     untilInterface();
     thinkUntil(44.7f);
@@ -428,7 +443,7 @@ TEST_F(ChiffresFlowTest, LocalDuoThinkingTimeRunningOutAnnouncesPlayerOne) {
 }
 
 TEST_F(ChiffresFlowTest, LocalDuoTimeRunningOutUnderTheQuitQuestionKeepsTheQuestion) {
-    ASSERT_NE(openRound(kGameModeDuo, kPlayModeDuoNumbers, 45, kHundredSeven, 700), nullptr);
+    ASSERT_NE(openTraining(45, kHundredSeven, 700), nullptr);
     ChiffresScene* r = round();
     untilInterface();
     thinkUntil(44.0f);
@@ -445,7 +460,7 @@ TEST_F(ChiffresFlowTest, LocalDuoTimeRunningOutUnderTheQuitQuestionKeepsTheQuest
 }
 
 TEST_F(ChiffresFlowTest, LocalDuoBackKeyDuringTheCalculationAsksOverTheWaitScreen) {
-    ASSERT_NE(openRound(kGameModeDuo, kPlayModeDuoNumbers, 45, kHundredSeven, 700), nullptr);
+    ASSERT_NE(openTraining(45, kHundredSeven, 700), nullptr);
     ChiffresScene* r = round();
     untilInterface();
     tapValidate();
@@ -477,7 +492,7 @@ TEST_F(ChiffresFlowTest, LocalDuoPlayersEnterOneAfterTheOther) {
     store()->setIntegerForKey("userAvatar_p1", 3);
     store()->setStringForKey("guestName_p1", "Bruno");
     store()->setIntegerForKey("guestAvatar_p1", 5);
-    ASSERT_NE(openRound(kGameModeDuo, kPlayModeDuoNumbers, 45, kHundredSeven, 700), nullptr);
+    ASSERT_NE(openTraining(45, kHundredSeven, 700), nullptr);
     EXPECT_FALSE(called("stageStarted()")) << "no stage in a duo";
     ChiffresScene* r = round();
     untilInterface();
