@@ -327,7 +327,7 @@ TEST_F(ChiffresFlowTest, BackKeyDoesNothingInASoloMatchAndAsksInADuo) {
     EXPECT_EQ(r->getStageTag(), "Numbers_04");
 
     hostCalls.clear();
-    ASSERT_NE(openTraining(45, kHundredSeven, 700), nullptr);
+    ASSERT_NE(openRound(kGameModeDuo, kPlayModeDuoNumbers, 45, kHundredSeven, 700), nullptr);
     r = round();
     engine::Driver::back();
     EXPECT_TRUE(r->isQuitShown());
@@ -428,7 +428,7 @@ TEST_F(ChiffresFlowTest, EachCPULevelAnswersAsItsRulesChoose) {
 }
 
 TEST_F(ChiffresFlowTest, LocalDuoThinkingTimeRunningOutAnnouncesPlayerOne) {
-    ASSERT_NE(openTraining(45, kHundredSeven, 700), nullptr);
+    ASSERT_NE(openRound(kGameModeDuo, kPlayModeDuoNumbers, 45, kHundredSeven, 700), nullptr);
     ChiffresScene* r = round();
     untilInterface();
     thinkUntil(44.7f);
@@ -443,7 +443,7 @@ TEST_F(ChiffresFlowTest, LocalDuoThinkingTimeRunningOutAnnouncesPlayerOne) {
 }
 
 TEST_F(ChiffresFlowTest, LocalDuoTimeRunningOutUnderTheQuitQuestionKeepsTheQuestion) {
-    ASSERT_NE(openTraining(45, kHundredSeven, 700), nullptr);
+    ASSERT_NE(openRound(kGameModeDuo, kPlayModeDuoNumbers, 45, kHundredSeven, 700), nullptr);
     ChiffresScene* r = round();
     untilInterface();
     thinkUntil(44.0f);
@@ -460,7 +460,7 @@ TEST_F(ChiffresFlowTest, LocalDuoTimeRunningOutUnderTheQuitQuestionKeepsTheQuest
 }
 
 TEST_F(ChiffresFlowTest, LocalDuoBackKeyDuringTheCalculationAsksOverTheWaitScreen) {
-    ASSERT_NE(openTraining(45, kHundredSeven, 700), nullptr);
+    ASSERT_NE(openRound(kGameModeDuo, kPlayModeDuoNumbers, 45, kHundredSeven, 700), nullptr);
     ChiffresScene* r = round();
     untilInterface();
     tapValidate();
@@ -492,7 +492,7 @@ TEST_F(ChiffresFlowTest, LocalDuoPlayersEnterOneAfterTheOther) {
     store()->setIntegerForKey("userAvatar_p1", 3);
     store()->setStringForKey("guestName_p1", "Bruno");
     store()->setIntegerForKey("guestAvatar_p1", 5);
-    ASSERT_NE(openTraining(45, kHundredSeven, 700), nullptr);
+    ASSERT_NE(openRound(kGameModeDuo, kPlayModeDuoNumbers, 45, kHundredSeven, 700), nullptr);
     EXPECT_FALSE(called("stageStarted()")) << "no stage in a duo";
     ChiffresScene* r = round();
     untilInterface();

@@ -1259,28 +1259,31 @@ class ConnectedTour : public MenuTour {
         liveFor(1.0f);  // its entrance
     }
 
-    // The partner looks for this game once this one was seen searching.
-    std::string searchRelease() const { return (partnerDir_ / "search.txt").string(); }
-    void releaseSearch() {
-        std::ofstream(searchRelease() + ".draft") << "wait 0.5\ntap 908 52\n";
-        std::filesystem::rename(searchRelease() + ".draft", searchRelease());
+    // A file of the partner's next steps, which its script waits for: the partner goes on
+    // once this game was seen in the state before.
+    std::string releaseFile(const std::string& name) const {
+        return (partnerDir_ / (name + ".txt")).string();
     }
+    void release(const std::string& name, const std::string& steps) {
+        std::ofstream(releaseFile(name) + ".draft") << steps;
+        std::filesystem::rename(releaseFile(name) + ".draft", releaseFile(name));
+    }
+    std::string waitFor(const std::string& name) const { return "play-file 300 " + releaseFile(name) + "\n"; }
 
     // The partner's steps to the pairing's question, answered yes after a pause in which this
     // game, which said yes first, waits for its answer.
     std::string partnerToPairing() {
-        return duoplay::toPairing() + duoplay::toConnectedDuo() + "play-file 120 " + searchRelease() + "\n" +
+        return duoplay::toPairing() + duoplay::toConnectedDuo() + waitFor("search") +
                "until-text 60 Jouer avec " + kMe + "\nsleep 2.5\ntap 720 80\n";
     }
     // The partner's steps of a game: past the handler after this game (which then waits), the
     // round, its result. Its answers come after a pause in which this game, which answered
     // first, waits.
-    static std::string partnerGame(bool numbers, bool partnerHosts) {
-        std::string s = "until GameHandlerScene 90\nsleep 6\ntap 908 52\nsleep 0.3\ntap 908 52\n";
+    std::string partnerGame(int game, bool numbers) const {
+        const std::string n = std::to_string(game);
+        std::string s = "until GameHandlerScene 90\n" + waitFor("start-" + n);
         if (numbers) {
-            s += "until ChiffresScene 90\nwait 6.5\n";
-            if (partnerHosts) s += "tap 68 508\ntap 894 398\ntap 234 508\n";
-            s += "sleep 8\ntap 704 32\n";
+            s += "until ChiffresScene 90\n" + waitFor("numbers-" + n);
         } else {
             s += "until LettresScene 90\n";
             for (int pick = 0; pick < 5; ++pick)
@@ -1293,7 +1296,7 @@ class ConnectedTour : public MenuTour {
 
     // Taps where a player would until the screen answers (a pop-in may take the first tap).
     void tapUntil(float x, float y, const std::function<bool()>& done, const std::string& stage) {
-        for (int i = 0; i < 10 && !done(); ++i) {
+        for (int i = 0; i < 20 && !done(); ++i) {
             Driver::tap(x, y);
             live(done, 0.3);
         }
@@ -1314,8 +1317,7 @@ class ConnectedTour : public MenuTour {
                 "until DuoScene 60\nwait 0.5\ntap 320 120\nwait 0.5\ntap 320 120\nsleep 3\ntap 908 52\n";
         else
             script += "until DuoScene 60\nwait 0.5\ntap 908 52\n";
-        script += partnerGame(true, !hosting) + partnerGame(false, !hosting) +
-                  "until GameHandlerScene 90\nsleep 120\n";
+        script += partnerGame(1, true) + partnerGame(2, false) + "until GameHandlerScene 90\nsleep 120\n";
         partner_.start(script);
 
         // The match-mode select, the connected duo chosen, then the pairing screen.
@@ -1328,7 +1330,7 @@ class ConnectedTour : public MenuTour {
         Driver::tap(908, 52);  // Jouer
         liveFor(0.3f);
         look("connected-" + side + "-searching");
-        releaseSearch();
+        release("search", "wait 0.5\ntap 908 52\n");
         until("Jouer avec " + std::string(kPartner), "the pairing's question", 90);
         if (HasFatalFailure()) return;
         liveFor(0.5f);
@@ -1373,6 +1375,7 @@ class ConnectedTour : public MenuTour {
                 at + ": this game goes first");
             if (HasFatalFailure()) return;
             look(at + "-waiting-to-start");
+            release("start-" + std::to_string(game), "tap 908 52\nsleep 0.3\ntap 908 52\n");
             if (numbers) {
                 untilScreen("ChiffresScene", 90);
                 if (HasFatalFailure()) return;
@@ -1388,6 +1391,9 @@ class ConnectedTour : public MenuTour {
                 Driver::tap(704, 32);
                 liveFor(0.5f);
                 look(at + "-numbers-waiting");
+                // The partner's answer: the host's first two plates added (the guest's: none).
+                release("numbers-1", std::string(hosting ? "" : "tap 68 508\ntap 894 398\ntap 234 508\n") +
+                                         "tap 704 32\n");
             } else {
                 untilScreen("LettresScene", 90);
                 if (HasFatalFailure()) return;
