@@ -976,10 +976,7 @@ void RedisRoomStore::requeue(const std::string& qid) {
         std::find_if(queued_.begin(), queued_.end(), [&](const Queued& q) { return q.qid == qid; });
     if (found == queued_.end()) return;  // it left, or was paired meanwhile
     const std::string name = found->name;
-    submit(queueShard(), Call{nullptr,
-                              {"LREM", "zorm:queue", "0", node_ + "|" + qid + "|" + name},
-                              [](RedisConnection&, const Value*) {},
-                              {}});
+    // Its old place, if still there, is taken out by the queue's script.
     queueAttempt(
         name, qid,
         [this, qid](StoreStatus status, Seat seat) {

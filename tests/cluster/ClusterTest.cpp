@@ -176,7 +176,10 @@ TEST(Cluster, ANodeBlockedPastItsHeartbeatHasItsPlayersBack) {
     ASSERT_TRUE(seenAway);
     EXPECT_TRUE(serviceUntil({&host, &guest}, [&] { return guest.link().partnerAwaySeconds() < 0; }));
     EXPECT_EQ(play(host, guest, 6, 16), Outcome::Mirrored);
-    EXPECT_NE(nodes[0]->process().log().find("took it for gone"), std::string::npos)
+    // Said by the node once its next sweep ran (the players may have moved on before).
+    EXPECT_TRUE(serviceUntil(
+        {&host, &guest},
+        [&] { return nodes[0]->process().log().find("took it for gone") != std::string::npos; }, 5s))
         << nodes[0]->process().log();
 }
 
