@@ -57,25 +57,25 @@ const PHONE = {width: 844, height: 390, touch: true, scale: 2};
 
 // ---- the server, the browser, the pages ----
 
-// A zorm-server serving the web build on a free loopback port; resolves with {process, port, log()}.
+// A zorm-server serving the web build on a free loopback port; resolves with {child, port, log()}.
 async function startServer(args = []) {
-  const process = spawn(path.join(ROOT, "build/zorm-server"),
+  const child = spawn(path.join(ROOT, "build/zorm-server"),
                         ["--bind", "127.0.0.1", "--port", "0", "--web", WEB, ...args],
                         {stdio: ["ignore", "ignore", "pipe"]});
   let log = "";
-  process.stderr.on("data", (chunk) => { log += chunk; });
+  child.stderr.on("data", (chunk) => { log += chunk; });
   const port = await new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error("zorm-server did not start: " + log)), 10000);
     const look = () => {
       const m = /listening on http:\/\/127\.0\.0\.1:(\d+)\//.exec(log);
       if (!m) return;
       clearTimeout(timer);
-      process.stderr.off("data", look);
+      child.stderr.off("data", look);
       resolve(Number(m[1]));
     };
-    process.stderr.on("data", look);
+    child.stderr.on("data", look);
   });
-  return {process, port, log: () => log};
+  return {child, port, log: () => log};
 }
 
 // The server's counter `name` from its /metrics.
@@ -149,7 +149,7 @@ test.before(async () => {
 });
 test.after(async () => {
   if (chromium) await chromium.close();
-  if (server) server.process.kill("SIGTERM");
+  if (server) server.child.kill("SIGTERM");
   if (tmp) fs.rmSync(tmp, {recursive: true, force: true});
 });
 
@@ -287,6 +287,6 @@ test("two phones play a match at https:// through the TLS front, the browser che
   } finally {
     await trusting.close();
     await front.close();
-    behind.process.kill("SIGTERM");
+    behind.child.kill("SIGTERM");
   }
 });
