@@ -425,12 +425,14 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
              })) {
             if (!onScreen(n)) continue;
             const engine::Rect face = inset(n->worldBoundingBox(), -kFaceMargin, 0);
-            for (const ShownText& t : texts)
-                if (t.drawn.size.width > 0 && !inside(t.label, n))
+            for (const ShownText& t : texts) {
+                if (t.drawn.size.width > 0 && !inside(t.label, n)) {
                     EXPECT_FALSE(overlap(drawn(t), face))
                         << "'" << t.label->getString() << "' " << where(t.drawn) << " crowds the face "
                         << static_cast<engine::Sprite*>(n)->getPictureName() << " "
                         << where(n->worldBoundingBox());
+                }
+            }
         }
         for (const ShownButton& b : buttons)
             EXPECT_TRUE(within(inset(b.box, 2, 2)))
