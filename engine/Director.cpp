@@ -131,7 +131,13 @@ void Director::announce(const std::string& text) {
     constexpr size_t kKept = 32;
     if (announcements_.size() == kKept) announcements_.erase(announcements_.begin());
     announcements_.push_back(text);
+    ++announcedCount_;
     if (backend_) backend_->announce(text);
+}
+
+void Director::announceAfter(const std::string& text, double seconds) {
+    pendingSaid_ = text;
+    pendingIn_ = seconds;
 }
 
 void Director::announceScene() {
@@ -181,6 +187,7 @@ void Director::setNextScene() {
     }
     runningScene_ = next;
     sceneAge_ = 0;
+    pendingIn_ = -1;
     next->onEnter();
     next->onEnterTransitionDidFinish();
 }
@@ -232,6 +239,10 @@ bool Director::mainLoop(float dt) {
     if (nextScene_ && !runningScene_) setNextScene();
     drawScene();
     if (sceneAge_ >= 0 && (sceneAge_ += dt) >= 1.0) announceScene();
+    if (pendingIn_ >= 0 && (pendingIn_ -= dt) <= 0) {
+        pendingIn_ = -1;
+        announce(pendingSaid_);
+    }
     AutoreleasePool::instance().drain();
     return !ended_;
 }

@@ -132,6 +132,12 @@ class Director {
     // first, then what it reports: a round's result on the feedback screen).
     void announce(const std::string& text);
     const std::vector<std::string>& announcements() const { return announcements_; }
+    // How many texts have been said since the start (the list above keeps the last ones).
+    unsigned long announcedCount() const { return announcedCount_; }
+    // Says `text` once `seconds` of game time have gone by, unless another
+    // text is asked that way before (it takes its place: of a fast run of
+    // asks, only the last is said) or the scene changes first.
+    void announceAfter(const std::string& text, double seconds);
 
     // Clear colour of the frame.
     void setClearColor(Color4B c) { clearColor_ = c; }
@@ -167,7 +173,10 @@ class Director {
     TouchDispatcher* touchDispatcher_;
     TextField* attachedField_ = nullptr;
     std::vector<std::string> announcements_;
+    unsigned long announcedCount_ = 0;
     double sceneAge_ = -1;  // game time the running scene has run, until it is said (then -1)
+    std::string pendingSaid_;
+    double pendingIn_ = -1;  // game time until pendingSaid_ is said (-1: nothing waits)
     void announceScene();
     KeyboardDelegate* keyboardFallback_ = nullptr;
     Color4B clearColor_{0, 0, 0, 255};

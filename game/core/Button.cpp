@@ -1,9 +1,12 @@
 #include "core/Button.h"
 
+#include <functional>
+
 #include "core/Singleton.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 
@@ -144,6 +147,41 @@ bool Button::press() {
     engine::RefPtr<ButtonItem> item(buttonItem);  // the callback may leave the screen
     item->activate();
     return true;
+}
+
+std::string Button::spokenNameKey(const std::string& baseName) {
+    const std::size_t slash = baseName.rfind('/');
+    std::string leaf = slash == std::string::npos ? baseName : baseName.substr(slash + 1);
+    const std::size_t png = leaf.rfind(".png");
+    if (png != std::string::npos && png + 4 == leaf.size()) leaf.resize(png);
+    return "SpeakButton_" + leaf;
+}
+
+std::string Button::spokenName() const {
+    if (!spokenName_.empty()) return spokenName_;
+    std::string said;
+    const auto say = [&said](const std::string& text) {
+        if (text.empty() || text == " ") return;
+        std::string t = text;
+        for (char& c : t)
+            if (c == '\n') c = ' ';
+        said += (said.empty() ? "" : " ") + t;
+    };
+    if (buttonItem) {
+        const LocalizedStringMap* texts = Singleton::getInstance()->getLocalizedstring();
+        const std::string key = spokenNameKey(buttonItem->getBaseName());
+        if (texts) {
+            const auto found = texts->find(key);
+            if (found != texts->end()) say(found->second);
+        }
+    }
+    std::function<void(const engine::Node*)> labels = [&](const engine::Node* node) {
+        if (!node->isVisible()) return;
+        if (const auto* label = dynamic_cast<const engine::Label*>(node)) say(label->getString());
+        for (const engine::Node* child : node->getChildren()) labels(child);
+    };
+    for (const engine::Node* child : getChildren()) labels(child);
+    return said;
 }
 
 std::string Button::describe() const {

@@ -79,9 +79,23 @@ class Button : public engine::Node {
     bool press();
     using engine::Node::setPosition;
 
+    // What a screen reader says of the button when it gets the focus: the
+    // name given to it, or else the name of its picture (its caption is drawn
+    // into it; the texts "SpeakButton_" + the picture's file name, as
+    // "SpeakButton_bt_menu") followed by the texts it shows on it (a plate's
+    // number); empty when it has neither.
+    std::string spokenName() const;
+    // A name for a button whose picture and texts do not say what it does.
+    void setSpokenName(const std::string& name) { spokenName_ = name; }
+    // The texts key of a picture's spoken name ("GFX/COMMON/bt_menu" -> "SpeakButton_bt_menu").
+    static std::string spokenNameKey(const std::string& baseName);
+
     std::string describe() const override;
 
   protected:
     ButtonItem* buttonItem = nullptr;  // child of the menu
     engine::Menu* menu = nullptr;      // child of this node
+
+  private:
+    std::string spokenName_;
 };

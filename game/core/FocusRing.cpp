@@ -66,6 +66,8 @@ void FocusRing::moveTo(Button* button) {
     if (button) {
         scaleBefore_ = button->getScale();
         button->setScale(scaleBefore_ * kFocusScale);
+        const std::string name = button->spokenName();
+        if (!name.empty()) engine::Director::getInstance()->announceAfter(name, kSayAfter);
     }
 }
 

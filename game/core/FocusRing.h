@@ -6,7 +6,10 @@
 // button it is on. The focused button is drawn a little larger. A new screen
 // starts without focus, so Enter there keeps its shortcut (KeyShortcuts)
 // until the player moves the focus. One ring serves every screen; whoever
-// needs to know what has the focus (a screen reader) asks focused().
+// needs to know what has the focus asks focused(). The button the focus
+// comes to is said to the screen reader by its spoken name once the focus
+// has stayed on it kSayAfter seconds, so a fast run of Tabs says only where
+// it stops.
 #include <vector>
 
 #include "engine/Keyboard.h"
@@ -29,6 +32,7 @@ class FocusRing {
     static std::vector<Button*> ring();
 
     static constexpr float kFocusScale = 1.12f;
+    static constexpr double kSayAfter = 0.25;
 
   private:
     void moveTo(Button* button);

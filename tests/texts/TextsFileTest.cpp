@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Button.h"
 #include "core/FrenchText.h"
 #include "core/LocalizedStrings.h"
 
@@ -469,6 +470,30 @@ TEST_F(TextsFile, TextsFitTheirLabels) {
         const int lines = lineCount(shown, fit->width, fit->wraps, &fits);
         EXPECT_TRUE(fits) << key << ": a line is wider than " << fit->width << " characters: " << shown;
         EXPECT_LE(lines, fit->maxLines) << key << ": " << shown;
+    }
+}
+
+TEST_F(TextsFile, EveryButtonPictureHasASpokenName) {
+    // A screen reader says a focused button by the name of its picture, whose
+    // caption it cannot read: every button picture of the game has one.
+    std::set<std::string> buttons;
+    for (const char* list : {"/assets/manifest/pictures.txt", "/assets/manifest/frames.txt"}) {
+        const std::string content = readFile(ZORM_TEST_SOURCE_DIR + std::string(list));
+        ASSERT_FALSE(content.empty()) << list;
+        for (const std::string& line : splitLines(content)) {
+            if (line.empty() || line[0] == '#') continue;
+            const std::string file = line.substr(line.rfind(' ') + 1);
+            const std::string normal = "_up.png";
+            if (file.size() > normal.size() &&
+                file.compare(file.size() - normal.size(), normal.size(), normal) == 0)
+                buttons.insert(file.substr(0, file.size() - normal.size()));
+        }
+    }
+    ASSERT_TRUE(buttons.count("GFX/COMMON/bt_menu"));
+    ASSERT_TRUE(buttons.count("bt_chiffres_select"));
+    for (const std::string& button : buttons) {
+        const auto found = texts_->find(Button::spokenNameKey(button));
+        EXPECT_TRUE(found != texts_->end() && !found->second.empty()) << button << " has no spoken name";
     }
 }
 
