@@ -9,6 +9,10 @@ fails on any other, and on a listed one that is gone (so the list stays true).
 
     check_layers.py GAME_DIR            # the check
     check_layers.py GAME_DIR --report   # every upward arrow, listed or not, and the cycles
+    check_layers.py GAME_DIR --list     # the layers bottom to top, then "LAYER PATH" for each file
+
+The build reads --list: each layer is a library of its own that sees only the
+headers of its layer and of those below, so a wrong include fails to compile.
 """
 import re
 import sys
@@ -31,7 +35,10 @@ LAYERS = [
     ("bridge", [r"^bridge/"]),
     # The game context and what every screen is built with: layout, buttons, keys, the screen base.
     ("context", [r"^core/(Singleton|Layout|Button|KeyShortcuts|FocusRing|GameScreen)\."]),
-    ("screens", [r"^(numbers|letters|match|solo|duo|stats|profiles|shell|round|daily)/"]),
+    ("screens", [r"^(numbers|letters|match|solo|duo|stats|profiles|round|daily)/"]),
+    # The menus and the way in: the splash, the tips, the main menu, help, and the
+    # drawing of the host's notices (which opens the achievements).
+    ("shell", [r"^shell/"]),
     # What opens the screens: the screen links and the start of the game.
     ("app", [r"^links/", r"^core/AppDelegate\."]),
 ]
@@ -72,8 +79,19 @@ def arrows(game):
                 yield f, target
 
 
+def listing(game):
+    print(" ".join(name for name, _ in LAYERS))
+    for p in sorted(game.rglob("*")):
+        if p.suffix in (".h", ".cpp"):
+            path = p.relative_to(game).as_posix()
+            print(f"{LAYERS[layer_of(path)][0]} {path}")
+    return 0
+
+
 def main():
     game = Path(sys.argv[1])
+    if "--list" in sys.argv:
+        return listing(game)
     report = "--report" in sys.argv
     upward = []
     all_arrows = list(arrows(game))
