@@ -62,6 +62,10 @@ FIRST = ["locale/*", "*.plist", "GFX/SPLASH2/ct_sp2.webp", "GFX/SPLASH2/ct_sabli
 # a picture of flat colours that is hardly larger without loss stays exact.
 WEBP_QUALITY = "85"
 LOSSLESS_MARGIN = 1.15
+# The doubles of a high-density screen show their flaws at half the size:
+# quality 75 there costs 2 dB of PSNR (median 41.2 to 39.1 dB over the game's
+# pictures) for a fifth fewer bytes.
+WEBP_QUALITY_2X = "75"
 
 
 def target_of(rel):
@@ -97,10 +101,10 @@ def picture_size(path):
     raise ValueError(f"{path}: neither PNG nor WebP")
 
 
-def webp(src, tmp):
+def webp(src, tmp, quality):
     """The smaller of a lossy and a lossless WebP (the lossless one when hardly larger)."""
     lossy, lossless = tmp + ".lossy", tmp + ".lossless"
-    subprocess.run(["cwebp", "-quiet", "-mt", "-q", WEBP_QUALITY, "-alpha_q", "100", "-sharp_yuv", "-m", "6",
+    subprocess.run(["cwebp", "-quiet", "-mt", "-q", quality, "-alpha_q", "100", "-sharp_yuv", "-m", "6",
                     "-metadata", "none", src, "-o", lossy], check=True)
     subprocess.run(["cwebp", "-quiet", "-mt", "-lossless", "-z", "9", "-metadata", "none", src, "-o", lossless],
                    check=True)
@@ -111,14 +115,15 @@ def webp(src, tmp):
             os.remove(f)
 
 
-def make(src, dst):
+def make(src, dst, quality=WEBP_QUALITY):
     os.makedirs(os.path.dirname(dst), exist_ok=True)
     tmp = dst + ".tmp"
     if src.endswith(".wav"):
-        # Mono voice and effects at 22 kHz: a variable rate around 64 kbit/s.
-        subprocess.run(["lame", "--quiet", "--noreplaygain", "-V", "5", src, tmp], check=True)
+        # Mono voice and effects at 22 kHz: a variable rate around 45 kbit/s
+        # (0.80 MB for all the game's sounds; 0.93 MB at -V 5, about 55 kbit/s).
+        subprocess.run(["lame", "--quiet", "--noreplaygain", "-V", "7", src, tmp], check=True)
     elif dst.endswith(".webp"):
-        webp(src, tmp)
+        webp(src, tmp, quality)
     else:
         shutil.copyfile(src, tmp)
         if src.endswith(".png"):
@@ -245,7 +250,8 @@ def main():
     source_2x, dest_2x = (sys.argv[6], sys.argv[7]) if len(sys.argv) > 7 else (None, None)
     doubles, jobs_2x = doubles_of(source, source_2x, dest_2x) if source_2x else (set(), [])
     with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-        for f in [pool.submit(make, s, d) for s, d in jobs + jobs_2x]:
+        for f in [pool.submit(make, s, d) for s, d in jobs] + [pool.submit(make, s, d, WEBP_QUALITY_2X)
+                                                                for s, d in jobs_2x]:
             f.result()
     for folder, _, files in os.walk(dest):
         for name in files:
