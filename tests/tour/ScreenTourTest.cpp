@@ -1369,6 +1369,9 @@ class ConnectedTour : public MenuTour {
             const std::string at = "connected-" + side + "-game" + std::to_string(game);
             untilScreen("GameHandlerScene", 90);
             if (HasFatalFailure()) return;
+            // The standings themselves, once the partner's count of the game came.
+            until(" point", at + ": the standings", 90);
+            if (HasFatalFailure()) return;
             look(at + "-standings");
             tapUntil(
                 908, 52, [] { return shownText("En attente de votre adversaire") != nullptr; },
@@ -1430,6 +1433,8 @@ class ConnectedTour : public MenuTour {
             Driver::tap(908, 52);
         }
         untilScreen("GameHandlerScene", 90);
+        if (HasFatalFailure()) return;
+        until(" point", "the standings after two games", 90);
         if (HasFatalFailure()) return;
         look("connected-" + side + "-standings-after-two");
 
