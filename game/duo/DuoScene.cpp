@@ -99,7 +99,7 @@ bool DuoScene::init() {
 
     // Name.
     const std::string storedName = player.get(keys::guestName);
-    addSprite(rootSprite, "GFX/PROFILS/ct_fond_nom.png", kNameAt);
+    namePlate = addSprite(rootSprite, "GFX/PROFILS/ct_fond_nom.png", kNameAt);
     textField = profiles::addNameField(rootSprite, storedName, kNameAt, this);
 
     // Avatar: the peer's own over a link, else never the player's.
@@ -136,6 +136,13 @@ void DuoScene::buildNewGame() {
     nameButton = Button::buttonWithImage("GFX/PROFILS/bt_nom", this,
                                          engine::menuSelector(&DuoScene::editText), false, kNameAt);
     rootSprite->addChild(nameButton, 1);
+    // The plate is the button's own: it grows with the button when the keyboard focus is on it
+    // (the button's picture is see-through), under the field.
+    namePlate->retain();
+    namePlate->removeFromParent();
+    namePlate->setPosition({0, 0});
+    nameButton->addChild(namePlate, -1);
+    namePlate->release();
     pencilButton = Button::buttonWithImage("GFX/PROFILS/bt_profils_pencil", this,
                                            engine::menuSelector(&DuoScene::editText), false, kPencilAt);
     rootSprite->addChild(pencilButton, 3);
