@@ -888,7 +888,7 @@ void FeedbackTour::trainingSoloAndDuoLayouts() {
     showFeedback("feedback-solo-numbers");
     letters(3, "ECRITURES", 1, "CURISTES", 2, 9);
     showFeedback("feedback-solo-letters");
-    letters(3, "ECRITURZ", 4, "CURISTES", 1, 0);
+    letters(3, "ECRITURZ", 4, "CURISTES", 1, 8);  // the computer's word scores its eight letters
     showFeedback("feedback-solo-letters-lost");
     letters(3, "ECRITURZ", 4, "CURISTZZ", 4, 0);
     showFeedback("feedback-solo-letters-none");
