@@ -346,12 +346,20 @@ void DuoScene::goToContinuGame(engine::Ref*) {
     disableButtons();
     const int current = slot();
     const bool connectedMatch = profile().get(keys::duoGameConnected);
-    // A match whose last game was counted here is over whatever the partner holds: its
-    // standings end it on this device alone (the partner may have ended it and gone).
+    // A match whose last game was counted here alike on both devices is over whatever the
+    // partner holds: its standings end it on this device alone (the partner may have ended it
+    // and gone). A last game whose count the partner has not checked goes through the pairing.
     const bool over =
         match::decide(match::load(*store(), match::Kind::Duo, current), profile().get(keys::duoRoundLength))
             .matchOver;
-    leaveTo(connectedMatch && !over ? newDuoConnectScene() : newGameHandlerScene());
+    duo::MatchState before{};
+    const bool unchecked =
+        duo::matchFromText(profile().get(keys::duoGameInFlight), &before) &&
+        before != duo::MatchState{profile().get(keys::duoRoundLength), profile().get(keys::duoRound),
+                                  profile().get(keys::duoGame),        profile().get(keys::duoMyScore),
+                                  profile().get(keys::duoMyRoundWon),  profile().get(keys::duoP2Score),
+                                  profile().get(keys::duoP2RoundWon)};
+    leaveTo(connectedMatch && (!over || unchecked) ? newDuoConnectScene() : newGameHandlerScene());
 }
 
 // ---- restart ----
