@@ -1,5 +1,8 @@
 #include "engine/Menu.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 
@@ -137,14 +140,27 @@ void Menu::addChild(Node* child, int zOrder, int tag) {
     Layer::addChild(child, zOrder, tag);
 }
 
+Rect MenuItem::worldTouchBox() const {
+    const Rect local = touchBoxOf(this, Rect(0, 0, getContentSize().width, getContentSize().height));
+    const AffineTransform t = nodeToWorldTransform();
+    const Vec2 a = t.apply(local.origin), b = t.apply(Vec2(local.maxX(), local.maxY()));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
 MenuItem* Menu::itemForTouch(Touch* touch) {
+    // An item's own box first; then, on a small screen, the box a fingertip
+    // needs around a small item.
     const auto& kids = getChildren();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        auto* item = dynamic_cast<MenuItem*>(*it);
-        if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        Vec2 local = item->convertTouchToNodeSpace(touch);
-        Size s = item->getContentSize();
-        if (Rect(0, 0, s.width, s.height).containsPoint(local)) return item;
+    for (bool grown : {false, true}) {
+        if (grown && minimumTouchSize() <= 0) break;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            auto* item = dynamic_cast<MenuItem*>(*it);
+            if (!item || !item->isVisible() || !item->isEnabled()) continue;
+            const Vec2 local = item->convertTouchToNodeSpace(touch);
+            const Size s = item->getContentSize();
+            const Rect box(0, 0, s.width, s.height);
+            if ((grown ? touchBoxOf(item, box) : box).containsPoint(local)) return item;
+        }
     }
     return nullptr;
 }

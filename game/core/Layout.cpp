@@ -32,6 +32,16 @@ void refit(engine::Node* node, const engine::Vec2& oldOrigin, float oldScale) {
 
 }  // namespace
 
+float cssPixelsPerPoint() {
+    const engine::Director* director = engine::Director::getInstance();
+    return Singleton::getInstance()->getRefOriginScale() * director->getContentScale() /
+           director->getPixelRatio();
+}
+
+bool phoneLayout() {
+    return cssPixelsPerPoint() < 0.8f;
+}
+
 engine::Sprite* createRootSprite() {
     engine::Sprite* root = engine::createAutoreleased<FrameRoot>();
     Singleton::getInstance()->updateRefSprite(root);

@@ -32,6 +32,8 @@
 #include "bridge/PeerLink.h"
 #include "bridge/PeerLinkService.h"
 #include "core/Button.h"
+#include "core/LeastSizes.h"
+#include "core/Layout.h"
 #include "duo/DuoConnectScene.h"
 #include "duo/DuoScene.h"
 #include "duo/DuoSelectScene.h"
@@ -72,13 +74,19 @@ constexpr float kFaceMargin = 8;  // the least room between an avatar and a text
 // which the corner check passes by (none now).
 const std::set<std::string> kCornersStillCovered = {};
 
+// Frame pixels to a CSS pixel: 3 on the phones' frames below, 1 elsewhere (a desktop's window).
+float pixelRatioOf(const engine::Size& frame);
+
 class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterface<engine::Size> {
   protected:
     // Walks the tour plays offscreen, some of them in a window too.
     void firstStartToTheMainMenu();
     void laterStartThroughTheTips();
 
-    ScreenTour() { frameSize = GetParam(); }
+    ScreenTour() {
+        frameSize = GetParam();
+        pixelRatio = pixelRatioOf(frameSize);
+    }
 
     // The context and the reference frame as the start sequence leaves them, a profile in slot 1.
     void prepare() {
@@ -425,12 +433,14 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
              })) {
             if (!onScreen(n)) continue;
             const engine::Rect face = inset(n->worldBoundingBox(), -kFaceMargin, 0);
-            for (const ShownText& t : texts)
-                if (t.drawn.size.width > 0 && !inside(t.label, n))
+            for (const ShownText& t : texts) {
+                if (t.drawn.size.width > 0 && !inside(t.label, n)) {
                     EXPECT_FALSE(overlap(drawn(t), face))
                         << "'" << t.label->getString() << "' " << where(t.drawn) << " crowds the face "
                         << static_cast<engine::Sprite*>(n)->getPictureName() << " "
                         << where(n->worldBoundingBox());
+                }
+            }
         }
         for (const ShownButton& b : buttons)
             EXPECT_TRUE(within(inset(b.box, 2, 2)))
@@ -444,10 +454,43 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
                         << "the button " << b.button->getButtonItem()->getBaseName() << " " << where(b.box)
                         << " covers a corner of the panel " << picture << " " << where(corner);
         }
+        if (layout::phoneLayout()) readableAndTappable(buttons);
         if (std::getenv("ZORM_TOUR_SHOTS")) {
             std::ostringstream name;
             name << "tour/" << frameSize.width << "x" << frameSize.height << "/" << state << ".png";
             screenshot(name.str());
+        }
+    }
+
+    // On a phone: every text a player reads (labels, and texts drawn in
+    // pictures) is at least 12 CSS px, every target a finger taps answers over
+    // at least 44 x 44 CSS px, and no target's box reaches over another's picture.
+    static void readableAndTappable(const std::vector<ShownButton>& buttons) {
+        std::vector<layout::Measured> measured = layout::measureScreen();
+        for (const layout::Measured& m : measured) {
+            if (m.kind == layout::Measured::Kind::Target) {
+                EXPECT_TRUE(m.width >= layout::kLeastTargetPx - 0.5f && m.height >= layout::kLeastTargetPx - 0.5f)
+                    << "the target " << m.name << " answers over " << m.width << " x " << m.height << " CSS px";
+            } else {
+                // A see-through text marks an inactive part (a used tile), not read.
+                if (m.kind == layout::Measured::Kind::Text &&
+                    static_cast<engine::Label*>(m.node)->getDisplayedOpacity() < 255)
+                    continue;
+                EXPECT_GE(m.height, layout::kLeastTextPx - 0.05f)
+                    << (m.kind == layout::Measured::Kind::Text ? "the text '" : "the text in a picture '")
+                    << m.name << "' is " << m.height << " CSS px";
+            }
+        }
+        for (const ShownButton& a : buttons) {
+            ButtonItem* item = a.button->getButtonItem();
+            if (!item->isEnabled()) continue;
+            const engine::Rect reach = item->worldTouchBox();
+            for (const ShownButton& b : buttons) {
+                if (b.button == a.button) continue;
+                EXPECT_FALSE(overlap(reach, inset(b.box, 2, 2)))
+                    << "the button " << item->getBaseName() << " answers over " << where(reach)
+                    << ", over the button " << b.button->getButtonItem()->getBaseName() << " " << where(b.box);
+            }
         }
     }
 
@@ -1164,6 +1207,21 @@ INSTANTIATE_TEST_SUITE_P(Frames, NumbersTour, ::testing::ValuesIn(kFrames), fram
 INSTANTIATE_TEST_SUITE_P(Frames, LettersTour, ::testing::ValuesIn(kFrames), frameName);
 INSTANTIATE_TEST_SUITE_P(Frames, FeedbackTour, ::testing::ValuesIn(kFrames), frameName);
 INSTANTIATE_TEST_SUITE_P(Frames, MenuTour, ::testing::ValuesIn(kFrames), frameName);
+
+// Phones held sideways, at 3 frame pixels a CSS pixel: 844 x 390 and 740 x 360 CSS px.
+const engine::Size kPhoneFrames[] = {{2532, 1170}, {2220, 1080}};
+
+float pixelRatioOf(const engine::Size& frame) {
+    for (const engine::Size& phone : kPhoneFrames)
+        if (phone == frame) return 3;
+    return 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ScreenTour, ::testing::ValuesIn(kPhoneFrames), frameName);
+INSTANTIATE_TEST_SUITE_P(Phones, NumbersTour, ::testing::ValuesIn(kPhoneFrames), frameName);
+INSTANTIATE_TEST_SUITE_P(Phones, LettersTour, ::testing::ValuesIn(kPhoneFrames), frameName);
+INSTANTIATE_TEST_SUITE_P(Phones, FeedbackTour, ::testing::ValuesIn(kPhoneFrames), frameName);
+INSTANTIATE_TEST_SUITE_P(Phones, MenuTour, ::testing::ValuesIn(kPhoneFrames), frameName);
 
 const engine::Size kWindowFrames[] = {{1366, 768}, {1600, 900}, {1920, 1200}};
 
