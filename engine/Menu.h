@@ -84,6 +84,8 @@ class Menu : public Layer {
     void touchMoved(Touch* touch) override;
     void touchEnded(Touch* touch) override;
     void touchCancelled(Touch* touch) override;
+    ~Menu() override;
+    void onEnter() override;
     void onExit() override;
     std::string describe() const override { return "Menu"; }
 

@@ -44,6 +44,10 @@ float cssPixelsPerPoint();
 // box and texts are set larger.
 bool phoneLayout();
 
+// A text's size in reference points, raised on a phone to what reads there
+// (kLeastTextPx); as it is elsewhere.
+float readableSize(float size);
+
 // The root sprites and panels, told apart from the nodes they hold when the
 // frame is refitted. A panel of its own kind (the quit question, the duo
 // announcement) derives from it.

@@ -62,6 +62,17 @@ float textSizeInPicture(const std::string& picture, std::string* text) {
     return found->second.first;
 }
 
+float pictureTextPoints(const engine::Sprite* sprite, std::string* text) {
+    if (!sprite) return 0;
+    const float size = textSizeInPicture(sprite->getPictureName(), text);
+    if (size <= 0) return 0;
+    float perPixel = 1;
+    const engine::Texture2D* texture = sprite->getTexture();
+    if (texture && texture->getName() == sprite->getPictureName() && texture->getPixelsWide() > 0)
+        perPixel = sprite->getContentSize().width / static_cast<float>(texture->getPixelsWide());
+    return size * perPixel;
+}
+
 std::vector<Measured> measureScreen() {
     engine::Director* director = engine::Director::getInstance();
     // Design points to CSS pixels.
@@ -87,14 +98,9 @@ std::vector<Measured> measureScreen() {
         }
         if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
             std::string text;
-            const float size = textSizeInPicture(sprite->getPictureName(), &text);
-            if (size <= 0) continue;
-            // A picture's pixels to its points (a picture drawn at twice the size shows at half).
-            float perPixel = 1;
-            const engine::Texture2D* texture = sprite->getTexture();
-            if (texture && texture->getName() == sprite->getPictureName() && texture->getPixelsWide() > 0)
-                perPixel = sprite->getContentSize().width / static_cast<float>(texture->getPixelsWide());
-            const float px = size * perPixel * worldScale(sprite).second * css;
+            const float points = pictureTextPoints(sprite, &text);
+            if (points <= 0) continue;
+            const float px = points * worldScale(sprite).second * css;
             measured.push_back({Measured::Kind::PictureText, sprite, text, px, px});
         }
     }

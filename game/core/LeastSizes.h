@@ -9,6 +9,7 @@
 
 namespace engine {
 class Node;
+class Sprite;
 }
 
 namespace layout {
@@ -29,6 +30,11 @@ std::vector<Measured> measureScreen();
 // nullptr when there is none.
 const Measured* smallestText(const std::vector<Measured>& measured);
 const Measured* smallestTarget(const std::vector<Measured>& measured);
+
+// The smallest text a player reads in a sprite's picture, in the sprite's own
+// points (a picture drawn at twice the size shows its pixels at half); 0 when
+// it has none.
+float pictureTextPoints(const engine::Sprite* sprite, std::string* text = nullptr);
 
 // The smallest text a player reads in a picture or a sheet frame, in picture
 // pixels, and that text; 0 and "" when it has none.
