@@ -30,7 +30,6 @@ Rect touchBoxOf(const Node* node, const Rect& local) {
     return Rect(cx - w / 2, cy - h / 2, w, h);
 }
 
-
 TouchDispatcher::~TouchDispatcher() {
     for (auto& [id, a] : active_) a.touch->release();
 }

@@ -34,7 +34,7 @@ struct SdlBackendOptions {
     bool vsync = true;         // window mode: present on the display's refresh
     bool audio = true;         // false: never open an audio device (every sound call is a no-op)
     bool touchScreen = false;  // true: the player's finger on a touch screen rather than a mouse
-    float pixelRatio = 1;  // offscreen: frame pixels to one CSS pixel (3: a phone's frame)
+    float pixelRatio = 1;      // offscreen: frame pixels to one CSS pixel (3: a phone's frame)
     bool keyboard = true;  // the player has a hardware keyboard (Backend::hasKeyboard); false: as on a phone
 };
 

@@ -10,10 +10,10 @@
 #include "core/Singleton.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
-#include "engine/Menu.h"
-#include "engine/Label.h"
 #include "engine/Driver.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 
@@ -149,7 +149,8 @@ bool within(const engine::Node* node, const engine::Node* ancestor) {
 }
 
 // The nodes under `root` (itself aside) that `match` takes, shown ones only.
-std::vector<engine::Node*> nodesUnder(const engine::Node* root, const std::function<bool(engine::Node*)>& match) {
+std::vector<engine::Node*> nodesUnder(const engine::Node* root,
+                                      const std::function<bool(engine::Node*)>& match) {
     std::vector<engine::Node*> found;
     std::function<void(const engine::Node*)> walk = [&](const engine::Node* node) {
         for (engine::Node* child : node->getChildren()) {
@@ -166,7 +167,8 @@ std::vector<engine::Node*> nodesUnder(const engine::Node* root, const std::funct
 engine::Rect boxIn(const engine::Node* root, const engine::Node* node) {
     const engine::Size s = node->getContentSize();
     const engine::Vec2 a = root->convertToNodeSpace(node->convertToWorldSpace(engine::Vec2(0, 0)));
-    const engine::Vec2 b = root->convertToNodeSpace(node->convertToWorldSpace(engine::Vec2(s.width, s.height)));
+    const engine::Vec2 b =
+        root->convertToNodeSpace(node->convertToWorldSpace(engine::Vec2(s.width, s.height)));
     return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
 }
 
@@ -200,7 +202,8 @@ void Button::fitToScreen() {
     // other buttons and of the texts of its screen.
     const Singleton* context = Singleton::getInstance();
     engine::Director* director = engine::Director::getInstance();
-    const engine::Vec2 o = (director->getVisibleOrigin() - context->getRefOriginPos()) * (1 / context->getRefOriginScale());
+    const engine::Vec2 o =
+        (director->getVisibleOrigin() - context->getRefOriginPos()) * (1 / context->getRefOriginScale());
     const engine::Size v(director->getVisibleSize().width / context->getRefOriginScale(),
                          director->getVisibleSize().height / context->getRefOriginScale());
     // Its box at its own size where it stands (or will, once popped in), and its centre.
@@ -211,7 +214,8 @@ void Button::fitToScreen() {
     const engine::Vec2 moved = root->convertToNodeSpace(there) - now;
     // At scale 0 (a pop-in starting) the box is a point: take the item's own size.
     const engine::Size size = buttonItem->getContentSize();
-    const engine::Vec2 centre(own.minX() + own.size.width / 2 + moved.x, own.minY() + own.size.height / 2 + moved.y);
+    const engine::Vec2 centre(own.minX() + own.size.width / 2 + moved.x,
+                              own.minY() + own.size.height / 2 + moved.y);
     own = engine::Rect(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
     std::vector<engine::Rect> taken;
     for (engine::Node* n : nodesUnder(root, [this](engine::Node* n) {
@@ -231,8 +235,8 @@ void Button::fitToScreen() {
     std::vector<engine::Rect> corners;
     for (engine::Node* n : nodesUnder(root, [this](engine::Node* n) {
              auto* sprite = dynamic_cast<engine::Sprite*>(n);
-             return sprite && !within(n, this) && sprite->getTexture() &&
-                    !dynamic_cast<engine::Label*>(n) && sprite->getContentSize().width >= kPanelLeast.width &&
+             return sprite && !within(n, this) && sprite->getTexture() && !dynamic_cast<engine::Label*>(n) &&
+                    sprite->getContentSize().width >= kPanelLeast.width &&
                     sprite->getContentSize().height >= kPanelLeast.height;
          })) {
         bool inButton = false;
@@ -248,8 +252,9 @@ void Button::fitToScreen() {
     auto placed = [&](float scale, engine::Vec2* shift) {
         const engine::Rect box(centre.x - size.width * scale / 2, centre.y - size.height * scale / 2,
                                size.width * scale, size.height * scale);
-        *shift = engine::Vec2(std::max(0.0f, o.x - box.minX()) - std::max(0.0f, box.maxX() - (o.x + v.width)),
-                              std::max(0.0f, o.y - box.minY()) - std::max(0.0f, box.maxY() - (o.y + v.height)));
+        *shift =
+            engine::Vec2(std::max(0.0f, o.x - box.minX()) - std::max(0.0f, box.maxX() - (o.x + v.width)),
+                         std::max(0.0f, o.y - box.minY()) - std::max(0.0f, box.maxY() - (o.y + v.height)));
         const engine::Rect at(box.minX() + shift->x, box.minY() + shift->y, box.size.width, box.size.height);
         for (const engine::Rect& t : taken)
             if (overlaps(at, t)) return false;
@@ -274,7 +279,8 @@ void Button::fitToScreen() {
     menu->setScale(low);
     // The shift, from the reference frame into the button's own space (its own scale aside).
     const engine::Vec2 from = getParent()->convertToNodeSpace(root->convertToWorldSpace(centre - moved));
-    const engine::Vec2 to = getParent()->convertToNodeSpace(root->convertToWorldSpace(centre - moved + shift));
+    const engine::Vec2 to =
+        getParent()->convertToNodeSpace(root->convertToWorldSpace(centre - moved + shift));
     menu->setPosition(menuPlaceFor(to - from, low));
 }
 

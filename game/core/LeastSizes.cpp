@@ -88,8 +88,8 @@ std::vector<Measured> measureScreen() {
             if (!answers(item)) continue;
             const engine::Rect box = item->worldTouchBox();
             if (box.size.width < 1 || box.size.height < 1) continue;  // not popped in yet
-            measured.push_back({Measured::Kind::Target, item, item->getName(), box.size.width * css,
-                                box.size.height * css});
+            measured.push_back(
+                {Measured::Kind::Target, item, item->getName(), box.size.width * css, box.size.height * css});
         } else if (auto* target = dynamic_cast<engine::TouchTarget*>(node)) {
             if (!target->answersTouches()) continue;
             const engine::Rect box = target->worldTouchBox();

@@ -10,7 +10,7 @@
 namespace engine {
 class Node;
 class Sprite;
-}
+}  // namespace engine
 
 namespace layout {
 

@@ -15,11 +15,11 @@
 #include "core/ProfileStore.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
-#include "engine/Touch.h"
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
+#include "engine/Touch.h"
 #include "engine/UserDefault.h"
 #include "links/ScreenLinks.h"
 

@@ -164,17 +164,18 @@ TEST_F(TouchTest, AFingertipsBoxAroundSmallItemsYieldsToTheItemsThemselves) {
         int low, high;  // presses expected
     };
     const Case cases[] = {
-        {0, {200, 200}, 1, 0},    // on the low item
-        {0, {200, 165}, 0, 0},    // below it, no fingertip's box
-        {0, {200, 232}, 0, 0},    // between them
-        {90, {200, 165}, 1, 0},   // below it, within its box of 90
-        {90, {290, 200}, 0, 0},   // wider than 90 already: to its right is nothing
-        {90, {200, 243}, 0, 1},   // on the high item, within the low one's box: the high one
-        {90, {200, 300}, 0, 1},   // above the high item, within its box
-        {90, {200, 320}, 0, 0},   // past both boxes
+        {0, {200, 200}, 1, 0},   // on the low item
+        {0, {200, 165}, 0, 0},   // below it, no fingertip's box
+        {0, {200, 232}, 0, 0},   // between them
+        {90, {200, 165}, 1, 0},  // below it, within its box of 90
+        {90, {290, 200}, 0, 0},  // wider than 90 already: to its right is nothing
+        {90, {200, 243}, 0, 1},  // on the high item, within the low one's box: the high one
+        {90, {200, 300}, 0, 1},  // above the high item, within its box
+        {90, {200, 320}, 0, 0},  // past both boxes
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.least) + " at " + std::to_string(c.at.x) + ", " + std::to_string(c.at.y));
+        SCOPED_TRACE(std::to_string(c.least) + " at " + std::to_string(c.at.x) + ", " +
+                     std::to_string(c.at.y));
         setMinimumTouchSize(c.least * perPoint);
         low->presses = high->presses = 0;
         Driver::tap(c.at.x, c.at.y);
