@@ -1,7 +1,7 @@
 # zorm_test_dir(NAME [LABEL label] LIBS lib...): every .cpp of the calling folder
 # becomes one GoogleTest program NAME, whose tests are registered one by one with
 # CTest. Tests find the built assets and the source tree through two definitions.
-# Screen tests link zorm and zorm_sdl and include "GameHarness.h".
+# Screen tests link zorm and zorm_sdl (and with them zorm_run) and include "GameHarness.h".
 #
 # Each test carries a label, so that `ctest -L LABEL` runs one kind: `screens`
 # for programs that drive the game on a backend (they link zorm_sdl), `rules`
@@ -22,6 +22,10 @@ function(zorm_test_dir name)
     return()
   endif()
   add_executable(${name} ${sources})
+  # The game harness starts and stops the game as the programs do.
+  if(zorm_sdl IN_LIST ARG_LIBS)
+    list(APPEND ARG_LIBS zorm_run)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Screen tests share the game harness of tests/support, and run on the built assets.

@@ -17,7 +17,9 @@ file(GLOB WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp 
 list(REMOVE_ITEM WEB_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/Xml.cpp ${CMAKE_SOURCE_DIR}/engine/PictureHeader.cpp)
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
 # The game holds no platform code; the web host is the web program's (app/web/host).
+# The run's start and stop are the desktop's (app/common).
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp ${CMAKE_SOURCE_DIR}/app/web/host/*.cpp)
+list(APPEND WEB_APP_SOURCES ${CMAKE_SOURCE_DIR}/app/common/GameRun.cpp)
 
 add_executable(zorm_web ${WEB_APP_SOURCES} ${WEB_GAME_SOURCES} ${WEB_ENGINE_SOURCES})
 set(ZORM_WEB_SITE "${CMAKE_BINARY_DIR}/site")

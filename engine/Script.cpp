@@ -17,6 +17,7 @@
 #include "engine/Driver.h"
 #include "engine/FileUtils.h"
 #include "engine/Keyboard.h"
+#include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/NumberText.h"
 
@@ -309,8 +310,12 @@ bool Script::playStep(const ScriptStep& s, std::string* error) {
         case ScriptStep::Kind::UntilText:
             if (!runUntil(
                     [&] {
-                        Node* label = Driver::findLabelContaining(s.text);
-                        return label && Driver::isOnScreen(label);
+                        // Any label that shows it: a screen may keep a parked copy of the same text.
+                        return !Driver::findAll([&](Node* n) {
+                                    auto* l = dynamic_cast<Label*>(n);
+                                    return l && l->getString().find(s.text) != std::string::npos &&
+                                           Driver::isOnScreen(n);
+                                }).empty();
                     },
                     s.values[0])) {
                 if (error)

@@ -415,6 +415,7 @@ struct UserDefault::Impl {
     bool storeIsGood = false;
     int openGroups = 0;         // FlushGroups open on the store
     bool flushWaiting = false;  // a flush asked for inside them
+    bool unsaved = false;       // a value changed since the last write
 
     const Value* find(const std::string& key) const {
         auto it = index.find(key);
@@ -422,6 +423,7 @@ struct UserDefault::Impl {
     }
 
     void set(const std::string& key, Value value) {
+        unsaved = true;
         auto it = index.find(key);
         if (it != index.end()) {
             entries[it->second].value = std::move(value);
@@ -544,6 +546,15 @@ struct UserDefault::Impl {
 UserDefault* UserDefault::getInstance() {
     if (!gInstance) gInstance = new UserDefault(storageDirectory());
     return gInstance;
+}
+
+void UserDefault::closeInstance() {
+    if (gInstance && gInstance->hasUnsavedChanges()) gInstance->flush();
+    destroyInstance();
+}
+
+bool UserDefault::hasUnsavedChanges() const {
+    return impl_->unsaved;
 }
 
 void UserDefault::destroyInstance() {
@@ -678,6 +689,7 @@ std::vector<std::string> UserDefault::keys() const {
 }
 
 void UserDefault::clear() {
+    impl_->unsaved = true;
     impl_->entries.clear();
     impl_->index.clear();
 }
@@ -706,6 +718,7 @@ bool UserDefault::flush() {
         if (flushFailureHook()) flushFailureHook()(impl_->dir);
         return false;
     }
+    impl_->unsaved = false;
     if (flushHook()) flushHook()(std::filesystem::path(impl_->path).parent_path().string());
     if (flushObserver()) flushObserver()(*this);
     return true;

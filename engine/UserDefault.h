@@ -26,6 +26,9 @@ class UserDefault {
     // instance exists takes effect once it is destroyed; "" restores the default.
     static UserDefault* getInstance();
     static void destroyInstance();
+    // The end of a run: writes what the shared store holds that is not on disk
+    // yet (a value set without a flush), then destroys it.
+    static void closeInstance();
     static void setStorageDirectory(const std::string& dir);
     static std::string storageDirectory();
     // The folder a store takes when none is chosen, as the program sets it
@@ -65,6 +68,8 @@ class UserDefault {
     // Writes the store durably and atomically. Returns false (and logs) on failure.
     // Inside a FlushGroup it only asks for the group's write (and returns true).
     bool flush();
+    // A value was set or the store cleared since the last write that succeeded.
+    bool hasUnsavedChanges() const;
     // Runs after every flush that succeeded, with the folder written (the
     // browser copies that folder to its IndexedDB). Empty to remove it.
     static void setFlushHook(std::function<void(const std::string& dir)> hook);

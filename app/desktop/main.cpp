@@ -10,6 +10,7 @@
 
 #include "Options.h"
 #include "app/common/AppPaths.h"
+#include "app/common/GameRun.h"
 #include "app/desktop/host/DesktopHost.h"
 #include "bridge/BridgeSettings.h"
 #include "bridge/DailyLink.h"
@@ -18,10 +19,7 @@
 #include "core/AppDelegate.h"
 #include "daily/DailyDraw.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Random.h"
 #include "engine/Script.h"
-#include "engine/Texture.h"
 #include "engine/UserDefault.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlInput.h"
@@ -119,13 +117,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::SdlBackend> backend = engine::SdlBackend::create(backendOptions, &error);
     if (!backend) return fail(error);
 
-    engine::Director* director = engine::Director::getInstance();
-    director->setBackend(backend.get());
-    engine::FileUtils::getInstance()->addSearchPath(assets);
-    // Pictures the screens share stay decoded from one screen to the next.
-    engine::TextureCache::getInstance()->setUnusedBudget(engine::TextureCache::kPlayingBudget);
-    engine::UserDefault::setStorageDirectory(data);
-    if (options.fixedTime) engine::Random::setTimeSource(desktop::fixedClock(options.epoch));
+    // The desktop's own host serves the bridge for the whole run. The store's
+    // folder is chosen here, before the settings beside it are read.
+    bridge::DesktopHost host;
+    app::GameSetup setup;
+    setup.backend = backend.get();
+    setup.assetsDirs = {assets};
+    setup.dataDir = data;
+    setup.host = &host;
+    if (options.fixedTime) setup.clock = desktop::fixedClock(options.epoch);
+    app::GameRun run(setup);
 
     // The connected duo through the duo server: the command line's address, else the setting's.
     // Without either there is none (the setting's fictional default is never contacted).
@@ -151,16 +152,12 @@ int main(int argc, char** argv) {
             std::make_unique<internet::BeastSocket>(std::move(socketOptions)), std::move(room));
     }
 
-    // The desktop's own host serves the bridge for the whole run.
-    bridge::DesktopHost host;
     host.peerLink().setLink(lanLink.get());
     host.peerLink().setInternetLink(internetLink.get());
-    bridge::installHost(&host);
 
     int status = 0;
-    auto app = std::make_unique<AppDelegate>();
-    engine::SdlInput input(backend.get(), app.get());
-    if (!app->applicationDidFinishLaunching()) {
+    engine::SdlInput input(backend.get(), run.app());
+    if (!run.launch()) {
         status = fail("the game did not start");
     } else if (!options.scriptPath.empty()) {
         // The script drives the game; closing the window stops it early.
@@ -178,12 +175,7 @@ int main(int argc, char** argv) {
         engine::runWindowLoop(input);
     }
 
-    engine::Director::purge();
-    app.reset();
-    engine::Director::purge();  // in case the game's context, going away, reached for the director again
-    engine::UserDefault::destroyInstance();
-    engine::Random::setTimeSource({});
-    bridge::installHost(nullptr);
+    run.stop();
     host.peerLink().setLink(nullptr);
     host.peerLink().setInternetLink(nullptr);
     lanLink.reset();  // the partner hears that this game went away

@@ -24,6 +24,7 @@
 
 #include "BrowserHttp.h"
 #include "BrowserSocket.h"
+#include "app/common/GameRun.h"
 #include "app/web/host/WebHost.h"
 #include "bridge/DailyLink.h"
 #include "bridge/DuoServerAddress.h"
@@ -35,12 +36,10 @@
 #include "duo/Invitation.h"
 #include "engine/Director.h"
 #include "engine/Driver.h"
-#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Random.h"
 #include "engine/Script.h"
-#include "engine/Texture.h"
 #include "engine/UserDefault.h"
 #include "engine/web/WebBackend.h"
 #include "engine/web/WebInput.h"
@@ -56,7 +55,7 @@ struct WebGame {
     std::unique_ptr<bridge::DailyLink> dailyLink;
     bridge::WebHost host;
     std::unique_ptr<engine::WebBackend> backend;
-    std::unique_ptr<AppDelegate> app;
+    std::unique_ptr<app::GameRun> run;
     std::unique_ptr<engine::WebInput> input;
     double lastFrame = 0;
     bool driven = false;
@@ -268,17 +267,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorm: %s\n", error.c_str());
         return 1;
     }
-    engine::Director* director = engine::Director::getInstance();
-    director->setBackend(game.backend.get());
-    engine::FileUtils::getInstance()->addSearchPath("/assets");
-    // Pictures the screens share stay decoded from one screen to the next.
-    engine::TextureCache::getInstance()->setUnusedBudget(engine::TextureCache::kPlayingBudget);
-    engine::UserDefault::setStorageDirectory("/data");
-    engine::UserDefault::setFlushHook([](const std::string& dir) { zorm_js_persist(dir.c_str()); });
+    app::GameSetup setup;
+    setup.backend = game.backend.get();
+    setup.assetsDirs = {"/assets"};
+    setup.dataDir = "/data";
+    setup.host = &game.host;
     if (fixedTime)
-        engine::Random::setTimeSource([epoch] {
+        setup.clock = [epoch] {
             return epoch + static_cast<std::time_t>(engine::Director::getInstance()->totalTime());
-        });
+        };
+    game.run = std::make_unique<app::GameRun>(setup);
+    engine::UserDefault::setFlushHook([](const std::string& dir) { zorm_js_persist(dir.c_str()); });
 
     // The duo server of the page's own site.
     char* page = zorm_js_page_address();
@@ -296,13 +295,12 @@ int main(int argc, char** argv) {
         game.dailyLink = std::make_unique<bridge::DailyLink>(*game.http, *server);
         bridge::DailyLink::install(game.dailyLink.get());
     }
-    bridge::installHost(&game.host);
-    game.app = std::make_unique<AppDelegate>();
-    game.input = std::make_unique<engine::WebInput>(game.backend.get(), game.app.get(), kCanvas);
-    if (!game.app->applicationDidFinishLaunching()) {
+    game.input = std::make_unique<engine::WebInput>(game.backend.get(), game.run->app(), kCanvas);
+    if (!game.run->launch()) {
         std::fprintf(stderr, "zorm: the game did not start\n");
         return 1;
     }
+    engine::Director* director = engine::Director::getInstance();
     if (game.driven) {
         // The tests move the clock; one frame shows the first screen.
         director->mainLoop(static_cast<float>(director->getAnimationInterval()));

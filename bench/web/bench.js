@@ -6,7 +6,7 @@ const zlib = require("zlib");
 const {WEB, EPOCH, start, open, play, walk, serve} = require("../../tests/web/harness");
 
 // Which parts to run: `bench/web/run idle frames` (default: every part; `phone` only when asked).
-const PARTS = process.argv.slice(2).length ? process.argv.slice(2) : ["download", "load", "slow", "idle", "frames"];
+const PARTS = process.argv.slice(2).length ? process.argv.slice(2) : ["download", "load", "slow", "visit", "idle", "frames"];
 // The slow link: 9 Mbit/s down, 40 ms each way, the site sent precompressed.
 const SLOW = {offline: false, latency: 80, downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8};
 const IDLE_SECONDS = Number(process.env.ZORM_BENCH_IDLE_SECONDS || 5);
@@ -121,6 +121,24 @@ function downloadBytes() {
       const ms = await page.evaluate(() => zorm.ready);
       console.log(`first screen on 9 Mbit/s (80 ms round trip, brotli): ${(ms / 1000).toFixed(2)} s, ` +
                   `${mb(bytes)} transferred before it`);
+      await ctx.close();
+      await new Promise((resolve) => site.server.close(resolve));
+    }
+
+    if (PARTS.includes("visit")) {
+      // A first visit with offline play: every byte the server sends until
+      // the service worker holds the game (brotli where the browser takes it).
+      const sent = [];
+      const site = await serve(WEB, {precompressed: true, sent});
+      const ctx = await env.browser.createBrowserContext();
+      const page = await ctx.newPage();
+      await page.setViewport({width: 1136, height: 720});
+      await page.goto(site.url, {waitUntil: "load", timeout: 120000});
+      await page.evaluate(() => zorm.ready);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const total = sent.reduce((t, s) => t + s.bytes, 0);
+      const big = sent.filter((s) => s.bytes > 100000).map((s) => `${s.path} ${mb(s.bytes)}`).join(", ");
+      console.log(`first visit with offline play (brotli): ${mb(total)} sent in ${sent.length} answers (${big})`);
       await ctx.close();
       await new Promise((resolve) => site.server.close(resolve));
     }

@@ -72,23 +72,8 @@ void SdlInput::waitEvents(int milliseconds) {
     }
 }
 
-int SdlInput::fingerTouchId(long long finger, bool allocate) {
-    auto it = fingers_.find(finger);
-    if (it != fingers_.end()) return it->second;
-    if (!allocate) return -1;
-    int id = 1;  // touch 0 is the mouse; a finger takes the lowest free id
-    while (fingerAt_.count(id)) ++id;
-    fingers_[finger] = id;
-    return id;
-}
-
 void SdlInput::cancelTouches() {
-    Director* director = Director::getInstance();
-    if (mouseDown_) director->handleTouchCancelled(0, mouseX_, mouseY_);
-    mouseDown_ = false;
-    for (auto& [id, at] : fingerAt_) director->handleTouchCancelled(id, at.x, at.y);
-    fingers_.clear();
-    fingerAt_.clear();
+    touches_.cancelAll();
 }
 
 void SdlInput::focusLost() {
@@ -139,34 +124,19 @@ void SdlInput::handleEvent(const SDL_Event& e) {
         // The mouse is touch 0. Mouse events SDL makes up from touches are left out:
         // the finger events carry them.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_)
-                break;
-            {
-                Vec2 p =
-                    backend_->windowToFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                mouseDown_ = true;
-                mouseX_ = p.x, mouseY_ = p.y;
-                director->handleTouchBegan(0, p.x, p.y, TouchKind::Mouse);
-            }
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            touches_.mouseDown(
+                backend_->windowToFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            {
-                Vec2 p =
-                    backend_->windowToFrame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                mouseX_ = p.x, mouseY_ = p.y;
-                director->handleTouchMoved(0, p.x, p.y);
-            }
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            touches_.mouseMoved(
+                backend_->windowToFrame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
-                break;
-            {
-                Vec2 p =
-                    backend_->windowToFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                mouseDown_ = false;
-                director->handleTouchEnded(0, p.x, p.y);
-            }
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            touches_.mouseUp(
+                backend_->windowToFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
 
         // The wheel, and a touchpad's two-finger scroll (in fractions of a notch).
@@ -184,23 +154,12 @@ void SdlInput::handleEvent(const SDL_Event& e) {
             Size frame = backend_->frameSize();
             Vec2 p(e.tfinger.x * frame.width, e.tfinger.y * frame.height);
             long long finger = static_cast<long long>(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN) {
-                if (fingerTouchId(finger, false) >= 0) break;  // already down
-                int id = fingerTouchId(finger, true);
-                fingerAt_[id] = p;
-                director->handleTouchBegan(id, p.x, p.y);
-            } else if (e.type == SDL_FINGERMOTION) {
-                int id = fingerTouchId(finger, false);
-                if (id < 0) break;
-                fingerAt_[id] = p;
-                director->handleTouchMoved(id, p.x, p.y);
-            } else {
-                int id = fingerTouchId(finger, false);
-                if (id < 0) break;
-                fingers_.erase(finger);
-                fingerAt_.erase(id);
-                director->handleTouchEnded(id, p.x, p.y);
-            }
+            if (e.type == SDL_FINGERDOWN)
+                touches_.fingerDown(finger, p);
+            else if (e.type == SDL_FINGERMOTION)
+                touches_.fingerMoved(finger, p);
+            else
+                touches_.fingerUp(finger, p);
             break;
         }
 

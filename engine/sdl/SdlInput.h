@@ -4,9 +4,8 @@
 // the Android back key are the back key, F11 toggles fullscreen), typed text
 // goes to the director, focus changes pause and resume the game, a new window
 // size reaches the director, closing the window ends it.
-#include <map>
-
 #include "engine/Keyboard.h"
+#include "engine/TouchTracker.h"
 #include "engine/sdl/SdlBackend.h"
 
 union SDL_Event;
@@ -27,8 +26,8 @@ class SdlInput {
     // Waits up to `milliseconds` for an event and handles it and those pending (a paused game).
     void waitEvents(int milliseconds);
 
-    bool isMouseDown() const { return mouseDown_; }
-    size_t fingersDown() const { return fingers_.size(); }
+    bool isMouseDown() const { return touches_.isMouseDown(); }
+    size_t fingersDown() const { return touches_.fingersDown(); }
     bool inBackground() const { return background_; }
 
     // The engine's key for an SDL key code and modifiers (KeyCode::Unknown: a key the game has no use for).
@@ -38,14 +37,10 @@ class SdlInput {
     void focusLost();
     void focusGained();
     void cancelTouches();
-    int fingerTouchId(long long finger, bool allocate);
 
     SdlBackend* backend_;
     Application* app_;
-    bool mouseDown_ = false;
-    float mouseX_ = 0, mouseY_ = 0;     // frame pixels
-    std::map<long long, int> fingers_;  // SDL finger id -> touch id (1, 2, ...)
-    std::map<int, Vec2> fingerAt_;      // touch id -> last frame pixel
+    TouchTracker touches_;  // in frame pixels
     bool background_ = false;
 };
 

@@ -227,67 +227,37 @@ Vec2 WebInput::toFrame(float cssX, float cssY) const {
     return Vec2(cssX * sx, cssY * sy);
 }
 
-int WebInput::fingerTouchId(long identifier, bool allocate) {
-    auto it = fingers_.find(identifier);
-    if (it != fingers_.end()) return it->second;
-    if (!allocate) return -1;
-    int id = 1;  // touch 0 is the mouse; a finger takes the lowest free id
-    while (fingerAt_.count(id)) ++id;
-    fingers_[identifier] = id;
-    return id;
-}
-
 void WebInput::touch(int phase, long identifier, float cssX, float cssY) {
-    Director* director = Director::getInstance();
-    Vec2 p = toFrame(cssX, cssY);
-    if (phase == 0) {
-        if (fingerTouchId(identifier, false) >= 0) return;
-        int id = fingerTouchId(identifier, true);
-        fingerAt_[id] = p;
-        director->handleTouchBegan(id, p.x, p.y);
-        return;
+    const Vec2 p = toFrame(cssX, cssY);
+    switch (phase) {
+        case 0:
+            touches_.fingerDown(identifier, p);
+            break;
+        case 1:
+            touches_.fingerMoved(identifier, p);
+            break;
+        case 2:
+            touches_.fingerUp(identifier, p);
+            break;
+        default:
+            touches_.fingerCancelled(identifier, p);
+            break;
     }
-    int id = fingerTouchId(identifier, false);
-    if (id < 0) return;
-    if (phase == 1) {
-        fingerAt_[id] = p;
-        director->handleTouchMoved(id, p.x, p.y);
-        return;
-    }
-    fingers_.erase(identifier);
-    fingerAt_.erase(id);
-    if (phase == 2)
-        director->handleTouchEnded(id, p.x, p.y);
-    else
-        director->handleTouchCancelled(id, p.x, p.y);
 }
 
+// The browser's mouse reaches the game as a finger would (a letter dragged rises above it).
 void WebInput::mouse(int phase, float cssX, float cssY) {
-    Director* director = Director::getInstance();
-    Vec2 p = toFrame(cssX, cssY);
-    if (phase == 0) {
-        if (mouseDown_) return;
-        mouseDown_ = true;
-        mouseAt_ = p;
-        director->handleTouchBegan(0, p.x, p.y);
-    } else if (mouseDown_) {
-        mouseAt_ = p;
-        if (phase == 1) {
-            director->handleTouchMoved(0, p.x, p.y);
-        } else {
-            mouseDown_ = false;
-            director->handleTouchEnded(0, p.x, p.y);
-        }
-    }
+    const Vec2 p = toFrame(cssX, cssY);
+    if (phase == 0)
+        touches_.mouseDown(p, TouchKind::Finger);
+    else if (phase == 1)
+        touches_.mouseMoved(p);
+    else
+        touches_.mouseUp(p);
 }
 
 void WebInput::cancelTouches() {
-    Director* director = Director::getInstance();
-    if (mouseDown_) director->handleTouchCancelled(0, mouseAt_.x, mouseAt_.y);
-    mouseDown_ = false;
-    for (auto& [id, at] : fingerAt_) director->handleTouchCancelled(id, at.x, at.y);
-    fingers_.clear();
-    fingerAt_.clear();
+    touches_.cancelAll();
 }
 
 void WebInput::visibility(bool hidden) {

@@ -4,9 +4,8 @@
 // Escape and the browser's back gesture are the back key; the text field's
 // input element feeds the attached text field; the page hidden or shown
 // pauses and resumes the game; F11 asks for fullscreen.
-#include <map>
-
 #include "engine/Geometry.h"
+#include "engine/TouchTracker.h"
 
 namespace engine {
 
@@ -30,16 +29,12 @@ class WebInput {
 
   private:
     Vec2 toFrame(float cssX, float cssY) const;
-    int fingerTouchId(long identifier, bool allocate);
     void cancelTouches();
 
     WebBackend* backend_;
     Application* app_;
     const char* canvas_;
-    bool mouseDown_ = false;
-    Vec2 mouseAt_;
-    std::map<long, int> fingers_;  // browser touch identifier -> touch id
-    std::map<int, Vec2> fingerAt_;
+    TouchTracker touches_;  // in frame pixels
     bool background_ = false;
 };
 

@@ -89,6 +89,16 @@ engine::Label* addLabel(engine::Node* parent, const std::string& text, float siz
     return label;
 }
 
+engine::Label* addCentredLabel(engine::Node* parent, const std::string& text, float size,
+                               const engine::Color3B& color, const engine::Vec2& at, int z) {
+    engine::Label* label =
+        engine::Label::create(text, kFont, size, engine::Size(0, 0), engine::TextHAlign::Center);
+    label->setColor(color);
+    label->setPosition(at);
+    parent->addChild(label, z);
+    return label;
+}
+
 std::string gestureText(const std::string& key) {
     if (engine::Director::getInstance()->pointerInput()) {
         const LocalizedStringMap* texts = Singleton::getInstance()->getLocalizedstring();

@@ -70,6 +70,9 @@ void refitScreens();
 // A label in the game's font, of that size and colour, at `at` in `parent`.
 engine::Label* addLabel(engine::Node* parent, const std::string& text, float size,
                         const engine::Color3B& color, const engine::Vec2& at, int z = 0);
+// A label as big as its text, in the game's font; a text of several lines is centred.
+engine::Label* addCentredLabel(engine::Node* parent, const std::string& text, float size,
+                               const engine::Color3B& color, const engine::Vec2& at, int z = 0);
 // A sprite of `picture` at `at` in `parent`.
 engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, const engine::Vec2& at,
                           int z = 0);

@@ -118,6 +118,8 @@ constexpr Default kUserProfile[] = {
     String(keys::achievements, ""),
     String(keys::numbersDifficulty, ""),
     String(keys::lettersDifficulty, ""),
+    // the last connected match ended on this device, kept for a partner stopped a game behind it
+    String(keys::finishedDuoMatch, ""),
 };
 
 // The solo match in progress.
@@ -347,6 +349,8 @@ const std::vector<TextRule>& slotTextRules() {
         // "A:" and the outcomes of the rounds counted (a few dozen at most).
         {keys::numbersDifficulty.pattern, 64},
         {keys::lettersDifficulty.pattern, 64},
+        // Seven numbers of a match ("12 2 30 120 1 95 1"): a score has at most six digits.
+        {keys::finishedDuoMatch.pattern, 48},
     };
     return rules;
 }

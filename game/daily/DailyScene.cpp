@@ -117,12 +117,6 @@ engine::Label* leftLabel(engine::Node* parent, const std::string& text, float si
     return label;
 }
 
-std::string calculationLines(const std::vector<daily::CalcLine>& lines) {
-    std::string text;
-    for (const daily::CalcLine& line : lines) text += daily::lineText(line) + "\n";
-    return text;
-}
-
 std::string upper(const std::string& word) {
     std::string s;
     for (char c : word) s += Singleton::min_to_MAJ(c);

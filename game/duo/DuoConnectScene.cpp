@@ -408,7 +408,16 @@ void DuoConnectScene::checkConnection(float) {
     } else if (step.openGameHandler) {
         if (step.takePeerMatch) {
             engine::log("duo: a game behind the partner, its match taken");
-            takeMatch(duo::mirrored(sent));
+            const duo::MatchState taken = duo::mirrored(sent);
+            takeMatch(taken);
+            bool over = false;
+            duo::settled(taken, &over);
+            if (over) {
+                // The partner's standings ended this match: it sent its last game and leaves. The
+                // standings here end it too, with the partner gone.
+                engine::log("duo: the match ended on the partner's device, its end shown here alone");
+                if (peer->isConnected() || peer->connecting) peer->disconnectDevice();
+            }
         }
         Singleton* context = Singleton::getInstance();
         context->initPool(2);

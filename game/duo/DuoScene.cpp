@@ -319,6 +319,8 @@ void DuoScene::startNewGame(engine::Ref*) {
         player.set(keys::duoRoundLength, roundLength);
         player.set(keys::duoNewGame, false);
         player.set(keys::duoGameConnected, overLink);
+        // A new match: the last connected one ended here no longer waits for a partner behind it.
+        player.set(keys::finishedDuoMatch, std::string());
         Singleton* context = Singleton::getInstance();
         context->initPool(2);
         context->savePool(2);

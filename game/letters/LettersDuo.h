@@ -3,10 +3,13 @@
 //
 // On one device the turns are those of every duo round (round/DuoTurns.h).
 //
-// Between two devices each player enters his word on his own device; then the
+// Between two devices the letters are drawn in turns: the letter a player
+// chooses is sent to the partner, whose game takes it off the link and out of
+// its own bag. Then each player enters his word on his own device; the
 // words are exchanged over the peer-to-peer link, and the host sends its best
 // word so that both devices judge against the same one. A device decides once
 // it holds both the peer's word and that best word.
+#include <optional>
 #include <string>
 
 #include "bridge/MultipeerConnectivityInterface.h"
@@ -19,6 +22,17 @@ class LettersDuo : public DuoTurns {
     static std::string answerCaption(std::string format, const std::string& name);
 
     // ---- between two devices ----
+
+    // This device's player chose `letter` of `kind` (LetterDraw::kConsonant or kVowel).
+    static void sendLetter(MultipeerConnectivityInterface& link, char letter, int kind);
+    // The partner's letter: none until it has arrived. It is taken off the link,
+    // which waits for the next one; a letter without its character reads 'e', a
+    // kind other than a vowel's a consonant.
+    struct PeerLetter {
+        char letter = 'e';
+        int kind = 0;
+    };
+    static std::optional<PeerLetter> takeLetter(MultipeerConnectivityInterface& link);
 
     // This device's entry is over: sends its word and validity, and on the
     // host also the best word, which the host keeps as the link's longest word.

@@ -43,25 +43,10 @@ namespace {
 constexpr const char* kBackground = "GFX/LETTRES/ct_bg_lettres.png";
 constexpr const char* kChoicePanel = "GFX/LETTRES/ct_bg_choix_lettres.png";
 constexpr const char* kEntryPanel = "GFX/LETTRES/ct_bg_mode_lettres.png";
-constexpr const char* kBlankSlot = "GFX/LETTRES/ct_letter_blank.png";
-constexpr const char* kChoiceTitle = "GFX/LETTRES/ct_title_choix.png";
-constexpr const char* kHalo = "GFX/LETTRES/ct_letter_halo.png";
-constexpr const char* kAvatarPanel = "GFX/LETTRES/ct_panneau_avatar.png";
 
 const engine::Vec2 kChoicePanelPos{480, 406};
 const engine::Vec2 kEntryPanelPos{480, 314};
 const engine::Vec2 kAbandonPos{854, 604};
-const engine::Vec2 kTitlePos{480, 600};
-const engine::Vec2 kChoiceLabelPos{480, 580};
-const engine::Vec2 kConsonnePos{140, 240};
-const engine::Vec2 kVoyellePos{820, 240};
-const engine::Vec2 kRandomPos{840, 60};
-const engine::Vec2 kMenuPos{52, 586};
-const engine::Vec2 kAvatarPanelPos{494, 148};
-const engine::Vec2 kTurnLabelPos{480, 240};
-constexpr float kTurnLabelWidth = 320;  // inside the avatar's panel, with a margin
-const engine::Vec2 kAvatarPos{480, 126};
-const engine::Vec2 kNamePos{480, 48};
 const engine::Vec2 kCancelPos{480, 60};
 const engine::Vec2 kCancelAllPos{110, 60};
 const engine::Vec2 kValidatePos{840, 60};
@@ -80,18 +65,9 @@ constexpr const char* kThinkingSupport = "GFX/LETTRES/ct_support_carnet.png";
 constexpr float kDuoConnectDelay = 0;                   // the exchange a frame after the wait screen is drawn
 constexpr float kDuoPoll = bridge::kRecordPollSeconds;  // what the partner sent, read every frame
 
-constexpr uint8_t kFadedOpacity = 120;
-constexpr uint8_t kClosedOpacity = 80;
-
 constexpr int kTimerLayerZ = 10;
 constexpr int kQuitLayerZ = 5;
-constexpr int kTileZ = 2;
-constexpr int kDraggedTileZ = 3;
 
-constexpr const char* kSoundBack = "Sounds/item_back.m4v";
-constexpr const char* kSoundDrag = "Sounds/item_touch_long_2.m4v";
-constexpr const char* kSoundAppear = "Sounds/apparition.m4v";
-constexpr const char* kSoundDrop = "Sounds/item_drop.m4v";
 constexpr const char* kSoundComputerPick = "Sounds/touch_action.m4v";
 constexpr const char* kMusicLastSeconds = "Sounds/mus_fin.m4v";
 
@@ -108,25 +84,6 @@ constexpr float kCPUAnswerDelay = 0.1f;  // from the computer's answer to the ou
 int randomBelow(int n) {
     const int r = engine::Random::rand();
     return ((r % n) + n) % n;
-}
-
-engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, engine::Vec2 position,
-                          int z = 0) {
-    engine::Sprite* sprite = engine::Sprite::create(picture);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
-// A label as big as its text; a text of several lines is centred.
-engine::Label* addLabel(engine::Node* parent, const std::string& text, float size, engine::Vec2 position,
-                        engine::Color3B colour = engine::Color3B::white(), int z = 0) {
-    engine::Label* label =
-        engine::Label::create(text, layout::kFont, size, engine::Size(0, 0), engine::TextHAlign::Center);
-    label->setColor(colour);
-    label->setPosition(position);
-    parent->addChild(label, z);
-    return label;
 }
 
 std::string formatted(const char* pattern, int value) {
@@ -154,14 +111,6 @@ engine::Scene* LettresScene::scene() {
 }
 
 LettresScene::~LettresScene() = default;
-
-engine::Vec2 LettresScene::homePosition(int i) {
-    return engine::Vec2(2.0f * slotX[static_cast<std::size_t>(i)], kDrawnRowY);
-}
-
-engine::Vec2 LettresScene::slotPosition(int k) {
-    return engine::Vec2(2.0f * slotX[static_cast<std::size_t>(k)], kAnswerRowY);
-}
 
 int LettresScene::poolMode() const {
     return LetterDraw::poolModeForPlayMode(Singleton::getInstance()->getPlayMode());
@@ -213,21 +162,15 @@ bool LettresScene::init() {
                                                peerLink()->isConnected()));
 
     // The stage tag of the round for the adaptive-difficulty service.
-    if (round.isTraining()) {
-        stageTag = "Letters_Train";
-        const int time = context->getGameTime();
-        helpedArg = time == -1   ? askbluai_Helped_NoTimeLimit
-                    : time == 60 ? askbluai_Helped_LongTime
-                                 : askbluai_Helped_ShortTime;
-    } else if (round.isSolo()) {
-        stageTag = formatted("Letters_%02d", profile().get(profile::keys::adversary));
-    }
+    stageTag = round.stageTag("Letters", profile().get(profile::keys::adversary));
+    if (round.isTraining()) helpedArg = RoundMode::helped(context->getGameTime(), 60);
     context->setStageTag(stageTag);
 
     timerLayer = layout::createRootSprite();
     addChild(timerLayer, kTimerLayerZ);
 
     playLayer = layout::createRootSprite();
+    tiles.setBoard(playLayer);
     if (round.isDuo()) {
         quit = QuitQuestion::duo(playLayer, [this] { goToMainMenu(); });
     } else {
@@ -264,15 +207,15 @@ bool LettresScene::init() {
 
     context->setLastScene(kSceneLettres);
     engine::Audio* audio = engine::Audio::getInstance();
-    for (const char* sound : {kSoundBack, kSoundDrag, kSoundAppear}) audio->preloadEffect(sound);
+    for (const char* sound : LetterTiles::kSounds) audio->preloadEffect(sound);
     if (round.isDuo()) duo::PartnerWatch::watch(this);
     return true;
 }
 
 void LettresScene::buildPlayLayer() {
     addChild(playLayer, 0);
-    addSprite(playLayer, kBackground, layout::kReferenceCenter);
-    choicePanel = addSprite(playLayer, kChoicePanel, kChoicePanelPos);
+    layout::addSprite(playLayer, kBackground, layout::kReferenceCenter);
+    choicePanel = layout::addSprite(playLayer, kChoicePanel, kChoicePanelPos);
     createInterface();
 
     if (round.isTraining()) {
@@ -319,40 +262,10 @@ char LettresScene::drawLetter(int kind) {
     return letter;
 }
 
-void LettresScene::createTile(int i, char letter, float delay) {
-    const engine::Vec2 home = homePosition(i);
-    engine::Sprite* mark =
-        addSprite(playLayer, std::string("GFX/LETTRES/ct_letter_") + letter + "_used.png", home, 1);
-    mark->setOpacity(kFadedOpacity);
-    mark->setVisible(false);
-    mark->runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::Show::create()}));
-
-    LetterElement* tile = LetterElement::LetterElementWithChar(letter);
-    tile->setPosition(home);
-    tile->setIndexPos(i);
-    tile->setVisible(false);
-    playLayer->addChild(tile, kTileZ);
-    tile->runAction(engine::Sequence::create({
-        engine::DelayTime::create(delay),
-        engine::Show::create(),
-        engine::CallFunc::create([] { engine::Audio::getInstance()->playEffect(kSoundAppear); }),
-    }));
-    tiles[static_cast<std::size_t>(i)] = tile;
-}
-
-void LettresScene::createBlankSlots() {
-    for (int i = 0; i < kLetterCount; ++i) {
-        engine::Sprite* blank = addSprite(playLayer, kBlankSlot, slotPosition(i), 1);
-        blank->setOpacity(kFadedOpacity);
-        blank->setVisible(false);
-        blankSlots[static_cast<std::size_t>(i)] = blank;
-    }
-}
-
 void LettresScene::createLettreElements() {
     for (int i = 0; i < kLetterCount; ++i)
-        createTile(i, round.letters()[static_cast<std::size_t>(i)], kFallFirst + kFallStep * i);
-    createBlankSlots();
+        tiles.add(i, round.letters()[static_cast<std::size_t>(i)], kFallFirst + kFallStep * i);
+    tiles.addBlankSlots();
     if (!round.isDaily()) difficultyService()->stageStarted(stageTag);
     scheduleOnce(
         [this](float) {
@@ -366,65 +279,26 @@ void LettresScene::createLettreElements() {
 
 void LettresScene::initChooseLettres() {
     const profile::Profile player = profile();
-    createBlankSlots();
-
-    titleChoice = addSprite(playLayer, kChoiceTitle, kTitlePos);
-    choiceLabel = addLabel(playLayer, gLocalizedString("LettresSceneChoixLettres"), 52.5f, kChoiceLabelPos);
-    consonneBT =
-        Button::buttonWithImage("GFX/LETTRES/bt_letter_consonne", this,
-                                engine::menuSelector(&LettresScene::selectConsonne), true, kConsonnePos);
-    playLayer->addChild(consonneBT, 1);
-    voyelleBT =
-        Button::buttonWithImage("GFX/LETTRES/bt_letter_voyelle", this,
-                                engine::menuSelector(&LettresScene::selectVoyelle), true, kVoyellePos);
-    playLayer->addChild(voyelleBT, 1);
-    randomBT =
-        Button::buttonWithImage("GFX/LETTRES/bt_random", this,
-                                engine::menuSelector(&LettresScene::selectRandomRest), false, kRandomPos);
-    playLayer->addChild(randomBT);
-    if (round.isConnected()) layout::park(randomBT);
-    halo = addSprite(playLayer, kHalo, layout::kParkedPosition);
-    menuBT = Button::buttonWithImage("GFX/COMMON/bt_menu", this,
-                                     engine::menuSelector(&LettresScene::goToMainMenu), false, kMenuPos);
-    playLayer->addChild(menuBT);
-    avatarPanel = addSprite(playLayer, kAvatarPanel, kAvatarPanelPos);
-
-    p1TurnLabel = addLabel(playLayer, gLocalizedString("LettresP1Turn"), 42, kTurnLabelPos);
-    p1TurnLabel->setVisible(false);
-    // "Au tour de NAME !": the guest's name in a duo, the adversary's in solo.
-    const std::string p2Shown =
-        round.isDuo()
-            ? player.get(profile::keys::guestName)
-            : gLocalizedString(formatted("AdversaireName%02d", player.get(profile::keys::adversary)));
-    p2TurnLabel = addLabel(playLayer, feedback::formatText(gLocalizedString("LettresP2Turn"), {p2Shown}), 42,
-                           kTurnLabelPos);
-    // Inside the avatar's panel, between the two letter buttons, however long the name.
-    if (const float w = p2TurnLabel->getContentSize().width; w > kTurnLabelWidth)
-        p2TurnLabel->setScale(kTurnLabelWidth / w);
-    p2TurnLabel->setVisible(false);
-
-    p1Avatar = addSprite(playLayer, avatarPicture(player.get(profile::keys::userAvatar)), kAvatarPos);
-    p1Avatar->setVisible(false);
-    p1Name = addLabel(playLayer, player.get(profile::keys::userName), 31.5f, kNamePos);
-    p1Name->setVisible(false);
-    if (round.isDuo()) {
-        p2Avatar = addSprite(playLayer, avatarPicture(player.get(profile::keys::guestAvatar)), kAvatarPos);
-        p2Name = addLabel(playLayer, player.get(profile::keys::guestName), 31.5f, kNamePos);
-    } else {
-        const int adversary = player.get(profile::keys::adversary);
-        p2Avatar = addSprite(playLayer, formatted("GFX/SOLO/ct_avatar%02d.png", adversary), kAvatarPos);
-        p2Name = addLabel(playLayer, gLocalizedString(formatted("AdversaireName%02d", adversary)), 31.5f,
-                          kNamePos);
-    }
-    p2Avatar->setVisible(false);
-    p2Name->setVisible(false);
+    tiles.addBlankSlots();
+    // The second player: the guest in a duo, the computer adversary in solo.
+    const int adversary = player.get(profile::keys::adversary);
+    const LetterChoice::Player second =
+        round.isDuo() ? LetterChoice::Player{avatarPicture(player.get(profile::keys::guestAvatar)),
+                                             player.get(profile::keys::guestName)}
+                      : LetterChoice::Player{formatted("GFX/SOLO/ct_avatar%02d.png", adversary),
+                                             gLocalizedString(formatted("AdversaireName%02d", adversary))};
+    choice.build(
+        playLayer,
+        {avatarPicture(player.get(profile::keys::userAvatar)), player.get(profile::keys::userName)}, second,
+        !round.isConnected(),
+        {[this](int kind) { pickKind(kind); }, [this] { selectRandomRest(); }, [this] { goToMainMenu(); }});
 
     const int gamesPlayed = player.get(round.isDuo() ? profile::keys::duoGame : profile::keys::soloGame);
     bool secondFirst = LetterDraw::secondPlayerChoosesFirst(gamesPlayed);
     if (round.isConnected() && !player.get(profile::keys::startsInDuoConnect)) secondFirst = !secondFirst;
     round.setSecondChooses(secondFirst);
     if (!secondFirst) {
-        showPlayer1Turn(true);
+        choice.showTurn(false, true);
         return;
     }
     waitForSecondPlayer();
@@ -433,41 +307,14 @@ void LettresScene::initChooseLettres() {
 // The second player chooses: the computer after a moment, the partner on his
 // device; the guest of a local duo with the same buttons.
 void LettresScene::waitForSecondPlayer() {
-    showPlayer2Turn(true);
+    choice.showTurn(true, true);
     if (round.isConnected()) {
-        consonneBT->setIsEnabled(false);
-        voyelleBT->setIsEnabled(false);
+        choice.setEnabled(false, false);
         schedule(engine::scheduleSelector(&LettresScene::waitDuoConnectLetter), kDuoPoll);
     } else if (round.isSolo()) {
-        setChoiceButtonsEnabled(false, true);
+        choice.setEnabled(false, true);
         scheduleOnce(engine::scheduleSelector(&LettresScene::p2ChooseLettre), kPickDelay);
     }
-}
-
-void LettresScene::showPlayer1Turn(bool shown) {
-    for (engine::Node* n : {static_cast<engine::Node*>(p1TurnLabel), static_cast<engine::Node*>(p1Avatar),
-                            static_cast<engine::Node*>(p1Name)})
-        if (n) n->setVisible(shown);
-}
-
-void LettresScene::showPlayer2Turn(bool shown) {
-    for (engine::Node* n : {static_cast<engine::Node*>(p2TurnLabel), static_cast<engine::Node*>(p2Avatar),
-                            static_cast<engine::Node*>(p2Name)})
-        if (n) n->setVisible(shown);
-}
-
-void LettresScene::setChoiceButtonsEnabled(bool enabled, bool withRandom) {
-    if (consonneBT) consonneBT->setIsEnabled(enabled);
-    if (voyelleBT) voyelleBT->setIsEnabled(enabled);
-    if (withRandom && randomBT) randomBT->setIsEnabled(enabled);
-}
-
-void LettresScene::selectConsonne(engine::Ref* /*sender*/) {
-    pickKind(LetterDraw::kConsonant);
-}
-
-void LettresScene::selectVoyelle(engine::Ref* /*sender*/) {
-    pickKind(LetterDraw::kVowel);
 }
 
 void LettresScene::pickKind(int kind) {
@@ -479,22 +326,21 @@ void LettresScene::pickKind(int kind) {
 
 void LettresScene::afterPlayer1Pick(int kind, char letter) {
     if (round.isConnected()) {
-        consonneBT->setIsEnabled(false);
-        voyelleBT->setIsEnabled(false);
-        peerLink()->sendLetter(std::string(1, letter), kind);
+        choice.setEnabled(false, false);
+        LettersDuo::sendLetter(*peerLink(), letter, kind);
         scheduleOnce(engine::scheduleSelector(&LettresScene::checkLettres), kPickDelay);
         return;
     }
     // The computer's own pick goes on in p2ChooseLettre.
     if (round.isSolo() && round.secondChooses()) return;
-    setChoiceButtonsEnabled(false, true);
+    choice.setEnabled(false, true);
     scheduleOnce(engine::scheduleSelector(&LettresScene::checkLettres), kPickDelay);
 }
 
 void LettresScene::showLettres(char letter) {
     if (round.full()) return;
     round.show(letter);
-    createTile(round.drawn(), letter, kShowDelay);
+    tiles.add(round.drawn(), letter, kShowDelay);
 }
 
 void LettresScene::checkLettres(float /*dt*/) {
@@ -503,91 +349,57 @@ void LettresScene::checkLettres(float /*dt*/) {
         finshLetterSelection(0);
         return;
     }
-    setChoiceButtonsEnabled(true, true);
-    const LetterDraw::Open open = round.openChoices();
-    if (!open.consonant) {
-        consonneBT->setIsEnabled(false);
-        consonneBT->setOpacity(kClosedOpacity);
-    } else if (!open.vowel) {
-        voyelleBT->setIsEnabled(false);
-        voyelleBT->setOpacity(kClosedOpacity);
-    }
-
+    choice.openOnly(round.openChoices());
     if (round.secondChooses()) {
         // The second player has just chosen.
         if (round.isDuo()) {
             round.setSecondChooses(false);
-            if (round.isConnected()) {
-                layout::park(halo);
-                consonneBT->setScale(1);
-                voyelleBT->setScale(1);
-            }
+            if (round.isConnected()) choice.unmark();
         }
-        showPlayer2Turn(false);
-        showPlayer1Turn(true);
+        choice.showTurn(true, false);
+        choice.showTurn(false, true);
         return;
     }
     // Player 1 has just chosen: the turn goes to the second player.
     round.setSecondChooses(true);
-    showPlayer1Turn(false);
+    choice.showTurn(false, false);
     waitForSecondPlayer();
-}
-
-void LettresScene::placeHalo(int kind) {
-    Button* chosen = kind == LetterDraw::kVowel ? voyelleBT : consonneBT;
-    chosen->setScale(1);
-    halo->setPosition(kind == LetterDraw::kVowel ? kVoyellePos : kConsonnePos);
 }
 
 void LettresScene::p2ChooseLettre(float /*dt*/) {
     if (round.full()) return;
-    p2Avatar->setVisible(true);
+    choice.showSecondAvatar();
     engine::Audio::getInstance()->playEffect(kSoundComputerPick);
     const int r = engine::Random::rand();
     const int kind = LetterDraw::computerKind(round.consonants(), round.vowels(), r);
     pickKind(kind);
-    placeHalo(kind);
+    choice.markChoice(kind);
     scheduleOnce(engine::scheduleSelector(&LettresScene::p2ChoosenDone), kPickDelay);
 }
 
 void LettresScene::p2ChoosenDone(float /*dt*/) {
-    consonneBT->setIsVisible(true);
-    voyelleBT->setIsVisible(true);
-    randomBT->setIsEnabled(true);
-    p2Avatar->setVisible(false);
-    layout::park(halo);
-    consonneBT->setScale(1);
-    voyelleBT->setScale(1);
+    choice.afterComputerPick();
     checkLettres(0);
     round.setSecondChooses(false);
 }
 
 void LettresScene::waitDuoConnectLetter(float /*dt*/) {
-    MultipeerConnectivityInterface* link = peerLink();
-    if (!link->letterReceived) return;
+    const std::optional<LettersDuo::PeerLetter> peer = LettersDuo::takeLetter(*peerLink());
+    if (!peer) return;
     unschedule(engine::scheduleSelector(&LettresScene::waitDuoConnectLetter));
-    const char letter = link->letter.empty() ? 'e' : link->letter[0];
-    showLettres(letter);
-    const int kind = link->letterKind == LetterDraw::kVowel ? LetterDraw::kVowel : LetterDraw::kConsonant;
+    showLettres(peer->letter);
     Singleton* context = Singleton::getInstance();
-    if (kind == LetterDraw::kVowel)
-        context->removeVoyFromPool(letter, 2);
+    if (peer->kind == LetterDraw::kVowel)
+        context->removeVoyFromPool(peer->letter, 2);
     else
-        context->removeConsFromPool(letter, 2);
-    round.count(kind);
-    placeHalo(kind);
+        context->removeConsFromPool(peer->letter, 2);
+    round.count(peer->kind);
+    choice.markChoice(peer->kind);
     scheduleOnce(engine::scheduleSelector(&LettresScene::checkLettres), kPickDelay);
-    link->letterReceived = false;
-    link->letter.clear();
 }
 
-void LettresScene::selectRandomRest(engine::Ref* /*sender*/) {
-    for (Button* b : {consonneBT, voyelleBT, randomBT}) layout::park(b);
-    for (engine::Node* n : {static_cast<engine::Node*>(choiceLabel), static_cast<engine::Node*>(titleChoice),
-                            static_cast<engine::Node*>(avatarPanel), static_cast<engine::Node*>(menuBT)})
-        n->setVisible(false);
-    showPlayer1Turn(false);
-    showPlayer2Turn(false);
+void LettresScene::selectRandomRest() {
+    choice.clearForTheRest();
     const int m = round.drawn();
     for (int j = m; j < kLetterCount; ++j)
         scheduleOnce([this](float) { selectRandomOne(); }, kRandomFirst + kRandomStep * (j - m),
@@ -611,23 +423,7 @@ void LettresScene::finshLetterSelection(float /*dt*/) {
         difficultyService()->stageStarted(stageTag);
         if (round.isSolo()) difficultyService()->askBLUDiff(stageTag);
     }
-    for (engine::Node* n : {static_cast<engine::Node*>(consonneBT), static_cast<engine::Node*>(voyelleBT),
-                            static_cast<engine::Node*>(randomBT), static_cast<engine::Node*>(halo)})
-        layout::park(n);
-    auto drop = [](auto*& node) {
-        if (node) node->removeFromParent();
-        node = nullptr;
-    };
-    drop(menuBT);
-    drop(avatarPanel);
-    drop(p1Avatar);
-    drop(p2Avatar);
-    drop(p1TurnLabel);
-    drop(p2TurnLabel);
-    drop(p1Name);
-    drop(p2Name);
-    choiceLabel->setVisible(false);
-    titleChoice->setVisible(false);
+    choice.close();
     scheduleOnce(
         [this](float) {
             startTimer();
@@ -671,86 +467,24 @@ void LettresScene::showInterface() {
     for (Button* b : {cancelBT, cancelAllBT, validateBT}) b->setIsVisible(true);
     const int z = choicePanel->getZOrder();
     choicePanel->removeFromParent();
-    choicePanel = addSprite(playLayer, kEntryPanel, kEntryPanelPos, z);
-    for (int i = 0; i < kLetterCount; ++i) {
-        const std::size_t s = static_cast<std::size_t>(i);
-        if (tiles[s]) tiles[s]->setIsActive(true);
-        if (blankSlots[s]) blankSlots[s]->setVisible(true);
-    }
+    choicePanel = layout::addSprite(playLayer, kEntryPanel, kEntryPanelPos, z);
+    tiles.activate();
     round.startEntry();
     selectLongestWord();
 }
 
-LetterElement* LettresScene::getAnswerTile(int k) const {
-    const int tile = round.tileAt(k);
-    return tile < 0 ? nullptr : tiles[static_cast<std::size_t>(tile)];
-}
-
-// The tiles stand where the round puts them: those of the answer row in their
-// slots (the carried one where the finger has it), the others out of the row.
-void LettresScene::showRow() {
-    const LetterElement* carried = dragging ? tiles[static_cast<std::size_t>(dragIndex)] : nullptr;
-    for (int i = 0; i < kLetterCount; ++i) {
-        LetterElement* tile = tiles[static_cast<std::size_t>(i)];
-        if (!tile) continue;
-        const int k = round.slotOf(i);
-        tile->setIsUsed(k >= 0);
-        if (k < 0) continue;
-        tile->setTargetPos(k);
-        if (tile != carried) tile->setPosition(slotPosition(k));
-    }
-}
-
-void LettresScene::sendHome(LetterElement* tile) {
-    tile->setPosition(homePosition(tile->getIndexPos()));
-}
-
 bool LettresScene::touchBegan(engine::Touch* touch) {
-    if (round.choosing()) return false;
-    // One drag at a time: a second finger changes nothing (the tiles refuse it too).
-    if (dragging) return false;
-    for (int i = 0; i < kLetterCount; ++i) {
-        LetterElement* tile = tiles[static_cast<std::size_t>(i)];
-        if (!tile || !tile->containsTouchLocation(touch)) continue;
-        playLayer->reorderChild(tile, kDraggedTileZ);
-        dragIndex = i;
-        dragTouchId = touch->getID();
-        dragging = true;
-        dragSoundId = engine::Audio::getInstance()->playEffect(kSoundDrag);
-        break;
-    }
+    if (round.choosing() || tiles.carrying()) return false;
+    tiles.grab(touch);
     return true;
 }
 
 void LettresScene::touchMoved(engine::Touch* touch) {
-    if (!dragging || touch->getID() != dragTouchId) return;
-    // Judged where the player sees the tile: where this move puts it.
-    round.carry(dragIndex, tiles[static_cast<std::size_t>(dragIndex)]->positionAfterMove(touch));
-    showRow();
+    tiles.move(touch);
 }
 
 void LettresScene::touchEnded(engine::Touch* touch) {
-    if (!dragging || touch->getID() != dragTouchId) return;
-    dragging = false;
-    engine::Audio* audio = engine::Audio::getInstance();
-    audio->stopEffect(dragSoundId);
-    LetterElement* tile = tiles[static_cast<std::size_t>(dragIndex)];
-    // Dropped where it is drawn: under the mouse pointer, or above the finger.
-    const engine::Vec2 p = tile->positionAfterMove(touch);
-    const bool tap = !tile->hasFollowed() && p == tile->getStartMovePos();
-    switch (round.drop(dragIndex, p, tap)) {
-        case LettersRound::Drop::Appended:
-        case LettersRound::Drop::BackToSlot:
-            audio->playEffect(kSoundDrop);
-            break;
-        case LettersRound::Drop::TakenOut:
-        case LettersRound::Drop::Home:
-            sendHome(tile);
-            audio->playEffect(kSoundBack);
-            break;
-    }
-    showRow();
-    playLayer->reorderChild(tile, kTileZ);
+    tiles.release(touch);
 }
 
 // ---- the keyboard ----
@@ -759,38 +493,21 @@ void LettresScene::touchEnded(engine::Touch* touch) {
 // over it, no hand-over, no validation under way.
 bool LettresScene::takesKeys() const {
     return interfaceShown && !round.choosing() && !quit->isShown() && !round.validating() && !leaving &&
-           !dragging && !layout::isParked(playLayer);
-}
-
-bool LettresScene::typeLetter(char letter) {
-    for (int i = 0; i < kLetterCount; ++i) {
-        LetterElement* tile = tiles[static_cast<std::size_t>(i)];
-        if (!tile || tile->getIsUsed() || !tile->getIsActive() || tile->getChar() != letter) continue;
-        round.append(i);
-        showRow();
-        engine::Audio::getInstance()->playEffect(kSoundDrop);
-        return true;
-    }
-    return false;
+           !tiles.carrying() && !layout::isParked(playLayer);
 }
 
 bool LettresScene::textTyped(const std::string& utf8) {
     const std::vector<std::string> typed = engine::utf8Characters(utf8);
     if (round.choosing()) {
         bool pressed = false;
-        for (const std::string& c : typed) {
-            Button* button = nullptr;
-            if (c == "c" || c == "C") button = consonneBT;
-            if (c == "v" || c == "V") button = voyelleBT;
-            if (c == " ") button = randomBT;
-            if (button && button->press()) pressed = true;
-        }
+        for (const std::string& c : typed)
+            if (choice.type(c)) pressed = true;
         return pressed;
     }
     if (!takesKeys()) return false;
     for (const std::string& c : typed) {
         const char letter = LetterTyping::plainLetter(c);
-        if (!letter || !typeLetter(letter)) KeyShortcuts::playRefused();
+        if (!letter || !tiles.type(letter)) KeyShortcuts::playRefused();
     }
     return true;
 }
@@ -805,21 +522,11 @@ bool LettresScene::keyPressed(const engine::KeyEvent& event) {
 }
 
 void LettresScene::pressCancelBT(engine::Ref* /*sender*/) {
-    const int last = round.removeLast();
-    if (last < 0) return;
-    sendHome(tiles[static_cast<std::size_t>(last)]);
-    showRow();
-    engine::Audio::getInstance()->playEffect(kSoundBack);
+    tiles.undo();
 }
 
 void LettresScene::pressCancelAllBT(engine::Ref* /*sender*/) {
-    engine::Audio* audio = engine::Audio::getInstance();
-    round.clearRow();
-    for (LetterElement* tile : tiles) {
-        if (tile) sendHome(tile);
-        audio->playEffect(kSoundBack);
-    }
-    showRow();
+    tiles.clear();
 }
 
 void LettresScene::storeAnswer(bool player1) {
@@ -1053,7 +760,7 @@ void LettresScene::keyBackClicked() {
 void LettresScene::onExit() {
     engine::Layer::onExit();
     engine::Audio* audio = engine::Audio::getInstance();
-    for (const char* sound : {kSoundBack, kSoundDrag, kSoundAppear}) audio->unloadEffect(sound);
+    for (const char* sound : LetterTiles::kSounds) audio->unloadEffect(sound);
     engine::TextureCache::getInstance()->removeUnusedTextures();
 }
 
@@ -1085,9 +792,10 @@ void LettresScene::showDuoAnnouncement() {
 // note stands alone: the answer board's empty slots would show around it.
 void LettresScene::buildThinkingScreen() {
     thinkingScreen = {
-        addSprite(playLayer, kThinkingSupport, kThinkingSupportPos),
-        addLabel(playLayer, gLocalizedString("LettresSceneDuoWait"), 38.5f, kThinkingTextPos, layout::kGrey),
-        addSprite(playLayer, kNotebook, kThinkingNotebookPos),
+        layout::addSprite(playLayer, kThinkingSupport, kThinkingSupportPos),
+        layout::addCentredLabel(playLayer, gLocalizedString("LettresSceneDuoWait"), 38.5f, layout::kGrey,
+                                kThinkingTextPos),
+        layout::addSprite(playLayer, kNotebook, kThinkingNotebookPos),
     };
     if (abandonBT) abandonBT->setIsVisible(true);
     validateBT->setIsVisible(true);
@@ -1115,10 +823,13 @@ void LettresScene::createDuoWaitScreen() {
     timer->hide();
     duoWaitLayer = layout::createRootSprite();
     addChild(duoWaitLayer, 0);
-    addSprite(duoWaitLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
-    addSprite(duoWaitLayer, kOverlay, kOverlayPos)->setOpacity(255);
-    addLabel(duoWaitLayer, gLocalizedString("DuoSceneTitleConnected"), 42, kDuoTitlePos)->setOpacity(255);
-    addLabel(duoWaitLayer, gLocalizedString("DuoConnectedWait"), 38.5f, kDuoTextPos, layout::kGrey);
+    layout::addSprite(duoWaitLayer, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
+    layout::addSprite(duoWaitLayer, kOverlay, kOverlayPos)->setOpacity(255);
+    layout::addCentredLabel(duoWaitLayer, gLocalizedString("DuoSceneTitleConnected"), 42,
+                            engine::Color3B::white(), kDuoTitlePos)
+        ->setOpacity(255);
+    layout::addCentredLabel(duoWaitLayer, gLocalizedString("DuoConnectedWait"), 38.5f, layout::kGrey,
+                            kDuoTextPos);
     // Behind an open quit question the wait screen comes when it closes.
     if (quit->isShown()) {
         layout::park(duoWaitLayer);

@@ -20,6 +20,8 @@
 #include "core/GameScreen.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "letters/LetterChoice.h"
+#include "letters/LetterTiles.h"
 #include "letters/LettersOutcome.h"
 #include "letters/LettersRound.h"
 
@@ -35,10 +37,6 @@ class RoundTimer;
 class LettresScene : public GameScreen {
   public:
     static constexpr int kLetterCount = LettersRound::kLetterCount;
-    // Half the column of each slot: slot i stands at x = 2 * slotX[i].
-    static constexpr std::array<int, kLetterCount> slotX = {29, 76, 123, 170, 217, 264, 311, 358, 405, 452};
-    static constexpr float kDrawnRowY = 408;
-    static constexpr float kAnswerRowY = LettersRound::kAnswerRowY;
 
     static engine::Scene* scene();
     bool init() override;
@@ -75,8 +73,8 @@ class LettresScene : public GameScreen {
     bool getQuitShown() const;
     int getAnswerCount() const { return round.answerCount(); }
     // The tile of drawn letter i (null before it is drawn), the tile in answer slot k.
-    LetterElement* getTile(int i) const { return tiles[static_cast<std::size_t>(i)]; }
-    LetterElement* getAnswerTile(int k) const;
+    LetterElement* getTile(int i) const { return tiles.tile(i); }
+    LetterElement* getAnswerTile(int k) const { return tiles.answerTile(k); }
     // The answer row's letters in word order.
     std::string answerLetters() const { return round.word(); }
     float getElapsed() const;
@@ -86,13 +84,13 @@ class LettresScene : public GameScreen {
     int getHelpedArg() const { return helpedArg; }
     // The outcome setVictory chose last.
     LettersOutcome::Kind getLastOutcome() const { return lastOutcome; }
-    Button* getConsonneButton() const { return consonneBT; }
-    Button* getVoyelleButton() const { return voyelleBT; }
-    Button* getRandomButton() const { return randomBT; }
+    Button* getConsonneButton() const { return choice.consonant(); }
+    Button* getVoyelleButton() const { return choice.vowel(); }
+    Button* getRandomButton() const { return choice.random(); }
     Button* getValidateButton() const { return validateBT; }
     engine::Sprite* getGauge() const;
     engine::Label* getSecondsLabel() const;
-    engine::Sprite* getHalo() const { return halo; }
+    engine::Sprite* getHalo() const { return choice.halo(); }
     engine::Node* getPlayLayer() const { return playLayer; }
     engine::Node* getQuitLayer() const;
     int getDuoPhase() const { return round.duoPhase(); }
@@ -101,8 +99,8 @@ class LettresScene : public GameScreen {
     Button* getAbandonButton() const { return abandonBT; }
 
     // The home place of tile i and the place of answer slot k, in the reference frame.
-    static engine::Vec2 homePosition(int i);
-    static engine::Vec2 slotPosition(int k);
+    static engine::Vec2 homePosition(int i) { return LetterTiles::homePosition(i); }
+    static engine::Vec2 slotPosition(int k) { return LetterTiles::slotPosition(k); }
     // The drop rectangle of answer slot i: the slot's own square. A carried tile
     // drawn with its centre in it is over the slot, whether it follows the mouse
     // pointer or stands 90 points above a finger.
@@ -122,12 +120,8 @@ class LettresScene : public GameScreen {
     void goToDailyResult();
     void createLettreElements();
     void initChooseLettres();
-    void createBlankSlots();
-    void createTile(int i, char letter, float delay);
     char drawLetter(int kind);
-    void selectConsonne(engine::Ref* sender);
-    void selectVoyelle(engine::Ref* sender);
-    void selectRandomRest(engine::Ref* sender);
+    void selectRandomRest();
     void pickKind(int kind);
     void afterPlayer1Pick(int kind, char letter);
     void showLettres(char letter);
@@ -138,18 +132,11 @@ class LettresScene : public GameScreen {
     void selectRandomOne();
     void finshLetterSelection(float dt);
     void waitForSecondPlayer();
-    void showPlayer1Turn(bool shown);
-    void showPlayer2Turn(bool shown);
-    void setChoiceButtonsEnabled(bool enabled, bool withRandom);
-    void placeHalo(int kind);
 
     // ---- word entry ----
     void createInterface();
     void showInterface();
     bool takesKeys() const;
-    bool typeLetter(char letter);
-    void showRow();
-    void sendHome(LetterElement* tile);
     void pressCancelBT(engine::Ref* sender);
     void pressCancelAllBT(engine::Ref* sender);
     void storeAnswer(bool player1);
@@ -182,19 +169,13 @@ class LettresScene : public GameScreen {
     void waitLettreReady(float dt);
 
     LettersRound round;
+    LetterChoice choice;
+    LetterTiles tiles{round};
     bool interfaceShown = false;
     bool leaving = false;
     std::string stageTag;
     int helpedArg = 0, howArg = 0, resultArg = 0;
     LettersOutcome::Kind lastOutcome = LettersOutcome::kDrawValeurFaute;
-
-    // Tiles; a drag is one finger's at a time.
-    std::array<LetterElement*, kLetterCount> tiles{};
-    std::array<engine::Sprite*, kLetterCount> blankSlots{};
-    bool dragging = false;
-    int dragIndex = 0;
-    int dragTouchId = 0;
-    unsigned dragSoundId = 0;
 
     // Nodes (owned by the node tree).
     engine::Sprite* timerLayer = nullptr;
@@ -202,20 +183,6 @@ class LettresScene : public GameScreen {
     engine::Sprite* playLayer = nullptr;
     engine::Sprite* choicePanel = nullptr;
     Button* abandonBT = nullptr;
-    engine::Sprite* titleChoice = nullptr;
-    engine::Label* choiceLabel = nullptr;
-    Button* consonneBT = nullptr;
-    Button* voyelleBT = nullptr;
-    Button* randomBT = nullptr;
-    engine::Sprite* halo = nullptr;
-    Button* menuBT = nullptr;
-    engine::Sprite* avatarPanel = nullptr;
-    engine::Label* p1TurnLabel = nullptr;
-    engine::Label* p2TurnLabel = nullptr;
-    engine::Sprite* p1Avatar = nullptr;
-    engine::Label* p1Name = nullptr;
-    engine::Sprite* p2Avatar = nullptr;
-    engine::Label* p2Name = nullptr;
     Button* cancelBT = nullptr;
     Button* cancelAllBT = nullptr;
     Button* validateBT = nullptr;

@@ -205,8 +205,7 @@ bool GameHandlerScene::init() {
                     profile().add(keys::duoWinCount, 1);
                 }
                 play("Sounds/win_2a.m4v");
-                if (profile().get(keys::duoGameConnected))
-                    profile().set(keys::finishedDuoMatch, duo::matchText(counted));
+                if (endedConnected_) profile().set(keys::finishedDuoMatch, duo::matchText(counted));
                 game()->resetDuoGameData(slot());
             }
             break;
@@ -234,7 +233,10 @@ void GameHandlerScene::addTitle(engine::Node* layer) {
             title = "GameHandlerTitleMatch";
             break;
         case kGameModeDuo:
-            title = isConnected() ? "GameHandlerTitleDuoConnect" : "GameHandlerTitleDuo";
+            // A connected match ended while the partner is no longer linked (it saw the end first).
+            title = isConnected()     ? "GameHandlerTitleDuoConnect"
+                    : endedConnected_ ? "GameHandlerTitleDuoConnectEnded"
+                                      : "GameHandlerTitleDuo";
             break;
         default:
             return;
@@ -321,6 +323,7 @@ bool GameHandlerScene::displayGameMessageDuo() {
     engine::UserDefault& s = *store();
     const int setLength = profile().get(keys::duoRoundLength);
     const match::Decision d = match::decide(match::load(s, match::Kind::Duo, slot()), setLength);
+    endedConnected_ = d.matchOver && profile().get(keys::duoGameConnected);
 
     if (d.set != match::SetResult::Going) {
         createWinGameScreen();

@@ -107,5 +107,7 @@ class GameHandlerScene : public GameScreen {
     engine::Label* matchResultLabel_ = nullptr;
     bool cupImproved_ = false;
     int challenge_ = 0;
+    // The standings end a match played between two devices.
+    bool endedConnected_ = false;
     bool leaving_ = false;  // the next screen is on its way
 };

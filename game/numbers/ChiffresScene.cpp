@@ -40,24 +40,9 @@ namespace {
 
 // Play layer.
 constexpr const char* kPlayBackground = "GFX/CHIFFRES/ct_bg_mode_chiffres.png";
-constexpr std::array<float, ChiffresScene::kTiles> kTileX = {68, 234, 404, 572, 734, 894};
-constexpr float kTileY = 508;
-constexpr Vec2 kTargetBackgroundPos{138, 604};
-constexpr std::array<Vec2, 3> kDigitPos = {Vec2{74, 604}, Vec2{138, 604}, Vec2{202, 604}};
 constexpr Vec2 kAbandonPos{854, 604};
 
-// Board: rows of lines 1 to 5, columns of the left number, operator, right number, "=", result.
-constexpr std::array<float, ChiffresScene::kLines> kRowY = {414, 340, 264, 190, 114};
-constexpr float kLeftX = 114, kOperatorX = 280, kRightX = 446, kEqualX = 572, kResultX = 692;
-constexpr Vec2 kOperatorPanelPos{832, 0};
-constexpr std::array<Vec2, 4> kOperatorButtonPos = {Vec2{62, 398}, Vec2{62, 284}, Vec2{62, 168},
-                                                    Vec2{62, 54}};
-constexpr std::array<const char*, 4> kOperatorButtons = {"bt_chiffres_plus", "bt_chiffres_soustract",
-                                                         "bt_chiffres_multiply", "bt_chiffres_divide"};
-// The signs a player reads on the board: plus, minus (U+2212), times and divided by.
-constexpr std::array<const char*, 4> kOperatorSigns = {"+", "\u2212", "\u00D7", "\u00F7"};
 constexpr Vec2 kCancelPos{408, 32}, kCancelAllPos{108, 32}, kValidatePos{704, 32};
-constexpr uint8_t kTypedOpacity = 120;
 
 // The local duo's thinking note.
 constexpr const char* kDuoWaitPanel = "GFX/COMMON/ct_overlay2.png";
@@ -71,8 +56,6 @@ constexpr engine::Color3B kWaitTextColor{102, 102, 102};
 
 // Sounds.
 constexpr const char* kShowSound = "Sounds/apparition.m4v";
-constexpr const char* kRollSound = "Sounds/rolling.m4v";
-constexpr const char* kDropSound = "Sounds/item_drop.m4v";
 constexpr const char* kBackSound = "Sounds/item_back.m4v";
 constexpr const char* kWaitMusic = "Sounds/wait.m4v";
 constexpr const char* kLastSecondsMusic = "Sounds/mus_fin.m4v";
@@ -80,24 +63,12 @@ constexpr const char* kLastSecondsMusic = "Sounds/mus_fin.m4v";
 // Reveal timeline (seconds from the draw).
 constexpr float kFirstTileDelay = 0.5f, kTileStep = 0.4f;
 constexpr float kTargetDelay = 2.9f, kTimerDelay = 2.75f, kRollEnd = 5.15f;
-constexpr float kRollFrameDelay = 0.025f;
-constexpr unsigned kRollTurns = 3;
-constexpr float kRollLength = 0.75f;
 constexpr float kSolveDelay = 0.1f;
 
 std::string formatInt(const char* format, int value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;
-}
-
-// A label as big as its text; a text of several lines is centred.
-engine::Label* textLabel(const std::string& text, float size, const engine::Color3B& color, const Vec2& pos) {
-    engine::Label* label =
-        engine::Label::create(text, layout::kFont, size, engine::Size(0, 0), engine::TextHAlign::Center);
-    label->setColor(color);
-    label->setPosition(pos);
-    return label;
 }
 
 engine::Label* boxedLabel(const std::string& text, float size, const engine::Size& box,
@@ -107,12 +78,6 @@ engine::Label* boxedLabel(const std::string& text, float size, const engine::Siz
     label->setColor(color);
     label->setPosition(pos);
     return label;
-}
-
-engine::Sprite* picture(const std::string& file, const Vec2& pos) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    sprite->setPosition(pos);
-    return sprite;
 }
 
 engine::Sprite* frame(const std::string& name, const Vec2& pos) {
@@ -139,9 +104,7 @@ engine::Scene* ChiffresScene::scene() {
     return scene;
 }
 
-ChiffresScene::~ChiffresScene() {
-    if (rollAnimation) rollAnimation->release();
-}
+ChiffresScene::~ChiffresScene() = default;
 
 namespace {
 
@@ -163,14 +126,8 @@ bool ChiffresScene::init() {
     // The back key (and the keyboard), the stage tag and the adaptive-difficulty service.
     setKeypadEnabled(true);
     setKeyboardEnabled(true);
-    if (round.isTraining()) {
-        stageTag = "Numbers_Train";
-        const int time = context->getGameTime();
-        helpedArg = time == -1 ? askbluai_Helped_NoTimeLimit
-                               : (time == 90 ? askbluai_Helped_LongTime : askbluai_Helped_ShortTime);
-    } else if (round.isSolo()) {
-        stageTag = formatInt("Numbers_%02d", profile().get(profile::keys::adversary));
-    }
+    stageTag = round.stageTag("Numbers", profile().get(profile::keys::adversary));
+    if (round.isTraining()) helpedArg = RoundMode::helped(context->getGameTime(), 90);
     context->setStageTag(stageTag);
     if (!round.isDuo() && !round.isDaily()) askbluai_Interface::getInstance()->stageStarted(stageTag);
     if (round.isSolo()) askbluai_Interface::getInstance()->askBLUDiff(stageTag);
@@ -192,6 +149,7 @@ bool ChiffresScene::init() {
 
     // The layers: the quit question first, under the board.
     playLayer = layout::createRootSprite();
+    board.setLayer(playLayer);
     if (round.isDuo()) {
         quit = QuitQuestion::duo(playLayer, [this] { goToMainMenu(); });
     } else {
@@ -211,7 +169,7 @@ bool ChiffresScene::init() {
 
     context->setLastScene(kSceneChiffres);
     audio()->preloadEffect(kShowSound);
-    audio()->preloadEffect(kRollSound);
+    audio()->preloadEffect(NumbersTarget::kRollSound);
     audio()->preloadEffect(kBackSound);
     if (round.isConnected()) duo::PartnerWatch::watch(this);
     return true;
@@ -249,18 +207,11 @@ engine::Label* ChiffresScene::getSecondsLabel() const {
 
 void ChiffresScene::createPlayScreen() {
     addChild(playLayer, 0);
-    playLayer->addChild(picture(kPlayBackground, layout::kReferenceCenter), 0);
+    layout::addSprite(playLayer, kPlayBackground, layout::kReferenceCenter);
 
     createInterface();
-    createOperators();
-
-    // The board: the "=" of each line, hidden until the line is complete.
-    for (int line = 0; line < kLines; ++line) {
-        engine::Sprite* equal = frame("ct_chiffres_egal.png", Vec2(kEqualX, kRowY[line]));
-        equal->setVisible(false);
-        playLayer->addChild(equal, 1);
-        equalSigns[line] = equal;
-    }
+    board.addOperators();
+    board.addEqualSigns();
 
     if (round.isTraining()) {
         abandonButton =
@@ -275,21 +226,7 @@ void ChiffresScene::createPlayScreen() {
 }
 
 void ChiffresScene::createInterface() {
-    // The target: its frame and three digits showing 0 until they have rolled.
-    playLayer->addChild(frame("ct_fond_objectif.png", kTargetBackgroundPos), 1);
-    for (size_t i = 0; i < digitSprites.size(); ++i) {
-        digitSprites[i] = frame("ct_chiffres_0.png", kDigitPos[i]);
-        playLayer->addChild(digitSprites[i], 2);
-    }
-    if (!rollAnimation) {
-        std::vector<engine::SpriteFrame*> frames;
-        for (int digit = 0; digit <= 9; ++digit)
-            frames.push_back(engine::SpriteFrameCache::getInstance()->spriteFrameByName(
-                formatInt("ct_chiffres_%d.png", digit)));
-        rollAnimation = engine::Animation::create(frames, kRollFrameDelay);
-        rollAnimation->retain();
-        engine::AnimationCache::getInstance()->addAnimation(rollAnimation, "random");
-    }
+    target.build(playLayer);
 
     // The undo, clear-board and validate buttons, hidden until the interface is shown.
     cancelButton =
@@ -306,30 +243,7 @@ void ChiffresScene::createInterface() {
         playLayer->addChild(b, 2);
     }
 
-    // The digits typed that may still become a longer number, faded.
-    typedLabel = engine::Label::create("", layout::kFont, NumberElement::kFontSize);
-    typedLabel->setColor(NumberElement::kTextColor);
-    typedLabel->setOpacity(kTypedOpacity);
-    typedLabel->setVisible(false);
-    playLayer->addChild(typedLabel, 3);
-}
-
-void ChiffresScene::createOperators() {
-    operatorPanel = engine::Sprite::create();
-    operatorPanel->setPosition(kOperatorPanelPos);
-    playLayer->addChild(operatorPanel, 2);
-    const std::array<engine::SEL_MenuHandler, 4> handlers = {
-        engine::menuSelector(&ChiffresScene::pressOperator<NumbersBoard::kAdd>),
-        engine::menuSelector(&ChiffresScene::pressOperator<NumbersBoard::kSubtract>),
-        engine::menuSelector(&ChiffresScene::pressOperator<NumbersBoard::kMultiply>),
-        engine::menuSelector(&ChiffresScene::pressOperator<NumbersBoard::kDivide>)};
-    for (size_t i = 0; i < operatorButtons.size(); ++i) {
-        operatorButtons[i] = Button::buttonWithSpriteFrame(kOperatorButtons[i], this, handlers[i], false,
-                                                           kOperatorButtonPos[i]);
-        operatorButtons[i]->setIsVisible(false);
-        operatorPanel->addChild(operatorButtons[i]);
-    }
-    operatorPanel->setVisible(false);
+    board.addTypedLabel();
 }
 
 void ChiffresScene::createDuoScreen() {
@@ -350,14 +264,12 @@ void ChiffresScene::showDuoPlayer(bool guest) {
 void ChiffresScene::createWaitScreen() {
     waitLayer = layout::createOverlay();
     addChild(waitLayer, 11);
-    waitLayer->addChild(picture("GFX/CHIFFRES/ct_bg_chiffres.png", layout::kReferenceCenter));
-    engine::Sprite* overlay = picture("GFX/COMMON/ct_overlay.png", Vec2(480, 286));
-    overlay->setOpacity(255);
-    waitLayer->addChild(overlay);
+    layout::addSprite(waitLayer, "GFX/CHIFFRES/ct_bg_chiffres.png", layout::kReferenceCenter);
+    layout::addSprite(waitLayer, "GFX/COMMON/ct_overlay.png", Vec2(480, 286))->setOpacity(255);
     // The hourglass above the text, never behind it.
     waitLayer->addChild(frame("ct_wait_pic.png", Vec2(480, 390)));
-    waitLayer->addChild(
-        textLabel(gLocalizedString("ChiffresSceneWaitTitle"), 42, engine::Color3B::white(), Vec2(480, 592)));
+    layout::addCentredLabel(waitLayer, gLocalizedString("ChiffresSceneWaitTitle"), 42,
+                            engine::Color3B::white(), Vec2(480, 592));
     waitLayer->addChild(boxedLabel(gLocalizedString("ChiffresSceneWaitTexte"), 42, engine::Size(960, 560),
                                    kWaitTextColor, Vec2(480, 230)));
 }
@@ -368,26 +280,8 @@ void ChiffresScene::selectNumbers() {
     const std::array<int, kTiles> values = round.isConnected() ? NumbersDuo::takeTiles(*peerLink())
                                            : round.isDaily()   ? daily::currentRun().draw.plates
                                                                : NumberDraw::drawNumbers();
-    const std::array<engine::SEL_MenuHandler, kTiles> handlers = {
-        engine::menuSelector(&ChiffresScene::pressNumb<0>),
-        engine::menuSelector(&ChiffresScene::pressNumb<1>),
-        engine::menuSelector(&ChiffresScene::pressNumb<2>),
-        engine::menuSelector(&ChiffresScene::pressNumb<3>),
-        engine::menuSelector(&ChiffresScene::pressNumb<4>),
-        engine::menuSelector(&ChiffresScene::pressNumb<5>)};
-    for (int k = 0; k < kTiles; ++k) {
-        NumberElement* tile = NumberElement::NumberElementWithValue(this, handlers[k], values[k],
-                                                                    Vec2(kTileX[k], kTileY), false);
-        playLayer->addChild(tile, 2);
-        tile->setIsVisible(false);
-        tile->setIsEnabled(false);
-        tile->runAction(engine::Sequence::create({
-            engine::DelayTime::create(kFirstTileDelay + kTileStep * static_cast<float>(k)),
-            engine::Show::create(),
-            engine::CallFunc::create([] { audio()->playEffect(kShowSound); }),
-        }));
-        tiles[k] = tile;
-    }
+    for (int k = 0; k < kTiles; ++k)
+        board.addTile(k, values[k], kFirstTileDelay + kTileStep * static_cast<float>(k));
 
     std::vector<engine::FiniteTimeAction*> reveal = {
         engine::DelayTime::create(kTargetDelay),
@@ -400,162 +294,38 @@ void ChiffresScene::selectNumbers() {
     runAction(engine::Sequence::create(reveal));
     runAction(engine::Sequence::create({
         engine::DelayTime::create(kRollEnd),
-        engine::CallFunc::create([this] { audio()->stopEffect(rollSoundId); }),
+        engine::CallFunc::create([this] { target.stopSound(); }),
     }));
 }
 
 void ChiffresScene::selectResult() {
     const int dailyTarget = daily::currentRun().draw.target;
-    targetDigits = round.isConnected() ? NumbersDuo::takeTargetDigits(*peerLink())
-                   : round.isDaily()
-                       ? std::array<int, 3>{dailyTarget / 100, dailyTarget / 10 % 10, dailyTarget % 10}
-                       : NumberDraw::drawTargetDigits();
+    const std::array<int, 3> digits =
+        round.isConnected() ? NumbersDuo::takeTargetDigits(*peerLink())
+        : round.isDaily()   ? std::array<int, 3>{dailyTarget / 100, dailyTarget / 10 % 10, dailyTarget % 10}
+                            : NumberDraw::drawTargetDigits();
     if (round.isConnected()) {
         // Both games log the draw they play, so that two logs show whether they played the same.
         std::string plates;
-        for (const NumberElement* tile : tiles) plates += " " + std::to_string(tile ? tile->getValue() : 0);
-        engine::log("duo: numbers round, target %d%d%d, plates%s", targetDigits[0], targetDigits[1],
-                    targetDigits[2], plates.c_str());
+        for (const int value : board.tileValues()) plates += " " + std::to_string(value);
+        engine::log("duo: numbers round, target %d%d%d, plates%s", digits[0], digits[1], digits[2],
+                    plates.c_str());
     }
-    for (int i = 0; i < 3; ++i) {
-        std::vector<engine::FiniteTimeAction*> roll;
-        if (i > 0) roll.push_back(engine::DelayTime::create(kRollLength * static_cast<float>(i)));
-        roll.push_back(
-            engine::CallFunc::create([this] { rollSoundId = audio()->playEffect(kRollSound, false); }));
-        roll.push_back(engine::Repeat::create(engine::Animate::create(rollAnimation), kRollTurns));
-        roll.push_back(engine::CallFunc::create([this, i] { setDigit(i); }));
-        digitSprites[i]->runAction(engine::Sequence::create(roll));
-    }
-}
-
-// The roll of one digit ends: its sprite is replaced by the picture of the drawn digit.
-void ChiffresScene::setDigit(int index) {
-    engine::Sprite*& sprite = digitSprites[static_cast<size_t>(index)];
-    if (sprite) playLayer->removeChild(sprite, true);
-    sprite = frame(formatInt("ct_chiffres_%d.png", targetDigits[static_cast<size_t>(index)]),
-                   kDigitPos[static_cast<size_t>(index)]);
-    playLayer->addChild(sprite, 2);
-}
-
-std::array<int, ChiffresScene::kTiles> ChiffresScene::getTileValues() const {
-    std::array<int, kTiles> values{};
-    for (int k = 0; k < kTiles; ++k) values[k] = tiles[k] ? tiles[k]->getValue() : 0;
-    return values;
+    target.roll(digits);
 }
 
 int ChiffresScene::getTarget() const {
-    return NumberDraw::targetFromDigits(targetDigits);
+    return NumberDraw::targetFromDigits(target.digits());
 }
 
 // ---- calculation entry ----
 
-bool ChiffresScene::pressTile(int index) {
-    NumberElement* tile = tiles[static_cast<size_t>(index)];
-    if (!tile || !setNumber(tile->getValue())) return false;
-    tile->setUsed();
-    usedTiles.emplace_back(tile);
-    return true;
-}
-
-bool ChiffresScene::pressResult(int line) {
-    // No line follows the fifth: its result cannot be used.
-    if (line >= kLines - 1) return false;
-    NumberElement* tile = resultTiles[static_cast<size_t>(line)];
-    if (!tile || !setNumber(tile->getValue())) return false;
-    tile->setUsed();
-    usedTiles.emplace_back(tile);
-    return true;
-}
-
-bool ChiffresScene::setNumber(int n) {
-    const NumbersBoard::NumberStep step = round.board().enterNumber(n);
-    if (!step.accepted) return false;
-    const size_t line = static_cast<size_t>(step.line);
-    NumberElement* plate =
-        NumberElement::NumberWithValue(n, Vec2(step.right ? kRightX : kLeftX, kRowY[line]));
-    playLayer->addChild(plate, 2);
-    (step.right ? rightPlates : leftPlates)[line] = plate;
-    if (step.result >= 0) addResultTile(step.line, step.result);
-    audio()->playEffect(kDropSound);
-    return true;
-}
-
-void ChiffresScene::setOperator(int op) {
-    const NumbersBoard::OperatorStep step = round.board().chooseOperator(op);
-    const size_t line = static_cast<size_t>(step.line);
-    if (step.replaced) {
-        playLayer->removeChild(operatorPlates[line], true);
-        operatorPlates[line] = nullptr;
-    }
-    if (!step.accepted) return;
-    engine::Sprite* plate = frame("ct_chiffres_plaque.png", Vec2(kOperatorX, kRowY[line]));
-    plate->setOpacity(0);
-    engine::Label* sign = engine::Label::create(kOperatorSigns[static_cast<size_t>(op - 1)], layout::kFont,
-                                                NumberElement::kFontSize);
-    sign->setColor(NumberElement::kTextColor);
-    sign->setPosition(NumberElement::kLabelInPlate);
-    plate->addChild(sign);
-    playLayer->addChild(plate, 2);
-    operatorPlates[line] = plate;
-    if (step.result >= 0) addResultTile(step.line, step.result);
-    audio()->playEffect(kDropSound);
-}
-
-// A completed line: its "=" and its result, a tile the next lines may use.
-void ChiffresScene::addResultTile(int line, int result) {
-    const std::array<engine::SEL_MenuHandler, kLines> handlers = {
-        engine::menuSelector(&ChiffresScene::pressLineResult<0>),
-        engine::menuSelector(&ChiffresScene::pressLineResult<1>),
-        engine::menuSelector(&ChiffresScene::pressLineResult<2>),
-        engine::menuSelector(&ChiffresScene::pressLineResult<3>),
-        engine::menuSelector(&ChiffresScene::pressLineResult<4>)};
-    const size_t l = static_cast<size_t>(line);
-    NumberElement* tile =
-        NumberElement::NumberElementWithValue(this, handlers[l], result, Vec2(kResultX, kRowY[l]), true);
-    playLayer->addChild(tile, 2);
-    resultTiles[l] = tile;
-    equalSigns[l]->setVisible(true);
-}
-
-void ChiffresScene::removeFromBoard(engine::Node* node) {
-    if (node) playLayer->removeChild(node, true);
-}
-
 void ChiffresScene::pressCancelBT(engine::Ref*) {
-    if (round.board().history().empty()) return;
-    audio()->playEffect(kBackSound);
-    const NumbersBoard::UndoStep step = round.board().undo();
-    const size_t line = static_cast<size_t>(step.line);
-    if (step.result) {
-        removeFromBoard(resultTiles[line]);
-        resultTiles[line] = nullptr;
-        equalSigns[line]->setVisible(false);
-    }
-    if (step.left) removeFromBoard(std::exchange(leftPlates[line], nullptr));
-    if (step.right) removeFromBoard(std::exchange(rightPlates[line], nullptr));
-    if (step.op) removeFromBoard(std::exchange(operatorPlates[line], nullptr));
-    if (step.releasesTile && !usedTiles.empty()) {
-        usedTiles.back()->setUnused();
-        usedTiles.pop_back();
-    }
+    board.undo();
 }
 
 void ChiffresScene::pressCancelAllBT(engine::Ref*) {
-    round.board().clear();
-    audio()->playEffect(kBackSound);
-    for (size_t line = 0; line < static_cast<size_t>(kLines); ++line) {
-        for (engine::Node* node : std::initializer_list<engine::Node*>{leftPlates[line], operatorPlates[line],
-                                                                       rightPlates[line], resultTiles[line]})
-            removeFromBoard(node);
-        leftPlates[line] = nullptr;
-        operatorPlates[line] = nullptr;
-        rightPlates[line] = nullptr;
-        resultTiles[line] = nullptr;
-        equalSigns[line]->setVisible(false);
-    }
-    usedTiles.clear();
-    for (NumberElement* tile : tiles)
-        if (tile) tile->setUnused();
+    board.clear();
 }
 
 // ---- the keyboard ----
@@ -565,36 +335,9 @@ bool ChiffresScene::takesKeys() const {
     return round.boardShown() && !quit->isShown() && !round.validating() && !layout::isParked(playLayer);
 }
 
-std::vector<int> ChiffresScene::freeValues() const {
-    std::vector<int> values;
-    auto add = [&values](const NumberElement* tile) {
-        const bool free = tile && tile->getButton() && tile->getButton()->takesTaps();
-        values.push_back(free ? tile->getValue() : -1);
-    };
-    for (const NumberElement* tile : tiles) add(tile);
-    // The fifth line's result cannot be used.
-    for (int line = 0; line < kLines - 1; ++line) add(resultTiles[static_cast<size_t>(line)]);
-    return values;
-}
-
-bool ChiffresScene::pick(int tile) {
-    return tile < kTiles ? pressTile(tile) : pressResult(tile - kTiles);
-}
-
-void ChiffresScene::refuse() {
-    KeyShortcuts::playRefused();
-}
-
 void ChiffresScene::typeOperator(int op) {
-    typing.finish(*this);
-    Button* button = operatorButtons[static_cast<size_t>(op - 1)];
-    const int line = round.board().line();
-    if (!button->takesTaps() || line > kLines - 1) {
-        refuse();
-        return;
-    }
-    setOperator(op);
-    if (!operatorPlates[static_cast<size_t>(line)]) refuse();
+    typing.finish(board);
+    board.typeOperator(op);
 }
 
 bool ChiffresScene::textTyped(const std::string& utf8) {
@@ -602,11 +345,11 @@ bool ChiffresScene::textTyped(const std::string& utf8) {
     for (const std::string& c : engine::utf8Characters(utf8)) {
         if (!takesKeys()) break;
         if (c.size() == 1 && c[0] >= '0' && c[0] <= '9')
-            typing.digit(c[0], *this);
+            typing.digit(c[0], board);
         else if (const int op = NumberTyping::operatorFor(c))
             typeOperator(op);
         else
-            refuse();
+            board.refuse();
     }
     afterTyping();
     return true;
@@ -615,24 +358,16 @@ bool ChiffresScene::textTyped(const std::string& utf8) {
 // The digits waiting show, faded, where their number will go, until the pause ends them.
 void ChiffresScene::afterTyping() {
     unschedule("typingPause");
-    const NumbersBoard& board = round.board();
-    const bool shown =
-        typing.isWaiting() && board.line() < kLines && board.entry() != NumbersBoard::kOperator;
-    typedLabel->setVisible(shown);
-    if (shown) {
-        typedLabel->setString(typing.typed());
-        typedLabel->setPosition(Vec2(board.entry() == NumbersBoard::kLeft ? kLeftX : kRightX,
-                                     kRowY[static_cast<size_t>(board.line())]));
-    }
+    board.showTyped(typing);
     if (!typing.isWaiting()) return;
     scheduleOnce(
         [this](float) {
             // Validated or left meanwhile: the digits are dropped.
             if (takesKeys())
-                typing.finish(*this);
+                typing.finish(board);
             else
                 typing.clear();
-            typedLabel->setVisible(false);
+            board.hideTyped();
         },
         NumberTyping::kPause, "typingPause");
 }
@@ -643,7 +378,7 @@ bool ChiffresScene::keyPressed(const engine::KeyEvent& event) {
                             (event.code == engine::KeyCode::BackSpace && event.has(engine::kModCtrl));
     if (event.code == engine::KeyCode::Return) {
         // The number typed goes on the board first; the validate button is the shared Enter.
-        typing.finish(*this);
+        typing.finish(board);
         afterTyping();
         return false;
     }
@@ -670,12 +405,10 @@ bool ChiffresScene::keyPressed(const engine::KeyEvent& event) {
 void ChiffresScene::startTimer() {
     // The draw, said to a screen reader: the plates, then the number to find.
     std::string plates;
-    for (const NumberElement* tile : tiles)
-        plates += (plates.empty() ? "" : ", ") + std::to_string(tile->getValue());
+    for (const int value : board.tileValues()) plates += (plates.empty() ? "" : ", ") + std::to_string(value);
     std::string said = gLocalizedString("SpeakNumbersDraw");
     Singleton::Replace(said, "%s", plates);
-    Singleton::Replace(said, "%i",
-                       std::to_string(targetDigits[0] * 100 + targetDigits[1] * 10 + targetDigits[2]));
+    Singleton::Replace(said, "%i", std::to_string(getTarget()));
     engine::Director::getInstance()->announce(said);
     if (timer->clock().timed()) {
         timer->start();
@@ -686,22 +419,20 @@ void ChiffresScene::startTimer() {
     }
     if (round.isLocalDuo()) {
         // The note and its notebook on a white panel over the empty board, as in the letters duo.
-        engine::Sprite* panel = picture(kDuoWaitPanel, kDuoWaitPanelPos);
+        engine::Sprite* panel = layout::addSprite(playLayer, kDuoWaitPanel, kDuoWaitPanelPos, 3);
         panel->setScale(kDuoWaitPanelScale);
-        duoWaitNote = {
-            panel, textLabel(gLocalizedString("ChiffresSceneDuoWait"), 38.5f, layout::kGrey, kDuoWaitTextPos),
-            picture("GFX/COMMON/ct_carnet_wait.png", kDuoWaitNotebookPos)};
-        for (engine::Node* n : duoWaitNote) playLayer->addChild(n, 3);
+        duoWaitNote = {panel,
+                       layout::addCentredLabel(playLayer, gLocalizedString("ChiffresSceneDuoWait"), 38.5f,
+                                               layout::kGrey, kDuoWaitTextPos, 3),
+                       layout::addSprite(playLayer, "GFX/COMMON/ct_carnet_wait.png", kDuoWaitNotebookPos, 3)};
         validateButton->setIsVisible(true);
     }
 }
 
 void ChiffresScene::showInterface() {
     round.showBoard();
-    operatorPanel->setVisible(true);
-    for (Button* b : operatorButtons) b->setIsVisible(true);
+    board.open();
     for (Button* b : {cancelButton, cancelAllButton, validateButton}) b->setIsVisible(true);
-    for (NumberElement* tile : tiles) tile->setIsEnabled(true);
 }
 
 void ChiffresScene::pressValidateBT(engine::Ref*) {
@@ -882,16 +613,10 @@ void ChiffresScene::goToLettresScene() {
 
 void ChiffresScene::onExit() {
     engine::Layer::onExit();
-    if (rollAnimation) {
-        // A new round opened in our place has registered its own.
-        engine::AnimationCache* cache = engine::AnimationCache::getInstance();
-        if (cache->animationByName("random") == rollAnimation) cache->removeAnimationByName("random");
-        rollAnimation->release();
-        rollAnimation = nullptr;
-    }
+    target.unload();
     if (!restarting) {
         audio()->unloadEffect(kShowSound);
-        audio()->unloadEffect(kRollSound);
+        audio()->unloadEffect(NumbersTarget::kRollSound);
         audio()->unloadEffect(kBackSound);
         engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
     }
@@ -901,7 +626,7 @@ void ChiffresScene::onExit() {
 // ---- solve, CPU, outcome ----
 
 void ChiffresScene::findSolution() {
-    solver.findSolution(getTarget(), getTileValues());
+    solver.findSolution(getTarget(), board.tileValues());
     Singleton* context = Singleton::getInstance();
     context->setPlayBestCHCalc(solver.bestText());
     context->setPlayBestCHValue(solver.bestValue());
@@ -946,14 +671,7 @@ void ChiffresScene::setVictory() {
 void ChiffresScene::goToDailyLetters() {
     disableButtons();
     daily::Run& run = daily::currentRun();
-    static constexpr char kSigns[] = {'+', '+', '-', '*', '/'};  // by the board's operator code
-    const NumbersBoard& board = round.board();
-    run.lines.clear();
-    for (int line = 0; line < board.line() && line < NumbersBoard::kLines; ++line) {
-        const int op = board.lineOperator(line);
-        if (op < NumbersBoard::kAdd || op > NumbersBoard::kDivide || board.result(line) < 0) break;
-        run.lines.push_back({board.left(line), kSigns[op], board.right(line), board.result(line)});
-    }
+    run.lines = round.board().completedLines();
     run.numbersTenths = daily::tenthsOf(timer->clock().elapsed());
     Singleton::getInstance()->setPlayMode(kPlayModeDailyLetters);
     engine::Director::getInstance()->replaceScene(newLettresScene());

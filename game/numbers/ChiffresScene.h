@@ -17,9 +17,11 @@
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "numbers/NumberTyping.h"
+#include "numbers/NumbersBoardView.h"
 #include "numbers/NumbersOutcome.h"
 #include "numbers/NumbersRound.h"
 #include "numbers/NumbersSolver.h"
+#include "numbers/NumbersTarget.h"
 
 class Button;
 class DuoAnnouncement;
@@ -32,10 +34,10 @@ class Label;
 class Sprite;
 }  // namespace engine
 
-class ChiffresScene : public GameScreen, private NumberTyping::Board {
+class ChiffresScene : public GameScreen {
   public:
     static constexpr int kLines = NumbersBoard::kLines;
-    static constexpr int kTiles = 6;
+    static constexpr int kTiles = NumbersBoardView::kTiles;
     static constexpr const char* kSheet = "GFX/CHIFFRES/chiffres_sheet.plist";
 
     static engine::Scene* scene();
@@ -54,9 +56,9 @@ class ChiffresScene : public GameScreen, private NumberTyping::Board {
     void pressValidateBT(engine::Ref* sender);
 
     // ---- what tests and the feedback read ----
-    std::array<int, kTiles> getTileValues() const;
-    NumberElement* getTile(int index) const { return tiles[static_cast<size_t>(index)]; }
-    NumberElement* getResultTile(int line) const { return resultTiles[static_cast<size_t>(line)]; }
+    std::array<int, kTiles> getTileValues() const { return board.tileValues(); }
+    NumberElement* getTile(int index) const { return board.tile(index); }
+    NumberElement* getResultTile(int line) const { return board.resultTile(line); }
     int getTarget() const;
     int getCurrentLine() const { return round.board().line(); }
     int getEntryState() const { return round.board().entry(); }
@@ -82,45 +84,21 @@ class ChiffresScene : public GameScreen, private NumberTyping::Board {
     // ---- building ----
     void createPlayScreen();
     void createInterface();
-    void createOperators();
     void createDuoScreen();
     void createWaitScreen();
 
     // ---- draw and reveal ----
     void selectNumbers();
     void selectResult();
-    void setDigit(int index);
 
     // ---- calculation entry ----
-    template <int K>
-    void pressNumb(engine::Ref*) {
-        pressTile(K);
-    }
-    template <int L>
-    void pressLineResult(engine::Ref*) {
-        pressResult(L);
-    }
-    template <int Op>
-    void pressOperator(engine::Ref*) {
-        setOperator(Op);
-    }
-    bool pressTile(int index);
-    bool pressResult(int line);
-    bool setNumber(int n);
-    void setOperator(int op);
-    void addResultTile(int line, int result);
     void pressCancelBT(engine::Ref* sender);
     void pressCancelAllBT(engine::Ref* sender);
-    void removeFromBoard(engine::Node* node);
 
     // ---- the keyboard ----
     bool takesKeys() const;
     void typeOperator(int op);
     void afterTyping();
-    // NumberTyping::Board: the six drawn tiles, then the results of lines 1 to 4.
-    std::vector<int> freeValues() const override;
-    bool pick(int tile) override;
-    void refuse() override;
 
     // ---- round flow ----
     // The daily challenge's numbers round is over: its lines and time kept, the letters round next.
@@ -154,6 +132,7 @@ class ChiffresScene : public GameScreen, private NumberTyping::Board {
     NumbersRound round;
     NumbersSolver solver;
     NumberTyping typing;
+    NumbersBoardView board{round.board()};
 
     // Layers.
     engine::Sprite* playLayer = nullptr;
@@ -164,30 +143,15 @@ class ChiffresScene : public GameScreen, private NumberTyping::Board {
     RoundTimer* timer = nullptr;
 
     // Draw and reveal.
-    std::array<NumberElement*, kTiles> tiles{};
-    std::array<int, 3> targetDigits{};
-    std::array<engine::Sprite*, 3> digitSprites{};
-    engine::Animation* rollAnimation = nullptr;  // retained
-    unsigned rollSoundId = 0;
-
-    // Board.
-    std::array<NumberElement*, kLines> leftPlates{};
-    std::array<engine::Sprite*, kLines> operatorPlates{};
-    std::array<NumberElement*, kLines> rightPlates{};
-    std::array<engine::Sprite*, kLines> equalSigns{};
-    std::array<NumberElement*, kLines> resultTiles{};
-    std::vector<engine::RefPtr<NumberElement>> usedTiles;
+    NumbersTarget target;
 
     // Interface.
-    engine::Sprite* operatorPanel = nullptr;
-    std::array<Button*, 4> operatorButtons{};
     Button* cancelButton = nullptr;
     Button* cancelAllButton = nullptr;
     Button* validateButton = nullptr;
     Button* abandonButton = nullptr;
     // The local duo's thinking note, on the play layer while the time runs.
     std::vector<engine::Node*> duoWaitNote;
-    engine::Label* typedLabel = nullptr;  // on the play layer: digits typed, waiting
 
     // Round state the services are told.
     std::string stageTag;

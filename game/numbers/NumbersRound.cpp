@@ -144,6 +144,17 @@ void NumbersBoard::clear() {
     history_.clear();
 }
 
+std::vector<daily::CalcLine> NumbersBoard::completedLines() const {
+    static constexpr char kSigns[] = {'+', '+', '-', '*', '/'};  // by operator code
+    std::vector<daily::CalcLine> lines;
+    for (int l = 0; l < line_ && l < kLines; ++l) {
+        const int op = lineOperator(l);
+        if (op < kAdd || op > kDivide || result(l) < 0) break;
+        lines.push_back({left(l), kSigns[op], right(l), result(l)});
+    }
+    return lines;
+}
+
 int NumbersBoard::lastResult() const {
     if (line_ < 1) return 0;
     const int result = results_[static_cast<std::size_t>(line_ - 1)];

@@ -18,6 +18,7 @@
 #include <array>
 #include <vector>
 
+#include "daily/DailyResult.h"
 #include "round/DuoTurns.h"
 #include "round/RoundMode.h"
 
@@ -71,6 +72,8 @@ class NumbersBoard {
     // The numbers of a line.
     int left(int line) const { return left_[static_cast<std::size_t>(line)]; }
     int right(int line) const { return right_[static_cast<std::size_t>(line)]; }
+    // The completed lines, in order, as the day's result keeps them.
+    std::vector<daily::CalcLine> completedLines() const;
 
     // The result of `a op b`, or -1 when the line cannot have it.
     static long apply(long a, int op, long b);

@@ -3,6 +3,11 @@
 // opponent), solo (against the computer: a solo match or a challenge), or a
 // duo, on one device or between two linked devices; or the daily challenge
 // (alone, on the day's draw, its answers kept for the day's result).
+#include <cstdio>
+#include <string>
+
+#include "solo/DifficultyCodes.h"
+
 class RoundMode {
   public:
     enum Kind { Training, Solo, LocalDuo, ConnectedDuo, Daily };
@@ -23,6 +28,23 @@ class RoundMode {
     bool isLocalDuo() const { return kind_ == LocalDuo; }
     bool isConnected() const { return kind_ == ConnectedDuo; }
     bool isDaily() const { return kind_ == Daily; }
+
+    // The name the difficulty service knows the round by: "Letters_Train" in
+    // training, "Letters_07" against adversary 7 in solo, none in the other modes.
+    std::string stageTag(const char* round, int adversary) const {
+        if (isTraining()) return std::string(round) + "_Train";
+        if (!isSolo()) return "";
+        char number[16];
+        std::snprintf(number, sizeof number, "_%02d", adversary);
+        return round + std::string(number);
+    }
+    // How a training round helps its player: without a time limit (a game time
+    // of -1), with the round's long time, or with the short one.
+    static int helped(int gameTime, int longTime) {
+        return gameTime == -1         ? askbluai_Helped_NoTimeLimit
+               : gameTime == longTime ? askbluai_Helped_LongTime
+                                      : askbluai_Helped_ShortTime;
+    }
 
   private:
     Kind kind_;

@@ -47,6 +47,8 @@ TEST_F(DuoSetupTest, AFirstMatchLeftUntouchedIsPlayedAgainstTheDefaultGuest) {
     // A worn duo bag, from an earlier match.
     context()->initPool(2);
     store()->setIntegerForKey(LetterPool::vowelTotalKey(2, 1), 31);
+    // The last connected match ended here: a new match no longer keeps it for a partner behind it.
+    store()->setStringForKey("finishedDuoMatch_p1", "4 1 4 30 1 12 0");
     open();
     EXPECT_TRUE(showsText("DuoSceneTitle"));
     EXPECT_TRUE(showsText("DuoSceneNewGame"));
@@ -70,6 +72,7 @@ TEST_F(DuoSetupTest, AFirstMatchLeftUntouchedIsPlayedAgainstTheDefaultGuest) {
     EXPECT_EQ(store()->getIntegerForKey("currentDuoRoundLength_p1"), 12);
     EXPECT_FALSE(store()->getBoolForKey("currentDuoNewGame_p1"));
     EXPECT_FALSE(store()->getBoolForKey("currentDuoGameConnected_p1"));
+    EXPECT_EQ(store()->getStringForKey("finishedDuoMatch_p1"), "");
     EXPECT_EQ(store()->getIntegerForKey(LetterPool::vowelTotalKey(2, 1)), 200);  // a fresh duo bag
     EXPECT_EQ(store()->getIntegerForKey(LetterPool::consonantTotalKey(2, 1)), 200);
     EXPECT_EQ(takeHostCalls("flurryLogEvent"), std::vector<std::string>{"flurryLogEvent(DUO_START_FULL)"});

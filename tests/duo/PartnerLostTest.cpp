@@ -408,10 +408,20 @@ TEST_F(PartnerLostTest, APartnerStoppedBeforeTheLastGameIsBroughtForwardFromTheM
     ASSERT_NE(shown<DuoConnectScene>(), nullptr);
     EXPECT_TRUE(shown<DuoConnectScene>()->isPolling());
     link.incoming.push_back(duowire::gameInfo(ended));
-    engine::Driver::wait(0.1f);
-    link.set(LinkState::Idle);  // the partner left right after
     engine::Driver::wait(1);
+    // The match taken ends at its standings: the partner ended it and leaves, and this game
+    // leaves it too; the standings say the connected match is over, not that it goes on.
     ASSERT_NE(shown<GameHandlerScene>(), nullptr);
+    EXPECT_EQ(link.state(), LinkState::Idle);
+    auto shownTitles = [](const char* key) {
+        return engine::Driver::findAll([key](engine::Node* n) {
+                   auto* l = dynamic_cast<engine::Label*>(n);
+                   return l && l->getString() == gLocalizedString(key) && engine::Driver::isOnScreen(n);
+               })
+            .size();
+    };
+    EXPECT_EQ(shownTitles("GameHandlerTitleDuoConnectEnded"), 1u);
+    EXPECT_EQ(shownTitles("GameHandlerTitleDuoConnect"), 0u);
     EXPECT_TRUE(store()->getBoolForKey("currentDuoNewGame_p1"));
     EXPECT_EQ(store()->getIntegerForKey("duo_play_count_p1"), 1);
     EXPECT_EQ(store()->getIntegerForKey("duo_win_count_p1"), 0);  // Léa won it

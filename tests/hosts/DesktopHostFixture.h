@@ -117,12 +117,7 @@ class DesktopHostTest : public menutest::MenuTest {
     void restart() {
         bridge::installHost(nullptr);
         host_.reset();
-        app_.reset();
-        Singleton::kill();
-        engine::Director::purge();
-        engine::UserDefault::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
-        engine::Director::getInstance()->setBackend(backend_.get());
+        newRun();
         screenfixtures::setUpScreen(context());
         host_ = std::make_unique<bridge::DesktopHost>();
         bridge::installHost(host_.get());

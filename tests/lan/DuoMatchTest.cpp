@@ -304,11 +304,14 @@ TEST_F(DuoMatchTest, AGameStoppedBeforeTheLastGameOfTheMatchIsBroughtForwardByIt
     host_.start(toPairing() + toConnectedDuo() + "wait 0.5\ntap 908 52\n" + confirmPartner("Bob") +
                 "until-text 30 n’avait pas vu la dernière partie\nwait 0.5\nscreenshot " +
                 shot("caught-up-host") + "\n");
-    guest_.start(continueMatch() + "wait 1\nscreenshot " + shot("caught-up-guest") + "\n");
+    // Bob's standings end the match with Ana gone: they say the connected duo is over.
+    guest_.start(continueMatch() + "until-text 10 Fin du duo connecté\nwait 1\nscreenshot " +
+                 shot("caught-up-guest") + "\n");
     EXPECT_EQ(host_.finish(120), 0) << host_.output();
     EXPECT_EQ(guest_.finish(120), 0) << guest_.output();
     EXPECT_NE(host_.output().find("its last game sent"), std::string::npos);
     EXPECT_NE(guest_.output().find("a game behind the partner, its match taken"), std::string::npos);
+    EXPECT_NE(guest_.output().find("its end shown here alone"), std::string::npos);
     // The match over on both, counted once on each: Ana won it, Bob lost it.
     const Stored a = stored(host_), b = stored(guest_);
     EXPECT_TRUE(a.newGame);

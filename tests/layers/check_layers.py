@@ -9,6 +9,10 @@ fails on any other, and on a listed one that is gone (so the list stays true).
 
     check_layers.py GAME_DIR            # the check
     check_layers.py GAME_DIR --report   # every upward arrow, listed or not, and the cycles
+    check_layers.py GAME_DIR --list     # the layers bottom to top, then "LAYER PATH" for each file
+
+The build reads --list: each layer is a library of its own that sees only the
+headers of its layer and of those below, so a wrong include fails to compile.
 """
 import re
 import sys
@@ -72,8 +76,19 @@ def arrows(game):
                 yield f, target
 
 
+def listing(game):
+    print(" ".join(name for name, _ in LAYERS))
+    for p in sorted(game.rglob("*")):
+        if p.suffix in (".h", ".cpp"):
+            path = p.relative_to(game).as_posix()
+            print(f"{LAYERS[layer_of(path)][0]} {path}")
+    return 0
+
+
 def main():
     game = Path(sys.argv[1])
+    if "--list" in sys.argv:
+        return listing(game)
     report = "--report" in sys.argv
     upward = []
     all_arrows = list(arrows(game))

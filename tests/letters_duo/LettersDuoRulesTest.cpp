@@ -1,7 +1,9 @@
-// The duo letters rules: the caption of an entry, and the exchange of the two
-// answers between two devices (the link's record filled as the peer would).
+// The duo letters rules: the caption of an entry, and the exchange of the
+// letters and of the two answers between two devices (the link's record
+// filled as the peer would).
 #include <gtest/gtest.h>
 
+#include "letters/LetterDraw.h"
 #include "letters/LettersDuo.h"
 
 namespace {
@@ -64,6 +66,35 @@ TEST_F(LettersDuoLinkTest, TheOtherDeviceWaitsForTheHostsBestWordEvenWithThePeer
     EXPECT_FALSE(link.peerWordReceived);
     EXPECT_FALSE(link.longestWordKnown);
     EXPECT_FALSE(LettersDuo::answersReady(link));
+}
+
+TEST_F(LettersDuoLinkTest, ThePartnersLetterIsTakenOnceAsItArrived) {
+    EXPECT_FALSE(LettersDuo::takeLetter(link)) << "nothing has arrived";
+    struct Case {
+        std::string letter;
+        int kind;
+        char taken;
+        int takenKind;
+    } cases[] = {
+        {"k", LetterDraw::kConsonant, 'k', LetterDraw::kConsonant},
+        {"a", LetterDraw::kVowel, 'a', LetterDraw::kVowel},
+        // A record garbled on the way still gives a letter to play.
+        {"", LetterDraw::kVowel, 'e', LetterDraw::kVowel},
+        {"z", 0, 'z', LetterDraw::kConsonant},
+        {"u", 7, 'u', LetterDraw::kConsonant},
+    };
+    for (const Case& c : cases) {
+        link.letter = c.letter;
+        link.letterKind = c.kind;
+        link.letterReceived = true;
+        const std::optional<LettersDuo::PeerLetter> peer = LettersDuo::takeLetter(link);
+        ASSERT_TRUE(peer) << c.letter;
+        EXPECT_EQ(peer->letter, c.taken) << c.letter;
+        EXPECT_EQ(peer->kind, c.takenKind) << c.letter;
+        EXPECT_FALSE(link.letterReceived);
+        EXPECT_EQ(link.letter, "");
+        EXPECT_FALSE(LettersDuo::takeLetter(link)) << "the same letter is not taken twice";
+    }
 }
 
 }  // namespace

@@ -153,8 +153,11 @@ TEST_F(KeyShortcutsTest, TheFocusGoesRoundTheMenuAndEnterPressesWhatHasIt) {
         Button* focused = FocusRing::shared().focused();
         ASSERT_NE(focused, nullptr);
         EXPECT_FLOAT_EQ(focused->getScale(), FocusRing::kFocusScale);
-        for (Button* other : ring)
-            if (other != focused) EXPECT_FLOAT_EQ(other->getScale(), 1.0f);
+        for (Button* other : ring) {
+            if (other != focused) {
+                EXPECT_FLOAT_EQ(other->getScale(), 1.0f);
+            }
+        }
         visited.push_back(focused);
     }
     EXPECT_EQ(visited, ring);

@@ -47,6 +47,8 @@ std::vector<std::pair<std::string, std::string>> profileDefaults(int slot, const
     // the achievements and the adaptive difficulty kept on the device: a reset forgets them
     for (const char* key : {"achievements", "difficulty_numbers", "difficulty_letters"})
         rows.push_back({key, ""});
+    // the last connected match ended here
+    rows.push_back({"finishedDuoMatch", ""});
     // the solo match and campaign
     for (const char* key : {"currentSoloRound", "currentSoloGame", "currentSoloMyScore",
                             "currentSoloMyRoundWon", "currentSoloP2Score", "currentSoloP2RoundWon"})
@@ -324,6 +326,8 @@ TEST_F(ProfileStoreTest, ValuesReadFromTheStoreAreBroughtIntoRange) {
         {"achievements_p1", "ZORM_CLA_LCEB=2026-12-24", "ZORM_CLA_LCEB=2026-12-24"},
         {"difficulty_letters_p3", "1:" + std::string(5000, 'W'), ""},
         {"difficulty_numbers_p1", "2:WWDL", "2:WWDL"},
+        {"finishedDuoMatch_p2", "4 1 4 30 1 12 0", "4 1 4 30 1 12 0"},
+        {"finishedDuoMatch_p3", std::string(200, '9'), ""},
     };
     for (const auto& t : texts) store_->setStringForKey(t.key, t.stored);
     const size_t keys = store_->keys().size();

@@ -23,7 +23,7 @@ class CreateProfileTest : public GameTest {
   protected:
     // The game started, then the profile screen opened as `lastScene` opens it.
     void openProfileScreen(int lastScene) {
-        if (!app_) startGame();
+        if (!run_->launched()) startGame();
         context()->setLastScene(lastScene);
         store()->flush();
         showScene(CreateProfileScene::scene());

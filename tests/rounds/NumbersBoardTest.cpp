@@ -143,6 +143,25 @@ TEST(NumbersBoard, AFullBoardTakesNothingMoreAndItsAnswerIsTheFifthLine) {
     EXPECT_TRUE(board.history().empty());
 }
 
+TEST(NumbersBoard, TheCompletedLinesAreKeptWithTheirSignsAndTheLineInProgressIsLeftOut) {
+    struct Case {
+        const char* taps;
+        std::vector<daily::CalcLine> lines;
+    };
+    for (const Case& c : {
+             Case{"", {}},
+             Case{"75 x", {}},
+             Case{"75 x 4  300 - 25  275 / 5", {{75, '*', 4, 300}, {300, '-', 25, 275}, {275, '/', 5, 55}}},
+             Case{"6 + 9  15 x", {{6, '+', 9, 15}}},
+             Case{"1 + 2  3 + 3  6 + 4  10 + 5  15 + 6",
+                  {{1, '+', 2, 3}, {3, '+', 3, 6}, {6, '+', 4, 10}, {10, '+', 5, 15}, {15, '+', 6, 21}}},
+         }) {
+        NumbersBoard board;
+        play(board, c.taps);
+        EXPECT_EQ(board.completedLines(), c.lines) << c.taps;
+    }
+}
+
 TEST(NumbersRound, OneValidationPerEntryAndTheLocalDuoTurnsInOrder) {
     NumbersRound solo(RoundMode::Solo);
     NumbersRound::Validation step;

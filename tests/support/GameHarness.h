@@ -10,8 +10,10 @@
 //
 // or opens one screen directly with showScene(SomeScene::scene()) after
 // preparing the store (store()->set...) and the context (context()->set...).
-// At the end the context is killed, the director purged, the store closed, and
-// the test fails if the walk met any missing picture, sound, font or text.
+// The game starts and stops as the programs run it (app/common/GameRun.h): at
+// the end the screen leaves, the context is killed, the director purged, the
+// store written and closed, and the test fails if the walk met any missing
+// picture, sound, font or text.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -22,6 +24,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "app/common/GameRun.h"
 #include "core/AppDelegate.h"
 #include "core/Singleton.h"
 #include "engine/Audio.h"
@@ -58,8 +61,6 @@ class GameTest : public ::testing::Test {
         std::string pattern = (fs::temp_directory_path() / "zorm-game-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        engine::UserDefault::setStorageDirectory((dir_ / "data").string());
-        engine::FileUtils::getInstance()->setSearchPaths({ZORM_TEST_ASSETS});
         engine::SdlBackendOptions options;
         options.offscreen = !window;
         options.audio = false;
@@ -71,10 +72,14 @@ class GameTest : public ::testing::Test {
         std::string error;
         backend_ = engine::SdlBackend::create(options, &error);
         ASSERT_TRUE(backend_) << error;
-        engine::Director::getInstance()->setBackend(backend_.get());
+        setup_.backend = backend_.get();
+        setup_.assetsDirs = {ZORM_TEST_ASSETS};
+        setup_.dataDir = (dir_ / "data").string();
+        setup_.keepPictures = false;
+        setup_.clock = [] { return static_cast<std::time_t>(1766400000); };
+        run_ = std::make_unique<app::GameRun>(setup_);
         engine::Audio::getInstance()->clearPlayed();
         engine::Random::clearScript();
-        engine::Random::setTimeSource([] { return static_cast<std::time_t>(1766400000); });
         engine::clearMissingContent();
     }
 
@@ -82,24 +87,26 @@ class GameTest : public ::testing::Test {
         if (checkMissingContent) {
             EXPECT_EQ(engine::missingContent(), std::vector<std::string>{});
         }
-        app_.reset();
-        Singleton::kill();
-        engine::Director::purge();
-        engine::UserDefault::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
+        run_.reset();
         backend_.reset();
         engine::Random::clearScript();
-        engine::Random::setTimeSource(nullptr);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
 
     // The start sequence of the game, then its first frame.
     Singleton* startGame() {
-        app_ = std::make_unique<AppDelegate>();
-        EXPECT_TRUE(app_->applicationDidFinishLaunching());
+        EXPECT_TRUE(run_->launch());
         engine::Driver::frames(1);
         return Singleton::getInstance();
+    }
+
+    // The game stops as the programs stop it, and a new run begins on the same
+    // data folder and backend (a new context, director and store read back from
+    // disk), not started yet.
+    void newRun() {
+        run_.reset();
+        run_ = std::make_unique<app::GameRun>(setup_);
     }
 
     // The context and the store ready (as after the start sequence), without the first screen.
@@ -159,7 +166,9 @@ class GameTest : public ::testing::Test {
 
     fs::path dir_;
     std::unique_ptr<engine::SdlBackend> backend_;
-    std::unique_ptr<AppDelegate> app_;
+    // The game's run: started by startGame(), stopped at the end of the test.
+    app::GameSetup setup_;
+    std::unique_ptr<app::GameRun> run_;
 };
 
 }  // namespace gametest

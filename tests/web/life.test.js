@@ -4,6 +4,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert");
+const crypto = require("crypto");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
@@ -161,6 +162,9 @@ test("an update over a server that sends no Cache-Control runs the new version a
     const script = path.join(dir, "zorm-page.js");
     fs.appendFileSync(script, "\nwindow.zormVersion = 2;\n");
     age(script);  // dated as old as version 1's, as a copy that keeps dates would leave it
+    const sum = crypto.createHash("sha256").update(fs.readFileSync(script)).digest("hex");
+    fs.writeFileSync(sw, fs.readFileSync(sw, "utf8").replace(/"zorm-page\.js": *"[0-9a-f]{64}"/, `"zorm-page.js": "${sum}"`));
+    age(sw);
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     await page.waitForFunction(() => document.querySelector('.notice[data-kind="update"]'), {timeout: 30000});
     await page.reload({waitUntil: "load"});
@@ -172,6 +176,47 @@ test("an update over a server that sends no Cache-Control runs the new version a
     await page.close();
     await new Promise((resolve) => site.server.close(resolve));
     fs.rmSync(dir, {recursive: true, force: true});
+  }
+});
+
+test("a first visit downloads each file once: the offline copy takes the page's own", async () => {
+  for (const cacheControl of [true, false]) {
+    const sent = [];
+    const site = await serve(WEB, {cacheControl, precompressed: true, sent});
+    const context = await env.browser.createBrowserContext();
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    try {
+      await page.setViewport({width: 1136, height: 720});
+      await page.goto(site.url, {waitUntil: "load"});
+      await page.evaluate(() => zorm.ready);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      // Every file is kept, as it is on the server.
+      const kept = await page.evaluate(async () => {
+        const cache = await caches.open((await caches.keys()).find((n) => n.startsWith("zorm-")));
+        const out = {};
+        for (const r of await cache.keys()) out[new URL(r.url).pathname] = (await (await cache.match(r)).arrayBuffer()).byteLength;
+        return out;
+      });
+      for (const f of ["/", "/index.html", "/zorm.wasm", "/zorm.data", "/zorm-more.data", "/fonts/Thonburi.ttf"])
+        assert.strictEqual(kept[f], fs.statSync(path.join(WEB, f === "/" ? "index.html" : f)).size, `${f} kept`);
+      const times = {};
+      for (const {path: p} of sent) {
+        const name = p === "/index.html" ? "/" : p;
+        times[name] = (times[name] || 0) + 1;
+      }
+      const twice = Object.entries(times).filter(([, n]) => n > 1);
+      assert.deepStrictEqual(twice, [], `cache-control ${cacheControl}: files sent more than once`);
+      // Offline, the page starts from what was kept.
+      await page.setOfflineMode(true);
+      await page.reload({waitUntil: "load"});
+      await page.evaluate(() => zorm.ready);
+      assert.deepStrictEqual(errors, []);
+    } finally {
+      await context.close();
+      await new Promise((resolve) => site.server.close(resolve));
+    }
   }
 });
 

@@ -16,8 +16,9 @@ const TYPES = {
 // Last-Modified, as many plain servers do (browsers then keep files a while
 // in their HTTP cache on their own reckoning). With `{precompressed: true}`
 // it sends FILE.br or FILE.gz (made by scripts/web) to a browser that takes
-// them, as a server that publishes the site as it is built does.
-function serve(root, {cacheControl = true, precompressed = false} = {}) {
+// them, as a server that publishes the site as it is built does. With
+// `{sent: []}` it records each answer there: {path, bytes} (the bytes sent).
+function serve(root, {cacheControl = true, precompressed = false, sent = null} = {}) {
   const base = path.resolve(root);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://127.0.0.1");
@@ -44,6 +45,7 @@ function serve(root, {cacheControl = true, precompressed = false} = {}) {
       else headers["Last-Modified"] = fs.statSync(file).mtime.toUTCString();
       res.writeHead(200, headers);
       res.end(data);
+      if (sent) sent.push({path: url.pathname, bytes: data.length});
     });
   });
   return new Promise((resolve, reject) => {
