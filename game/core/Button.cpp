@@ -182,6 +182,17 @@ engine::Vec2 Button::menuPlaceFor(const engine::Vec2& shift, float scale) const 
     return shift + anchor * (scale - 1);
 }
 
+engine::Rect Button::restingBoxIn(const engine::Node* root) const {
+    const engine::Vec2 place = popping_ ? placeAfterPopIn_ : getPosition();
+    const float scale = menu ? menu->getScaleX() : 1;
+    const engine::Vec2 shift =
+        menu ? menu->getPosition() - menuPlaceFor(engine::Vec2(), scale) : engine::Vec2();
+    const engine::Vec2 centre = root->convertToNodeSpace(getParent()->convertToWorldSpace(place + shift));
+    const engine::Size size = buttonItem->getContentSize();
+    return engine::Rect(centre.x - size.width * scale / 2, centre.y - size.height * scale / 2,
+                        size.width * scale, size.height * scale);
+}
+
 void Button::fitToScreen() {
     if (!menu) return;
     float wanted = 1;
@@ -217,16 +228,22 @@ void Button::fitToScreen() {
     const engine::Vec2 centre(own.minX() + own.size.width / 2 + moved.x,
                               own.minY() + own.size.height / 2 + moved.y);
     own = engine::Rect(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
+    // A button still sliding in from beyond the screen's edge keeps its size.
+    if (!engine::Rect(o.x, o.y, v.width, v.height).containsPoint(centre)) return;
     std::vector<engine::Rect> taken;
     for (engine::Node* n : nodesUnder(root, [this](engine::Node* n) {
-             return !within(n, this) && (dynamic_cast<ButtonItem*>(n) || dynamic_cast<engine::Label*>(n));
+             return !within(n, this) && (dynamic_cast<Button*>(n) || dynamic_cast<engine::Label*>(n));
          })) {
         bool shown = true;
         for (const engine::Node* p = n; p && p != root; p = p->getParent()) shown = shown && p->isVisible();
         if (!shown) continue;
         if (auto* label = dynamic_cast<engine::Label*>(n))
-            if (label->getString().find_first_not_of(" \n") == std::string::npos) continue;
-        const engine::Rect box = boxIn(root, n);
+            if (label->getString().find_first_not_of(" \n") == std::string::npos || within(label, this))
+                continue;
+        auto* other = dynamic_cast<Button*>(n);
+        if (other && !other->buttonItem) continue;
+        // Another button where it will stand at the size it takes, whatever its pop-in is doing.
+        const engine::Rect box = other ? other->restingBoxIn(root) : boxIn(root, n);
         if (box.size.width <= 0 || overlaps(box, own)) continue;  // already crossed: not this one's doing
         taken.push_back(box);
     }

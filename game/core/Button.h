@@ -98,6 +98,8 @@ class Button : public engine::Node {
 
   private:
     engine::Vec2 menuPlaceFor(const engine::Vec2& shift, float scale) const;
+    // Its item's box in `root`'s space once popped in, at the size it takes.
+    engine::Rect restingBoxIn(const engine::Node* root) const;
     engine::Vec2 placeAfterPopIn_;
     bool popping_ = false;
 };

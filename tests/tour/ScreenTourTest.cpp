@@ -79,7 +79,8 @@ const std::set<std::string> kCornersStillCovered = {};
 
 // The pictures whose texts are still drawn under 12 CSS px on a phone, not yet
 // mended, which the phone check passes by: buttons with no room to grow (beside
-// a panel's corner, a neighbour or the screen's edge) and pictures that are no
+// a panel's corner, a neighbour or the screen's edge; the main menu's, which
+// slide in from beyond the edge, keep their size) and pictures that are no
 // buttons (badges, medals, tutorial pictures). Each needs its picture drawn with
 // larger text for phones.
 const std::set<std::string> kPictureTextsStillSmall = {
@@ -112,6 +113,9 @@ const std::set<std::string> kPictureTextsStillSmall = {
     "GFX/SOLO/ct_avatar03.png",
     "GFX/SOLO/ct_avatar10.png",
     "GFX/SPLASH2/ct_firstBoot_1.png",
+    "bt_main_scores_up.png",
+    "bt_main_solo_up.png",
+    "bt_training_up.png",
 };
 
 // Frame pixels to a CSS pixel: 3 on the phones' frames below, 1 elsewhere (a desktop's window).
