@@ -207,7 +207,7 @@ void Button::fitToScreen() {
     while (root && !dynamic_cast<const layout::FrameRoot*>(root)) root = root->getParent();
     menu->setScale(1);
     menu->setPosition(menuPlaceFor(engine::Vec2(), 1));
-    if (wanted <= 1 || !root || !isRunning() || !buttonItem) return;
+    if (!root || !isRunning() || !buttonItem) return;
     // It grows only into room that is free, in its screen's reference frame:
     // inside the screen (moved in from an edge it would cross), clear of the
     // other buttons and of the texts of its screen.
@@ -228,8 +228,13 @@ void Button::fitToScreen() {
     const engine::Vec2 centre(own.minX() + own.size.width / 2 + moved.x,
                               own.minY() + own.size.height / 2 + moved.y);
     own = engine::Rect(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
-    // A button still sliding in from beyond the screen's edge keeps its size.
-    if (!engine::Rect(o.x, o.y, v.width, v.height).containsPoint(centre)) return;
+    // A button that came on screen sliding in from beyond its edge keeps its
+    // size (at any frame size: refitted as if the game had started at it).
+    if (!fittedOnce_) {
+        fittedOnce_ = true;
+        slidIn_ = !engine::Rect(o.x, o.y, v.width, v.height).containsPoint(centre);
+    }
+    if (wanted <= 1 || slidIn_) return;
     std::vector<engine::Rect> taken;
     for (engine::Node* n : nodesUnder(root, [this](engine::Node* n) {
              return !within(n, this) && (dynamic_cast<Button*>(n) || dynamic_cast<engine::Label*>(n));

@@ -102,4 +102,6 @@ class Button : public engine::Node {
     engine::Rect restingBoxIn(const engine::Node* root) const;
     engine::Vec2 placeAfterPopIn_;
     bool popping_ = false;
+    bool fittedOnce_ = false;  // on screen once: whether it came in sliding from beyond the edge
+    bool slidIn_ = false;
 };
