@@ -12,20 +12,17 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
-file(GLOB WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/engine/web/*.cpp)
-# The browser reads the pictures' headers and decodes them itself.
-list(REMOVE_ITEM WEB_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/Xml.cpp ${CMAKE_SOURCE_DIR}/engine/PictureHeader.cpp)
-file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
-# The game holds no platform code; the web host is the web program's (app/web/host).
-# The run's start and stop are the desktop's (app/common).
+# The engine on the browser's backend, and the game's layers, as the desktop
+# build compiles them (engine/, game/); the web host is the web program's
+# (app/web/host), the run's start and stop the desktop's (app/common).
+add_subdirectory(engine)
+add_subdirectory(game)
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp ${CMAKE_SOURCE_DIR}/app/web/host/*.cpp)
 list(APPEND WEB_APP_SOURCES ${CMAKE_SOURCE_DIR}/app/common/GameRun.cpp)
 
-add_executable(zorm_web ${WEB_APP_SOURCES} ${WEB_GAME_SOURCES} ${WEB_ENGINE_SOURCES})
+add_executable(zorm_web ${WEB_APP_SOURCES} ${ZORM_GAME_OBJECTS} $<TARGET_OBJECTS:zorm_engine>)
 set(ZORM_WEB_SITE "${CMAKE_BINARY_DIR}/site")
 set_target_properties(zorm_web PROPERTIES OUTPUT_NAME zorm SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${ZORM_WEB_SITE}")
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/game/core/Version.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-             ZORM_GAME_VERSION="${PROJECT_VERSION}")
 target_include_directories(zorm_web PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/game /usr/include/stb)
 set(ZORM_WEB_LINK
   -sENVIRONMENT=web

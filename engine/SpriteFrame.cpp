@@ -106,6 +106,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         frames_[name] = sf;
         sheetOf_[name] = plist;
     }
+    ++users_[plist];
     return true;
 }
 
@@ -131,6 +132,9 @@ bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const {
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    auto users = users_.find(plist);
+    if (users != users_.end() && --users->second > 0) return;  // another screen still shows it
+    if (users != users_.end()) users_.erase(users);
     for (auto it = frames_.begin(); it != frames_.end();) {
         auto sheet = sheetOf_.find(it->first);
         if (sheet != sheetOf_.end() && sheet->second == plist) {
@@ -159,6 +163,7 @@ void SpriteFrameCache::removeSpriteFrames() {
     for (auto& [n, f] : frames_) f->release();
     frames_.clear();
     sheetOf_.clear();
+    users_.clear();
 }
 
 }  // namespace engine

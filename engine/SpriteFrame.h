@@ -44,6 +44,8 @@ class SpriteFrameCache {
     static SpriteFrameCache* getInstance();
     // Reads a sheet ("GFX/CHIFFRES/chiffres_sheet.plist"): its texture is the
     // file named in its metadata, beside the property list. False when unreadable.
+    // Each screen that adds a sheet removes it once when it goes: the frames stay
+    // while another screen that added it still stands (a round replaced by the next).
     bool addSpriteFramesWithFile(const std::string& plist);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // nullptr when unknown; spriteFrameByName also reports it as missing content.
@@ -57,6 +59,7 @@ class SpriteFrameCache {
   private:
     std::map<std::string, SpriteFrame*> frames_;  // retained
     std::map<std::string, std::string> sheetOf_;  // frame name -> plist
+    std::map<std::string, int> users_;            // plist -> screens that added it and stand
 };
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 #include <openssl/evp.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <charconv>
 #include <optional>
 
@@ -56,6 +58,28 @@ bool parseRedisUrl(const std::string& url, RedisAddress* out, std::string* error
         return false;
     }
     *out = a;
+    return true;
+}
+
+bool parseRedisUrls(const std::string& urls, std::vector<RedisAddress>* out, std::string* error) {
+    std::vector<RedisAddress> list;
+    std::size_t from = 0;
+    for (;;) {
+        const auto comma = urls.find(',', from);
+        RedisAddress a;
+        if (!parseRedisUrl(urls.substr(from, comma == std::string::npos ? std::string::npos : comma - from),
+                           &a, error))
+            return false;
+        for (const RedisAddress& b : list)
+            if (b.host == a.host && b.port == a.port && b.db == a.db) {
+                *error = "--redis: " + a.printable() + " given twice";
+                return false;
+            }
+        list.push_back(a);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    *out = std::move(list);
     return true;
 }
 
@@ -150,6 +174,9 @@ std::string keyOf(const MemberRef& m) {
 
 constexpr int kHeartbeatMs = 5000;  // a node silent this long is taken for gone
 constexpr auto kRetry = std::chrono::milliseconds(500);
+constexpr auto kRequeueRetry =
+    std::chrono::seconds(1);  // a player queued again while the queue was unreachable
+constexpr auto kReclaimApart = std::chrono::seconds(3);
 
 redisContext* connectTo(const RedisAddress& a, std::string* error) {
     const timeval timeout{1, 0};
@@ -304,78 +331,138 @@ constexpr std::size_t kFreshKept = 256;  // entries kept from notifications per 
 }  // namespace
 
 RedisRoomStore::RedisRoomStore(boost::asio::any_io_executor executor, StoreLimits limits,
-                               RedisAddress address, std::function<void(const std::string&)> log)
+                               std::vector<RedisAddress> addresses,
+                               std::function<void(const std::string&)> log)
     : executor_(std::move(executor)),
       limits_(limits),
-      address_(std::move(address)),
       log_(std::move(log)),
       alive_(std::make_shared<bool>(true)) {
     std::uint8_t id[8];
     secureRandom(id, sizeof id);
     node_ = hex(id, sizeof id);
-    worker_ = std::thread([this] { work(); });
-    listener_ = std::thread([this] { listen(); });
+    if (addresses.empty()) addresses.emplace_back();
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        shards_.push_back(std::make_unique<Shard>());
+        shards_.back()->index = i;
+        shards_.back()->address = addresses[i];
+    }
+    for (auto& shard : shards_) {
+        Shard& s = *shard;
+        s.worker = std::thread([this, &s] { work(s); });
+        s.listener = std::thread([this, &s] { listen(s); });
+    }
 }
 
 RedisRoomStore::~RedisRoomStore() {
-    // The node's heartbeat goes with it: the others take its members for away at once.
-    submit(Call{nullptr, {"DEL", "zorm:alive:" + node_}, [](RedisConnection&, const Value*) {}, {}});
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
+    for (auto& shard : shards_) {
+        Shard& s = *shard;
+        // The node's heartbeat goes with it: the others take its members for away at once.
+        submit(s, Call{nullptr, {"DEL", "zorm:alive:" + node_}, [](RedisConnection&, const Value*) {}, {}});
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            s.stop = true;
+        }
+        s.wake.notify_all();
     }
-    wake_.notify_all();
-    worker_.join();
-    const int fd = listenSocket_.load();
-    if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
-    listener_.join();
+    for (auto& shard : shards_) {
+        shard->worker.join();
+        const int fd = shard->listenSocket.load();
+        if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
+        shard->listener.join();
+    }
     *alive_ = false;
 }
 
+namespace {
+// While a worker runs the replies of one batch, what they post to the
+// executor goes there together: one wake-up of the server's thread, not one a reply.
+thread_local std::vector<std::function<void()>>* gathered = nullptr;
+}  // namespace
+
 void RedisRoomStore::post(std::function<void()> f) {
+    if (gathered) return gathered->push_back(std::move(f));
     boost::asio::post(executor_, [alive = std::weak_ptr<bool>(alive_), f = std::move(f)] {
         if (auto a = alive.lock(); a && *a) f();
     });
 }
 
-void RedisRoomStore::submit(Call call) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back(std::move(call));
-    }
-    wake_.notify_one();
-}
-
-void RedisRoomStore::setAvailable(bool up) {
-    if (available_.exchange(up) == up) return;
-    post([this, up] {
-        log_(up ? "redis " + address_.printable() + " answers again: new rooms are open"
-                : "redis " + address_.printable() + " unreachable: new rooms refused until it answers");
+void RedisRoomStore::postAll(std::vector<std::function<void()>> fs) {
+    if (fs.empty()) return;
+    boost::asio::post(executor_, [alive = std::weak_ptr<bool>(alive_), fs = std::move(fs)] {
+        for (const auto& f : fs) {
+            auto a = alive.lock();
+            if (!a || !*a) return;
+            f();
+        }
     });
 }
 
-bool RedisRoomStore::answered(const Value* v) {
-    setAvailable(v != nullptr);
+namespace {
+// The same on every node, whatever its build: FNV-1a.
+std::uint32_t codeHash(const std::string& code) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : code) h = (h ^ c) * 16777619u;
+    return h;
+}
+}  // namespace
+
+RedisRoomStore::Shard& RedisRoomStore::shardOf(const std::string& code) {
+    return *shards_[codeHash(code) % shards_.size()];
+}
+
+std::string RedisRoomStore::freshCode(bool forQueue) {
+    std::string code = randomRoomCode();
+    for (int i = 0; i < 64; ++i) {
+        const Shard& s = shardOf(code);
+        if (forQueue ? s.index == 0 : s.available.load()) break;
+        code = randomRoomCode();
+    }
+    return code;
+}
+
+void RedisRoomStore::submit(Shard& shard, Call call) {
+    {
+        std::lock_guard<std::mutex> lock(shard.mutex);
+        shard.jobs.push_back(std::move(call));
+    }
+    shard.wake.notify_one();
+}
+
+void RedisRoomStore::setAvailable(Shard& shard, bool up) {
+    if (shard.available.exchange(up) == up) return;
+    const std::string where = "redis " + shard.address.printable();
+    const std::string rooms = shards_.size() == 1 ? "new rooms refused"
+                              : shard.index == 0
+                                  ? "its rooms and the random-partner queue wait, new rooms go to the others"
+                                  : "its rooms wait, new rooms go to the others";
+    post([this, up, where, rooms, several = shards_.size() > 1] {
+        log_(up ? where + " answers again: " + (several ? "its rooms go on" : "new rooms are open")
+                : where + " unreachable: " + rooms + " until it answers");
+    });
+}
+
+bool RedisRoomStore::answered(Shard& shard, const Value* v) {
+    setAvailable(shard, v != nullptr);
     if (v && !v->isError()) return true;
     ++failures_;
     return false;
 }
 
-void RedisRoomStore::work() {
-    RedisConnection connection(address_);
+void RedisRoomStore::work(Shard& shard) {
+    RedisConnection connection(shard.address);
     std::vector<Call> batch;
     for (;;) {
         batch.clear();
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-            if (jobs_.empty()) return;  // stopping, and nothing left
-            if (jobs_.size() <= kBatch) {
-                batch.swap(jobs_);
+            std::unique_lock<std::mutex> lock(shard.mutex);
+            shard.wake.wait(lock, [&shard] { return shard.stop || !shard.jobs.empty(); });
+            if (shard.jobs.empty()) return;  // stopping, and nothing left
+            if (shard.jobs.size() <= kBatch) {
+                batch.swap(shard.jobs);
             } else {
-                batch.assign(std::make_move_iterator(jobs_.begin()),
-                             std::make_move_iterator(jobs_.begin() + kBatch));
-                jobs_.erase(jobs_.begin(), jobs_.begin() + kBatch);
+                batch.assign(std::make_move_iterator(shard.jobs.begin()),
+                             std::make_move_iterator(shard.jobs.begin() + kBatch));
+                shard.jobs.erase(shard.jobs.begin(), shard.jobs.begin() + kBatch);
             }
         }
         // A member's acknowledgements: only the furthest is sent.
@@ -391,27 +478,31 @@ void RedisRoomStore::work() {
         }
         std::erase_if(batch, [](const Call& c) { return !c.script && c.args.empty(); });
         auto replies = connection.pipeline(batch);
+        std::vector<std::function<void()>> posted;
+        gathered = &posted;
         for (std::size_t i = 0; i < batch.size(); ++i)
             batch[i].then(connection, replies[i] ? &*replies[i] : nullptr);
+        gathered = nullptr;
+        postAll(std::move(posted));
     }
 }
 
 // The node's channel, on a connection of its own. After a reconnection every
 // attached connection reads again, in case a notification went by meanwhile.
-void RedisRoomStore::listen() {
+void RedisRoomStore::listen(Shard& shard) {
     bool first = true;
     for (;;) {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (stop_) return;
+            std::lock_guard<std::mutex> lock(shard.mutex);
+            if (shard.stop) return;
         }
         std::string error;
-        redisContext* c = connectTo(address_, &error);
+        redisContext* c = connectTo(shard.address, &error);
         if (c) {
             auto* r = static_cast<redisReply*>(redisCommand(c, "SUBSCRIBE zorm:n:%s", node_.c_str()));
             if (r) {
                 freeReplyObject(r);
-                listenSocket_ = c->fd;
+                shard.listenSocket = c->fd;
                 if (!first)
                     post([this] {
                         for (auto& [key, a] : attached_)
@@ -419,21 +510,28 @@ void RedisRoomStore::listen() {
                     });
                 first = false;
                 void* reply = nullptr;
-                while (redisGetReply(c, &reply) == REDIS_OK) {
-                    auto* m = static_cast<redisReply*>(reply);
-                    if (m->type == REDIS_REPLY_ARRAY && m->elements == 3 &&
-                        m->element[2]->type == REDIS_REPLY_STRING) {
-                        std::string text(m->element[2]->str, m->element[2]->len);
-                        post([this, text = std::move(text)] { dispatch(text); });
-                    }
-                    freeReplyObject(m);
+                while (redisGetReply(c, &reply) == REDIS_OK && reply) {
+                    // This one, and those already read with it: dispatched together.
+                    std::vector<std::string> texts;
+                    do {
+                        auto* m = static_cast<redisReply*>(reply);
+                        if (m->type == REDIS_REPLY_ARRAY && m->elements == 3 &&
+                            m->element[2]->type == REDIS_REPLY_STRING)
+                            texts.emplace_back(m->element[2]->str, m->element[2]->len);
+                        freeReplyObject(m);
+                        reply = nullptr;
+                    } while (redisReaderGetReply(c->reader, &reply) == REDIS_OK && reply);
+                    if (!texts.empty())
+                        post([this, texts = std::move(texts)] {
+                            for (const std::string& text : texts) dispatch(text);
+                        });
                 }
-                listenSocket_ = -1;
+                shard.listenSocket = -1;
             }
             redisFree(c);
         }
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (wake_.wait_for(lock, kRetry, [this] { return stop_; })) return;
+        std::unique_lock<std::mutex> lock(shard.mutex);
+        if (shard.wake.wait_for(lock, kRetry, [&shard] { return shard.stop; })) return;
     }
 }
 
@@ -508,78 +606,92 @@ void RedisRoomStore::createRoom(const std::string& hostName, Reply<Seat> reply) 
 }
 
 void RedisRoomStore::createAttempt(std::string hostName, Reply<Seat> reply, int attemptsLeft) {
-    const std::string code = randomRoomCode();
+    const std::string code = freshCode(false);
+    Shard& shard = shardOf(code);
     const roomwire::Token token = freshToken();
     const long long now = millis(WallClock::now());
-    submit(Call{
-        scripts::kCreate,
-        {code, hostName, digest(token), num(now), num(millis(limits_.awayWindow)),
-         num(millis(limits_.codeLifetime)), num(keepMs()), num(static_cast<long long>(limits_.maxRooms))},
-        [this, hostName, code, token, reply, attemptsLeft](RedisConnection&, const Value* v) {
-            if (!answered(v)) return post([reply] { reply(StoreStatus::Unavailable, Seat{}); });
-            if (v->str == "taken") {
-                if (attemptsLeft > 1) return createAttempt(hostName, reply, attemptsLeft - 1);
-                return post([reply] { reply(StoreStatus::Unavailable, Seat{}); });
-            }
-            if (v->str == "full") return post([reply] { reply(StoreStatus::TooManyRooms, Seat{}); });
-            post([reply, seat = Seat{MemberRef{code, Role::Host}, token, {}}] {
-                reply(StoreStatus::Ok, seat);
-            });
-        },
-        {}});
+    submit(shard,
+           Call{scripts::kCreate,
+                {code, hostName, digest(token), num(now), num(millis(limits_.awayWindow)),
+                 num(millis(limits_.codeLifetime)), num(keepMs()), num(maxRoomsPerShard())},
+                [this, &shard, hostName, code, token, reply, attemptsLeft](RedisConnection&, const Value* v) {
+                    if (!answered(shard, v)) {
+                        // Another instance may answer: the room goes there, with a code of its own.
+                        const bool another = std::any_of(shards_.begin(), shards_.end(),
+                                                         [](const auto& s) { return s->available.load(); });
+                        if (another && attemptsLeft > 1)
+                            return createAttempt(hostName, reply, attemptsLeft - 1);
+                        return post([reply] { reply(StoreStatus::Unavailable, Seat{}); });
+                    }
+                    if (v->str == "taken") {
+                        if (attemptsLeft > 1) return createAttempt(hostName, reply, attemptsLeft - 1);
+                        return post([reply] { reply(StoreStatus::Unavailable, Seat{}); });
+                    }
+                    if (v->str == "full") return post([reply] { reply(StoreStatus::TooManyRooms, Seat{}); });
+                    post([reply, seat = Seat{MemberRef{code, Role::Host}, token, {}}] {
+                        reply(StoreStatus::Ok, seat);
+                    });
+                },
+                {}});
 }
 
 void RedisRoomStore::joinRoom(const std::string& code, const std::string& guestName, Reply<Seat> reply) {
     const roomwire::Token token = freshToken();
-    submit(Call{scripts::kJoin,
-                {code, guestName, digest(token), num(millis(WallClock::now())),
-                 num(millis(limits_.awayWindow)), num(keepMs())},
-                [this, code, token, reply](RedisConnection&, const Value* v) {
-                    if (!answered(v)) return post([reply] { reply(StoreStatus::Unavailable, Seat{}); });
-                    const std::string answer = v->at(0).str;
-                    StoreStatus status = answer == "ok"        ? StoreStatus::Ok
-                                         : answer == "full"    ? StoreStatus::RoomFull
-                                         : answer == "expired" ? StoreStatus::Expired
-                                                               : StoreStatus::UnknownCode;
-                    Seat seat;
-                    if (status == StoreStatus::Ok)
-                        seat = Seat{MemberRef{code, Role::Guest}, token, v->at(1).str};
-                    post([reply, status, seat] { reply(status, seat); });
-                },
-                {}});
+    Shard& shard = shardOf(code);
+    submit(shard, Call{scripts::kJoin,
+                       {code, guestName, digest(token), num(millis(WallClock::now())),
+                        num(millis(limits_.awayWindow)), num(keepMs())},
+                       [this, &shard, code, token, reply](RedisConnection&, const Value* v) {
+                           if (!answered(shard, v))
+                               return post([reply] { reply(StoreStatus::Unavailable, Seat{}); });
+                           const std::string answer = v->at(0).str;
+                           StoreStatus status = answer == "ok"        ? StoreStatus::Ok
+                                                : answer == "full"    ? StoreStatus::RoomFull
+                                                : answer == "expired" ? StoreStatus::Expired
+                                                                      : StoreStatus::UnknownCode;
+                           Seat seat;
+                           if (status == StoreStatus::Ok)
+                               seat = Seat{MemberRef{code, Role::Guest}, token, v->at(1).str};
+                           post([reply, status, seat] { reply(status, seat); });
+                       },
+                       {}});
 }
 
 void RedisRoomStore::queueForPartner(const std::string& name, std::weak_ptr<QueueListener> listener,
                                      Reply<Seat> reply) {
     const std::string qid = std::to_string(++nextId_);
     queued_.push_back(Queued{listener, listener.lock().get(), qid, name});
-    queueAttempt(name, qid, std::move(reply), 8);
+    queueAttempt(
+        name, qid,
+        [this, qid, reply = std::move(reply)](StoreStatus status, Seat seat) {
+            // Paired at once, or refused: no longer waiting.
+            if (status != StoreStatus::Ok || !seat.member.code.empty())
+                std::erase_if(queued_, [&](const Queued& q) { return q.qid == qid; });
+            reply(status, seat);
+        },
+        8);
 }
 
+// Its reply comes on the executor: an empty seat when queued, the Guest place when paired.
 void RedisRoomStore::queueAttempt(std::string name, std::string qid, Reply<Seat> reply, int attemptsLeft) {
-    const std::string code = randomRoomCode();
+    const std::string code = freshCode(true);
     const roomwire::Token host = freshToken(), guest = freshToken();
-    auto unqueue = [this, qid] { std::erase_if(queued_, [&](const Queued& q) { return q.qid == qid; }); };
+    Shard& shard = queueShard();
     submit(
+        shard,
         Call{scripts::kQueue,
              {node_, qid, name, num(millis(WallClock::now())), num(millis(limits_.awayWindow)),
-              num(millis(limits_.codeLifetime)), num(keepMs()), num(static_cast<long long>(limits_.maxRooms)),
-              code, digest(host), digest(guest), hex(host.data(), host.size())},
-             [this, name, qid, code, guest, reply, attemptsLeft, unqueue](RedisConnection&, const Value* v) {
-                 if (!answered(v) || (v->at(0).str == "taken" && attemptsLeft <= 1))
-                     return post([reply, unqueue] {
-                         unqueue();
-                         reply(StoreStatus::Unavailable, Seat{});
-                     });
+              num(millis(limits_.codeLifetime)), num(keepMs()), num(maxRoomsPerShard()), code, digest(host),
+              digest(guest), hex(host.data(), host.size())},
+             [this, &shard, name, qid, code, guest, reply, attemptsLeft](RedisConnection&, const Value* v) {
+                 if (!answered(shard, v) || (v->at(0).str == "taken" && attemptsLeft <= 1))
+                     return post([reply] { reply(StoreStatus::Unavailable, Seat{}); });
                  const std::string answer = v->at(0).str;
                  if (answer == "taken") return queueAttempt(name, qid, reply, attemptsLeft - 1);
                  StoreStatus status = answer == "full" ? StoreStatus::TooManyRooms : StoreStatus::Ok;
                  Seat seat;
                  if (answer == "paired") seat = Seat{MemberRef{code, Role::Guest}, guest, v->at(1).str};
-                 post([reply, status, seat, unqueue] {
-                     if (status != StoreStatus::Ok || !seat.member.code.empty()) unqueue();
-                     reply(status, seat);
-                 });
+                 post([reply, status, seat] { reply(status, seat); });
              },
              {}});
 }
@@ -587,47 +699,73 @@ void RedisRoomStore::queueAttempt(std::string name, std::string qid, Reply<Seat>
 void RedisRoomStore::leaveQueue(const QueueListener* listener) {
     for (auto it = queued_.begin(); it != queued_.end(); ++it)
         if (it->id == listener) {
-            submit(Call{nullptr,
-                        {"LRANGE", "zorm:queue", "0", "-1"},
-                        [entry = node_ + "|" + it->qid](RedisConnection& c, const Value* list) {
-                            // The entry ends with the name: found by its start.
-                            if (!list) return;
-                            for (const Value& e : list->elements)
-                                if (e.str.rfind(entry + "|", 0) == 0)
-                                    c.command({"LREM", "zorm:queue", "1", e.str});
-                        },
-                        {}});
+            submit(queueShard(), Call{nullptr,
+                                      {"LRANGE", "zorm:queue", "0", "-1"},
+                                      [entry = node_ + "|" + it->qid](RedisConnection& c, const Value* list) {
+                                          // The entry ends with the name: found by its start.
+                                          if (!list) return;
+                                          for (const Value& e : list->elements)
+                                              if (e.str.rfind(entry + "|", 0) == 0)
+                                                  c.command({"LREM", "zorm:queue", "1", e.str});
+                                      },
+                                      {}});
             queued_.erase(it);
             return;
         }
 }
 
 void RedisRoomStore::resume(const roomwire::Token& token, Reply<Resumption> reply) {
-    submit(Call{scripts::kResume,
-                {digest(token)},
-                [this, reply](RedisConnection&, const Value* v) {
-                    if (!answered(v)) return post([reply] { reply(StoreStatus::Unavailable, Resumption{}); });
-                    const std::string answer = v->at(0).str;
-                    if (answer != "ok") {
-                        const StoreStatus s =
-                            answer == "badtoken" ? StoreStatus::BadToken : StoreStatus::RoomEnded;
-                        return post([reply, s] { reply(s, Resumption{}); });
-                    }
-                    Resumption r;
-                    r.member = MemberRef{v->at(1).str, roleOf(v->at(2).str)};
-                    r.lastStored = static_cast<std::uint32_t>(v->at(3).number());
-                    r.partnerName = v->at(4).str;
-                    const long long state = v->at(5).number();
-                    r.partner = state == 2   ? PartnerState::Away
-                                : state == 1 ? PartnerState::Present
-                                             : PartnerState::None;
-                    r.partnerDeadline = WallClock::time_point(std::chrono::milliseconds(v->at(6).number()));
-                    post([reply, r] { reply(StoreStatus::Ok, r); });
-                },
-                {}});
+    // The token says nothing of its room's code: every instance is asked, the
+    // one that holds it answers.
+    struct Asked {
+        std::size_t left = 0;
+        bool unavailable = false, done = false;
+    };
+    auto asked = std::make_shared<Asked>();
+    asked->left = shards_.size();
+    auto settle = [this, asked, reply](StoreStatus s, Resumption r) {
+        post([asked, reply, s, r] {
+            if (asked->done) return;
+            if (s == StoreStatus::Ok || s == StoreStatus::RoomEnded) {
+                asked->done = true;
+                return reply(s, r);
+            }
+            asked->unavailable = asked->unavailable || s == StoreStatus::Unavailable;
+            if (--asked->left > 0) return;
+            asked->done = true;
+            reply(asked->unavailable ? StoreStatus::Unavailable : StoreStatus::BadToken, Resumption{});
+        });
+    };
+    const std::string tokenDigest = digest(token);
+    for (auto& each : shards_) {
+        Shard& shard = *each;
+        submit(shard, Call{scripts::kResume,
+                           {tokenDigest},
+                           [this, &shard, settle](RedisConnection&, const Value* v) {
+                               if (!answered(shard, v)) return settle(StoreStatus::Unavailable, Resumption{});
+                               const std::string answer = v->at(0).str;
+                               if (answer != "ok")
+                                   return settle(
+                                       answer == "badtoken" ? StoreStatus::BadToken : StoreStatus::RoomEnded,
+                                       Resumption{});
+                               Resumption r;
+                               r.member = MemberRef{v->at(1).str, roleOf(v->at(2).str)};
+                               r.lastStored = static_cast<std::uint32_t>(v->at(3).number());
+                               r.partnerName = v->at(4).str;
+                               const long long state = v->at(5).number();
+                               r.partner = state == 2   ? PartnerState::Away
+                                           : state == 1 ? PartnerState::Present
+                                                        : PartnerState::None;
+                               r.partnerDeadline =
+                                   WallClock::time_point(std::chrono::milliseconds(v->at(6).number()));
+                               settle(StoreStatus::Ok, r);
+                           },
+                           {}});
+    }
 }
 
 void RedisRoomStore::attach(const MemberRef& member, std::weak_ptr<MemberListener> listener, Done done) {
+    Shard& shard = shardOf(member.code);
     const std::string key = keyOf(member);
     if (auto it = attached_.find(key); it != attached_.end()) {
         // Attached here already: the earlier connection is told at once.
@@ -636,10 +774,11 @@ void RedisRoomStore::attach(const MemberRef& member, std::weak_ptr<MemberListene
     }
     const std::string lid = node_ + "." + std::to_string(++nextId_);
     attached_[key] = Attached{listener, listener.lock().get(), lid, {}};
-    submit(Call{scripts::kAttach,
+    submit(shard,
+           Call{scripts::kAttach,
                 {member.code, roleKey(member.role), node_, lid, num(keepMs()), num(millis(WallClock::now()))},
-                [this, listener, done](RedisConnection&, const Value* v) {
-                    const StoreStatus s = !answered(v)           ? StoreStatus::Unavailable
+                [this, &shard, listener, done](RedisConnection&, const Value* v) {
+                    const StoreStatus s = !answered(shard, v)    ? StoreStatus::Unavailable
                                           : v->at(0).str == "ok" ? StoreStatus::Ok
                                                                  : StoreStatus::RoomEnded;
                     const std::string partner = s == StoreStatus::Ok ? v->at(1).str : std::string();
@@ -658,51 +797,57 @@ void RedisRoomStore::attach(const MemberRef& member, std::weak_ptr<MemberListene
 }
 
 void RedisRoomStore::detach(const MemberRef& member, const MemberListener* listener) {
+    Shard& shard = shardOf(member.code);
     const auto it = attached_.find(keyOf(member));
     if (it == attached_.end() || it->second.id != listener) return;
     const std::string lid = it->second.lid;
     attached_.erase(it);
-    submit(Call{scripts::kDetach,
+    submit(shard,
+           Call{scripts::kDetach,
                 {member.code, roleKey(member.role), lid, num(millis(WallClock::now() + limits_.awayWindow))},
-                [this](RedisConnection&, const Value* v) { answered(v); },
+                [this, &shard](RedisConnection&, const Value* v) { answered(shard, v); },
                 {}});
 }
 
 void RedisRoomStore::leave(const MemberRef& member) {
+    Shard& shard = shardOf(member.code);
     attached_.erase(keyOf(member));
-    submit(Call{scripts::kLeave,
-                {member.code, roleKey(member.role), num(static_cast<int>(GoneReason::Left)),
-                 num(millis(limits_.endedKept))},
-                [this](RedisConnection&, const Value* v) { answered(v); },
-                {}});
+    submit(shard, Call{scripts::kLeave,
+                       {member.code, roleKey(member.role), num(static_cast<int>(GoneReason::Left)),
+                        num(millis(limits_.endedKept))},
+                       [this, &shard](RedisConnection&, const Value* v) { answered(shard, v); },
+                       {}});
 }
 
 void RedisRoomStore::append(const MemberRef& from, std::uint32_t seq, std::vector<std::uint8_t> payload,
                             WallClock::time_point received, Reply<std::uint32_t> reply) {
+    Shard& shard = shardOf(from.code);
     const long long micros =
         std::chrono::duration_cast<std::chrono::microseconds>(received.time_since_epoch()).count();
-    submit(Call{
-        scripts::kAppend,
-        {from.code, roleKey(from.role), num(seq), std::string(payload.begin(), payload.end()), num(micros),
-         num(static_cast<long long>(limits_.backlogEntries)),
-         num(static_cast<long long>(limits_.backlogBytes)), num(keepMs()), num(millis(limits_.endedKept)),
-         num(static_cast<int>(GoneReason::Overflow)), num(millis(WallClock::now()))},
-        [this, reply](RedisConnection&, const Value* v) {
-            if (!answered(v)) return post([reply] { reply(StoreStatus::Unavailable, 0); });
-            const std::string answer = v->at(0).str;
-            const auto kept = static_cast<std::uint32_t>(v->at(1).number());
-            const StoreStatus s = answer == "ok"          ? StoreStatus::Ok
-                                  : answer == "gap"       ? StoreStatus::Gap
-                                  : answer == "nopartner" ? StoreStatus::NoPartner
-                                  : answer == "overflow"  ? StoreStatus::Overflow
-                                                          : StoreStatus::RoomEnded;
-            post([reply, s, kept] { reply(s, kept); });
-        },
-        {}});
+    submit(shard, Call{scripts::kAppend,
+                       {from.code, roleKey(from.role), num(seq), std::string(payload.begin(), payload.end()),
+                        num(micros), num(static_cast<long long>(limits_.backlogEntries)),
+                        num(static_cast<long long>(limits_.backlogBytes)), num(keepMs()),
+                        num(millis(limits_.endedKept)), num(static_cast<int>(GoneReason::Overflow)),
+                        num(millis(WallClock::now()))},
+                       [this, &shard, reply](RedisConnection&, const Value* v) {
+                           if (!answered(shard, v))
+                               return post([reply] { reply(StoreStatus::Unavailable, 0); });
+                           const std::string answer = v->at(0).str;
+                           const auto kept = static_cast<std::uint32_t>(v->at(1).number());
+                           const StoreStatus s = answer == "ok"          ? StoreStatus::Ok
+                                                 : answer == "gap"       ? StoreStatus::Gap
+                                                 : answer == "nopartner" ? StoreStatus::NoPartner
+                                                 : answer == "overflow"  ? StoreStatus::Overflow
+                                                                         : StoreStatus::RoomEnded;
+                           post([reply, s, kept] { reply(s, kept); });
+                       },
+                       {}});
 }
 
 void RedisRoomStore::read(const MemberRef& member, std::uint32_t after, std::size_t max,
                           Reply<std::vector<Entry>> reply) {
+    Shard& shard = shardOf(member.code);
     // What the notifications brought, when it follows on from `after`: no round trip.
     if (auto it = attached_.find(keyOf(member)); it != attached_.end()) {
         auto& fresh = it->second.fresh;
@@ -718,125 +863,163 @@ void RedisRoomStore::read(const MemberRef& member, std::uint32_t after, std::siz
             });
         }
     }
-    submit(Call{scripts::kRead,
-                {member.code, roleKey(member.role), num(after), num(static_cast<long long>(max))},
-                [this, reply](RedisConnection&, const Value* v) {
-                    if (!answered(v)) return post([reply] { reply(StoreStatus::Unavailable, {}); });
-                    if (v->type != REDIS_REPLY_ARRAY)
-                        return post([reply] { reply(StoreStatus::RoomEnded, {}); });
-                    std::vector<Entry> entries;
-                    for (const Value& e : v->elements) {
-                        Entry entry;
-                        const std::string& id = e.at(0).str;  // 0-SEQ
-                        const auto dash = id.find('-');
-                        if (dash == std::string::npos) continue;
-                        std::from_chars(id.data() + dash + 1, id.data() + id.size(), entry.seq);
-                        const Value& fields = e.at(1);
-                        for (std::size_t i = 0; i + 1 < fields.elements.size(); i += 2) {
-                            const std::string& value = fields.at(i + 1).str;
-                            if (fields.at(i).str == "p") entry.payload.assign(value.begin(), value.end());
-                            if (fields.at(i).str == "t")
-                                entry.received = WallClock::time_point(
-                                    std::chrono::microseconds(fields.at(i + 1).number()));
-                        }
-                        entries.push_back(std::move(entry));
-                    }
-                    post([reply, entries = std::move(entries)]() mutable {
-                        reply(StoreStatus::Ok, std::move(entries));
-                    });
-                },
-                {}});
+    submit(shard, Call{scripts::kRead,
+                       {member.code, roleKey(member.role), num(after), num(static_cast<long long>(max))},
+                       [this, &shard, reply](RedisConnection&, const Value* v) {
+                           if (!answered(shard, v))
+                               return post([reply] { reply(StoreStatus::Unavailable, {}); });
+                           if (v->type != REDIS_REPLY_ARRAY)
+                               return post([reply] { reply(StoreStatus::RoomEnded, {}); });
+                           std::vector<Entry> entries;
+                           for (const Value& e : v->elements) {
+                               Entry entry;
+                               const std::string& id = e.at(0).str;  // 0-SEQ
+                               const auto dash = id.find('-');
+                               if (dash == std::string::npos) continue;
+                               std::from_chars(id.data() + dash + 1, id.data() + id.size(), entry.seq);
+                               const Value& fields = e.at(1);
+                               for (std::size_t i = 0; i + 1 < fields.elements.size(); i += 2) {
+                                   const std::string& value = fields.at(i + 1).str;
+                                   if (fields.at(i).str == "p")
+                                       entry.payload.assign(value.begin(), value.end());
+                                   if (fields.at(i).str == "t")
+                                       entry.received = WallClock::time_point(
+                                           std::chrono::microseconds(fields.at(i + 1).number()));
+                               }
+                               entries.push_back(std::move(entry));
+                           }
+                           post([reply, entries = std::move(entries)]() mutable {
+                               reply(StoreStatus::Ok, std::move(entries));
+                           });
+                       },
+                       {}});
 }
 
 void RedisRoomStore::acknowledge(const MemberRef& member, std::uint32_t upTo) {
-    submit(Call{scripts::kAcknowledge,
-                {member.code, roleKey(member.role), num(upTo)},
-                [this](RedisConnection&, const Value* v) { answered(v); },
-                keyOf(member)});
+    Shard& shard = shardOf(member.code);
+    submit(shard, Call{scripts::kAcknowledge,
+                       {member.code, roleKey(member.role), num(upTo)},
+                       [this, &shard](RedisConnection&, const Value* v) { answered(shard, v); },
+                       keyOf(member)});
 }
 
 void RedisRoomStore::sweep(WallClock::time_point now) {
-    submit(Call{scripts::kSweep,
-                {node_, num(millis(now)), num(millis(limits_.awayWindow)), num(millis(limits_.endedKept)),
-                 num(kHeartbeatMs), num(static_cast<int>(GoneReason::TimedOut))},
-                [this](RedisConnection&, const Value* v) {
-                    if (!answered(v)) {
-                        if (v) post([this, e = v->str] { log_("redis: " + e); });
-                        return;
-                    }
-                    waiting_ = static_cast<std::size_t>(std::max(0LL, v->at(0).number()));
-                    playing_ = static_cast<std::size_t>(std::max(0LL, v->at(1).number()));
-                    queueLength_ = static_cast<std::size_t>(std::max(0LL, v->at(2).number()));
-                    backlog_ = static_cast<std::size_t>(std::max(0LL, v->at(3).number()));
-                    // Not among the living any more: this node was blocked, or
-                    // cut from Redis, past its heartbeat, and its members were
-                    // taken for away while their connections stayed.
-                    if (swept_ && v->at(4).number() == 0) post([this] { reclaim(); });
-                    swept_ = true;
-                },
-                {}});
+    for (auto& each : shards_) {
+        Shard& shard = *each;
+        submit(shard,
+               Call{scripts::kSweep,
+                    {node_, num(millis(now)), num(millis(limits_.awayWindow)), num(millis(limits_.endedKept)),
+                     num(kHeartbeatMs), num(static_cast<int>(GoneReason::TimedOut))},
+                    [this, &shard](RedisConnection&, const Value* v) {
+                        if (!answered(shard, v)) {
+                            if (v) post([this, e = v->str] { log_("redis: " + e); });
+                            return;
+                        }
+                        shard.waiting = static_cast<std::size_t>(std::max(0LL, v->at(0).number()));
+                        shard.playing = static_cast<std::size_t>(std::max(0LL, v->at(1).number()));
+                        shard.queueLength = static_cast<std::size_t>(std::max(0LL, v->at(2).number()));
+                        shard.backlog = static_cast<std::size_t>(std::max(0LL, v->at(3).number()));
+                        // Not among the living any more: this node was blocked, or
+                        // cut from Redis, past its heartbeat, and its members were
+                        // taken for away while their connections stayed.
+                        if (shard.swept && v->at(4).number() == 0) post([this] { reclaim(); });
+                        shard.swept = true;
+                    },
+                    {}});
+    }
 }
 
 void RedisRoomStore::reclaim() {
+    // Every instance takes a silent node for gone at about the same time: one reclaim covers them all.
+    const auto now = std::chrono::steady_clock::now();
+    if (lastReclaim_ && now - *lastReclaim_ < kReclaimApart) return;
+    lastReclaim_ = now;
     log_("redis: this node's heartbeat had stopped and the others took it for gone: " +
          std::to_string(attached_.size()) + " members taken back, " + std::to_string(queued_.size()) +
          " players queued again");
     // The queue dropped these players' places as a gone node's: each queues
-    // again (after its old place, if still there, is taken out), and is told
-    // when it is paired, as if it had been waiting all along.
-    for (const Queued& q : queued_) {
-        submit(Call{nullptr,
-                    {"LREM", "zorm:queue", "0", node_ + "|" + q.qid + "|" + q.name},
-                    [](RedisConnection&, const Value*) {},
-                    {}});
-        queueAttempt(
-            q.name, q.qid,
-            [this, listener = q.listener](StoreStatus status, Seat seat) {
-                if (status != StoreStatus::Ok || seat.member.code.empty()) return;
-                if (auto l = listener.lock()) return l->paired(seat);
-                leave(seat.member);
-            },
-            8);
-    }
+    // again, and is told when it is paired, as if it had been waiting all along.
+    for (const Queued& q : queued_) requeue(q.qid);
     for (const auto& [key, a] : attached_) {
         const auto bar = key.rfind('|');
         const MemberRef member{key.substr(0, bar), roleOf(key.substr(bar + 1))};
-        submit(Call{
-            scripts::kReclaim,
-            {member.code, roleKey(member.role), node_, a.lid, num(keepMs()), num(millis(WallClock::now()))},
-            [this, key, lid = a.lid](RedisConnection&, const Value* v) {
-                if (!answered(v)) return;
-                const std::string answer = v->at(0).str;
-                const long long reason = v->at(1).number();
-                post([this, key, lid, answer, reason] {
-                    const auto it = attached_.find(key);
-                    if (it == attached_.end() || it->second.lid != lid) return;
-                    auto l = it->second.listener.lock();
-                    if (!l) return;
-                    if (answer == "replaced") {
-                        attached_.erase(it);
-                        l->replaced();
-                    } else if (answer == "ended") {
-                        l->partnerGone(reason ? static_cast<GoneReason>(reason) : GoneReason::Closed);
-                    } else {
-                        l->entriesAdded();  // what the partner sent meanwhile was told to nobody
-                    }
-                });
-            },
-            {}});
+        Shard& shard = shardOf(member.code);
+        submit(shard,
+               Call{scripts::kReclaim,
+                    {member.code, roleKey(member.role), node_, a.lid, num(keepMs()),
+                     num(millis(WallClock::now()))},
+                    [this, &shard, key, lid = a.lid](RedisConnection&, const Value* v) {
+                        if (!answered(shard, v)) return;
+                        const std::string answer = v->at(0).str;
+                        const long long reason = v->at(1).number();
+                        post([this, key, lid, answer, reason] {
+                            const auto it = attached_.find(key);
+                            if (it == attached_.end() || it->second.lid != lid) return;
+                            auto l = it->second.listener.lock();
+                            if (!l) return;
+                            if (answer == "replaced") {
+                                attached_.erase(it);
+                                l->replaced();
+                            } else if (answer == "ended") {
+                                l->partnerGone(reason ? static_cast<GoneReason>(reason) : GoneReason::Closed);
+                            } else {
+                                l->entriesAdded();  // what the partner sent meanwhile was told to nobody
+                            }
+                        });
+                    },
+                    {}});
     }
+}
+
+void RedisRoomStore::requeue(const std::string& qid) {
+    const auto found =
+        std::find_if(queued_.begin(), queued_.end(), [&](const Queued& q) { return q.qid == qid; });
+    if (found == queued_.end()) return;  // it left, or was paired meanwhile
+    const std::string name = found->name;
+    // Its old place, if still there, is taken out by the queue's script.
+    queueAttempt(
+        name, qid,
+        [this, qid](StoreStatus status, Seat seat) {
+            const auto it =
+                std::find_if(queued_.begin(), queued_.end(), [&](const Queued& q) { return q.qid == qid; });
+            if (status != StoreStatus::Ok) {
+                if (it == queued_.end()) return;
+                // The queue's Redis cannot be reached (or holds its limit of rooms): again in a while.
+                auto timer = std::make_shared<boost::asio::steady_timer>(executor_, kRequeueRetry);
+                timer->async_wait([this, timer, qid,
+                                   alive = std::weak_ptr<bool>(alive_)](const boost::system::error_code& ec) {
+                    if (auto a = alive.lock(); !ec && a && *a) requeue(qid);
+                });
+                return;
+            }
+            if (seat.member.code.empty()) return;  // in the queue again: told when paired
+            if (it == queued_.end()) return leave(seat.member);
+            auto l = it->listener.lock();
+            queued_.erase(it);
+            if (l) return l->paired(seat);
+            leave(seat.member);
+        },
+        8);
 }
 
 StoreCounts RedisRoomStore::counts() const {
     StoreCounts c;
-    c.roomsWaiting = waiting_;
-    c.roomsPlaying = playing_;
-    c.queued = queueLength_;
-    c.backlogEntries = backlog_;
     c.shared = true;
-    c.available = available_;
+    c.available = true;
+    for (const auto& s : shards_) {
+        c.roomsWaiting += s->waiting;
+        c.roomsPlaying += s->playing;
+        c.queued += s->queueLength;
+        c.backlogEntries += s->backlog;
+        c.available = c.available && s->available;
+    }
     c.failures = failures_;
     return c;
+}
+
+long long RedisRoomStore::maxRoomsPerShard() const {
+    const auto n = static_cast<long long>(shards_.size());
+    return (static_cast<long long>(limits_.maxRooms) + n - 1) / n;
 }
 
 long long RedisRoomStore::keepMs() const {

@@ -1,6 +1,10 @@
 #pragma once
-// Rooms shared by several zorm-server nodes through one Redis (--redis URL).
+// Rooms shared by several zorm-server nodes through Redis (--redis URL,...).
 // A node keeps nothing but its open connections: every room lives in Redis.
+// Given several Redis instances, a room's keys are all on the instance its
+// code hashes to (every node must list the same instances in the same order),
+// the random-partner queue and the rooms it pairs are on the first, and each
+// instance has the nodes' heartbeats, attached members and channels of its own.
 //
 //  zorm:room:CODE          hash: names, token digests, presence, the node and
 //                          listener each member is attached to, the last
@@ -34,9 +38,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "RoomStore.h"
 
@@ -52,6 +58,8 @@ struct RedisAddress {
     std::string printable() const;
 };
 bool parseRedisUrl(const std::string& url, RedisAddress* out, std::string* error);
+// Several instances, their URLs separated by commas.
+bool parseRedisUrls(const std::string& urls, std::vector<RedisAddress>* out, std::string* error);
 
 class RedisConnection;
 struct RedisValue;
@@ -59,8 +67,8 @@ struct RedisValue;
 class RedisRoomStore : public RoomStore {
   public:
     // `log` receives the store's lines (Redis lost, back), on the executor.
-    RedisRoomStore(boost::asio::any_io_executor executor, StoreLimits limits, RedisAddress address,
-                   std::function<void(const std::string&)> log);
+    RedisRoomStore(boost::asio::any_io_executor executor, StoreLimits limits,
+                   std::vector<RedisAddress> addresses, std::function<void(const std::string&)> log);
     ~RedisRoomStore() override;
 
     void createRoom(const std::string& hostName, Reply<Seat> reply) override;
@@ -106,46 +114,62 @@ class RedisRoomStore : public RoomStore {
         std::string name;
     };
 
-    void submit(Call call);
-    void work();
+    // One Redis instance: its worker (one connection, pipelined), its
+    // listener (the node's channel there) and its figures.
+    struct Shard {
+        std::size_t index = 0;
+        RedisAddress address;
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::vector<Call> jobs;
+        bool stop = false;
+        bool swept = false;  // on the worker: a heartbeat was written
+        std::atomic<bool> available{true};
+        std::atomic<std::size_t> waiting{0}, playing{0}, queueLength{0}, backlog{0};
+        std::atomic<int> listenSocket{-1};
+        std::thread worker, listener;
+    };
+
+    Shard& shardOf(const std::string& code);
+    Shard& queueShard() { return *shards_.front(); }
+    // A fresh code whose instance answers, when one does; on the queue's instance when `forQueue`.
+    std::string freshCode(bool forQueue);
+    void submit(Shard& shard, Call call);
+    void work(Shard& shard);
     // Whether Redis answered `v` (counted as a failure when not).
-    bool answered(const RedisValue* v);
+    bool answered(Shard& shard, const RedisValue* v);
     void createAttempt(std::string hostName, Reply<Seat> reply, int attemptsLeft);
     void queueAttempt(std::string name, std::string qid, Reply<Seat> reply, int attemptsLeft);
     // After the others took this node for gone: its attached members are
     // present again, and its players waiting for a partner are in the queue again.
     void reclaim();
-    void listen();
+    // A player of this node queued again (its old place taken out first); tried
+    // again every second while the queue cannot be reached, until it leaves.
+    void requeue(const std::string& qid);
+    void listen(Shard& shard);
     // A notification read from the node's channel, on the executor.
     void dispatch(const std::string& message);
     void post(std::function<void()> f);
-    void setAvailable(bool up);
+    void postAll(std::vector<std::function<void()>> fs);
+    void setAvailable(Shard& shard, bool up);
     // How long a room's keys live unless used again.
     long long keepMs() const;
+    // The rooms each instance holds at most: the limit shared out.
+    long long maxRoomsPerShard() const;
 
     boost::asio::any_io_executor executor_;
     StoreLimits limits_;
-    RedisAddress address_;
     std::function<void(const std::string&)> log_;
     std::string node_;
-    std::uint64_t nextId_ = 0;
+    std::uint64_t nextId_ = 0;  // on the executor
 
     // On the executor only.
     std::unordered_map<std::string, Attached> attached_;  // by "CODE|h" / "CODE|g"
     std::deque<Queued> queued_;
+    std::optional<std::chrono::steady_clock::time_point> lastReclaim_;
 
-    // Shared with the worker.
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::vector<Call> jobs_;
-    bool stop_ = false;
-    bool swept_ = false;  // on the worker: a heartbeat was written
-    std::atomic<bool> available_{true};
+    std::vector<std::unique_ptr<Shard>> shards_;
     std::atomic<std::uint64_t> failures_{0};
-    std::atomic<std::size_t> waiting_{0}, playing_{0}, queueLength_{0}, backlog_{0};
-    std::atomic<bool> listening_{false};
-    std::atomic<int> listenSocket_{-1};
-    std::thread worker_, listener_;
     std::shared_ptr<bool> alive_;  // posted work checks it: the store may be gone
 };
 

@@ -119,8 +119,11 @@ return {'ok', f(code, 'hname')}
 
 // node, queue id, name, now, away, code lifetime, keep, max rooms, code,
 // host token digest, guest token digest, host token (hex, for the waiting node)
+// A place the same player held already (it is queued again) is taken out
+// first: a player is never paired with itself, nor queued twice.
 inline constexpr const char* kQueue = R"lua(
 local q = P .. 'queue'
+redis.call('LREM', q, 0, ARGV[1] .. '|' .. ARGV[2] .. '|' .. ARGV[3])
 while true do
   local w = redis.call('LINDEX', q, 0)
   if not w then

@@ -124,9 +124,9 @@ const std::vector<Option>& options() {
          text(&Settings::assetsDir)},
         {"--refused-names", "FILE", "names the daily ranking refuses, one a line",
          text(&Settings::refusedNamesFile)},
-        {"--redis", "URL",
+        {"--redis", "URL[,URL...]",
          "share rooms with other nodes through Redis: redis://[:PASSWORD@]HOST[:PORT][/DB] (or "
-         "ZORM_REDIS_URL)",
+         "ZORM_REDIS_URL); several instances split the rooms, the same list on every node",
          text(&Settings::redisUrl)},
         {"--help", nullptr, "this text", nullptr},
         {"--version", nullptr, "the version", nullptr},

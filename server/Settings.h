@@ -47,7 +47,8 @@ struct Settings {
     std::string refusedNamesFile;
 
     // Empty: rooms live in this process. Else redis://[:PASSWORD@]HOST[:PORT][/DB],
-    // shared by every node given the same one (a secret when it holds a password).
+    // shared by every node given the same one (a secret when it holds a password);
+    // several, separated by commas, split the rooms between them (the same list on every node).
     std::string redisUrl;
 };
 

@@ -70,16 +70,18 @@ int main(int argc, char** argv) {
             settings.redisUrl.empty() && fromEnvironment)
             settings.redisUrl = fromEnvironment;
         if (!settings.redisUrl.empty()) {
-            zserver::RedisAddress address;
+            std::vector<zserver::RedisAddress> addresses;
             std::string redisError;
-            if (!zserver::parseRedisUrl(settings.redisUrl, &address, &redisError)) {
+            if (!zserver::parseRedisUrls(settings.redisUrl, &addresses, &redisError)) {
                 std::cerr << "zorm-server: " << redisError << "\n";
                 return 2;
             }
+            std::string where;
+            for (const auto& a : addresses) where += (where.empty() ? "" : ", ") + a.printable();
             auto redis = std::make_unique<zserver::RedisRoomStore>(
-                io.get_executor(), settings.store, address,
+                io.get_executor(), settings.store, addresses,
                 [](const std::string& line) { zserver::log(line); });
-            storeName = "rooms in redis " + address.printable() + " as node " + redis->node();
+            storeName = "rooms in redis " + where + " as node " + redis->node();
             store = std::move(redis);
         }
         zserver::Server server(io, settings, std::move(store));

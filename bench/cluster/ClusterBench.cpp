@@ -1,6 +1,7 @@
 // Relay latency and throughput of zorm-server with its rooms in memory (one
-// node) and shared through Redis (1, 2 and 3 nodes), the same number of rooms
-// in all, every room's two players on different nodes when there are several.
+// node) and shared through Redis (1, 2 and 3 nodes, on 1 or 2 Redis instances
+// splitting the rooms), the same number of rooms in all, every room's two
+// players on different nodes when there are several.
 // Everything on loopback; each case opens its rooms, exchanges for a few
 // seconds at a fixed rate, and stops. Players live in a few child processes
 // (a process may hold only so many sockets), each measuring, on its own clock,
@@ -8,6 +9,7 @@
 //
 //   ZORM_BENCH_ROOMS (default 10000)  ZORM_BENCH_SECONDS (default 5)
 //   ZORM_BENCH_RATE messages per second per player (default 0.5)
+//   ZORM_BENCH_PLAYERS processes the players are shared among (default 4)
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,6 +21,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -208,6 +211,22 @@ bool readAll(int fd, void* out, std::size_t size) {
     return true;
 }
 
+// The processor time a process used so far, in seconds (user and system).
+double cpuSeconds(pid_t pid) {
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f) return 0;
+    char text[1024] = {};
+    const std::size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    // After the command's closing parenthesis: state is field 3, utime 14, stime 15.
+    const char* p = std::strrchr(text, ')');
+    if (!p || n == 0) return 0;
+    unsigned long long utime = 0, stime = 0;
+    if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
+        return 0;
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 // Each socket is a descriptor: the soft limit is raised to the hard one (the
 // nodes do the same for themselves); what the hard limit allows, per process.
 rlim_t descriptorLimit() {
@@ -220,9 +239,10 @@ rlim_t descriptorLimit() {
     return r.rlim_cur;
 }
 
-// nodes 0: one node with its rooms in memory; else that many nodes on one Redis.
+// redis 0: one node with its rooms in memory; else that many nodes on that many Redis instances.
 void BM_Relay(benchmark::State& state) {
     const int nodeCount = static_cast<int>(state.range(0));
+    const int redisCount = static_cast<int>(state.range(1));
     const int rooms = envInt("ZORM_BENCH_ROOMS", 10000);
     // A node holds two sockets per room of its own, and a few more.
     const auto perNode = static_cast<rlim_t>(2 * rooms / std::max(1, nodeCount) + 64);
@@ -236,21 +256,25 @@ void BM_Relay(benchmark::State& state) {
         "--rate",          "100",    "--burst",           "100",    "--idle",      "60",
         "--lobby-timeout", "600"};
     for (auto _ : state) {
-        std::unique_ptr<clustertest::RedisProcess> redis;
+        std::vector<std::unique_ptr<clustertest::RedisProcess>> redis;
         std::vector<std::unique_ptr<servertest::ServerProcess>> nodes;
-        if (nodeCount == 0) {
+        if (redisCount == 0) {
             nodes.push_back(std::make_unique<servertest::ServerProcess>(limits));
         } else {
-            redis = std::make_unique<clustertest::RedisProcess>("everysec");
+            std::string urls;
+            for (int i = 0; i < redisCount; ++i) {
+                redis.push_back(std::make_unique<clustertest::RedisProcess>("everysec"));
+                urls += (urls.empty() ? "" : ",") + redis.back()->url();
+            }
             for (int i = 0; i < nodeCount; ++i) {
-                std::vector<std::string> args = {"--redis", redis->url()};
+                std::vector<std::string> args = {"--redis", urls};
                 args.insert(args.end(), limits.begin(), limits.end());
                 nodes.push_back(std::make_unique<servertest::ServerProcess>(args));
             }
         }
         std::vector<unsigned short> ports;
         for (auto& n : nodes) ports.push_back(n->port());
-        const int children = 4;
+        const int children = envInt("ZORM_BENCH_PLAYERS", 4);
         std::vector<std::pair<pid_t, int>> kids;
         for (int c = 0; c < children; ++c) {
             int pipeFds[2];
@@ -279,6 +303,10 @@ void BM_Relay(benchmark::State& state) {
             close(fd);
             waitpid(pid, nullptr, 0);
         }
+        // Where the time went: the busiest Redis and the busiest node, over the whole case.
+        double redisCpu = 0, nodeCpu = 0;
+        for (auto& r : redis) redisCpu = std::max(redisCpu, cpuSeconds(r->pid()));
+        for (auto& n : nodes) nodeCpu = std::max(nodeCpu, cpuSeconds(n->pid()));
         std::sort(all.begin(), all.end());
         auto pct = [&](double p) {
             return all.empty()
@@ -291,15 +319,20 @@ void BM_Relay(benchmark::State& state) {
         state.counters["max_ms"] = all.empty() ? 0 : all.back() / 1000.0;
         state.counters["relayed_per_s"] = static_cast<double>(all.size()) / seconds;
         state.counters["offered_per_s"] = rooms * 2 * rate;
+        state.counters["redis_cpu_s"] = redisCpu;
+        state.counters["node_cpu_s"] = nodeCpu;
     }
 }
 
 BENCHMARK(BM_Relay)
-    ->ArgName("redis_nodes")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
+    ->ArgNames({"nodes", "redis"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({3, 1})
+    ->Args({1, 2})
+    ->Args({2, 2})
+    ->Args({3, 2})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -6,7 +6,9 @@
 // receive (p50, p99), the server's CPU (per room, per relayed message and in
 // all) and its memory per room. The same load against a bare Beast WebSocket echo server (each
 // message comes back to its sender: the same two hops) is the limit the
-// server is compared with.
+// server is compared with. Beside the end-to-end figures, the server's own
+// histogram (/metrics) gives the bound of its share of the p99: the time from
+// reading a message to having written it to the partner.
 //
 // Each case connects its games (shared among a few worker processes, 2,500
 // rooms each), lets them play for a few seconds, and stops; nothing goes
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <cstring>
@@ -186,6 +189,46 @@ double residentBytes(pid_t pid) {
     std::string line;
     while (std::getline(in, line))
         if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) * 1024;
+    return 0;
+}
+
+// The server's own relay latency, from reading a message to having written it
+// to the partner, as its /metrics histogram counts it: each bucket's bound
+// (seconds, the last one infinite) and the relays at or under it so far.
+std::vector<std::pair<double, double>> relayHistogram(unsigned short port) {
+    std::vector<std::pair<double, double>> buckets;
+    try {
+        net::io_context io;
+        beast::tcp_stream stream(io);
+        stream.expires_after(5s);
+        stream.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
+        beast::http::request<beast::http::empty_body> request{beast::http::verb::get, "/metrics", 11};
+        request.set(beast::http::field::host, "127.0.0.1");
+        beast::http::write(stream, request);
+        beast::flat_buffer buffer;
+        beast::http::response<beast::http::string_body> response;
+        beast::http::read(stream, buffer, response);
+        std::istringstream lines(response.body());
+        const std::string prefix = "zorm_relay_latency_seconds_bucket{le=\"";
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind(prefix, 0) != 0) continue;
+            const std::size_t close = line.find('"', prefix.size());
+            const std::string bound = line.substr(prefix.size(), close - prefix.size());
+            buckets.emplace_back(bound == "+Inf" ? 1e9 : std::stod(bound), std::stod(line.substr(close + 3)));
+        }
+    } catch (const std::exception&) {
+        buckets.clear();
+    }
+    return buckets;
+}
+
+// The bound under which the share `p` of the relays between two readings fell; 0 when unknown.
+double histogramBound(const std::vector<std::pair<double, double>>& before,
+                      const std::vector<std::pair<double, double>>& after, double p) {
+    if (before.size() != after.size() || after.empty()) return 0;
+    const double all = after.back().second - before.back().second;
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (after[i].second - before[i].second >= p * all) return after[i].first;
     return 0;
 }
 
@@ -527,6 +570,7 @@ void run(benchmark::State& state, bool echo, bool ackAtOnce = false) {
         // On a loaded machine a few connections may time out: they are left out and counted.
         bool measured = ready >= rooms * 99 / 100;
         double cpu0 = 0, cpu1 = 0, memory = 0;
+        std::vector<std::pair<double, double>> relays0, relays1;
         std::vector<double> l;
         Played all;
         if (measured) {
@@ -536,8 +580,10 @@ void run(benchmark::State& state, bool echo, bool ackAtOnce = false) {
             for (Worker& w : workers) writeAll(w.out, &window, sizeof window);
             std::this_thread::sleep_until(from);
             cpu0 = cpuSeconds(server.pid);
+            if (!echo) relays0 = relayHistogram(server.port);
             std::this_thread::sleep_until(until);
             cpu1 = cpuSeconds(server.pid);
+            if (!echo) relays1 = relayHistogram(server.port);
             memory = residentBytes(server.pid);
             for (Worker& w : workers) {
                 Played p;
@@ -567,6 +613,9 @@ void run(benchmark::State& state, bool echo, bool ackAtOnce = false) {
         state.counters["msgs_per_s"] = static_cast<double>(l.size()) / seconds;
         state.counters["p50_ms"] = percentile(l, 0.50) * 1e3;
         state.counters["p99_ms"] = percentile(l, 0.99) * 1e3;
+        // The server's own share of the relay: 99 % of the messages spent at most this long
+        // between being read and being written to the partner (a bucket's bound).
+        if (!echo) state.counters["server_p99_ms_at_most"] = histogramBound(relays0, relays1, 0.99) * 1e3;
         state.counters["server_cpu_pct"] = (cpu1 - cpu0) / seconds * 100;
         state.counters["cpu_us_per_room_s"] = (cpu1 - cpu0) / seconds / ready * 1e6;
         state.counters["cpu_us_per_msg"] = (cpu1 - cpu0) / static_cast<double>(l.size()) * 1e6;

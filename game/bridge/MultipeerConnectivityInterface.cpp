@@ -13,6 +13,7 @@ void MultipeerConnectivityInterface::clearRecord() {
     userInfoReceived = false;
     for (int& v : peerGameInfo) v = 0;
     gameInfoReceived = false;
+    peerSendsCounts = false;
     peerRoundLength = 0;
     roundLengthFinal = roundLengthReceived = peerReady = false;
     for (int& d : digits) d = 0;
@@ -54,6 +55,7 @@ bool MultipeerConnectivityInterface::receive(const Message& m) {
         case Type::GameInfo:
             for (size_t i = 0; i < m.values.size(); ++i) peerGameInfo[i] = m.values[i];
             gameInfoReceived = true;
+            peerSendsCounts = true;
             break;
         case Type::RoundLength:
             peerRoundLength = m.value;

@@ -80,6 +80,9 @@ class MultipeerConnectivityInterface {
     int peerGameInfo[7] =
         {};  // round length, round, game, its score, its sets won, its opponent's score, sets won
     bool gameInfoReceived = false;
+    // A match's count came since the pairing ended: the partner sends its count at each
+    // standings, and is waited for (an older game never does).
+    bool peerSendsCounts = false;
     int peerRoundLength = 0;
     bool roundLengthFinal = false;
     bool roundLengthReceived = false;

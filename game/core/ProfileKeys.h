@@ -122,6 +122,9 @@ inline constexpr IntKey guestAvatar{"guestAvatar_p%i"};
 inline constexpr BoolKey startsInDuoConnect{"startsInDuoConnect_p%i"};  // this side hosts the connected duo
 // The last connected match this device ended, as duo::matchText writes it.
 inline constexpr TextKey finishedDuoMatch{"finishedDuoMatch_p%i"};
+// The match as it stood when the connected game in flight began, as duo::matchText writes it
+// ("" when no game is in flight: the last one was counted alike on both devices).
+inline constexpr TextKey duoGameInFlight{"currentDuoGameInFlight_p%i"};
 
 // ---- the daily challenge ----
 inline constexpr TextKey dailyDays{"dailyDays_p%i"};         // the days played

@@ -144,7 +144,7 @@ constexpr Default kDuoMatch[] = {
     Int(keys::duoRoundLength, 12),      Int(keys::duoRound, 0),       Int(keys::duoGame, 0),
     Int(keys::duoMyScore, 0),           Int(keys::duoMyRoundWon, 0),  Int(keys::duoP2Score, 0),
     Int(keys::duoP2RoundWon, 0),        Bool(keys::duoNewGame, true), Bool(keys::duoGameConnected, false),
-    Text(keys::guestName, "guestName"), Int(keys::guestAvatar, 0),
+    Text(keys::guestName, "guestName"), Int(keys::guestAvatar, 0),    String(keys::duoGameInFlight, ""),
 };
 
 using profile::fillKey;
@@ -351,6 +351,7 @@ const std::vector<TextRule>& slotTextRules() {
         {keys::lettersDifficulty.pattern, 64},
         // Seven numbers of a match ("12 2 30 120 1 95 1"): a score has at most six digits.
         {keys::finishedDuoMatch.pattern, 48},
+        {keys::duoGameInFlight.pattern, 48},
     };
     return rules;
 }

@@ -71,16 +71,25 @@ duo::MatchState localMatch() {
     return m;
 }
 
+// The match in progress with the game in flight, when one is (see duo::HeldMatch).
+duo::HeldMatch heldMatch() {
+    duo::HeldMatch held;
+    held.now = localMatch();
+    held.inFlight = duo::matchFromText(profile::Profile::current().get(keys::duoGameInFlight), &held.before);
+    return held;
+}
+
 // The last connected match this device ended, when it keeps one.
 bool finishedMatch(duo::MatchState* state) {
     return duo::matchFromText(profile::Profile::current().get(keys::finishedDuoMatch), state);
 }
 
-// The peer's match taken as this device's own (this device was a game behind), in one write.
+// The match this device goes on from, with no game in flight any more, in one write.
 void takeMatch(const duo::MatchState& m) {
     engine::UserDefault::FlushGroup oneWrite(*store());
     const profile::Profile player = profile::Profile::current();
     for (size_t i = 0; i < m.size(); ++i) player.set(kMatchKeys[i], m[i]);
+    player.set(keys::duoGameInFlight, std::string());
     store()->flush();
 }
 
@@ -343,8 +352,10 @@ void DuoConnectScene::checkConnection(float) {
     in.gameInfoReceived = peer->gameInfoReceived;
     duo::MatchState sent;
     for (size_t i = 0; i < sent.size(); ++i) sent[i] = peer->peerGameInfo[i];
-    in.agreement = duo::agreement(localMatch(), sent);
-    in.localMatchEmpty = duo::hasNoGame(localMatch());
+    const duo::HeldMatch held = heldMatch();
+    const duo::Resolution resolution = duo::resolve(held, sent);
+    in.agreement = resolution.agreement;
+    in.localMatchEmpty = duo::hasNoGame(duo::offered(held));
     in.peerMatchEmpty = duo::hasNoGame(sent);
     duo::MatchState finished{};
     const bool hasFinished = newGame && finishedMatch(&finished);
@@ -393,13 +404,14 @@ void DuoConnectScene::checkConnection(float) {
         store()->flush();
     }
     if (step.sendGameInfo) {
-        const duo::MatchState mine = localMatch();
+        const duo::MatchState mine = duo::offered(held);
         peer->sendGameInfo(mine[0], mine[1], mine[2], mine[3], mine[4], mine[5], mine[6]);
     }
     if (step.stopPolling) stopPolling();
     if (step.showButtons) showButtons();
     if (step.clearUserInfo) peer->userInfoReceived = false;
     if (step.clearGameInfo) peer->gameInfoReceived = false;
+    if (step.openDuoScene || step.openGameHandler) peer->peerSendsCounts = false;  // counts from now on
     if (step.openDuoScene) {
         peer->roundLengthReceived = false;
         peer->roundLengthFinal = false;
@@ -408,16 +420,19 @@ void DuoConnectScene::checkConnection(float) {
     } else if (step.openGameHandler) {
         if (step.takePeerMatch) {
             engine::log("duo: a game behind the partner, its match taken");
-            const duo::MatchState taken = duo::mirrored(sent);
-            takeMatch(taken);
-            bool over = false;
-            duo::settled(taken, &over);
-            if (over) {
-                // The partner's standings ended this match: it sent its last game and leaves. The
-                // standings here end it too, with the partner gone.
-                engine::log("duo: the match ended on the partner's device, its end shown here alone");
-                if (peer->isConnected() || peer->connecting) peer->disconnectDevice();
-            }
+            takeMatch(duo::mirrored(sent));
+        } else if (held.inFlight) {
+            // The game in flight: kept when the partner counted it alike, else played again.
+            engine::log(resolution.match == held.now && held.unchecked()
+                            ? "duo: the game in flight counted alike by the partner, kept"
+                            : "duo: the game in flight not counted by the partner, played again");
+            takeMatch(resolution.match);
+        }
+        if (peer->userInfoReceived) {
+            // The partner sets up a new match: its standings ended this one, whose last game it
+            // sent, and it leaves. The standings here end it too, with the partner gone.
+            engine::log("duo: the match ended on the partner's device, its end shown here alone");
+            if (peer->isConnected() || peer->connecting) peer->disconnectDevice();
         }
         Singleton* context = Singleton::getInstance();
         context->initPool(2);

@@ -101,6 +101,26 @@ Agreement agreement(const MatchState& local, const MatchState& peer) {
     return Agreement::Differ;
 }
 
+MatchState offered(const HeldMatch& held) {
+    return held.unchecked() ? held.before : held.now;
+}
+
+Resolution resolve(const HeldMatch& held, const MatchState& peer) {
+    if (held.unchecked()) {
+        if (agreement(held.now, peer) == Agreement::Same) return {Agreement::Same, held.now};
+        if (agreement(held.before, peer) == Agreement::Same) return {Agreement::Same, held.before};
+        return {Agreement::Differ, held.now};
+    }
+    const Agreement a = agreement(held.now, peer);
+    return {a == Agreement::Behind ? Agreement::Differ : a, held.now};
+}
+
+CountCheck checkCount(const MatchState& mine, bool peerSent, const MatchState& peer) {
+    if (!peerSent || peer[0] != mine[0] || peer[1] != mine[1] || peer[2] != mine[2])
+        return CountCheck::Awaited;
+    return sameMatchAsPeer(mine, peer) ? CountCheck::Agreed : CountCheck::Differ;
+}
+
 const char* failureStatus(LinkFailure failure) {
     switch (failure) {
         case LinkFailure::NoPartner:

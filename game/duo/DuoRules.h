@@ -84,6 +84,46 @@ Agreement agreement(const MatchState& local, const MatchState& peer);
 // The peer's match seen from this device (the two players swapped).
 MatchState mirrored(const MatchState& peer);
 
+// ---- a game in flight between two devices ----
+//
+// When a game of a connected match opens, each device writes down the match as it then stands
+// (`before`: as agreed with the partner). The round counts the game here; the standings send
+// that count to the partner and take the game as counted with the partner once the partner's
+// own count of the same game is the same (the record then goes). A device stopped in between
+// comes back with its game in flight: not counted here yet (the match still `before`), or
+// counted here and not yet checked with the partner.
+struct HeldMatch {
+    MatchState now{};
+    bool inFlight = false;  // a game began and is not yet counted with the partner
+    MatchState before{};
+    // Counted here, the partner's count not yet seen.
+    bool unchecked() const { return inFlight && now != before; }
+};
+
+// What this device sends at the pairing: the match as agreed with the partner (without a game
+// counted here and not yet checked).
+MatchState offered(const HeldMatch& held);
+
+// What this device makes of the match the partner sent (its `offered`, its own player first):
+// whether they go on, and from which match. A game counted here and not checked is kept when
+// the partner counted it alike, and dropped (played again) when the partner sent the match
+// before it; a game the partner counted and this device never did is not taken on trust: the
+// continue is refused (this device's own count was never there to check it by). Never Behind.
+struct Resolution {
+    Agreement agreement = Agreement::Differ;
+    MatchState match{};  // the match this device goes on from
+};
+Resolution resolve(const HeldMatch& held, const MatchState& peer);
+
+// At the standings of a connected match, the partner's count of the game (`peer`, its own
+// player first) against this device's (`mine`, both before their standings).
+enum class CountCheck {
+    Agreed,   // the same game, counted alike
+    Awaited,  // nothing yet from the partner for this game
+    Differ,   // the same game, counted otherwise: the match stops there
+};
+CountCheck checkCount(const MatchState& mine, bool peerSent, const MatchState& peer);
+
 // Why the link's attempt ended without a partner, as far as the link knows.
 enum class LinkFailure {
     None,

@@ -99,7 +99,7 @@ bool DuoScene::init() {
 
     // Name.
     const std::string storedName = player.get(keys::guestName);
-    addSprite(rootSprite, "GFX/PROFILS/ct_fond_nom.png", kNameAt);
+    namePlate = addSprite(rootSprite, "GFX/PROFILS/ct_fond_nom.png", kNameAt);
     textField = profiles::addNameField(rootSprite, storedName, kNameAt, this);
 
     // Avatar: the peer's own over a link, else never the player's.
@@ -136,6 +136,13 @@ void DuoScene::buildNewGame() {
     nameButton = Button::buttonWithImage("GFX/PROFILS/bt_nom", this,
                                          engine::menuSelector(&DuoScene::editText), false, kNameAt);
     rootSprite->addChild(nameButton, 1);
+    // The plate is the button's own: it grows with the button when the keyboard focus is on it
+    // (the button's picture is see-through), under the field.
+    namePlate->retain();
+    namePlate->removeFromParent();
+    namePlate->setPosition({0, 0});
+    nameButton->addChild(namePlate, -1);
+    namePlate->release();
     pencilButton = Button::buttonWithImage("GFX/PROFILS/bt_profils_pencil", this,
                                            engine::menuSelector(&DuoScene::editText), false, kPencilAt);
     rootSprite->addChild(pencilButton, 3);
@@ -339,12 +346,20 @@ void DuoScene::goToContinuGame(engine::Ref*) {
     disableButtons();
     const int current = slot();
     const bool connectedMatch = profile().get(keys::duoGameConnected);
-    // A match whose last game was counted here is over whatever the partner holds: its
-    // standings end it on this device alone (the partner may have ended it and gone).
+    // A match whose last game was counted here alike on both devices is over whatever the
+    // partner holds: its standings end it on this device alone (the partner may have ended it
+    // and gone). A last game whose count the partner has not checked goes through the pairing.
     const bool over =
         match::decide(match::load(*store(), match::Kind::Duo, current), profile().get(keys::duoRoundLength))
             .matchOver;
-    leaveTo(connectedMatch && !over ? newDuoConnectScene() : newGameHandlerScene());
+    duo::MatchState before{};
+    const bool unchecked =
+        duo::matchFromText(profile().get(keys::duoGameInFlight), &before) &&
+        before != duo::MatchState{profile().get(keys::duoRoundLength), profile().get(keys::duoRound),
+                                  profile().get(keys::duoGame),        profile().get(keys::duoMyScore),
+                                  profile().get(keys::duoMyRoundWon),  profile().get(keys::duoP2Score),
+                                  profile().get(keys::duoP2RoundWon)};
+    leaveTo(connectedMatch && (!over || unchecked) ? newDuoConnectScene() : newGameHandlerScene());
 }
 
 // ---- restart ----

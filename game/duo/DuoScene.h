@@ -78,6 +78,7 @@ class DuoScene : public GameScreen, public profiles::NameFieldDelegate {
     bool hostStarted = false;     // on the other device: the host pressed play, its count is final
     bool waitingForHost = false;  // on the other device: play pressed before the host's
     engine::TextField* textField = nullptr;
+    engine::Sprite* namePlate = nullptr;  // under the name field; the name button's own once it is there
     engine::Sprite* avatarSprite = nullptr;
     Button* normalButton = nullptr;  // 12
     Button* mediumButton = nullptr;  // 8

@@ -19,21 +19,24 @@ namespace duo {
 namespace {
 
 // ---- layout (960 x 640 reference frame) ----
-//   "GFX/COMMON/ct_bg_common.png" (480, 320), "GFX/COMMON/ct_overlay.png" (480, 286), opacity 255
+//   "GFX/COMMON/ct_bg_common.png" (480, 320), "GFX/COMMON/ct_overlay_narrow.png" (480, 286), opacity 255
 //   title "DuoConnectTitle", Thonburi 42, white                              (480, 592)
 //   "DuoPartnerLost" (+ "DuoPartnerLostMatchKept" in a match), 38.5, grey,
-//   centred in 800 x 360                                                      (480, 330)
+//   centred in 680 x 400, inside the narrow panel                             (480, 330)
 //   next "GFX/COMMON/bt_suite" → the duo setup                               (908, 52)
 constexpr float kCheckInterval = 0.25f;
 constexpr Vec2 kTitleAt{480, 592};
 constexpr Vec2 kTextAt{480, 330};
-constexpr engine::Size kTextBox{800, 360};
+constexpr engine::Size kTextBox{680, 400};
 constexpr Vec2 kNextAt{908, 52};
 constexpr int kOnTop = 1000;
-//   away banner: "GFX/COMMON/ct_banner.png" (480, 590), its text, Thonburi 28, dark, in 560 x 80 (400, 590),
-//   "GFX/COMMON/bt_abandon" (780, 590); without the button the text is centred (480, 590)
-constexpr Vec2 kBannerAt{480, 590}, kBannerTextAt{400, 590}, kBannerLeaveAt{780, 590};
-constexpr engine::Size kBannerTextBox{560, 80};
+//   away banner: "GFX/COMMON/ct_banner.png" (480, 590), 620 wide: clear of the screens' top
+//   buttons (the menu at the left, a round's quit at the right); it takes the place of the
+//   screen's title, hidden meanwhile. Its text, Thonburi 28, dark, on one line of at most
+//   400 (drawn smaller when longer) (392, 590), "GFX/COMMON/bt_abandon" (700, 590);
+//   without the button the text is centred, 580 at most (480, 590)
+constexpr Vec2 kBannerAt{480, 590}, kBannerTextAt{392, 590}, kBannerLeaveAt{700, 590};
+constexpr float kBannerWidth = 620, kBannerTextWidth = 400, kBannerTextAloneWidth = 580;
 constexpr float kBackShownSeconds = 2.5f;
 
 MultipeerConnectivityInterface* link() {
@@ -85,7 +88,7 @@ void PartnerWatch::check(float dt) {
     }
     unschedule(engine::scheduleSelector(&PartnerWatch::check));
     seen() = Seen{};
-    if (banner_) banner_->setVisible(false);
+    hideBanner();
     showLoss();
 }
 
@@ -116,7 +119,7 @@ void PartnerWatch::followAway() {
         showBanner(feedback::formatText(gLocalizedString("DuoPartnerBack"), {name}), false);
     } else {
         s.backShownFor = -1;
-        if (banner_) banner_->setVisible(false);
+        hideBanner();
     }
 }
 
@@ -124,9 +127,10 @@ void PartnerWatch::showBanner(const std::string& text, bool withLeave) {
     if (!banner_) {
         engine::Sprite* root = layout::createRootSprite();
         addChild(root);
-        layout::addSprite(root, "GFX/COMMON/ct_banner.png", kBannerAt);
-        bannerText_ = engine::Label::create("", layout::kFont, 28, kBannerTextBox, engine::TextHAlign::Center,
-                                            engine::TextVAlign::Center);
+        bannerBand_ = layout::addSprite(root, "GFX/COMMON/ct_banner.png", kBannerAt);
+        if (bannerBand_->getContentSize().width > 0)
+            bannerBand_->setScaleX(kBannerWidth / bannerBand_->getContentSize().width);
+        bannerText_ = engine::Label::create("", layout::kFont, 28);
         bannerText_->setColor(engine::Color3B{36, 52, 64});
         bannerText_->setPosition(kBannerTextAt);
         root->addChild(bannerText_);
@@ -137,10 +141,51 @@ void PartnerWatch::showBanner(const std::string& text, bool withLeave) {
         banner_ = root;
     }
     banner_->setVisible(true);
+    hideTitlesUnderBanner();
     bannerText_->setString(text);
     // Without its button, the text takes the middle of the banner.
     bannerText_->setPosition(withLeave ? kBannerTextAt : Vec2{kBannerAt.x, kBannerTextAt.y});
+    const float room = withLeave ? kBannerTextWidth : kBannerTextAloneWidth;
+    const float w = bannerText_->getContentSize().width;
+    bannerText_->setScale(w > room ? room / w : 1.0f);
     leaveButton_->setIsVisible(withLeave);
+}
+
+// The screen's texts the banner stands on (its title) are hidden while it shows.
+void PartnerWatch::hideTitlesUnderBanner() {
+    if (!hiddenTitles_.empty()) return;
+    const engine::Rect band = bannerBand_->worldBoundingBox();
+    std::vector<engine::Node*> pending(screen_->getChildren().begin(), screen_->getChildren().end());
+    while (!pending.empty()) {
+        engine::Node* n = pending.back();
+        pending.pop_back();
+        if (n == this || !n->isVisible()) continue;
+        if (auto* label = dynamic_cast<engine::Label*>(n)) {
+            const engine::Rect box = label->worldBoundingBox();
+            if (box.minX() < band.maxX() && band.minX() < box.maxX() && box.minY() < band.maxY() &&
+                band.minY() < box.maxY()) {
+                label->setVisible(false);
+                label->retain();
+                hiddenTitles_.push_back(label);
+            }
+            continue;
+        }
+        for (engine::Node* child : n->getChildren()) pending.push_back(child);
+    }
+}
+
+PartnerWatch::~PartnerWatch() {
+    for (engine::Label* label : hiddenTitles_) label->release();
+}
+
+void PartnerWatch::hideBanner() {
+    if (!banner_) return;
+    banner_->setVisible(false);
+    for (engine::Label* label : hiddenTitles_) {
+        label->setVisible(true);
+        label->release();
+    }
+    hiddenTitles_.clear();
 }
 
 void PartnerWatch::leaveAway(engine::Ref*) {
@@ -163,7 +208,7 @@ void PartnerWatch::showLoss() {
     engine::Sprite* panel = layout::createRootSprite();
     addChild(panel);
     layout::addSprite(panel, "GFX/COMMON/ct_bg_common.png", layout::kReferenceCenter);
-    layout::addSprite(panel, "GFX/COMMON/ct_overlay.png", {480, 286})->setOpacity(255);
+    layout::addSprite(panel, "GFX/COMMON/ct_overlay_narrow.png", {480, 286})->setOpacity(255);
     layout::addLabel(panel, gLocalizedString("DuoConnectTitle"), 42, engine::Color3B::white(), kTitleAt);
     // Through the duo server, the partner who left or did not come back in time is named.
     const MultipeerConnectivityInterface* peer = link();

@@ -11,12 +11,15 @@
 // the time the server still keeps the partner's place, and offers to leave
 // (the same way back to the duo setup); when the partner is back it says so a
 // moment, and the screen under it never stopped.
+#include <vector>
+
 #include "engine/Node.h"
 
 class Button;
 namespace engine {
 class Label;
-}
+class Sprite;
+}  // namespace engine
 
 namespace duo {
 
@@ -25,6 +28,7 @@ class PartnerWatch : public engine::Layer {
     // Adds a watch to `screen` when the link is connected now; else nothing.
     static PartnerWatch* watch(engine::Layer* screen);
 
+    ~PartnerWatch() override;
     bool init() override;
     void check(float dt);
     void goBackToDuoSetup(engine::Ref* sender = nullptr);
@@ -41,12 +45,16 @@ class PartnerWatch : public engine::Layer {
     void showLoss();
     void followAway();
     void showBanner(const std::string& text, bool withLeave);
+    void hideBanner();
+    void hideTitlesUnderBanner();
 
     engine::Layer* screen_ = nullptr;
     engine::Node* panel_ = nullptr;
     Button* backButton_ = nullptr;
     engine::Node* banner_ = nullptr;
     engine::Label* bannerText_ = nullptr;
+    engine::Sprite* bannerBand_ = nullptr;
+    std::vector<engine::Label*> hiddenTitles_;  // retained while hidden
     Button* leaveButton_ = nullptr;
     bool leaving_ = false;
 };

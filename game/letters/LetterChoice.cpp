@@ -17,7 +17,8 @@ const engine::Vec2 kConsonantPos{140, 240};
 const engine::Vec2 kVowelPos{820, 240};
 const engine::Vec2 kRandomPos{840, 60};
 const engine::Vec2 kMenuPos{52, 586};
-const engine::Vec2 kAvatarPanelPos{494, 148};
+// Under the turn text, the face and the name, between the two choices.
+const engine::Vec2 kAvatarPanelPos{480, 148};
 const engine::Vec2 kTurnLabelPos{480, 240};
 constexpr float kTurnLabelWidth = 320;  // inside the avatar's panel, with a margin
 const engine::Vec2 kAvatarPos{480, 126};

@@ -14,6 +14,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
@@ -132,6 +133,14 @@ void addFrame(engine::Node* layer) {
     addSprite(layer, kOverlay, kOverlayAt)->setOpacity(255);
 }
 
+// The duo match as this device keeps it.
+duo::MatchState storedMatch() {
+    const profile::Profile player = profile::Profile::current();
+    return {player.get(keys::duoRoundLength), player.get(keys::duoRound),      player.get(keys::duoGame),
+            player.get(keys::duoMyScore),     player.get(keys::duoMyRoundWon), player.get(keys::duoP2Score),
+            player.get(keys::duoP2RoundWon)};
+}
+
 std::string adversaryName(int adversary) {
     return gLocalizedString(campaign::adversaryNameKey(adversary));
 }
@@ -156,18 +165,34 @@ bool GameHandlerScene::init() {
 
     adversary_ = profile().get(keys::adversary);
     challenge_ = profile().get(keys::soloChallenge);
+    // A connected game counted here is counted with the partner once both counts are the same.
+    const CountStep countStep = checkPartnerCount();
+    if (countStep != CountStep::Evaluate) {
+        menuButton_ =
+            addButton(root_, kMenuButton, engine::menuSelector(&GameHandlerScene::goToMainMenu), kMenuAt);
+        if (countStep == CountStep::Wait) {
+            addTitle(root_);
+            addLabel(root_, text("DuoSceneWaitHost", {profile().get(keys::guestName)}), kMessageSize, kGrey,
+                     kWaitTextAt);
+            schedule(engine::scheduleSelector(&GameHandlerScene::waitPartnerCount), kPollInterval);
+            duo::PartnerWatch::watch(this);
+        } else {
+            addTitle(root_);
+            // In the middle of the panel: nothing of the game is shown.
+            addBoxText(root_, text("GHDuoCountsDiffer", {profile().get(keys::guestName)}))
+                ->setPosition(kWaitTextAt);
+        }
+        return true;
+    }
 
     // The evaluation of the game played (a set's end, a match's end and what it counts)
     // reaches the disk in one write, at the end of this block.
     std::optional<engine::UserDefault::FlushGroup> oneWrite(std::in_place, *store());
+    if (countAgreed_) profile().set(keys::duoGameInFlight, std::string());
     const int mode = game()->getGameMode();
     // The match as counted, before its standings: kept when they end a connected match, for a
     // partner stopped before it counted the last game (its next pairing takes the match from here).
-    const profile::Profile player = profile();
-    const duo::MatchState counted = {player.get(keys::duoRoundLength), player.get(keys::duoRound),
-                                     player.get(keys::duoGame),        player.get(keys::duoMyScore),
-                                     player.get(keys::duoMyRoundWon),  player.get(keys::duoP2Score),
-                                     player.get(keys::duoP2RoundWon)};
+    const duo::MatchState counted = storedMatch();
     const bool matchOver = mode == kGameModeDuo ? displayGameMessageDuo() : displayGameMessage();
 
     // Read after the evaluation, which may have started a new set.
@@ -449,6 +474,13 @@ void GameHandlerScene::openRound(bool letters) {
     g->setLastScene(kSceneGameHandler);
     g->setGameTime(match::gameTimeFor(letters));
     if (isDuo() && isConnected()) {
+        {
+            // The game in flight: the match as it stands now, agreed with the partner.
+            engine::UserDefault::FlushGroup oneWrite(*store());
+            const duo::MatchState m = storedMatch();
+            profile().set(keys::duoGameInFlight, duo::matchText(m));
+            store()->flush();
+        }
         createDuoWaitScreen();
         MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
         if (letters) {
@@ -477,6 +509,47 @@ void GameHandlerScene::openRound(bool letters) {
     } else {
         leaveTo(letters ? newLettresScene() : newChiffresScene());
     }
+}
+
+// ---- the count of a connected game, with the partner ----
+
+GameHandlerScene::CountStep GameHandlerScene::checkPartnerCount() {
+    if (game()->getGameMode() != kGameModeDuo || !isConnected()) return CountStep::Evaluate;
+    MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+    duo::HeldMatch held;
+    held.now = storedMatch();
+    held.inFlight = duo::matchFromText(profile().get(keys::duoGameInFlight), &held.before);
+    // This game's count goes to the partner (before the standings, as the partner's comes).
+    const duo::MatchState& m = held.now;
+    link->sendGameInfo(m[0], m[1], m[2], m[3], m[4], m[5], m[6]);
+    if (!held.unchecked()) return CountStep::Evaluate;
+    duo::MatchState theirs;
+    for (size_t i = 0; i < theirs.size(); ++i) theirs[i] = link->peerGameInfo[i];
+    switch (duo::checkCount(held.now, link->gameInfoReceived, theirs)) {
+        case duo::CountCheck::Agreed:
+            engine::log("duo: the game counted alike by the partner");
+            countAgreed_ = true;
+            return CountStep::Evaluate;
+        case duo::CountCheck::Differ:
+            engine::log("duo: the partner counted the game otherwise (%s here, %s there), the match stops",
+                        duo::matchText(held.now).c_str(), duo::matchText(duo::mirrored(theirs)).c_str());
+            return CountStep::Differ;
+        case duo::CountCheck::Awaited:
+            break;
+    }
+    // A partner that never sends its count (an older game) is not waited for.
+    if (!link->peerSendsCounts) return CountStep::Evaluate;
+    return CountStep::Wait;
+}
+
+void GameHandlerScene::waitPartnerCount(float) {
+    MultipeerConnectivityInterface* link = MultipeerConnectivityInterface::sharedMultipeerConnectivity();
+    duo::MatchState theirs;
+    for (size_t i = 0; i < theirs.size(); ++i) theirs[i] = link->peerGameInfo[i];
+    if (duo::checkCount(storedMatch(), link->gameInfoReceived, theirs) == duo::CountCheck::Awaited) return;
+    unschedule(engine::scheduleSelector(&GameHandlerScene::waitPartnerCount));
+    // The standings again, the partner's count there.
+    engine::Director::getInstance()->replaceScene(GameHandlerScene::scene());
 }
 
 void GameHandlerScene::createDuoWaitScreen() {

@@ -46,6 +46,11 @@ class GameHandlerScene : public GameScreen {
     void selectAndSendNumbers();
     void waitChiffresReady(float dt);
     void waitLettreReady(float dt);
+    // The count of the game played, with the partner's (a connected match): evaluate the
+    // standings, wait for the partner's count, or stop on a count that differs.
+    enum class CountStep { Evaluate, Wait, Differ };
+    CountStep checkPartnerCount();
+    void waitPartnerCount(float dt);
 
     // The end of a solo match and the campaign.
     void handleGameOverSolo();
@@ -109,5 +114,7 @@ class GameHandlerScene : public GameScreen {
     int challenge_ = 0;
     // The standings end a match played between two devices.
     bool endedConnected_ = false;
+    // The game played was counted alike by the partner: its record of a game in flight goes.
+    bool countAgreed_ = false;
     bool leaving_ = false;  // the next screen is on its way
 };

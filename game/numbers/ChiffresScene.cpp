@@ -618,8 +618,9 @@ void ChiffresScene::onExit() {
         audio()->unloadEffect(kShowSound);
         audio()->unloadEffect(NumbersTarget::kRollSound);
         audio()->unloadEffect(kBackSound);
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
     }
+    // The next round, when it is one, added the sheet too: its frames stay for it.
+    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
     engine::TextureCache::getInstance()->removeUnusedTextures();
 }
 

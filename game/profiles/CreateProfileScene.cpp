@@ -99,11 +99,13 @@ bool CreateProfileScene::init() {
 
     // Name.
     const std::string storedName = player.get(keys::userName);
-    addSprite(rootSprite, "GFX/PROFILS/ct_fond_nom.png", kNamePosition);
     nameButton =
         Button::buttonWithImage("GFX/PROFILS/bt_nom", this,
                                 engine::menuSelector(&CreateProfileScene::editText), false, kNamePosition);
     rootSprite->addChild(nameButton, 1);
+    // The plate is the button's own: it grows with the button when the keyboard focus is on it
+    // (the button's picture is see-through), under the field.
+    nameButton->addChild(engine::Sprite::create("GFX/PROFILS/ct_fond_nom.png"), -1);
     textField = profiles::addNameField(rootSprite, storedName, kNamePosition, this);
     pencilButton =
         Button::buttonWithImage("GFX/PROFILS/bt_profils_pencil", this,

@@ -1,5 +1,6 @@
 #include "shell/MainMenuScene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -33,7 +34,9 @@ constexpr const char* kBackground = "GFX/MAIN_MENU/ct_bg.png";
 constexpr const char* kTitleFrame = "ct_bg_title.png";
 constexpr Vec2 kTitleAt{480, 562};
 constexpr Vec2 kAvatarAt{64, 562};
-constexpr Vec2 kNameAt{20, 492};
+// The player's name under the avatar, centred on it unless that takes it past the left margin.
+constexpr Vec2 kNameAt{64, 490};
+constexpr float kNameLeft = 16, kNameSize = 28;
 constexpr Vec2 kAchievementsAt{180, 562};
 // The daily challenge, across the title from the profile; its mark while today's is not played.
 constexpr Vec2 kDailyAt{868, 562};
@@ -122,10 +125,10 @@ bool MainMenuScene::init() {
                                 engine::menuSelector(&MainMenuScene::goToProgressionScene), false, kAvatarAt);
     root_->addChild(profileButton_);
     markUnbuilt(profileButton_, kProgressBuilt);
-    engine::Label* name = engine::Label::create(profile().get(profile::keys::userName), layout::kFont, 42);
+    engine::Label* name =
+        engine::Label::create(profile().get(profile::keys::userName), layout::kFont, kNameSize);
     name->setColor(engine::Color3B(255, 255, 255));
-    name->setAnchorPoint(Vec2(0, 0.5f));
-    name->setPosition(kNameAt);
+    name->setPosition({std::max(kNameAt.x, kNameLeft + name->getContentSize().width / 2), kNameAt.y});
     root_->addChild(name);
 
     trainingButton_ = Button::buttonWithSpriteFrame(

@@ -55,6 +55,7 @@ class RedisProcess {
     int port() const { return port_; }
     std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_) + "/0"; }
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     void start() {
         const std::string port = std::to_string(port_), dir = dir_.path().string();
@@ -102,8 +103,11 @@ class RedisProcess {
 // A zorm-server node on the shared Redis; SIGKILL leaves it for dead.
 class Node {
   public:
-    explicit Node(const RedisProcess& redis, std::vector<std::string> extra = {}) {
-        extra.insert(extra.begin(), {"--redis", redis.url()});
+    explicit Node(const RedisProcess& redis, std::vector<std::string> extra = {})
+        : Node(redis.url(), std::move(extra)) {}
+    // On several instances: their URLs separated by commas.
+    explicit Node(const std::string& urls, std::vector<std::string> extra = {}) {
+        extra.insert(extra.begin(), {"--redis", urls});
         process_ = std::make_unique<ServerProcess>(extra);
         port_ = process_->port();
     }

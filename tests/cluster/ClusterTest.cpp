@@ -22,10 +22,13 @@ std::vector<unsigned short> from(const std::vector<std::unique_ptr<Node>>& nodes
     return ports;
 }
 
-std::vector<std::unique_ptr<Node>> startNodes(const RedisProcess& redis, int count) {
+std::vector<std::unique_ptr<Node>> startNodes(const std::string& urls, int count) {
     std::vector<std::unique_ptr<Node>> nodes;
-    for (int i = 0; i < count; ++i) nodes.push_back(std::make_unique<Node>(redis));
+    for (int i = 0; i < count; ++i) nodes.push_back(std::make_unique<Node>(urls));
     return nodes;
+}
+std::vector<std::unique_ptr<Node>> startNodes(const RedisProcess& redis, int count) {
+    return startNodes(redis.url(), count);
 }
 
 bool connected(Player& p) {
@@ -101,8 +104,8 @@ TEST(Cluster, PlayersOnDifferentNodesPairByCodeOrAtRandomAndPlayAWholeMatch) {
 
 // One run: a match between players on two nodes of three, one node SIGKILLed
 // at a random turn and moment. Its players move to another node.
-Outcome killRun(RedisProcess& redis, std::mt19937& random, std::string* story) {
-    auto nodes = startNodes(redis, 3);
+Outcome killRun(const std::string& urls, std::mt19937& random, std::string* story) {
+    auto nodes = startNodes(urls, 3);
     const std::size_t hostNode = random() % 3, guestNode = (hostNode + 1 + random() % 2) % 3;
     const std::size_t victim = random() % 3;
     const int turns = 24, killAt = static_cast<int>(random() % turns);
@@ -121,23 +124,26 @@ Outcome killRun(RedisProcess& redis, std::mt19937& random, std::string* story) {
     return o;
 }
 
-TEST(Cluster, ANodeKilledAtARandomMomentOfAMatchLosesNothing) {
-    // ZORM_KILL_RUNS=50 for the whole campaign; a short one by default.
-    const char* env = std::getenv("ZORM_KILL_RUNS");
-    const int runs = env ? std::max(1, std::atoi(env)) : 4;
+// ZORM_KILL_RUNS=50 for the whole campaign, `runs` by default; ZORM_KILL_SEED replays one.
+void killCampaign(const std::string& urls, int runs) {
+    if (const char* env = std::getenv("ZORM_KILL_RUNS")) runs = std::max(1, std::atoi(env));
     const char* seedText = std::getenv("ZORM_KILL_SEED");
     const unsigned seed = seedText ? static_cast<unsigned>(std::atoi(seedText)) : std::random_device{}();
     std::mt19937 random(seed);
-    RedisProcess redis;
     int mirrored = 0, lostCount = 0;
     for (int run = 0; run < runs; ++run) {
         std::string story;
-        const Outcome o = killRun(redis, random, &story);
+        const Outcome o = killRun(urls, random, &story);
         if (o == Outcome::Mirrored) ++mirrored;
         if (o == Outcome::Lost) ++lostCount;
         EXPECT_EQ(o, Outcome::Mirrored) << "seed " << seed << ", run " << run << ": " << story;
     }
     std::printf("kill campaign (seed %u): %d runs, %d mirrored, %d lost\n", seed, runs, mirrored, lostCount);
+}
+
+TEST(Cluster, ANodeKilledAtARandomMomentOfAMatchLosesNothing) {
+    RedisProcess redis;
+    killCampaign(redis.url(), 4);
 }
 
 TEST(Cluster, ANodeStoppedCleanlySendsItsPlayersToTheOthers) {
@@ -170,7 +176,10 @@ TEST(Cluster, ANodeBlockedPastItsHeartbeatHasItsPlayersBack) {
     ASSERT_TRUE(seenAway);
     EXPECT_TRUE(serviceUntil({&host, &guest}, [&] { return guest.link().partnerAwaySeconds() < 0; }));
     EXPECT_EQ(play(host, guest, 6, 16), Outcome::Mirrored);
-    EXPECT_NE(nodes[0]->process().log().find("took it for gone"), std::string::npos)
+    // Said by the node once its next sweep ran (the players may have moved on before).
+    EXPECT_TRUE(serviceUntil(
+        {&host, &guest},
+        [&] { return nodes[0]->process().log().find("took it for gone") != std::string::npos; }, 5s))
         << nodes[0]->process().log();
 }
 
@@ -265,6 +274,108 @@ TEST(Cluster, RedisStoppedAndStartedAgainMidMatch) {
     Player again("Ana", from(nodes, 1));
     again.search({RoomRequest::Kind::Invite, ""});
     EXPECT_TRUE(serviceUntil({&again}, [&] { return again.link().state() == LinkState::Waiting; }));
+}
+
+// Two Redis instances, each room on the one its code hashes to.
+class TwoRedis : public ::testing::Test {
+  protected:
+    std::string urls() const { return first.url() + "," + second.url(); }
+    // The instance a room's keys are on: 0, 1, or -1 when on neither.
+    int holder(const std::string& code) {
+        for (int i = 0; i < 2; ++i)
+            if ((i == 0 ? first : second).cli("EXISTS zorm:room:" + code).starts_with("1")) return i;
+        return -1;
+    }
+    // A host and a guest on different nodes, their room on instance `wanted`
+    // (codes are random: rooms are opened until one lands there).
+    bool pairOn(int wanted, const std::vector<std::unique_ptr<Node>>& nodes, std::unique_ptr<Player>* host,
+                std::unique_ptr<Player>* guest) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            auto h = std::make_unique<Player>("Zoé", from(nodes, 0));
+            h->search({RoomRequest::Kind::Invite, ""});
+            if (!serviceUntil({h.get()}, [&] { return !h->link().roomCode().empty(); })) return false;
+            if (holder(h->link().roomCode()) != wanted) continue;
+            auto g = std::make_unique<Player>("Léa", from(nodes, 1));
+            g->search({RoomRequest::Kind::Join, h->link().roomCode()});
+            if (!serviceUntil({h.get(), g.get()}, [&] { return connected(*h) && connected(*g); }))
+                return false;
+            *host = std::move(h);
+            *guest = std::move(g);
+            return true;
+        }
+        return false;
+    }
+
+    RedisProcess first, second;
+};
+
+TEST_F(TwoRedis, PlayersOnDifferentNodesPlayInRoomsOfEitherInstanceAndPairAtRandom) {
+    auto nodes = startNodes(urls(), 2);
+    for (auto& n : nodes) ASSERT_NE(n->port(), 0) << n->process().log();
+    std::unique_ptr<Player> zoe, lea, max, eva;
+    ASSERT_TRUE(pairOn(0, nodes, &zoe, &lea));
+    ASSERT_TRUE(pairOn(1, nodes, &max, &eva));
+    EXPECT_EQ(lea->link().partnerName(), "Zoé");
+    EXPECT_EQ(max->link().partnerName(), "Léa");
+
+    // The random-partner queue, on the first instance, pairs players of both nodes.
+    Player ana("Ana", from(nodes, 1)), tom("Tom", from(nodes, 0));
+    ana.search({RoomRequest::Kind::Random, ""});
+    ASSERT_TRUE(serviceUntil({&ana}, [&] { return ana.link().state() == LinkState::Waiting; }));
+    tom.search({RoomRequest::Kind::Random, ""});
+    ASSERT_TRUE(serviceUntil({&ana, &tom}, [&] { return connected(ana) && connected(tom); }));
+    EXPECT_EQ(holder(ana.link().roomCode()), 0);
+
+    EXPECT_EQ(play(*zoe, *lea, 0, 20), Outcome::Mirrored);
+    EXPECT_EQ(play(*max, *eva, 0, 20), Outcome::Mirrored);
+    Player& host = ana.link().isHost() ? ana : tom;
+    Player& guest = ana.link().isHost() ? tom : ana;
+    EXPECT_EQ(play(host, guest, 0, 20), Outcome::Mirrored);
+
+    // A node counts the rooms of both instances (and the waiting ones the pairing above left).
+    std::this_thread::sleep_for(1500ms);
+    const std::string m = metrics(nodes[1]->port());
+    EXPECT_NE(m.find("zorm_rooms{state=\"playing\"} 3"), std::string::npos) << m;
+}
+
+TEST_F(TwoRedis, ANodeKilledAtARandomMomentOfAMatchLosesNothing) {
+    killCampaign(urls(), 2);
+}
+
+// The second instance stopped: the rooms it holds wait for it, those of the
+// first play on, and new rooms go to the first; once it is back, its rooms go on.
+TEST_F(TwoRedis, OneStoppedAndStartedAgainStopsOnlyItsOwnRooms) {
+    auto nodes = startNodes(urls(), 2);
+    std::unique_ptr<Player> zoe, lea, max, eva;
+    ASSERT_TRUE(pairOn(0, nodes, &zoe, &lea));
+    ASSERT_TRUE(pairOn(1, nodes, &max, &eva));
+    ASSERT_EQ(play(*max, *eva, 0, 4), Outcome::Mirrored);
+
+    second.stop();
+    max->send(turn(4));
+    EXPECT_EQ(play(*zoe, *lea, 0, 10), Outcome::Mirrored);
+    EXPECT_TRUE(eva->received.size() < max->sent.size());
+    for (int i = 0; i < 3; ++i) {
+        Player late("Ana", from(nodes, 1));
+        late.search({RoomRequest::Kind::Invite, ""});
+        ASSERT_TRUE(
+            serviceUntil({&late, max.get(), eva.get()}, [&] { return !late.link().roomCode().empty(); }))
+            << "new room " << i;
+        EXPECT_EQ(holder(late.link().roomCode()), 0);
+    }
+    for (auto& n : nodes)
+        EXPECT_NE(n->process().log().find("unreachable: its rooms wait, new rooms go to the others"),
+                  std::string::npos)
+            << n->process().log();
+    EXPECT_NE(metrics(nodes[0]->port()).find("zorm_store_available 0"), std::string::npos);
+    EXPECT_FALSE(lost(*max));
+    EXPECT_FALSE(lost(*eva));
+
+    second.start();
+    ASSERT_TRUE(serviceUntil(
+        {max.get(), eva.get()}, [&] { return eva->received.size() == max->sent.size(); }, 20s));
+    EXPECT_EQ(play(*max, *eva, 5, 12), Outcome::Mirrored);
+    EXPECT_EQ(play(*zoe, *lea, 10, 14), Outcome::Mirrored);
 }
 
 }  // namespace

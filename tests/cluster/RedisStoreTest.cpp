@@ -33,8 +33,10 @@ class TwoNodes : public ::testing::Test {
         zserver::RedisAddress address;
         address.port = redis_.port();
         auto quiet = [](const std::string&) {};
-        a = std::make_unique<zserver::RedisRoomStore>(io_.get_executor(), limits, address, quiet);
-        b = std::make_unique<zserver::RedisRoomStore>(io_.get_executor(), limits, address, quiet);
+        a = std::make_unique<zserver::RedisRoomStore>(io_.get_executor(), limits,
+                                                      std::vector<zserver::RedisAddress>{address}, quiet);
+        b = std::make_unique<zserver::RedisRoomStore>(io_.get_executor(), limits,
+                                                      std::vector<zserver::RedisAddress>{address}, quiet);
     }
     // Runs the nodes' replies until `done`, five seconds at most.
     bool until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
@@ -119,6 +121,82 @@ TEST_F(ShortLivedRooms, ARoomNobodyUsesForItsWholeKeepEndsAndIsNoLongerCounted) 
     const zserver::StoreCounts c = countsAfterSweep();
     EXPECT_EQ(c.roomsPlaying, 0u);
     EXPECT_EQ(c.roomsWaiting, 0u);
+}
+
+// A player waiting for a partner.
+struct Waiting : zserver::QueueListener {
+    std::optional<Seat> seat;
+    void paired(const Seat& s) override { seat = s; }
+};
+
+// Two nodes on two Redis instances: the queue on the first.
+class TwoInstances : public ::testing::Test {
+  protected:
+    TwoInstances() {
+        std::vector<zserver::RedisAddress> both(2);
+        both[0].port = queue_.port();
+        both[1].port = other_.port();
+        auto quiet = [](const std::string&) {};
+        a = std::make_unique<zserver::RedisRoomStore>(io_.get_executor(), zserver::StoreLimits{}, both,
+                                                      quiet);
+        b = std::make_unique<zserver::RedisRoomStore>(io_.get_executor(), zserver::StoreLimits{}, both,
+                                                      quiet);
+    }
+    bool until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (!done() && std::chrono::steady_clock::now() < end) io_.run_for(5ms);
+        return done();
+    }
+    // Queues `name` on `store`: the seat it was given at once (empty when it waits).
+    std::optional<Seat> queue(zserver::RedisRoomStore& store, const std::string& name,
+                              std::shared_ptr<Waiting> waiting) {
+        std::optional<Seat> seat;
+        store.queueForPartner(name, waiting, [&](StoreStatus s, Seat got) {
+            EXPECT_EQ(s, StoreStatus::Ok);
+            seat = got;
+        });
+        until([&] { return seat.has_value(); });
+        return seat;
+    }
+    void sweep(zserver::RedisRoomStore& store) {
+        store.sweep(zserver::WallClock::now());
+        until([] { return false; }, 300ms);
+    }
+
+    clustertest::RedisProcess queue_, other_;
+    boost::asio::io_context io_;
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_{io_.get_executor()};
+    std::unique_ptr<zserver::RedisRoomStore> a, b;
+};
+
+// Ana's node is found taken for gone (by the second instance) while the
+// queue's instance cannot be reached: her place is taken again once it answers.
+TEST_F(TwoInstances, APlayerQueuedAgainWhileTheQueueIsUnreachableGetsItsPlaceOnceItAnswers) {
+    sweep(*a);
+    sweep(*b);
+    auto ana = std::make_shared<Waiting>();
+    const auto anaSeat = queue(*a, "Ana", ana);
+    ASSERT_TRUE(anaSeat && anaSeat->member.code.empty());
+    // What the others do to a node they take for gone: its place in the queue
+    // dropped, and the node no longer among the living.
+    ASSERT_TRUE(queue_.cli("DEL zorm:queue").starts_with("1"));
+    ASSERT_TRUE(other_.cli("SREM zorm:nodes " + a->node()).starts_with("1"));
+    queue_.stop();
+    sweep(*a);  // the second instance says so: Ana is queued again, but the queue is away
+    until([] { return false; }, 1500ms);
+    queue_.start();
+    until([] { return false; }, 2500ms);
+    sweep(*a);
+    sweep(*b);  // finds its connection to the restarted instance closed, and opens another
+    auto tom = std::make_shared<Waiting>();
+    const auto tomSeat = queue(*b, "Tom", tom);
+    ASSERT_TRUE(tomSeat);
+    EXPECT_EQ(tomSeat->partnerName, "Ana");
+    EXPECT_TRUE(until([&] { return ana->seat.has_value(); }));
+    if (ana->seat) {
+        EXPECT_EQ(ana->seat->partnerName, "Tom");
+        EXPECT_EQ(ana->seat->member.code, tomSeat->member.code);
+    }
 }
 
 }  // namespace

@@ -41,4 +41,31 @@ TEST(RedisUrl, EachPartIsReadWithItsDefault) {
     }
 }
 
+// Several instances, separated by commas, in the order given (which decides
+// where each room is); one given twice, or one that cannot be read, is refused.
+TEST(RedisUrl, SeveralInstancesAreReadInTheirOrder) {
+    struct Case {
+        const char* urls;
+        std::vector<std::string> printable;  // empty: refused
+    };
+    const Case cases[] = {
+        {"redis://10.0.0.5:6379/0,redis://10.0.0.6:6379/0", {"10.0.0.5:6379/0", "10.0.0.6:6379/0"}},
+        {"redis://:s3cret@10.0.0.6,redis://10.0.0.5/1", {"10.0.0.6:6379/0", "10.0.0.5:6379/1"}},
+        {"redis://10.0.0.5", {"10.0.0.5:6379/0"}},
+        {"redis://10.0.0.5,redis://10.0.0.5:6379/0", {}},
+        {"redis://10.0.0.5,", {}},
+        {"redis://10.0.0.5,http://10.0.0.6", {}},
+        {"redis://:s3cret@10.0.0.5,redis://:s3cret@10.0.0.6:port", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<zserver::RedisAddress> list;
+        std::string error;
+        ASSERT_EQ(zserver::parseRedisUrls(c.urls, &list, &error), !c.printable.empty()) << c.urls;
+        EXPECT_EQ(error.find("s3cret"), std::string::npos) << error;
+        std::vector<std::string> got;
+        for (const auto& a : list) got.push_back(a.printable());
+        if (!c.printable.empty()) EXPECT_EQ(got, c.printable) << c.urls;
+    }
+}
+
 }  // namespace

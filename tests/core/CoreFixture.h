@@ -14,6 +14,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "app/common/GameRun.h"
 #include "core/AppDelegate.h"
 #include "core/Singleton.h"
 #include "engine/Audio.h"
@@ -61,10 +62,11 @@ class CoreTest : public ::testing::Test {
         for (const char* sound : {"touch_action", "touch_down", "bt_overlay_apparition"})
             writeFile(contentDir() / "Sounds" / (std::string(sound) + ".wav"), "RIFF");
         writeFile(contentDir() / "fonts/Thonburi.ttf", "font");
-        engine::UserDefault::setStorageDirectory(storeDir().string());
-        engine::FileUtils::getInstance()->setSearchPaths(
-            {contentDir().string(), std::string(ZORM_TEST_SOURCE_DIR) + "/assets"});
-        engine::Director::getInstance()->setBackend(&backend_);
+        setup_.backend = &backend_;
+        setup_.assetsDirs = {contentDir().string(), std::string(ZORM_TEST_SOURCE_DIR) + "/assets"};
+        setup_.dataDir = storeDir().string();
+        setup_.keepPictures = false;
+        run_ = std::make_unique<app::GameRun>(setup_);
         engine::Audio* audio = engine::Audio::getInstance();
         audio->setEffectsVolume(1);
         audio->setBackgroundMusicVolume(1);
@@ -72,12 +74,9 @@ class CoreTest : public ::testing::Test {
         engine::clearMissingContent();
     }
 
+    // The game stops as the programs stop it (app/common/GameRun.h).
     void TearDown() override {
-        app_.reset();  // kills the game context
-        Singleton::kill();
-        engine::Director::purge();
-        engine::UserDefault::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
+        run_.reset();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -90,8 +89,7 @@ class CoreTest : public ::testing::Test {
     // the first screen is built; it shows from the next frame on.
     Singleton* launch(engine::Size frame = engine::Size(1136, 720)) {
         backend_.setFrameSize(frame);
-        app_ = std::make_unique<AppDelegate>();
-        EXPECT_TRUE(app_->applicationDidFinishLaunching());
+        EXPECT_TRUE(run_->launch());
         return Singleton::getInstance();
     }
     // Launches the game and runs its first frame.
@@ -113,10 +111,8 @@ class CoreTest : public ::testing::Test {
 
     // The game started again on the same store: a new context, a new director.
     Singleton* restart(engine::Size frame = engine::Size(1136, 720)) {
-        app_.reset();
-        engine::Director::purge();
-        engine::UserDefault::destroyInstance();
-        engine::Director::getInstance()->setBackend(&backend_);
+        run_.reset();
+        run_ = std::make_unique<app::GameRun>(setup_);
         return start(frame);
     }
 
@@ -127,7 +123,8 @@ class CoreTest : public ::testing::Test {
 
     fs::path dir_;
     engine::NullBackend backend_;
-    std::unique_ptr<AppDelegate> app_;
+    app::GameSetup setup_;
+    std::unique_ptr<app::GameRun> run_;
 };
 
 inline std::string CoreTest::runningScreen() {

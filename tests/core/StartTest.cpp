@@ -199,13 +199,13 @@ TEST_F(StartTest, PauseStopsTheFrameLoopAndTheSoundsUntilResume) {
     audio->playBackgroundMusic("Sounds/music.m4v", true);
     engine::Director* director = engine::Director::getInstance();
 
-    app_->applicationDidEnterBackground();
+    run_->app()->applicationDidEnterBackground();
     const unsigned long frames = director->frameCount();
     engine::Driver::frames(5);
     EXPECT_EQ(director->frameCount(), frames);
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
 
-    app_->applicationWillEnterForeground();
+    run_->app()->applicationWillEnterForeground();
     engine::Driver::frames(5);
     EXPECT_EQ(director->frameCount(), frames + 5);
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());

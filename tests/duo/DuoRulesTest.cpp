@@ -134,6 +134,97 @@ TEST(DuoRulesTest, TwoDevicesAGameApartAgreeAndTheOneBehindCatchesUp) {
     EXPECT_FALSE(duo::hasNoGame({8, 0, 1, 0, 0, 0, 0}));
 }
 
+// Two devices stopped around a game: each offers its match as agreed, each resolves the other's
+// offer, and both go on from the same match (or neither goes on). A game counted on one side
+// only is kept only where the other's own count of it is the same.
+TEST(DuoRulesTest, AGameInFlightIsKeptWhereBothCountedItAlikeAndNeverTakenOnTrust) {
+    using duo::Agreement;
+    const duo::MatchState before = {4, 0, 2, 17, 0, 8, 0};      // Ana's side, as agreed
+    const duo::MatchState anaCounted = {4, 0, 3, 27, 0, 8, 0};  // Ana's ten points counted
+    const duo::MatchState bobBefore = duo::mirrored(before);
+    const duo::MatchState bobCounted = duo::mirrored(anaCounted);
+    const duo::MatchState bobOtherwise = {4, 0, 3, 15, 0, 17, 0};  // Bob gave himself seven more
+    struct Case {
+        const char* name;
+        duo::HeldMatch ana, bob;
+        bool goOn;
+        duo::MatchState from;  // Ana's match then, when they go on
+    };
+    const Case cases[] = {
+        {"counted on both, checked on neither",
+         {anaCounted, true, before},
+         {bobCounted, true, bobBefore},
+         true,
+         before},
+        {"counted and checked on Ana's, not yet checked on Bob's",
+         {anaCounted, false, {}},
+         {bobCounted, true, bobBefore},
+         true,
+         anaCounted},
+        {"counted on Ana's only: played again",
+         {anaCounted, true, before},
+         {bobBefore, true, bobBefore},
+         true,
+         before},
+        {"begun on both, counted on neither",
+         {before, true, before},
+         {bobBefore, true, bobBefore},
+         true,
+         before},
+        {"counted otherwise on the two, checked on neither: played again",
+         {anaCounted, true, before},
+         {bobOtherwise, true, bobBefore},
+         true,
+         before},
+        {"counted and kept on Ana's, counted otherwise on Bob's",
+         {anaCounted, false, {}},
+         {bobOtherwise, true, bobBefore},
+         false,
+         {}},
+        {"counted on Ana's without a record, never on Bob's",
+         {anaCounted, false, {}},
+         {bobBefore, false, {}},
+         false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const duo::Resolution a = duo::resolve(c.ana, duo::offered(c.bob));
+        const duo::Resolution b = duo::resolve(c.bob, duo::offered(c.ana));
+        EXPECT_NE(a.agreement, Agreement::Behind);
+        EXPECT_NE(b.agreement, Agreement::Behind);
+        const bool goOn = a.agreement != Agreement::Differ && b.agreement != Agreement::Differ;
+        EXPECT_EQ(goOn, c.goOn);
+        if (!goOn || !c.goOn) continue;
+        EXPECT_EQ(a.match, c.from);
+        // Bob's match is Ana's seen from the other side, or a game behind hers that she keeps
+        // and he has counted alike (he goes on from his own count).
+        EXPECT_NE(duo::agreement(a.match, b.match), Agreement::Differ);
+    }
+    // What a device offers: the match without its unchecked count.
+    EXPECT_EQ(duo::offered({anaCounted, true, before}), before);
+    EXPECT_EQ(duo::offered({anaCounted, false, {}}), anaCounted);
+    EXPECT_EQ(duo::offered({before, true, before}), before);
+
+    // At the standings: the partner's count of the same game.
+    struct Check {
+        const char* name;
+        bool sent;
+        duo::MatchState peer;
+        duo::CountCheck expected;
+    };
+    const Check checks[] = {
+        {"nothing yet", false, {}, duo::CountCheck::Awaited},
+        {"the count of the game before", true, bobBefore, duo::CountCheck::Awaited},
+        {"the same count", true, bobCounted, duo::CountCheck::Agreed},
+        {"another count of the same game", true, bobOtherwise, duo::CountCheck::Differ},
+        {"the same numbers, not swapped", true, anaCounted, duo::CountCheck::Differ},
+        {"another game count", true, {8, 0, 3, 8, 0, 27, 0}, duo::CountCheck::Awaited},
+    };
+    for (const Check& c : checks)
+        EXPECT_EQ(duo::checkCount(anaCounted, c.sent, c.peer), c.expected) << c.name;
+}
+
 duo::PairingInput input(bool requested, bool connecting, bool connected, bool newGame, bool userInfo = false,
                         bool gameInfo = false, bool sameMatch = false) {
     duo::PairingInput in;

@@ -389,43 +389,132 @@ TEST_F(PartnerLostTest, APartnerStoppedBeforeTheLastGameIsBroughtForwardFromTheM
         EXPECT_TRUE(store()->getBoolForKey("currentDuoNewGame_p1"));
     }
 
-    // Bob's side: the match taken from the partner's, its end shown and counted once, then gone.
-    context()->initUserProfile(1);
-    makeProfile(1, "Bob", 5);
-    connectedMatch();
-    const duo::MatchState behind = {4, 1, 3, 12, 0, 20, 1};
+    // Bob's side, stopped in the last game: it goes on from its own count of that game when Léa's
+    // ended match counts it alike, and shows the end with Léa gone; her numbers are never taken
+    // in place of a count of its own that differs, or that it never made.
+    const duo::MatchState before = {4, 1, 3, 12, 0, 20, 1};
+    struct BobCase {
+        const char* name;
+        duo::MatchState counted;  // Bob's match as stored
+        bool inFlight;            // with `before` as the match when the last game began
+        bool goesOn;
+    };
+    const BobCase bobCases[] = {
+        {"the last game counted alike, not yet checked", {4, 1, 4, 12, 0, 30, 1}, true, true},
+        {"the last game counted otherwise", {4, 1, 4, 19, 0, 20, 1}, true, false},
+        {"the last game never counted here", before, false, false},
+    };
     const char* keys[] = {"currentDuoRoundLength_p1", "currentDuoRound_p1",      "currentDuoGame_p1",
                           "currentDuoMyScore_p1",     "currentDuoMyRoundWon_p1", "currentDuoP2Score_p1",
                           "currentDuoP2RoundWon_p1"};
-    for (size_t i = 0; i < behind.size(); ++i) store()->setIntegerForKey(keys[i], behind[i]);
-    store()->setStringForKey("guestName_p1", "Léa");
-    store()->flush();
-    pairWithBob();
-    EXPECT_EQ(link.sent, (std::vector<duowire::Message>{duowire::answer(true), duowire::gameInfo(behind)}));
-    // Léa's game sets up a new match: who she is comes first, and this continue waits for her answer.
-    link.incoming.push_back(duowire::userInfo("Léa", 3));
-    engine::Driver::wait(0.5f);
-    ASSERT_NE(shown<DuoConnectScene>(), nullptr);
-    EXPECT_TRUE(shown<DuoConnectScene>()->isPolling());
-    link.incoming.push_back(duowire::gameInfo(ended));
-    engine::Driver::wait(1);
-    // The match taken ends at its standings: the partner ended it and leaves, and this game
-    // leaves it too; the standings say the connected match is over, not that it goes on.
-    ASSERT_NE(shown<GameHandlerScene>(), nullptr);
-    EXPECT_EQ(link.state(), LinkState::Idle);
-    auto shownTitles = [](const char* key) {
-        return engine::Driver::findAll([key](engine::Node* n) {
-                   auto* l = dynamic_cast<engine::Label*>(n);
-                   return l && l->getString() == gLocalizedString(key) && engine::Driver::isOnScreen(n);
-               })
-            .size();
+    for (const BobCase& c : bobCases) {
+        SCOPED_TRACE(c.name);
+        context()->initUserProfile(1);
+        makeProfile(1, "Bob", 5);
+        connectedMatch();
+        for (size_t i = 0; i < c.counted.size(); ++i) store()->setIntegerForKey(keys[i], c.counted[i]);
+        store()->setStringForKey("currentDuoGameInFlight_p1", c.inFlight ? duo::matchText(before) : "");
+        store()->setStringForKey("guestName_p1", "Léa");
+        store()->flush();
+        pairWithBob();
+        // What Bob offers is the match as last agreed: without its unchecked count.
+        EXPECT_EQ(link.sent,
+                  (std::vector<duowire::Message>{duowire::answer(true), duowire::gameInfo(before)}));
+        // Léa's game sets up a new match: who she is comes first, and this continue waits for her answer.
+        link.incoming.push_back(duowire::userInfo("Léa", 3));
+        engine::Driver::wait(0.5f);
+        ASSERT_NE(shown<DuoConnectScene>(), nullptr);
+        EXPECT_TRUE(shown<DuoConnectScene>()->isPolling());
+        link.incoming.push_back(duowire::gameInfo(ended));
+        engine::Driver::wait(1);
+        if (!c.goesOn) {
+            ASSERT_NE(shown<DuoConnectScene>(), nullptr);
+            EXPECT_EQ(shown<DuoConnectScene>()->getStatusLabel()->getString(),
+                      gLocalizedString("DuoConnectBadContinu"));
+            EXPECT_FALSE(store()->getBoolForKey("currentDuoNewGame_p1"));
+            for (size_t i = 0; i < c.counted.size(); ++i)
+                EXPECT_EQ(store()->getIntegerForKey(keys[i]), c.counted[i]) << keys[i];
+            EXPECT_EQ(store()->getIntegerForKey("duo_play_count_p1"), 0);
+            continue;
+        }
+        // The match ends at its standings: Léa ended it and leaves, and this game leaves her too;
+        // the standings say the connected match is over, not that it goes on.
+        ASSERT_NE(shown<GameHandlerScene>(), nullptr);
+        EXPECT_EQ(link.state(), LinkState::Idle);
+        auto shownTitles = [](const char* key) {
+            return engine::Driver::findAll([key](engine::Node* n) {
+                       auto* l = dynamic_cast<engine::Label*>(n);
+                       return l && l->getString() == gLocalizedString(key) && engine::Driver::isOnScreen(n);
+                   })
+                .size();
+        };
+        EXPECT_EQ(shownTitles("GameHandlerTitleDuoConnectEnded"), 1u);
+        EXPECT_EQ(shownTitles("GameHandlerTitleDuoConnect"), 0u);
+        EXPECT_TRUE(store()->getBoolForKey("currentDuoNewGame_p1"));
+        EXPECT_EQ(store()->getIntegerForKey("duo_play_count_p1"), 1);
+        EXPECT_EQ(store()->getIntegerForKey("duo_win_count_p1"), 0);  // Léa won it
+        EXPECT_EQ(store()->getStringForKey("finishedDuoMatch_p1"), duo::matchText(duo::mirrored(ended)));
+        EXPECT_EQ(store()->getStringForKey("currentDuoGameInFlight_p1"), "");
+    }
+}
+
+// The standings of a game counted here: this game's count goes to the partner, and the game is
+// counted with the partner once the partner's count of it is the same; a count that differs
+// stops the match there, with nothing of the game evaluated; an older partner that never sends
+// its count is not waited for.
+TEST_F(PartnerLostTest, TheStandingsCountTheGameWithThePartnerOnceBothCountsAreTheSame) {
+    const duo::MatchState before = {4, 0, 1, 6, 0, 0, 0};
+    const duo::MatchState counted = {4, 0, 2, 16, 0, 0, 0};  // ten points to this player
+    struct Case {
+        const char* name;
+        bool partnerSendsCounts;
+        std::vector<duowire::Message> partnerSends;  // once the standings wait
+        bool evaluated;
+        bool inFlightKept;
     };
-    EXPECT_EQ(shownTitles("GameHandlerTitleDuoConnectEnded"), 1u);
-    EXPECT_EQ(shownTitles("GameHandlerTitleDuoConnect"), 0u);
-    EXPECT_TRUE(store()->getBoolForKey("currentDuoNewGame_p1"));
-    EXPECT_EQ(store()->getIntegerForKey("duo_play_count_p1"), 1);
-    EXPECT_EQ(store()->getIntegerForKey("duo_win_count_p1"), 0);  // Léa won it
-    EXPECT_EQ(store()->getStringForKey("finishedDuoMatch_p1"), duo::matchText(duo::mirrored(ended)));
+    const Case cases[] = {
+        {"the same count, already there", true, {}, true, false},
+        {"the same count, waited for", true, {duowire::gameInfo(duo::mirrored(counted))}, true, false},
+        {"another count", true, {duowire::gameInfo({4, 0, 2, 0, 0, 23, 0})}, false, true},
+        {"an older partner", false, {}, true, true},
+    };
+    const char* keys[] = {"currentDuoRoundLength_p1", "currentDuoRound_p1",      "currentDuoGame_p1",
+                          "currentDuoMyScore_p1",     "currentDuoMyRoundWon_p1", "currentDuoP2Score_p1",
+                          "currentDuoP2RoundWon_p1"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        linkedFor(true);
+        for (size_t i = 0; i < counted.size(); ++i) store()->setIntegerForKey(keys[i], counted[i]);
+        store()->setStringForKey("currentDuoGameInFlight_p1", duo::matchText(before));
+        store()->flush();
+        link.sent.clear();
+        bridge()->peerSendsCounts = c.partnerSendsCounts;
+        // The first case: the partner's count came before the standings.
+        const bool already = c.partnerSendsCounts && c.partnerSends.empty();
+        if (already) ASSERT_TRUE(bridge()->receive(duowire::gameInfo(duo::mirrored(counted))));
+        showScene(GameHandlerScene::scene());
+        engine::Driver::wait(0.3f);
+        if (!already && c.partnerSendsCounts) {
+            // Nothing evaluated while the partner's count is awaited.
+            EXPECT_TRUE(onScreen(engine::Driver::findLabelContaining("En attente de Bob")));
+            EXPECT_EQ(engine::Driver::findLabelContaining("point"), nullptr);
+            for (const duowire::Message& m : c.partnerSends) link.incoming.push_back(m);
+            engine::Driver::wait(0.5f);
+        }
+        ASSERT_EQ(runningScreen(), "GameHandlerScene");
+        EXPECT_FALSE(link.sent.empty());
+        if (!link.sent.empty()) EXPECT_EQ(link.sent.front(), duowire::gameInfo(counted));
+        EXPECT_EQ(onScreen(engine::Driver::findLabelContaining("16 points")), c.evaluated);
+        const engine::Node* differs =
+            engine::Driver::findLabelContaining("n’a pas compté la partie comme vous");
+        EXPECT_EQ(onScreen(const_cast<engine::Node*>(differs)), !c.evaluated);
+        if (differs) EXPECT_TRUE(static_cast<const engine::Label*>(differs)->fitsBox());
+        if (!c.evaluated) EXPECT_TRUE(screenshot("duo/standings-counts-differ.png"));
+        EXPECT_EQ(store()->getStringForKey("currentDuoGameInFlight_p1").empty(), !c.inFlightKept);
+        for (size_t i = 0; i < counted.size(); ++i)
+            EXPECT_EQ(store()->getIntegerForKey(keys[i]), counted[i]) << keys[i];
+        bridge()->clearRecord();
+    }
 }
 
 TEST_F(PartnerLostTest, EveryScreenOfAConnectedMatchShowsTheLossAndLeadsBackToTheDuoSetup) {

@@ -81,6 +81,22 @@ TEST_F(ContentTest, UnusedTexturesAndFramesAreDropped) {
     EXPECT_EQ(backend_.liveTextures(), 0u);
 }
 
+TEST_F(ContentTest, ASheetsFramesStayUntilTheLastScreenThatAddedItRemovesIt) {
+    // Two screens add the same sheet (the next round opened before the last one goes).
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("GFX/sheet.plist"));
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("GFX/sheet.plist"));
+    frames->removeSpriteFramesFromFile("GFX/sheet.plist");
+    EXPECT_TRUE(frames->hasSpriteFrame("a.png")) << "the second screen still uses it";
+    frames->removeSpriteFramesFromFile("GFX/sheet.plist");
+    EXPECT_FALSE(frames->hasSpriteFrame("a.png"));
+    // A sheet added again after it went is whole again, and goes with its one remove.
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("GFX/sheet.plist"));
+    EXPECT_TRUE(frames->hasSpriteFrame("b.png"));
+    frames->removeSpriteFramesFromFile("GFX/sheet.plist");
+    EXPECT_FALSE(frames->hasSpriteFrame("b.png"));
+}
+
 TEST_F(ContentTest, UnusedTexturesWithinTheBudgetStayMostRecentlyUsedFirst) {
     TextureCache* textures = TextureCache::getInstance();
     const auto bytesOf = [](Texture2D* t) {

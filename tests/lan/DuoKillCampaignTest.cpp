@@ -1,8 +1,10 @@
 // The kill campaign: two real games on the loopback address play a connected
 // match, one is killed at a random moment and then the other, and their two
 // stores are read: they must agree by the rules both games apply at the next
-// pairing (the same match, or one game apart, or the match one of them ended
-// a game ahead of the other), and the next run goes on from there through the
+// pairing (the same match, or one game apart, a game in flight counted alike
+// or dropped on both, or the match one of them ended a game ahead of the
+// other; a game counted on one side only is never taken on trust), and the
+// next run goes on from there through the
 // real pairing, each game as its store says (the match in progress when it
 // has one, else a new match), which must take it. Kills land anywhere:
 // in a round, on the standings, in the setup, and inside a flush of the store
@@ -74,8 +76,11 @@ class Pair {
         const Match a = read(host_), b = read(guest_);
         // Each player goes on with the match his game holds, or sets up a new one.
         const bool continuing = a.inProgress || b.inProgress;
-        const Match& held = a.inProgress ? a : b;
-        const int parity = continuing ? duo::settled(held.state)[2] % 2 : 0;
+        // The match they go on from: a game in flight is kept or played again at the pairing.
+        const duo::MatchState from = a.inProgress && b.inProgress
+                                         ? duo::resolve(a.held(), duo::offered(b.held())).match
+                                         : duo::offered((a.inProgress ? a : b).held());
+        const int parity = continuing ? duo::settled(from)[2] % 2 : 0;
         host_.start(script(true, a.inProgress, parity));
         guest_.start(script(false, b.inProgress, parity));
         std::uniform_int_distribution<int> firstKill(1500, 20000), secondKill(0, 2500);
@@ -123,6 +128,11 @@ class Pair {
         duo::MatchState state{};
         bool hasFinished = false;  // the last connected match this device ended
         duo::MatchState finished{};
+        bool inFlight = false;  // a game began and was not yet counted with the partner
+        duo::MatchState before{};
+        duo::HeldMatch held() const { return {state, inFlight, before}; }
+        // Decided, its standings shown here alone: no count left to check with the partner.
+        bool overAlone() const { return over && !held().unchecked(); }
     };
 
     Match read(const Player& p) {
@@ -138,6 +148,7 @@ class Pair {
         duo::settled(m.state, &m.over);
         m.over = m.inProgress && m.over;
         m.hasFinished = duo::matchFromText(s->getStringForKey("finishedDuoMatch_p1"), &m.finished);
+        m.inFlight = duo::matchFromText(s->getStringForKey("currentDuoGameInFlight_p1"), &m.before);
         engine::UserDefault::destroyInstance();
         return m;
     }
@@ -145,10 +156,14 @@ class Pair {
     // What the next pairing makes of the two stores.
     static bool agree(const Match& a, const Match& b) {
         if (!a.inProgress && !b.inProgress) return true;
-        if (a.inProgress && b.inProgress)
-            return duo::agreement(a.state, b.state) != duo::Agreement::Differ || (a.over && b.over);
+        if (a.inProgress && b.inProgress) {
+            const duo::Resolution x = duo::resolve(a.held(), duo::offered(b.held()));
+            const duo::Resolution y = duo::resolve(b.held(), duo::offered(a.held()));
+            const bool goOn = x.agreement != duo::Agreement::Differ && y.agreement != duo::Agreement::Differ;
+            return goOn || (a.overAlone() && b.overAlone());
+        }
         const Match& held = a.inProgress ? a : b;
-        return duo::hasNoGame(held.state) || held.over || caughtUpNext(a, b);
+        return duo::hasNoGame(duo::offered(held.held())) || held.overAlone() || caughtUpNext(a, b);
     }
 
     // One device ended the match the other still holds, a game behind or its last game counted:
@@ -157,15 +172,17 @@ class Pair {
         if (a.inProgress == b.inProgress) return false;
         const Match& held = a.inProgress ? a : b;
         const Match& ended = a.inProgress ? b : a;
-        if (!ended.hasFinished || held.over || duo::hasNoGame(held.state)) return false;
-        const duo::Agreement k = duo::agreement(ended.finished, held.state);
-        return k == duo::Agreement::Same || k == duo::Agreement::Ahead;
+        if (!ended.hasFinished || held.overAlone() || duo::hasNoGame(duo::offered(held.held()))) return false;
+        const duo::Agreement k = duo::agreement(ended.finished, duo::offered(held.held()));
+        return (k == duo::Agreement::Same || k == duo::Agreement::Ahead) &&
+               duo::resolve(held.held(), ended.finished).agreement != duo::Agreement::Differ;
     }
 
     static std::string describe(const Match& m) {
         if (!m.inProgress) return "no match";
         std::string s;
         for (int v : m.state) s += std::to_string(v) + " ";
+        if (m.inFlight) s += "(game in flight from " + duo::matchText(m.before) + ") ";
         return s + (m.over ? "(over)" : "");
     }
 

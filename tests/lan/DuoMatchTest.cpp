@@ -275,9 +275,10 @@ struct Eve {
     ENetHost* host = nullptr;
 };
 
-// Ana's standings ended the match; Bob's game was stopped after Ana counted its last game and
-// before his did. Ana sets up a new match, Bob goes on with his: Ana's game sends the match it
-// ended, Bob's takes it and its standings end the match there too, counted once on each side.
+// Ana's standings ended the match once both counts of its last game were the same; Bob's game was
+// stopped before it saw Ana's count. Ana sets up a new match, Bob goes on with his: Ana's game
+// sends the match it ended, Bob's finds its own count there and its standings end the match
+// there too, counted once on each side.
 TEST_F(DuoMatchTest, AGameStoppedBeforeTheLastGameOfTheMatchIsBroughtForwardByItsPartner) {
     auto write = [](const Player& p, const std::function<void(engine::UserDefault*)>& keys) {
         engine::UserDefault::setStorageDirectory(p.data.string());
@@ -291,7 +292,9 @@ TEST_F(DuoMatchTest, AGameStoppedBeforeTheLastGameOfTheMatchIsBroughtForwardByIt
         s->setIntegerForKey("duo_win_count_p1", 1);
     });
     write(guest_, [](engine::UserDefault* s) {
-        const int match[] = {4, 1, 3, 12, 0, 20, 1};  // the last game, ten points to Ana, not counted
+        // The last game, ten points to Ana, counted here and not yet checked with Ana's count.
+        const int match[] = {4, 1, 4, 12, 0, 30, 1};
+        s->setStringForKey("currentDuoGameInFlight_p1", "4 1 3 12 0 20 1");
         const char* keys[] = {"currentDuoRoundLength_p1", "currentDuoRound_p1",      "currentDuoGame_p1",
                               "currentDuoMyScore_p1",     "currentDuoMyRoundWon_p1", "currentDuoP2Score_p1",
                               "currentDuoP2RoundWon_p1"};
@@ -310,7 +313,8 @@ TEST_F(DuoMatchTest, AGameStoppedBeforeTheLastGameOfTheMatchIsBroughtForwardByIt
     EXPECT_EQ(host_.finish(120), 0) << host_.output();
     EXPECT_EQ(guest_.finish(120), 0) << guest_.output();
     EXPECT_NE(host_.output().find("its last game sent"), std::string::npos);
-    EXPECT_NE(guest_.output().find("a game behind the partner, its match taken"), std::string::npos);
+    EXPECT_NE(guest_.output().find("the game in flight counted alike by the partner, kept"),
+              std::string::npos);
     EXPECT_NE(guest_.output().find("its end shown here alone"), std::string::npos);
     // The match over on both, counted once on each: Ana won it, Bob lost it.
     const Stored a = stored(host_), b = stored(guest_);

@@ -35,7 +35,10 @@ LAYERS = [
     ("bridge", [r"^bridge/"]),
     # The game context and what every screen is built with: layout, buttons, keys, the screen base.
     ("context", [r"^core/(Singleton|Layout|Button|KeyShortcuts|FocusRing|GameScreen)\."]),
-    ("screens", [r"^(numbers|letters|match|solo|duo|stats|profiles|shell|round|daily)/"]),
+    ("screens", [r"^(numbers|letters|match|solo|duo|stats|profiles|round|daily)/"]),
+    # The menus and the way in: the splash, the tips, the main menu, help, and the
+    # drawing of the host's notices (which opens the achievements).
+    ("shell", [r"^shell/"]),
     # What opens the screens: the screen links and the start of the game.
     ("app", [r"^links/", r"^core/AppDelegate\."]),
 ]

@@ -39,7 +39,8 @@ class CheckLayersTest(unittest.TestCase):
     def test_an_arrow_up_fails_and_is_named(self):
         for wrong in ({"core/Texts.h": '#include "numbers/ChiffresScene.h"\n', "numbers/ChiffresScene.h": ""},
                       {"bridge/Host.cpp": '#include "stats/AchievementsScene.h"\n', "stats/AchievementsScene.h": ""},
-                      {"numbers/NumbersOutcome.cpp": '#include "core/Singleton.h"\n', "core/Singleton.h": ""}):
+                      {"numbers/NumbersOutcome.cpp": '#include "core/Singleton.h"\n', "core/Singleton.h": ""},
+                      {"duo/DuoRules.cpp": '#include "shell/MainMenuScene.h"\n', "shell/MainMenuScene.h": ""}):
             code, out = run(wrong)
             self.assertEqual(code, 1, wrong)
             self.assertIn("a layer above it", out)
@@ -55,6 +56,22 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertEqual(out.count("layers:"), 1, out)
         self.assertIn("stats/AchievementsScene.cpp includes the screen stats/RewardScene.h", out)
+
+    def test_the_listing_gives_the_layers_bottom_to_top_and_each_files_layer(self):
+        with tempfile.TemporaryDirectory() as game:
+            for name in ("core/Texts.h", "numbers/NumbersOutcome.cpp", "core/Singleton.cpp", "shell/MainMenuScene.h",
+                         "links/ScreenLinks.h", "links/ScreenLinks.cpp"):
+                Path(game, name).parent.mkdir(parents=True, exist_ok=True)
+                Path(game, name).write_text("")
+            out = io.StringIO()
+            sys.argv = ["check_layers.py", game, "--list"]
+            with contextlib.redirect_stdout(out):
+                self.assertEqual(check_layers.main(), 0)
+        lines = out.getvalue().splitlines()
+        self.assertEqual(lines[0], "core rules bridge context screens shell app")
+        self.assertEqual(sorted(lines[1:]), ["app links/ScreenLinks.cpp", "context core/Singleton.cpp", "core core/Texts.h",
+                                             "core links/ScreenLinks.h", "rules numbers/NumbersOutcome.cpp",
+                                             "shell shell/MainMenuScene.h"])
 
 
 if __name__ == "__main__":

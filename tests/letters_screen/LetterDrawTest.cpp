@@ -172,6 +172,26 @@ TEST_F(LetterDrawTest, TheSecondPlayerChoosesFirstInTheSecondLettersRoundOfEachP
     }
 }
 
+TEST_F(LetterDrawTest, WhoseTurnItIsStandsInTheMiddleOfItsPanel) {
+    // The player's turn, then the computer's: the turn text, the face and the name.
+    for (int gamesPlayed : {1, 3}) {
+        ASSERT_NE(showSolo(gamesPlayed), nullptr);
+        engine::Node* panel = findSprite("GFX/LETTRES/ct_panneau_avatar.png");
+        ASSERT_NE(panel, nullptr);
+        const engine::Rect p = Driver::boxOf(panel);
+        int centred = 0;
+        for (engine::Node* n : Driver::findAll([](engine::Node* n) { return onScreen(n); })) {
+            const engine::Rect b = Driver::boxOf(n);
+            if (n == panel || b.size.width >= p.size.width ||
+                !p.containsPoint({b.minX() + b.size.width / 2, b.minY() + b.size.height / 2}))
+                continue;
+            EXPECT_NEAR(b.minX() + b.size.width / 2, p.minX() + p.size.width / 2, 1.0f) << gamesPlayed;
+            ++centred;
+        }
+        EXPECT_GE(centred, 3) << "the turn text, the face and the name, game " << gamesPlayed;
+    }
+}
+
 TEST_F(LetterDrawTest, TheComputerTakesItsTurnAfterThePlayersPick) {
     LettresScene* r = showSolo(1);
     ASSERT_NE(r, nullptr);

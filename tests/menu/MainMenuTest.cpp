@@ -1,6 +1,7 @@
 // The main menu: its entrance, the buttons of the screens still to come, the
 // exit panel on the back key, the music, and the anagram tips it prepares
 // after the welcome screen.
+#include <algorithm>
 #include <fstream>
 
 #include "MenuFixture.h"
@@ -55,6 +56,23 @@ TEST_F(MainMenuTest, EntranceBringsTheButtonsInWithTheirSounds) {
     EXPECT_TRUE(onScreen(findLabel("Léa")));
     EXPECT_TRUE(onScreen(findSprite("GFX/AVATARS/ct_avatar_03.png")));
     screenshot("main_menu.png");
+}
+
+TEST_F(MainMenuTest, ThePlayersNameStandsUnderTheAvatarClearOfItAndOfTheEdge) {
+    for (const char* name : {"Léa", "Maximili", "WWWWWWWW"}) {
+        store()->setStringForKey("userName_p1", name);
+        showScene(MainMenuScene::scene());
+        engine::Driver::wait(1.5f);
+        const engine::Rect face = engine::Driver::boxOf(findSprite("GFX/AVATARS/ct_avatar_03.png"));
+        const engine::Rect label = engine::Driver::boxOf(findLabel(name));
+        EXPECT_GE(face.minY() - label.maxY(), 4) << name << ": a gap under the avatar";
+        EXPECT_GE(label.minX(), 8) << name << ": inside the left margin";
+        // Centred under the avatar as far as the margin allows.
+        const float faceMiddle = face.minX() + face.size.width / 2;
+        EXPECT_NEAR(label.minX() + label.size.width / 2, std::max(faceMiddle, 16 + label.size.width / 2), 1)
+            << name;
+        EXPECT_LE(label.size.height, face.size.height / 2) << name << ": a name, not a heading";
+    }
 }
 
 TEST_F(MainMenuTest, BackKeyTogglesTheExitPanel) {

@@ -277,6 +277,21 @@ TEST_F(ChiffresFlowTest, QuitScreenPausesNothingAndLeadsBackOrAway) {
     EXPECT_TRUE(called("stageEnded(2,0,0)"));
 }
 
+TEST_F(ChiffresFlowTest, ARoundOpenedInPlaceOfAnotherKeepsItsPictures) {
+    // A round replaced directly by the next, as a test walk or a screen that skips the result does.
+    ASSERT_NE(openTraining(45, kHundredSeven, 700), nullptr);
+    untilInterface();
+    ASSERT_NE(openTraining(45, kHundredSeven, 700), nullptr);
+    untilInterface();
+    EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->hasSpriteFrame("ct_chiffres_7.png"));
+    EXPECT_EQ(engine::missingContent(), std::vector<std::string>{});
+    engine::Driver::tap(854, 604);
+    fastWait(1.1f, 0.05f);
+    engine::Driver::tap(52, 586);  // menu
+    EXPECT_TRUE(leftFor("MainMenuScene"));
+    EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->hasSpriteFrame("ct_chiffres_7.png"));
+}
+
 TEST_F(ChiffresFlowTest, QuitScreenRestartsOrGoesToLetters) {
     ASSERT_NE(openTraining(45, kHundredSeven, 700), nullptr);
     untilInterface();

@@ -70,6 +70,7 @@ std::vector<std::pair<std::string, std::string>> profileDefaults(int slot, const
     rows.push_back({"currentDuoGameConnected", "false"});
     rows.push_back({"guestName", guest});
     rows.push_back({"guestAvatar", "0"});
+    rows.push_back({"currentDuoGameInFlight", ""});
 
     for (auto& row : rows) row.first += "_p" + std::to_string(slot);
     return rows;

@@ -123,6 +123,7 @@ const TextRow kTextRows[] = {
     {keys::dailyResult, {10957}, "dailyResult_10957_p2"},
     {keys::dailyPending, {}, "dailyPending_p2"},
     {keys::finishedDuoMatch, {}, "finishedDuoMatch_p2"},
+    {keys::duoGameInFlight, {}, "currentDuoGameInFlight_p2"},
 };
 
 // A store file as the game wrote it before the keys had one header: the

@@ -107,6 +107,7 @@ class ServerProcess {
         return status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     }
     void signal(int sig) const { kill(pid_, sig); }
+    pid_t pid() const { return pid_; }
 
   private:
     TempDir logDir_;

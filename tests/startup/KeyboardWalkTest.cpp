@@ -3,6 +3,8 @@
 // player wants, Enter presses it (or the screen's forward button when nothing
 // has the focus), Escape goes back; the rounds are played by typing the
 // calculations and the words.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "GameHarness.h"
@@ -44,17 +46,52 @@ class KeyboardWalk : public GameTest {
         return b && b->getButtonItem() ? b->getButtonItem()->getBaseName() : "";
     }
     // Tab until the button whose picture name ends with `name` has the focus
-    // (the ring goes round once at most), then Enter.
-    static bool press(const std::string& name) {
+    // (the ring goes round once at most), then Enter. The focus must show: the
+    // Tab that gave it changed what the frame shows of the button.
+    bool press(const std::string& name) {
         const std::size_t most = FocusRing::ring().size() + 1;
         auto focusedIs = [&name] {
             const std::string f = focusedName();
             return f.size() >= name.size() && f.compare(f.size() - name.size(), name.size(), name) == 0;
         };
-        for (std::size_t i = 0; i < most && !focusedIs(); ++i) key("Tab");
+        engine::Image before, after;
+        bool tabbed = false;
+        for (std::size_t i = 0; i < most && !focusedIs(); ++i) {
+            EXPECT_TRUE(backend_->readFrame(&before));
+            key("Tab");
+            tabbed = true;
+        }
         if (!focusedIs()) return false;
+        if (tabbed) {
+            EXPECT_TRUE(backend_->readFrame(&after));
+            EXPECT_TRUE(focusShows(before, after, FocusRing::shared().focused()))
+                << name << " on " << runningScreen();
+        }
         key("Return");
         return true;
+    }
+    // Whether a tenth of the pixels of the button's box changed between two frames.
+    static bool focusShows(const engine::Image& before, const engine::Image& after, Button* button) {
+        if (!button || !button->getButtonItem() || before.width != after.width ||
+            before.height != after.height)
+            return false;
+        engine::Director* director = engine::Director::getInstance();
+        const engine::Rect box = button->getButtonItem()->worldBoundingBox();
+        const engine::Vec2 a = director->convertToFrame(engine::Vec2(box.minX(), box.maxY()));
+        const engine::Vec2 b = director->convertToFrame(engine::Vec2(box.maxX(), box.minY()));
+        const int x0 = std::max(0, static_cast<int>(a.x)), y0 = std::max(0, static_cast<int>(a.y));
+        const int x1 = std::min(after.width, static_cast<int>(b.x)),
+                  y1 = std::min(after.height, static_cast<int>(b.y));
+        int changed = 0, all = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++all) {
+                const std::size_t at = (static_cast<std::size_t>(y) * after.width + x) * 4;
+                int d = 0;
+                for (int c = 0; c < 3; ++c)
+                    d = std::max(d, std::abs(after.rgba[at + c] - before.rgba[at + c]));
+                if (d >= 24) ++changed;
+            }
+        return all > 0 && changed * 10 >= all;
     }
 };
 

@@ -92,7 +92,8 @@ inline std::string setUpNewMatch(bool host, const std::string& shots) {
 
 // The game handler of the next game: past the set result when there is one, then start.
 inline std::string startNextGame() {
-    return "until GameHandlerScene 90\n"
+    // The standings themselves (their points), not the wait for the partner's count before them.
+    return "until GameHandlerScene 90\nuntil-text 90 point\n"
            "sleep 0.3\ntap 908 52\n"
            "sleep 0.3\ntap 908 52\n";
 }

@@ -236,6 +236,7 @@ std::map<std::string, std::string> expectedConversions() {
         {"GHP1WinRound", "si"},
         {"GHP2WinRound", "si"},
         {"GHP1WinGame", "s"},
+        {"GHDuoCountsDiffer", "s"},
         {"GHP2WinGame", "s"},
         {"GHP1WinMedal", "s"},
         {"GHNewAdvText", "s"},
@@ -381,7 +382,8 @@ const std::vector<Fit> kFits = {
     // Text boxes.
     {"ChiffresSceneWaitTexte", 43, 11, true},
     {"ChiffresQuitSceneText|LettresSceneQuitText", 45, 3, true},
-    {"GHP[12]WinGame|GHP1WinMedal|GHNewRound|GHNewAdvText|GHFinishChallenge(Cup)?Text", 35, 3, true},
+    {"GHP[12]WinGame|GHDuoCountsDiffer|GHP1WinMedal|GHNewRound|GHNewAdvText|GHFinishChallenge(Cup)?Text", 35,
+     3, true},
     {"FeedBackScene(CHeval|LTeval).*", 24, 5, true},
     {"Help.*TextesP\\d(Click)?|Help(Chiffres|Lettres)TextesClavier", 40, 12, true},
     {"HelpCreditTeam", 40, 3, true},

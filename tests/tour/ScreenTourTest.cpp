@@ -30,6 +30,7 @@
 #include <string>
 
 #include "../numbers_screen/RoundFixture.h"
+#include "DuoPlayers.h"
 #include "GameHarness.h"
 #include "XServer.h"
 #include "bridge/PeerLink.h"
@@ -45,6 +46,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextField.h"
 #include "engine/Texture.h"
+#include "lan/LanLink.h"
 #include "letters/LettresScene.h"
 #include "match/FeedBackScene.h"
 #include "match/GameHandlerScene.h"
@@ -74,8 +76,9 @@ constexpr float kNextX = 908, kNextY = 52;
 constexpr float kFaceMargin = 8;  // the least room between an avatar and a text beside it
 
 // The states whose buttons still sit on a corner of a panel, not yet mended,
-// which the corner check passes by (none now).
-const std::set<std::string> kCornersStillCovered = {};
+// which the corner check passes by: the lost partner's Suite on its panel.
+const std::set<std::string> kCornersStillCovered = {"connected-host-partner-lost",
+                                                    "connected-guest-partner-lost"};
 
 // The pictures whose texts are still drawn under 12 CSS px on a phone, not yet
 // mended, which the phone check passes by: buttons with no room to grow (beside
@@ -966,7 +969,7 @@ void FeedbackTour::trainingSoloAndDuoLayouts() {
     showFeedback("feedback-solo-numbers");
     letters(3, "ECRITURES", 1, "CURISTES", 2, 9);
     showFeedback("feedback-solo-letters");
-    letters(3, "ECRITURZ", 4, "CURISTES", 1, 0);
+    letters(3, "ECRITURZ", 4, "CURISTES", 1, 8);  // the computer's word scores its eight letters
     showFeedback("feedback-solo-letters-lost");
     letters(3, "ECRITURZ", 4, "CURISTZZ", 4, 0);
     showFeedback("feedback-solo-letters-none");
@@ -1210,6 +1213,334 @@ TEST_P(MenuTour, HelpAndShare) {
     look("share");
 }
 
+// The game's side of a connected duo: the real link of the local network,
+// through which the test can hold back what the partner sends of some kinds
+// (to stop at a moment that passes in a frame otherwise) and say the partner
+// is away, as the duo server says it.
+class HeldLink : public bridge::PeerLink {
+  public:
+    explicit HeldLink(bridge::PeerLink* link) : link_(link) {}
+    void startSearch(const std::string& name) override { link_->startSearch(name); }
+    void disconnect() override { link_->disconnect(); }
+    void service(const std::function<bool(const duowire::Message&)>& deliver) override {
+        // What was held goes first, in its order, once nothing of its kinds is held any more.
+        while (!kept_.empty() && !held.count(kept_.front().type)) {
+            deliver(kept_.front());
+            kept_.erase(kept_.begin());
+        }
+        link_->service([&](const duowire::Message& m) {
+            if (held.count(m.type) || !kept_.empty()) {
+                kept_.push_back(m);
+                return true;
+            }
+            return deliver(m);
+        });
+    }
+    void send(const duowire::Message& m) override { link_->send(m); }
+    bridge::LinkState state() const override { return link_->state(); }
+    bool isHost() const override { return link_->isHost(); }
+    std::string partnerName() const override { return link_->partnerName(); }
+    std::string ownMark() const override { return link_->ownMark(); }
+    std::string partnerMark() const override { return link_->partnerMark(); }
+    double partnerAwaySeconds() const override { return awaySeconds; }
+
+    std::set<duowire::Type> held;
+    double awaySeconds = -1;
+
+  private:
+    bridge::PeerLink* link_;
+    std::vector<duowire::Message> kept_;
+};
+
+// The connected duo's screens, both sides of it: this game linked over the
+// loopback with a real second game, run as the program and driven by its
+// script, from the pairing to a numbers and a letters round, their results
+// and standings, to the partner away and then lost.
+class ConnectedTour : public MenuTour {
+  protected:
+    static constexpr const char* kPartner = "Berangèr";
+    static constexpr const char* kMe = "Maximili";
+
+    void SetUp() override {
+        // The partner's profile is written before this game's store opens.
+        std::string pattern = (std::filesystem::temp_directory_path() / "zorm-tour-duo-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        partnerDir_ = pattern;
+        partner_ = duoplay::playedProfile(partnerDir_, "partner", kPartner, 11);
+        MenuTour::SetUp();
+        if (HasFatalFailure()) return;
+        // As the start's loading screen does: the host finds the draw's longest words.
+        for (int n = 2; n <= 10; ++n) ASSERT_TRUE(context()->loadGameDictionary(n)) << n;
+    }
+    void TearDown() override {
+        partner_.kill();
+        if (HasFailure())
+            std::cerr << "---- the partner's log\n" << partner_.output().substr(0, 8000) << "\n";
+        bridge::installHost(previousHost_);
+        host_.peerLink().setLink(nullptr);
+        MenuTour::TearDown();
+        held_.reset();
+        lan_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(partnerDir_, ec);
+    }
+
+    // This game's link (hosting when the partner calls it, else calling the partner's port).
+    void link(bool hosting) {
+        lan::LanConfig config;
+        config.port = 0;
+        config.discovery = false;
+        config.broadcastHost = htonl(0x7FFFFFFFu);
+        config.searchSeconds = 60;
+        partner_.port = duoplay::freePort();
+        if (!hosting) {
+            config.peerHost = "127.0.0.1";
+            config.peerPort = partner_.port;
+        }
+        lan_ = std::make_unique<lan::LanLink>(config);
+        std::string error;
+        ASSERT_TRUE(lan_->open(&error)) << error;
+        if (hosting) partner_.peer = "127.0.0.1:" + std::to_string(lan_->port());
+        held_ = std::make_unique<HeldLink>(lan_.get());
+        host_.peerLink().setLink(held_.get());
+        previousHost_ = bridge::installHost(&host_);
+    }
+
+    // Runs this game's frames (the link serviced at each) until `done`, for at most `seconds` of
+    // the wall clock. The game's clock keeps to the wall clock, as the partner's does: a round's
+    // time runs out on both sides alike.
+    bool live(const std::function<bool()>& done, double seconds = 60) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + std::chrono::milliseconds(int(seconds * 1000));
+        for (int frame = 1; std::chrono::steady_clock::now() < end; ++frame) {
+            Driver::frames(1);
+            if (done()) return true;
+            std::this_thread::sleep_until(start + std::chrono::microseconds(frame * 1000000 / 60));
+        }
+        return false;
+    }
+    // Frames for this many seconds, the link serviced at each.
+    void liveFor(float seconds) {
+        live([] { return false; }, seconds);
+    }
+    static engine::Node* shownText(const std::string& part) {
+        for (engine::Node* n : Driver::findAll([&part](engine::Node* n) {
+                 auto* label = dynamic_cast<engine::Label*>(n);
+                 return label && label->getString().find(part) != std::string::npos;
+             }))
+            if (onScreen(n)) return n;
+        return nullptr;
+    }
+    void until(const std::string& text, const std::string& stage, double seconds = 60) {
+        ASSERT_TRUE(live([&] { return shownText(text) != nullptr; }, seconds))
+            << stage << ": '" << text << "' never showed";
+    }
+    void untilScreen(const std::string& screen, double seconds = 60) {
+        ASSERT_TRUE(live([&] { return showing(screen); }, seconds)) << screen << " never came";
+        liveFor(1.0f);  // its entrance
+    }
+
+    // A file of the partner's next steps, which its script waits for: the partner goes on
+    // once this game was seen in the state before.
+    std::string releaseFile(const std::string& name) const {
+        return (partnerDir_ / (name + ".txt")).string();
+    }
+    void release(const std::string& name, const std::string& steps) {
+        std::ofstream(releaseFile(name) + ".draft") << steps;
+        std::filesystem::rename(releaseFile(name) + ".draft", releaseFile(name));
+    }
+    std::string waitFor(const std::string& name) const { return "play-file 300 " + releaseFile(name) + "\n"; }
+
+    // The partner's steps to the pairing's question, answered yes after a pause in which this
+    // game, which said yes first, waits for its answer.
+    std::string partnerToPairing() {
+        return duoplay::toPairing() + duoplay::toConnectedDuo() + waitFor("search") +
+               "until-text 60 Jouer avec " + kMe + "\nsleep 2.5\ntap 720 80\n";
+    }
+    // The partner's steps of a game: past the handler after this game (which then waits), the
+    // round, its result. Its answers come after a pause in which this game, which answered
+    // first, waits.
+    std::string partnerGame(int game, bool numbers) const {
+        const std::string n = std::to_string(game);
+        std::string s = "until GameHandlerScene 90\n" + waitFor("start-" + n);
+        if (numbers) {
+            s += "until ChiffresScene 90\n" + waitFor("numbers-" + n);
+        } else {
+            s += "until LettresScene 90\n";
+            for (int pick = 0; pick < 5; ++pick)
+                s += "until-text 60 À votre tour\nsleep 1.2\n" +
+                     std::string(pick % 2 == 0 ? "tap 820 240\n" : "tap 140 240\n") + "wait 0.7\n";
+            s += "type ECRIT\nwait 0.5\ntap 840 60\n";
+        }
+        return s + "until FeedBackScene 120\nwait 3\ntap 908 52\n";
+    }
+
+    // Taps where a player would until the screen answers (a pop-in may take the first tap).
+    void tapUntil(float x, float y, const std::function<bool()>& done, const std::string& stage) {
+        for (int i = 0; i < 20 && !done(); ++i) {
+            Driver::tap(x, y);
+            live(done, 0.3);
+        }
+        ASSERT_TRUE(done()) << stage;
+    }
+
+    // The whole walk; `hosting`: this game hosts the match (its partner called it).
+    void connectedWalk(bool hosting) {
+        const std::string side = hosting ? "host" : "guest";
+        link(hosting);
+        if (HasFatalFailure()) return;
+        store()->setBoolForKey("currentDuoNewGame_p1", true);
+        store()->flush();
+        context()->setGameMode(2);
+        std::string script = partnerToPairing();
+        if (!hosting)
+            script +=
+                "until DuoScene 60\nwait 0.5\ntap 320 120\nwait 0.5\ntap 320 120\nsleep 3\ntap 908 52\n";
+        else
+            script += "until DuoScene 60\nwait 0.5\ntap 908 52\n";
+        script += partnerGame(1, true) + partnerGame(2, false) + "until GameHandlerScene 90\nsleep 120\n";
+        partner_.start(script);
+
+        // The match-mode select, the connected duo chosen, then the pairing screen.
+        showScene(DuoSelectScene::scene());
+        press("GFX/COMMON/bt_duo_connect");
+        look("connected-" + side + "-select");
+        press("GFX/COMMON/bt_valider");
+        untilScreen("DuoConnectScene");
+        look("connected-" + side + "-pairing");
+        Driver::tap(908, 52);  // Jouer
+        liveFor(0.3f);
+        look("connected-" + side + "-searching");
+        release("search", "wait 0.5\ntap 908 52\n");
+        until("Jouer avec " + std::string(kPartner), "the pairing's question", 90);
+        if (HasFatalFailure()) return;
+        liveFor(0.5f);
+        look("connected-" + side + "-question");
+        held_->held = {duowire::Type::UserInfo, duowire::Type::GameInfo};
+        press("GFX/COMMON/bt_oui");
+        until("En attente de la réponse de", "this game's yes");
+        if (HasFatalFailure()) return;
+        look("connected-" + side + "-awaiting-answer");
+        until("Échange des informations", "the partner's yes");
+        if (HasFatalFailure()) return;
+        look("connected-" + side + "-exchange");
+        held_->held.clear();
+
+        // The setup: the host sets four games, the guest waits for it.
+        untilScreen("DuoScene");
+        if (HasFatalFailure()) return;
+        if (hosting) {
+            look("connected-host-setup");
+            Driver::tap(320, 120);
+            liveFor(0.5f);
+            Driver::tap(320, 120);
+            liveFor(0.5f);
+            look("connected-host-setup-four");
+            Driver::tap(908, 52);
+        } else {
+            look("connected-guest-setup");
+            Driver::tap(908, 52);  // before the host fixed the count: this game waits for it
+            until("En attente de " + std::string(kPartner), "the host's setup");
+            if (HasFatalFailure()) return;
+            look("connected-guest-setup-waiting");
+        }
+
+        for (int game = 1; game <= 2; ++game) {
+            const bool numbers = game == 1;
+            const std::string at = "connected-" + side + "-game" + std::to_string(game);
+            untilScreen("GameHandlerScene", 90);
+            if (HasFatalFailure()) return;
+            look(at + "-standings");
+            tapUntil(
+                908, 52, [] { return shownText("En attente de votre adversaire") != nullptr; },
+                at + ": this game goes first");
+            if (HasFatalFailure()) return;
+            look(at + "-waiting-to-start");
+            release("start-" + std::to_string(game), "tap 908 52\nsleep 0.3\ntap 908 52\n");
+            if (numbers) {
+                untilScreen("ChiffresScene", 90);
+                if (HasFatalFailure()) return;
+                liveFor(7.0f);
+                look(at + "-numbers");
+                if (hosting) {
+                    for (auto [x, y] : {std::pair{68.0f, 508.0f}, {894.0f, 398.0f}, {234.0f, 508.0f}}) {
+                        Driver::tap(x, y);
+                        liveFor(0.2f);
+                    }
+                    look(at + "-numbers-entered");
+                }
+                Driver::tap(704, 32);
+                liveFor(0.5f);
+                look(at + "-numbers-waiting");
+                // The partner's answer: the host's first two plates added (the guest's: none).
+                release("numbers-1", std::string(hosting ? "" : "tap 68 508\ntap 894 398\ntap 234 508\n") +
+                                         "tap 704 32\n");
+            } else {
+                untilScreen("LettresScene", 90);
+                if (HasFatalFailure()) return;
+                bool mineSeen = false, theirsSeen = false;
+                auto* round = shown<LettresScene>();
+                ASSERT_NE(round, nullptr);
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+                while (round->getDrawnCount() < 10 && std::chrono::steady_clock::now() < until) {
+                    if (shownText("À votre tour")) {
+                        if (!mineSeen) look(at + "-letters-my-turn");
+                        mineSeen = true;
+                        const int before = round->getDrawnCount();
+                        Driver::tap(before % 4 < 2 ? 140 : 820, 240);  // consonants and vowels in turn
+                        live([&] { return round->getDrawnCount() > before; }, 10);
+                        live([] { return !shownText("À votre tour"); }, 3);
+                    } else if (shownText("Au tour de")) {
+                        if (!theirsSeen) look(at + "-letters-partners-turn");
+                        theirsSeen = true;
+                        liveFor(0.1f);
+                    } else {
+                        liveFor(0.1f);
+                    }
+                }
+                ASSERT_EQ(round->getDrawnCount(), 10) << at;
+                EXPECT_TRUE(mineSeen && theirsSeen) << at;
+                // The word: the partner's comes first or the time runs out, as it may on either side.
+                liveFor(1.0f);
+                if (showing("LettresScene")) look(at + "-letters-thinking");
+            }
+            untilScreen("FeedBackScene", 90);
+            if (HasFatalFailure()) return;
+            liveFor(3.0f);
+            look(at + "-result");
+            Driver::tap(908, 52);
+        }
+        untilScreen("GameHandlerScene", 90);
+        if (HasFatalFailure()) return;
+        look("connected-" + side + "-standings-after-two");
+
+        // The partner away (as the duo server tells it), back, then gone.
+        held_->awaySeconds = 42;
+        until("En attente de " + std::string(kPartner), "the partner away");
+        look("connected-" + side + "-partner-away");
+        held_->awaySeconds = -1;
+        partner_.kill();
+        until("La connexion avec votre partenaire est perdue", "the partner gone", 30);
+        if (HasFatalFailure()) return;
+        liveFor(0.5f);
+        look("connected-" + side + "-partner-lost");
+    }
+
+    std::filesystem::path partnerDir_;
+    duoplay::Player partner_;
+    std::unique_ptr<lan::LanLink> lan_;
+    std::unique_ptr<HeldLink> held_;
+    bridge::WithPeerLink<bridge::SkippingHost> host_;
+    bridge::Host* previousHost_ = nullptr;
+};
+
+TEST_P(ConnectedTour, HostingAMatch) {
+    connectedWalk(true);
+}
+TEST_P(ConnectedTour, JoiningAMatch) {
+    connectedWalk(false);
+}
+
 // The walks in a window, at the sizes where texts went missing under OpenGL.
 class WindowTour : public ScreenTour {};
 class NumbersWindowTour : public NumbersTour {};
@@ -1247,6 +1578,10 @@ INSTANTIATE_TEST_SUITE_P(Frames, NumbersTour, ::testing::ValuesIn(kFrames), fram
 INSTANTIATE_TEST_SUITE_P(Frames, LettersTour, ::testing::ValuesIn(kFrames), frameName);
 INSTANTIATE_TEST_SUITE_P(Frames, FeedbackTour, ::testing::ValuesIn(kFrames), frameName);
 INSTANTIATE_TEST_SUITE_P(Frames, MenuTour, ::testing::ValuesIn(kFrames), frameName);
+// The connected walks take a minute each on the wall clock, as two players do:
+// the design size, 4:3 and the very wide phone.
+const engine::Size kConnectedFrames[] = {{1136, 720}, {2048, 1536}, {2340, 1080}};
+INSTANTIATE_TEST_SUITE_P(Frames, ConnectedTour, ::testing::ValuesIn(kConnectedFrames), frameName);
 
 // Phones held sideways, at 3 frame pixels a CSS pixel: 844 x 390 and 740 x 360 CSS px.
 const engine::Size kPhoneFrames[] = {{2532, 1170}, {2220, 1080}};

@@ -17,7 +17,8 @@ function chromiumPath() {
 }
 
 // Resolves with {browser, close()}; close() also removes the profile.
-async function launch() {
+// `home`: the HOME chromium runs with (where it finds the authorities its user trusts).
+async function launch({home = null} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zorm-chromium-"));
   const args = [
     "--headless=new", `--user-data-dir=${profile}`,
@@ -28,7 +29,8 @@ async function launch() {
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args,
-                                          ignoreDefaultArgs: ["--headless"], protocolTimeout: 120000});
+                                          ignoreDefaultArgs: ["--headless"], protocolTimeout: 120000,
+                                          env: home ? {...process.env, HOME: home} : process.env});
   return {
     browser,
     close: async () => {

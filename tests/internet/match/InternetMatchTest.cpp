@@ -6,10 +6,16 @@
 // stops in a numbers round and in a letters round comes back and the match
 // goes on, every game counted once; a guest stopped past the server's away
 // window takes the loss path on both sides; a "no" to the partner found
-// reaches the partner before the game that said it leaves the room.
+// reaches the partner before the game that said it leaves the room; a game
+// that types wrong codes is stopped by the server's limit, and a server of a
+// later protocol version tells the game to update.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +28,7 @@
 #include "DuoPlayers.h"
 #include "ServerProcess.h"
 #include "TlsFront.h"
+#include "bridge/RoomWire.h"
 
 namespace {
 
@@ -312,6 +319,109 @@ TEST_F(InternetMatchTest, ThroughATlsFrontTheGamesCheckTheServersCertificate) {
     std::stringstream mail;
     mail << in.rdbuf();
     EXPECT_NE(mail.str().find("https%3A%2F%2Flocalhost%3A" + port), std::string::npos) << mail.str();
+}
+
+// Wrong codes are counted per address: past the server's limit a code is
+// refused even when it is a room's own, so codes cannot be found by trying
+// them. The game says so with its own text, and the room stays open for the
+// partner who holds its code.
+TEST_F(InternetMatchTest, TypingWrongCodesPastTheServersLimitIsRefusedEvenForTheRightCode) {
+    startServer({"--code-attempts", "2"});
+    const fs::path hostGoesOn = dir_ / "host-goes-on.txt";
+    host_.start(invite((shots_ / "host").string()) + "play-file 120 " + hostGoesOn.string() + "\n");
+    const std::string code = codeFromMail();
+    ASSERT_EQ(code.size(), 6u) << "no invitation mailed";
+    // Two codes of the room's alphabet that are not the room's (its first letter changed).
+    auto wrong = [&](char c) { return std::string(1, code[0] == c ? c + 1 : c) + code.substr(1); };
+    const std::string unknown = "until-text 30 Aucune partie n’a ce code\n";
+    const std::string again = "wait 0.5\ntap 455 250\nwait 0.3\n";  // "Rejoindre", off its centre
+    guest_.start(join(wrong('A')) + unknown + "screenshot " + shot("wrong-code") + "\n" + again + "type " +
+                 wrong('M') + "\nkey Return\n" + unknown + again + "type " + code +
+                 "\nkey Return\nuntil-text 30 Trop de codes erronés\nwait 0.3\nscreenshot " +
+                 shot("too-many-codes") + "\n");
+    EXPECT_EQ(guest_.finish(), 0) << guest_.output().substr(0, 4000);
+    EXPECT_NE(guest_.output().find("too many wrong codes from here"), std::string::npos)
+        << guest_.output().substr(0, 4000);
+    EXPECT_EQ(guest_.output().find("linked with"), std::string::npos);
+    // The host still shows its code, nobody joined.
+    std::ofstream(hostGoesOn) << "until-text 5 Donnez ce code\nwait 0.5\n";
+    EXPECT_EQ(host_.finish(), 0) << host_.output().substr(0, 4000);
+    EXPECT_EQ(host_.output().find("linked with"), std::string::npos);
+    EXPECT_NE(server_->log().find("refused"), std::string::npos) << server_->log().substr(0, 4000);
+}
+
+// A server of a later protocol version: it reads the game's hello and answers
+// as the room protocol says a server answers another version, with its own
+// version, then closes.
+class NewerServer {
+  public:
+    NewerServer() : acceptor_(io_, {boost::asio::ip::make_address("127.0.0.1"), 0}) {
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~NewerServer() {
+        stop_ = true;
+        boost::system::error_code ec;
+        // Wakes the accept up with a connection of its own.
+        boost::asio::ip::tcp::socket s(io_);
+        s.connect({boost::asio::ip::make_address("127.0.0.1"), port()}, ec);
+        thread_.join();
+    }
+    unsigned short port() const { return acceptor_.local_endpoint().port(); }
+    int hellos() const { return hellos_; }
+    std::uint16_t versionHeard() const { return version_; }
+
+  private:
+    void serve() {
+        while (!stop_) {
+            boost::asio::ip::tcp::socket socket(io_);
+            boost::system::error_code ec;
+            acceptor_.accept(socket, ec);
+            if (ec || stop_) return;
+            boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws(std::move(socket));
+            ws.accept(ec);
+            if (ec) continue;
+            boost::beast::flat_buffer buffer;
+            ws.read(buffer, ec);
+            if (ec) continue;
+            const auto* bytes = static_cast<const std::uint8_t*>(buffer.cdata().data());
+            const roomwire::Decoded hello = roomwire::decode(bytes, buffer.size());
+            if (hello.ok() && hello.message.type == roomwire::Type::Hello) {
+                ++hellos_;
+                version_ = hello.message.version;
+            }
+            const auto answer =
+                roomwire::encode(roomwire::error(roomwire::ErrorCode::WrongVersion, kVersion));
+            ws.binary(true);
+            ws.write(boost::asio::buffer(answer), ec);
+            ws.close(boost::beast::websocket::close_code::normal, ec);
+        }
+    }
+
+    static constexpr std::uint16_t kVersion = roomwire::kProtocolVersion + 1;
+    boost::asio::io_context io_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> hellos_{0};
+    std::atomic<std::uint16_t> version_{0};
+};
+
+TEST_F(InternetMatchTest, AServerOfALaterVersionAsksThePlayerToUpdateTheGame) {
+    NewerServer newer;
+    host_.server = "ws://127.0.0.1:" + std::to_string(newer.port()) + "/duo";
+    host_.start(toPairing() + toConnectedDuo() +
+                "wait 0.5\ntap 660 210\n"  // "Par Internet"
+                "wait 0.5\ntap 715 262\n"  // "Au hasard"
+                "until-text 30 Mettez votre jeu à jour\nwait 0.3\nscreenshot " +
+                shot("outdated") + "\n");
+    EXPECT_EQ(host_.finish(), 0) << host_.output().substr(0, 4000);
+    EXPECT_NE(
+        host_.output().find("the server speaks version " + std::to_string(roomwire::kProtocolVersion + 1)),
+        std::string::npos)
+        << host_.output().substr(0, 4000);
+    // The game said hello in its own version, and did not try again and again.
+    EXPECT_EQ(newer.versionHeard(), roomwire::kProtocolVersion);
+    EXPECT_EQ(newer.hellos(), 1);
 }
 
 }  // namespace
