@@ -44,6 +44,7 @@ add_custom_target(zorm_web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/app/web/page ${ZORM_WEB_SITE}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZORM_WEB_FONTS} ${ZORM_WEB_SITE}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZORM_WEB_LATER}/zorm-more.data ${ZORM_WEB_LATER}/zorm-more.json
+          ${ZORM_WEB_LATER}/zorm-more-2x.data ${ZORM_WEB_LATER}/zorm-more-2x.json
           ${ZORM_WEB_SITE}
   DEPENDS zorm_web
   COMMENT "Laying out the page")

@@ -47,6 +47,12 @@ class Backend {
 
     // Loads a picture file; sets its size in pixels. Returns 0 when it cannot.
     virtual TextureHandle loadImage(const std::string& fullPath, int* width, int* height) = 0;
+    // Pixels a point of a picture file: 2 for the copies a high-density screen
+    // gets (drawn at twice the size, shown at the same size in points).
+    virtual float pictureScale(const std::string& fullPath) const {
+        (void)fullPath;
+        return 1;
+    }
     // Renders text in white (the draw tints it). Returns 0 for empty text or a bad font.
     virtual TextureHandle renderText(const TextRequest& request, int* width, int* height) = 0;
     virtual void releaseTexture(TextureHandle texture) = 0;

@@ -55,7 +55,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     Texture2D* texture = new Texture2D();
-    texture->init(handle, w, h, 1, name);
+    texture->init(handle, w, h, backend->pictureScale(files->fullPathForFilename(file)), name);
     textures_[name] = Entry{texture, ++uses_};
     return texture;
 }

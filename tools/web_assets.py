@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Lays out the assets of the web build from the desktop build's assets.
 
-    web_assets.py SOURCE DEST FONTS_DEST FIRST_DEST LATER_DEST
+    web_assets.py SOURCE DEST FONTS_DEST FIRST_DEST LATER_DEST [SOURCE_2X DEST_2X]
 
 Sounds become MP3 files (every browser decodes them; the engine looks for a
 sound's .mp3 before its .wav), pictures become WebP files (the engine looks
@@ -18,6 +18,13 @@ once the first screen shows, zorm-more.data, and its index zorm-more.json:
 where each file lies in it, and the size of every picture, for the pictures
 drawn before their bytes arrive. FIRST_DEST.stamp is rewritten whenever the
 first part changed.
+
+With SOURCE_2X (the pictures drawn at 2 pixels a point, make_content.py
+--scale 2), the later part comes in a second version for high-density
+screens, zorm-more-2x.data and zorm-more-2x.json: the same files, each later
+picture that has an exact double replaced by it (made into DEST_2X), its
+index giving [width, height, 2] for those. A page fetches one version or the
+other, never both; the first part stays at 1 pixel a point.
 """
 import fnmatch
 import json
@@ -55,6 +62,10 @@ FIRST = ["locale/*", "*.plist", "GFX/SPLASH2/ct_sp2.webp", "GFX/SPLASH2/ct_sabli
 # a picture of flat colours that is hardly larger without loss stays exact.
 WEBP_QUALITY = "85"
 LOSSLESS_MARGIN = 1.15
+# The doubles of a high-density screen show their flaws at half the size:
+# quality 75 there costs 2 dB of PSNR (median 41.2 to 39.1 dB over the game's
+# pictures) for a fifth fewer bytes.
+WEBP_QUALITY_2X = "75"
 
 
 def target_of(rel):
@@ -90,10 +101,10 @@ def picture_size(path):
     raise ValueError(f"{path}: neither PNG nor WebP")
 
 
-def webp(src, tmp):
+def webp(src, tmp, quality):
     """The smaller of a lossy and a lossless WebP (the lossless one when hardly larger)."""
     lossy, lossless = tmp + ".lossy", tmp + ".lossless"
-    subprocess.run(["cwebp", "-quiet", "-mt", "-q", WEBP_QUALITY, "-alpha_q", "100", "-sharp_yuv", "-m", "6",
+    subprocess.run(["cwebp", "-quiet", "-mt", "-q", quality, "-alpha_q", "100", "-sharp_yuv", "-m", "6",
                     "-metadata", "none", src, "-o", lossy], check=True)
     subprocess.run(["cwebp", "-quiet", "-mt", "-lossless", "-z", "9", "-metadata", "none", src, "-o", lossless],
                    check=True)
@@ -104,14 +115,15 @@ def webp(src, tmp):
             os.remove(f)
 
 
-def make(src, dst):
+def make(src, dst, quality=WEBP_QUALITY):
     os.makedirs(os.path.dirname(dst), exist_ok=True)
     tmp = dst + ".tmp"
     if src.endswith(".wav"):
-        # Mono voice and effects at 22 kHz: a variable rate around 64 kbit/s.
-        subprocess.run(["lame", "--quiet", "--noreplaygain", "-V", "5", src, tmp], check=True)
+        # Mono voice and effects at 22 kHz: a variable rate around 45 kbit/s
+        # (0.80 MB for all the game's sounds; 0.93 MB at -V 5, about 55 kbit/s).
+        subprocess.run(["lame", "--quiet", "--noreplaygain", "-V", "7", src, tmp], check=True)
     elif dst.endswith(".webp"):
-        webp(src, tmp)
+        webp(src, tmp, quality)
     else:
         shutil.copyfile(src, tmp)
         if src.endswith(".png"):
@@ -120,8 +132,33 @@ def make(src, dst):
     shutil.copystat(src, dst)  # its time says which source it was made from
 
 
-def lay_out_parts(dest, wanted, first_dest, later_dest):
-    """The first part as files, the rest as one pack and its index."""
+def write_pack(later_dest, name, later, sizes, source_of):
+    """One pack of the later files and its index, each rewritten only when it changed."""
+    files, offset = [], 0
+    pack = os.path.join(later_dest, name + ".data")
+    with open(pack + ".tmp", "wb") as out:
+        for rel in later:
+            with open(source_of(rel), "rb") as f:
+                data = f.read()
+            out.write(data)
+            files.append({"path": "/assets/" + rel, "offset": offset, "size": len(data)})
+            offset += len(data)
+    index = json.dumps({"bytes": offset, "files": files, "pictures": sizes}, separators=(",", ":"))
+    # Rewritten only when it changed: the site's precompressed copies follow the file's time.
+    for path, tmp, text in ((pack, pack + ".tmp", None), (os.path.join(later_dest, name + ".json"), None, index)):
+        if text is not None:
+            if not os.path.exists(path) or open(path).read() != text:
+                with open(path, "w") as f:
+                    f.write(text)
+        elif os.path.exists(path) and open(path, "rb").read() == open(tmp, "rb").read():
+            os.remove(tmp)
+        else:
+            os.replace(tmp, path)
+
+
+def lay_out_parts(dest, wanted, first_dest, later_dest, dest_2x=None, doubles=()):
+    """The first part as files, the rest as one pack and its index (and its
+    version with the doubles of `dest_2x`)."""
     os.makedirs(first_dest, exist_ok=True)
     os.makedirs(later_dest, exist_ok=True)
     changed = False
@@ -142,30 +179,48 @@ def lay_out_parts(dest, wanted, first_dest, later_dest):
                 os.remove(path)
                 changed = True
     later = [rel for rel in sorted(wanted) if not first(rel)]
-    files, sizes, offset = [], {}, 0
+    sizes = {}
     for rel in sorted(wanted):
         if rel.endswith((".webp", ".png")) and rel.startswith("GFX" + os.sep):
             sizes["/assets/" + rel] = list(picture_size(os.path.join(dest, rel)))
-    pack = os.path.join(later_dest, "zorm-more.data")
-    with open(pack + ".tmp", "wb") as out:
-        for rel in later:
-            with open(os.path.join(dest, rel), "rb") as f:
-                data = f.read()
-            out.write(data)
-            files.append({"path": "/assets/" + rel, "offset": offset, "size": len(data)})
-            offset += len(data)
-    index = json.dumps({"bytes": offset, "files": files, "pictures": sizes}, separators=(",", ":"))
-    # Rewritten only when it changed: the site's precompressed copies follow the file's time.
-    for path, tmp, text in ((pack, pack + ".tmp", None), (os.path.join(later_dest, "zorm-more.json"), None, index)):
-        if text is not None:
-            if not os.path.exists(path) or open(path).read() != text:
-                with open(path, "w") as f:
-                    f.write(text)
-        elif os.path.exists(path) and open(path, "rb").read() == open(tmp, "rb").read():
-            os.remove(tmp)
-        else:
-            os.replace(tmp, path)
+    write_pack(later_dest, "zorm-more", later, sizes, lambda rel: os.path.join(dest, rel))
+    if dest_2x:
+        doubled = {rel for rel in later if rel in doubles}
+        sizes_2x = dict(sizes)
+        for rel in doubled:
+            sizes_2x["/assets/" + rel] = list(picture_size(os.path.join(dest_2x, rel))) + [2]
+        write_pack(later_dest, "zorm-more-2x", later, sizes_2x,
+                   lambda rel: os.path.join(dest_2x if rel in doubled else dest, rel))
     return changed, len(kept), len(later)
+
+
+def doubles_of(source, source_2x, dest_2x):
+    """The pictures of SOURCE_2X that are exact doubles of SOURCE's, made into
+    DEST_2X (what changed); returns their names in DEST and the jobs."""
+    found, jobs, wanted = set(), [], set()
+    for folder, _, files in os.walk(source_2x):
+        for name in files:
+            src2 = os.path.join(folder, name)
+            rel_src = os.path.relpath(src2, source_2x)
+            src1 = os.path.join(source, rel_src)
+            if not name.endswith(".png") or not os.path.exists(src1):
+                continue
+            w, h = picture_size(src1)
+            if tuple(picture_size(src2)) != (2 * w, 2 * h):
+                continue
+            rel = target_of(rel_src)
+            found.add(rel)
+            wanted.add(rel)
+            dst = os.path.join(dest_2x, rel)
+            if not os.path.exists(dst) or os.stat(dst).st_mtime != os.stat(src2).st_mtime:
+                jobs.append((src2, dst))
+    if os.path.isdir(dest_2x):
+        for folder, _, files in os.walk(dest_2x):
+            for name in files:
+                path = os.path.join(folder, name)
+                if os.path.relpath(path, dest_2x) not in wanted:
+                    os.remove(path)
+    return found, jobs
 
 
 def main():
@@ -192,20 +247,23 @@ def main():
             dst = os.path.join(dest, rel)
             if not os.path.exists(dst) or os.stat(dst).st_mtime != os.stat(src).st_mtime:
                 jobs.append((src, dst))
+    source_2x, dest_2x = (sys.argv[6], sys.argv[7]) if len(sys.argv) > 7 else (None, None)
+    doubles, jobs_2x = doubles_of(source, source_2x, dest_2x) if source_2x else (set(), [])
     with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-        for f in [pool.submit(make, s, d) for s, d in jobs]:
+        for f in [pool.submit(make, s, d) for s, d in jobs] + [pool.submit(make, s, d, WEBP_QUALITY_2X)
+                                                                for s, d in jobs_2x]:
             f.result()
     for folder, _, files in os.walk(dest):
         for name in files:
             path = os.path.join(folder, name)
             if os.path.relpath(path, dest) not in wanted:
                 os.remove(path)
-    changed, firsts, laters = lay_out_parts(dest, wanted, first_dest, later_dest)
+    changed, firsts, laters = lay_out_parts(dest, wanted, first_dest, later_dest, dest_2x, doubles)
     stamp = first_dest.rstrip("/") + ".stamp"  # the module is packed again when it changes
     if changed or not os.path.exists(stamp):
         with open(stamp, "w") as f:
             f.write(f"{firsts}\n")
-    print(f"web assets: {len(jobs)} made, {firsts} first, {laters} later")
+    print(f"web assets: {len(jobs) + len(jobs_2x)} made, {firsts} first, {laters} later, {len(doubles)} doubled")
 
 
 if __name__ == "__main__":

@@ -9,7 +9,8 @@
 //
 //   ZORM_BENCH_ROOMS (default 10000)  ZORM_BENCH_SECONDS (default 5)
 //   ZORM_BENCH_RATE messages per second per player (default 0.5)
-//   ZORM_BENCH_PLAYERS processes the players are shared among (default 4)
+//   ZORM_BENCH_PLAYERS processes the players are shared among (default 8: with
+//   fewer, on a loaded machine, the players are slower than the servers)
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -274,7 +275,7 @@ void BM_Relay(benchmark::State& state) {
         }
         std::vector<unsigned short> ports;
         for (auto& n : nodes) ports.push_back(n->port());
-        const int children = envInt("ZORM_BENCH_PLAYERS", 4);
+        const int children = envInt("ZORM_BENCH_PLAYERS", 8);
         std::vector<std::pair<pid_t, int>> kids;
         for (int c = 0; c < children; ++c) {
             int pipeFds[2];

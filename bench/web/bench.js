@@ -70,10 +70,14 @@ async function idle(env, label, page) {
   console.log(line);
 }
 
-// Every file the service worker keeps is what a first visit downloads.
-function downloadBytes() {
+// Every file the service worker keeps is what a first visit downloads: with
+// `doubled`, a high-density screen's (the later part with the 2x pictures).
+function downloadBytes(doubled = false) {
   const sw = fs.readFileSync(path.join(WEB, "sw.js"), "utf8");
-  const files = JSON.parse(/const FILES = (\[[^\]]*\])/.exec(sw)[1].replace(/\s+/g, " "))
+  const list = (name) => JSON.parse(new RegExp(`const ${name} = (\\[[^\\]]*\\])`).exec(sw)[1].replace(/\s+/g, " "));
+  const twice = list("DOUBLED");
+  const files = list("FILES")
+    .map((f) => (!doubled ? f : f === "zorm-more.json" ? twice[0] : f === "zorm-more.data" ? twice[1] : f))
     .map((f) => (f === "./" ? "index.html" : f)).filter((f, i, all) => all.indexOf(f) === i).concat(["sw.js"]);
   const rows = files.map((f) => {
     const data = fs.readFileSync(path.join(WEB, f));
@@ -87,11 +91,13 @@ function downloadBytes() {
 
 (async () => {
   if (PARTS.includes("download")) {
-  const size = downloadBytes();
-  console.log("download (every file of a first visit)");
-  for (const r of size.rows.filter((r) => r.raw > 100000))
-    console.log(`  ${r.file.padEnd(22)} ${mb(r.raw).padStart(10)} raw ${mb(r.gzip).padStart(10)} gzip ${mb(r.brotli).padStart(10)} brotli`);
-  console.log(`  ${"all files".padEnd(22)} ${mb(size.total.raw).padStart(10)} raw ${mb(size.total.gzip).padStart(10)} gzip ${mb(size.total.brotli).padStart(10)} brotli`);
+  for (const [doubled, who] of [[false, "a plain screen"], [true, "a high-density screen (2x pictures)"]]) {
+    const size = downloadBytes(doubled);
+    console.log(`download (every file of a first visit, ${who})`);
+    for (const r of size.rows.filter((r) => r.raw > 100000))
+      console.log(`  ${r.file.padEnd(22)} ${mb(r.raw).padStart(10)} raw ${mb(r.gzip).padStart(10)} gzip ${mb(r.brotli).padStart(10)} brotli`);
+    console.log(`  ${"all files".padEnd(22)} ${mb(size.total.raw).padStart(10)} raw ${mb(size.total.gzip).padStart(10)} gzip ${mb(size.total.brotli).padStart(10)} brotli`);
+  }
   }
 
   const env = await start();

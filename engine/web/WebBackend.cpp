@@ -83,7 +83,12 @@ EM_JS(uint8_t*, zorm_js_render_text,
 // Pictures: the browser decodes them (WebP or PNG) on its own threads. A
 // picture's size comes from the page's index (zorm-more.json), so that its
 // texture exists at once; the texture is filled once the file has arrived and
-// is decoded, and the director keeps the last frame shown until then.
+// is decoded, and the director keeps the last frame shown until then. A
+// high-density screen's index gives its doubles a third number, 2 pixels a point.
+EM_JS(int, zorm_js_picture_scale, (const char* path), {
+    const size = Module.zormPictureSize ? Module.zormPictureSize(UTF8ToString(path)) : null;
+    return size && size[2] ? size[2] : 1;
+});
 EM_JS(int, zorm_js_picture_size, (const char* path, int* outW, int* outH), {
     const size = Module.zormPictureSize ? Module.zormPictureSize(UTF8ToString(path)) : null;
     if (!size) return 0;
@@ -487,6 +492,10 @@ TextureHandle WebBackend::loadImage(const std::string& fullPath, int* width, int
     if (width) *width = w;
     if (height) *height = h;
     return handle;
+}
+
+float WebBackend::pictureScale(const std::string& fullPath) const {
+    return static_cast<float>(zorm_js_picture_scale(fullPath.c_str()));
 }
 
 bool WebBackend::picturesPending() const {

@@ -31,6 +31,7 @@ class WebBackend : public Backend {
     // Back on the main menu leaves the page (there is nothing else to quit in a browser).
     bool backLeavesProgram() const override { return true; }
     TextureHandle loadImage(const std::string& fullPath, int* width, int* height) override;
+    float pictureScale(const std::string& fullPath) const override;
     TextureHandle renderText(const TextRequest& request, int* width, int* height) override;
     void releaseTexture(TextureHandle texture) override;
     bool picturesPending() const override;

@@ -66,11 +66,7 @@ float pictureTextPoints(const engine::Sprite* sprite, std::string* text) {
     if (!sprite) return 0;
     const float size = textSizeInPicture(sprite->getPictureName(), text);
     if (size <= 0) return 0;
-    float perPixel = 1;
-    const engine::Texture2D* texture = sprite->getTexture();
-    if (texture && texture->getName() == sprite->getPictureName() && texture->getPixelsWide() > 0)
-        perPixel = sprite->getContentSize().width / static_cast<float>(texture->getPixelsWide());
-    return size * perPixel;
+    return size;  // listed in the picture's points, whatever its pixels a point
 }
 
 std::vector<Measured> measureScreen() {

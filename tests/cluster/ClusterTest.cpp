@@ -363,9 +363,15 @@ TEST_F(TwoRedis, OneStoppedAndStartedAgainStopsOnlyItsOwnRooms) {
             << "new room " << i;
         EXPECT_EQ(holder(late.link().roomCode()), 0);
     }
+    // Each node says so once one of its calls went unanswered (its sweep's, within a second or so).
     for (auto& n : nodes)
-        EXPECT_NE(n->process().log().find("unreachable: its rooms wait, new rooms go to the others"),
-                  std::string::npos)
+        EXPECT_TRUE(serviceUntil(
+            {zoe.get(), lea.get(), max.get(), eva.get()},
+            [&] {
+                return n->process().log().find("unreachable: its rooms wait, new rooms go to the others") !=
+                       std::string::npos;
+            },
+            5s))
             << n->process().log();
     EXPECT_NE(metrics(nodes[0]->port()).find("zorm_store_available 0"), std::string::npos);
     EXPECT_FALSE(lost(*max));

@@ -89,11 +89,25 @@ def text_on(fill):
     return P["white"] if contrast(P["white"], fill) >= contrast(P["ink"], fill) else P["ink"]
 
 
+# Pixels per picture point: 1, or 2 for the copies that high-density screens
+# show (make_content.py --scale 2). Coordinates stay in points; the canvas
+# draws at least at the scale, and pictures handed around between drawers
+# (pasted, measured with `points`) have `SCALE` pixels a point.
+SCALE = 1
+
+
+def points(img):
+    """Width and height of a drawn picture in points."""
+    return img.width / SCALE, img.height / SCALE
+
+
 class Canvas:
-    """An RGBA picture drawn at `ss` times its size. Shapes with partial
-    opacity go through `layer()` so that they blend with what is below."""
+    """An RGBA picture drawn at `ss` times its size (at least `SCALE`). Shapes
+    with partial opacity go through `layer()` so that they blend with what is
+    below."""
 
     def __init__(self, w, h, ss=3, fill=(0, 0, 0, 0)):
+        ss = max(ss, SCALE)
         self.w, self.h, self.ss = w, h, ss
         self.im = Image.new("RGBA", (w * ss, h * ss), rgba(fill) if len(fill) == 3 else fill)
 
@@ -115,16 +129,17 @@ class Canvas:
     def paste(self, img, xy):
         """Composite a picture given at final size, top-left at xy."""
         img = img.convert("RGBA")
-        if self.ss != 1:
-            img = img.resize((img.width * self.ss, img.height * self.ss), Image.LANCZOS)
+        if self.ss != SCALE:
+            img = img.resize((round(img.width * self.ss / SCALE), round(img.height * self.ss / SCALE)),
+                             Image.LANCZOS)
         tmp = Image.new("RGBA", self.im.size, (0, 0, 0, 0))
         tmp.paste(img, (int(xy[0] * self.ss), int(xy[1] * self.ss)))
         self.im.alpha_composite(tmp)
 
     def result(self):
-        if self.ss == 1:
+        if self.ss == SCALE:
             return self.im
-        return self.im.resize((self.w, self.h), Image.LANCZOS)
+        return self.im.resize((self.w * SCALE, self.h * SCALE), Image.LANCZOS)
 
 
 # The texts drawn into the pictures since the last clear: (size in picture
@@ -275,8 +290,9 @@ def wrap(s, size, max_w, bold=False):
 
 
 def vgradient(w, h, top, bottom):
-    """Opaque vertical gradient picture."""
+    """Opaque vertical gradient picture of w x h points."""
     import numpy as np
+    w, h = w * SCALE, h * SCALE
     t = np.linspace(0.0, 1.0, h, dtype=np.float32)[:, None, None]
     a = np.array(top[:3], dtype=np.float32)[None, None, :]
     b = np.array(bottom[:3], dtype=np.float32)[None, None, :]

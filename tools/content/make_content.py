@@ -10,6 +10,12 @@ apart.
     make_content.py --out build/assets            # everything
     make_content.py --contact-sheet sheet.png     # every picture on one page
     make_content.py --contact-sheet s.png --only 'AVATARS|SOLO/ct_avatar'
+    make_content.py --scale 2 --out build/assets-2x   # the pictures at 2 pixels a point
+
+The copies at 2 pixels a point, for high-density screens, hold the pictures
+and the sprite sheets' textures only (the sheets' frame lists, in points, the
+sounds and the fonts are those of the plain set); a picture whose drawer
+gives no exact double keeps its plain copy.
 
 Output is the same from run to run: every random choice has a fixed seed.
 """
@@ -33,6 +39,7 @@ from PIL import Image, ImageDraw  # noqa: E402
 import draw  # noqa: E402
 import pictures  # noqa: E402
 import sounds  # noqa: E402
+import draw  # noqa: E402
 from draw import font  # noqa: E402
 
 DEFAULT_MANIFEST = HERE.parent.parent / "assets" / "manifest"
@@ -167,6 +174,9 @@ def plist_text(frames, texture_name, tsize):
 
 
 def job_sheet(out, sheet, names):
+    """The sheet's texture and its list of frames (in points: a copy at 2
+    pixels a point has the same layout, twice as large, and no list of its own)."""
+    k = draw.SCALE
     imgs, texts = [], []
     for n in names:
         draw.TEXTS_READ.clear()
@@ -174,17 +184,19 @@ def job_sheet(out, sheet, names):
         text = _smallest_text_read()
         if text:
             texts.append((n, text))
-    pos, tsize = pack([im.size for im in imgs])
-    tex = Image.new("RGBA", tsize, (0, 0, 0, 0))
+    sizes = [(im.width // k, im.height // k) for im in imgs]
+    pos, tsize = pack(sizes)
+    tex = Image.new("RGBA", (tsize[0] * k, tsize[1] * k), (0, 0, 0, 0))
     rects = []
     for i, (n, im) in enumerate(zip(names, imgs)):
         x, y = pos[i]
-        tex.paste(im, (x, y))
-        rects.append((n, (x, y, im.width, im.height)))
+        tex.paste(im, (x * k, y * k))
+        rects.append((n, (x, y) + sizes[i]))
     plist = Path(out) / sheet
     texture = plist.with_suffix(".png")
     _save_png(tex, texture)
-    plist.write_text(plist_text(rects, texture.name, tsize), encoding="utf-8")
+    if k == 1:
+        plist.write_text(plist_text(rects, texture.name, tsize), encoding="utf-8")
     return "sheet", sheet, tsize, texts
 
 
@@ -209,7 +221,7 @@ def _cost(job):
     return 1
 
 
-def generate(out, mdir, jobs):
+def generate(out, mdir, jobs, scale=1):
     pics, frames, snds = read_manifests(mdir)
     errors = check_tables(pics, frames, snds)
     if errors:
@@ -218,9 +230,11 @@ def generate(out, mdir, jobs):
         sys.exit(1)
     out = Path(out)
     out.mkdir(parents=True, exist_ok=True)
+    draw.SCALE = scale  # the pool's processes are forked from here
     work = [("picture", (str(out), p)) for p in pics]
     work += [("sheet", (str(out), s, n)) for s, n in frames.items()]
-    work += [("sound", (str(out), s)) for s in snds]
+    if scale == 1:
+        work += [("sound", (str(out), s)) for s in snds]
     work.sort(key=_cost, reverse=True)
     t0 = time.time()
     texts = []
@@ -231,6 +245,10 @@ def generate(out, mdir, jobs):
         with multiprocessing.get_context("fork").Pool(jobs) as pool:
             for done in pool.imap_unordered(run_job, work, chunksize=1):
                 texts += done[3]
+    if scale != 1:
+        print(f"make_content: {len(pics)} pictures and {len(frames)} sheets at {scale} pixels a point in {time.time() - t0:.1f} s")
+        return pics, frames
+    # The texts' sizes are in points, the same at any scale: listed once.
     write_texts_in_pictures(out / TEXTS_IN_PICTURES, texts)
     for dest, src in FONTS.items():
         d = out / dest
@@ -341,6 +359,8 @@ def main():
     ap.add_argument("--icons", metavar="DIR", help="also draw the desktop icon into DIR/hicolor/NxN/apps/")
     ap.add_argument("--icon-name", default="zorm", help="file name of the desktop icon, without .png")
     ap.add_argument("--check", action="store_true", help="only check that the tables cover the lists")
+    ap.add_argument("--scale", type=int, choices=(1, 2), default=1,
+                    help="pixels a point: 2 draws the pictures only, for high-density screens")
     a = ap.parse_args()
     mdir = Path(a.manifest)
     if a.check:
@@ -358,7 +378,7 @@ def main():
     if not out:
         tmp = tempfile.TemporaryDirectory(prefix="zorm-content-")
         out = tmp.name
-    pics, frames = generate(out, mdir, a.jobs)
+    pics, frames = generate(out, mdir, a.jobs, a.scale)
     if a.icons:
         desktop_icons(a.icons, a.icon_name)
     if a.contact_sheet:

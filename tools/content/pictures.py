@@ -19,7 +19,8 @@ import zlib
 from PIL import Image
 
 import art
-from draw import P, Canvas, fit_size, hourglass, icon, mix, person, shade, star, vgradient, wrap
+import draw
+from draw import P, Canvas, fit_size, hourglass, icon, mix, person, points, shade, star, vgradient, wrap
 
 FULL = (1776, 768)
 
@@ -60,7 +61,7 @@ def background(kind, name, motif=None):
             x, y = rnd.uniform(0, w / q), rnd.uniform(0, h / q)
             col = mix(bottom, (255, 255, 255), rnd.uniform(0.18, 0.4))
             L.circle(x, y, r, fill=col + (rnd.randint(14, 30),))
-    soft = c.result().resize((w, h), Image.BILINEAR)
+    soft = c.result().resize((w * draw.SCALE, h * draw.SCALE), Image.BILINEAR)
     img.alpha_composite(soft)
     if motif:
         c = Canvas(w, h, 1)
@@ -610,7 +611,8 @@ def logo(w, h, tiles="ZORM", tagline="Chiffres & Lettres"):
         tile = art.letter_tile(ch, int(t))
         rot = (-6, 4, -3, 6, -4, 3)[i % 6]
         tile = tile.rotate(rot, resample=Image.BICUBIC, expand=True)
-        c.paste(tile, (x0 + i * (t + gap) - (tile.width - t) / 2, (th - tile.height) / 2 + 4))
+        tw, tt = points(tile)
+        c.paste(tile, (x0 + i * (t + gap) - (tw - t) / 2, (th - tt) / 2 + 4))
     if tagline:
         with c.layer() as L:
             L.text((w / 2, th + (h - th) / 2 + 2), tagline, fit_size(tagline, (h - th) * 0.62, w - 20), P["white"])
@@ -635,9 +637,9 @@ def screen_card(name, title, paragraphs, illustration=None, footer=None, page=No
     tx = x0 + 48
     tw = cw - 96
     if illustration is not None:
-        ill_w = illustration.width
+        ill_w, ill_h = points(illustration)
         ix = x0 + 40
-        iy = y0 + 96 + (ch - 96 - 30 - illustration.height) / 2
+        iy = y0 + 96 + (ch - 96 - 30 - ill_h) / 2
         c.paste(illustration, (ix, iy))
         tx = ix + ill_w + 36
         tw = x0 + cw - 44 - tx
@@ -766,7 +768,7 @@ def illus_duo(step):
 def dark_illus(fn, step):
     """An illustration on a dark rounded board, so that light tiles show."""
     img = fn(step)
-    w, h = img.width, img.height
+    w, h = (round(v) for v in points(img))
     c = Canvas(w, h, 2)
     with c.layer() as L:
         L.rrect((0, 0, w, h), 28, fill=(22, 46, 60))
@@ -864,7 +866,7 @@ def intro(name):
 
 def _logo_block(lg):
     c = Canvas(330, 330, 1)
-    c.paste(lg, ((330 - lg.width) / 2, 40))
+    c.paste(lg, ((330 - points(lg)[0]) / 2, 40))
     for i, d in enumerate((4, 1, 7)):
         c.paste(art.digit_window(d, 58, 62), (165 - 95 + i * 64, 200))
     return c.result()

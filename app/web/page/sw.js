@@ -7,6 +7,11 @@ const FILES = ["./", "index.html", "zorm-page.js", "zorm.js", "zorm.wasm", "zorm
                "zorm-more.json", "zorm-more.data", "manifest.webmanifest",
                "icons/icon-192.png", "icons/icon-512.png", "icons/maskable-192.png", "icons/maskable-512.png",
                "icons/apple-touch-icon.png", "fonts/Thonburi.ttf", "fonts/Thonburi-Bold.ttf"];
+// A high-density screen's page (sw.js?pictures=2x) keeps the later part whose
+// pictures are drawn at 2 pixels a point instead of the plain one.
+const DOUBLED = ["zorm-more-2x.json", "zorm-more-2x.data"];
+const KEPT = new URL(self.location).searchParams.get("pictures") === "2x"
+  ? FILES.map((f) => (f === "zorm-more.json" ? DOUBLED[0] : f === "zorm-more.data" ? DOUBLED[1] : f)) : FILES;
 const SHA256 = __ZORM_SHA256__;
 
 const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, "0")).join("");
@@ -32,7 +37,7 @@ const fetchKept = async (file) => {
 // The page's address and index.html are one file, fetched once.
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => Promise.all(FILES.filter((f) => f !== "index.html").map((f) => fetchKept(f).then((response) =>
+    .then((cache) => Promise.all(KEPT.filter((f) => f !== "index.html").map((f) => fetchKept(f).then((response) =>
       f === "./" ? Promise.all([cache.put("index.html", response.clone()), cache.put(f, response)])
                  : cache.put(f, response)))))
     .then(() => self.skipWaiting()));

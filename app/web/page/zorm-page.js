@@ -99,18 +99,23 @@
 
   // The files that the first screens do not need (zorm-more.data, listed by
   // zorm-more.json), fetched once the first screen shows; tried again later
-  // and later when the network fails.
+  // and later when the network fails. A high-density screen (2 device pixels
+  // or so a CSS pixel) gets the version whose pictures are drawn at 2 pixels
+  // a point instead, zorm-more-2x: never both. (?pictures=1x or 2x chooses.)
+  const PICTURES = /^[12]x$/.test(query.get("pictures") || "") ? query.get("pictures")
+    : (window.devicePixelRatio || 1) >= 1.5 ? "2x" : "1x";
+  const MORE = PICTURES === "2x" ? "zorm-more-2x" : "zorm-more";
   const later = {index: null, waiting: new Set(), started: false, retryMs: 0};
   later.done = new Promise((resolve) => { later.arrived = resolve; });
   const fetchLater = () => {
     if (later.started) return;
     later.started = true;
-    fetch("zorm-more.data").then((r) => {
-      if (!r.ok) throw new Error("zorm-more.data: " + r.status);
+    fetch(MORE + ".data").then((r) => {
+      if (!r.ok) throw new Error(MORE + ".data: " + r.status);
       return r.arrayBuffer();
     }).then((buffer) => {
       const bytes = new Uint8Array(buffer);
-      if (bytes.length !== later.index.bytes) throw new Error("zorm-more.data: " + bytes.length + " bytes");
+      if (bytes.length !== later.index.bytes) throw new Error(MORE + ".data: " + bytes.length + " bytes");
       for (const f of later.index.files) FS.writeFile(f.path, bytes.subarray(f.offset, f.offset + f.size));
       later.waiting.clear();
       later.arrived();
@@ -169,8 +174,8 @@
       // first, so that the game knows them (each file stands empty until the
       // rest arrives) and the size of every picture.
       addRunDependency("zorm-later-index");
-      fetch("zorm-more.json").then((r) => {
-        if (!r.ok) throw new Error("zorm-more.json: " + r.status);
+      fetch(MORE + ".json").then((r) => {
+        if (!r.ok) throw new Error(MORE + ".json: " + r.status);
         return r.json();
       }).then((index) => {
         later.index = index;
@@ -454,7 +459,7 @@
     const firstVisit = !navigator.serviceWorker.controller;
     (firstVisit ? later.done : new Promise((resolve) => window.addEventListener("load", resolve))).then(() => {
       const hadController = !!navigator.serviceWorker.controller;
-      navigator.serviceWorker.register("sw.js").then((registration) => {
+      navigator.serviceWorker.register("sw.js?pictures=" + PICTURES).then((registration) => {
         registration.addEventListener("updatefound", () => {
           const worker = registration.installing;
           if (!worker) return;
