@@ -28,7 +28,8 @@ enum class LinkState {
     RoomFull,         // the room of that code has its two players already
     Unreachable,      // the duo server cannot be reached (or refused this game)
     TooManyAttempts,  // too many wrong codes came from this address: the server waits a minute
-    Outdated,         // the duo server speaks another version of its protocol: the game needs updating
+    Outdated,         // the duo server speaks a later version of its protocol: the game needs updating
+    ServerOutdated,   // the duo server speaks an earlier version: the server needs updating, not the game
     Untrusted,  // the duo server's certificate was refused (not for its name, or of no trusted authority)
 };
 

@@ -339,7 +339,10 @@ void RoomLink::onFrame(const std::vector<std::uint8_t>& bytes,
                     endSearch(LinkState::TooManyAttempts, "too many wrong codes from here; wait a minute");
                     break;
                 case ErrorCode::WrongVersion:
-                    endSearch(LinkState::Outdated, "the server speaks version " + std::to_string(m.value));
+                    endSearch(m.value < roomwire::kProtocolVersion ? LinkState::ServerOutdated
+                                                                   : LinkState::Outdated,
+                              "the server speaks version " + std::to_string(m.value) + ", this game " +
+                                  std::to_string(roomwire::kProtocolVersion));
                     break;
                 case ErrorCode::GoingAway:
                 case ErrorCode::Idle:

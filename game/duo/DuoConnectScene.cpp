@@ -111,6 +111,8 @@ duo::LinkFailure linkFailure(bridge::LinkState state) {
             return duo::LinkFailure::TooManyAttempts;
         case bridge::LinkState::Outdated:
             return duo::LinkFailure::Outdated;
+        case bridge::LinkState::ServerOutdated:
+            return duo::LinkFailure::ServerOutdated;
         case bridge::LinkState::Untrusted:
             return duo::LinkFailure::Untrusted;
         default:

@@ -139,6 +139,8 @@ const char* failureStatus(LinkFailure failure) {
             return "DuoConnectTooManyAttempts";
         case LinkFailure::Outdated:
             return "DuoConnectOutdated";
+        case LinkFailure::ServerOutdated:
+            return "DuoConnectServerOutdated";
         case LinkFailure::Untrusted:
             return "DuoConnectUntrusted";
         case LinkFailure::None:

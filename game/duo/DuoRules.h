@@ -135,7 +135,8 @@ enum class LinkFailure {
     RoomFull,         // the room already has its two players
     Unreachable,      // the server does not answer
     TooManyAttempts,  // too many wrong codes from here: wait a minute
-    Outdated,         // the server speaks another version: update the game
+    Outdated,         // the server speaks a later version: update the game
+    ServerOutdated,   // the server speaks an earlier version: its operator must update it
     Untrusted,        // the server's certificate was refused
 };
 // The key of the status text that says so (nullptr for None: the text stays).

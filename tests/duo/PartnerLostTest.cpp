@@ -189,6 +189,7 @@ TEST_F(PartnerLostTest, ThePairingScreenSaysHowTheSearchWent) {
         {"the partner spoke another version", LinkState::Lost, "DuoConnectLost"},
         {"too many wrong codes from here", LinkState::TooManyAttempts, "DuoConnectTooManyAttempts"},
         {"a duo server of a later version", LinkState::Outdated, "DuoConnectOutdated"},
+        {"a duo server of an earlier version", LinkState::ServerOutdated, "DuoConnectServerOutdated"},
         {"a duo server whose certificate is refused", LinkState::Untrusted, "DuoConnectUntrusted"},
     };
     for (const Case& c : cases) {

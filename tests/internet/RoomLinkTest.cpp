@@ -171,13 +171,15 @@ TEST_F(RoomLinkTest, TheServersRefusalsEndTheSearchWithTheirOwnState) {
     struct Case {
         roomwire::ErrorCode error;
         LinkState outcome;
+        std::uint16_t value = 30;
     };
     const Case cases[] = {
         {roomwire::ErrorCode::UnknownCode, LinkState::UnknownCode},
         {roomwire::ErrorCode::Expired, LinkState::UnknownCode},
         {roomwire::ErrorCode::TooManyAttempts, LinkState::TooManyAttempts},
         {roomwire::ErrorCode::RoomFull, LinkState::RoomFull},
-        {roomwire::ErrorCode::WrongVersion, LinkState::Outdated},
+        {roomwire::ErrorCode::WrongVersion, LinkState::Outdated, roomwire::kProtocolVersion + 1},
+        {roomwire::ErrorCode::WrongVersion, LinkState::ServerOutdated, roomwire::kProtocolVersion - 1},
         {roomwire::ErrorCode::TooManyRooms, LinkState::Unreachable},
         {roomwire::ErrorCode::GoingAway, LinkState::Unreachable},
     };
@@ -187,7 +189,7 @@ TEST_F(RoomLinkTest, TheServersRefusalsEndTheSearchWithTheirOwnState) {
         link_->startSearch("Ana");
         opened();
         says(roomwire::welcome(120, 4000));
-        says(roomwire::error(c.error, 30));
+        says(roomwire::error(c.error, c.value));
         frame();
         EXPECT_EQ(link_->state(), c.outcome) << static_cast<int>(c.error);
         EXPECT_EQ(link_->roomCode(), "");

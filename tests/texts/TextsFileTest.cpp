@@ -394,7 +394,8 @@ const std::vector<Fit> kFits = {
     // The duo server's way in: a box 680 x 180 at 28 over its buttons (the statuses of a
     // search also show there), and the invitation's code at 96.
     {"DuoConnectOnlineCodePlaceholder", 8, 1, false},
-    {"DuoConnect(ChooseText|Online.*|UnknownCode|RoomFull|Unreachable|TooManyAttempts|Outdated|Untrusted|"
+    {"DuoConnect(ChooseText|Online.*|UnknownCode|RoomFull|Unreachable|TooManyAttempts|Outdated|"
+     "ServerOutdated|Untrusted|"
      "InviteCopied)",
      46, 5, true},
     // The lost partner's panel: a box 800 x 360 at 38.5, both texts in it.
