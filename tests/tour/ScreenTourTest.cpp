@@ -1474,7 +1474,9 @@ class ConnectedTour : public MenuTour {
                 }
                 Driver::tap(704, 32);
                 liveFor(0.5f);
-                look(at + "-numbers-waiting");
+                // The partner's answer may already be in (its clock ran out first on a slow
+                // machine): the result then enters, and is looked at once it stands.
+                if (showing("ChiffresScene")) look(at + "-numbers-waiting");
                 // The partner's answer: the host's first two plates added (the guest's: none).
                 release("numbers-1", std::string(hosting ? "" : "tap 68 508\ntap 894 398\ntap 234 508\n") +
                                          "tap 704 32\n");
