@@ -35,6 +35,9 @@ class Backend {
 
     // Size of the window or offscreen surface in pixels.
     virtual Size frameSize() const = 0;
+    // Frame pixels to one CSS pixel, the unit sizes are read in by eye and
+    // finger (the browser's device pixel ratio; a window's drawable to its size).
+    virtual float pixelRatio() const { return 1; }
 
     // How the player points: true with a mouse (or a touchpad) moving a pointer,
     // false with a finger on a touch screen, the game's phones and tablets. The

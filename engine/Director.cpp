@@ -72,6 +72,11 @@ Size Director::getFrameSize() const {
     return backend_ ? backend_->frameSize() : designSize_;
 }
 
+float Director::getPixelRatio() const {
+    const float ratio = backend_ ? backend_->pixelRatio() : 1;
+    return ratio > 0 ? ratio : 1;
+}
+
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     designSize_ = Size(width, height);
     policy_ = policy;

@@ -38,6 +38,8 @@ class Director {
 
     // Frame size in pixels (from the backend), design resolution and the no-border fit.
     Size getFrameSize() const;
+    // Frame pixels to one CSS pixel (see Backend::pixelRatio).
+    float getPixelRatio() const;
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size getWinSize() const { return designSize_; }  // the design size
     Size getVisibleSize() const;

@@ -1,5 +1,8 @@
 #include "engine/Menu.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 
@@ -137,14 +140,68 @@ void Menu::addChild(Node* child, int zOrder, int tag) {
     Layer::addChild(child, zOrder, tag);
 }
 
+Rect MenuItem::worldTouchBox() const {
+    const Rect local = touchBoxOf(this, Rect(0, 0, getContentSize().width, getContentSize().height));
+    const AffineTransform t = nodeToWorldTransform();
+    const Vec2 a = t.apply(local.origin), b = t.apply(Vec2(local.maxX(), local.maxY()));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
+namespace {
+
+// The menus on screen, for a fingertip's box: it never takes a touch that lands
+// on another menu's item.
+std::vector<Menu*>& menusOnScreen() {
+    static std::vector<Menu*> menus;
+    return menus;
+}
+
+bool onItemItself(MenuItem* item, Touch* touch) {
+    if (!item || !item->isVisible() || !item->isEnabled()) return false;
+    const Vec2 local = item->convertTouchToNodeSpace(touch);
+    return Rect(0, 0, item->getContentSize().width, item->getContentSize().height).containsPoint(local);
+}
+
+bool shownAndEnabled(Menu* menu) {
+    if (!menu->isEnabled()) return false;
+    for (Node* n = menu; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+}  // namespace
+
+Menu::~Menu() {
+    auto& menus = menusOnScreen();
+    menus.erase(std::remove(menus.begin(), menus.end(), this), menus.end());
+}
+
+void Menu::onEnter() {
+    Layer::onEnter();
+    menusOnScreen().push_back(this);
+}
+
 MenuItem* Menu::itemForTouch(Touch* touch) {
+    // An item's own box first; then, on a small screen, the box a fingertip
+    // needs around a small item, unless the touch lands on an item of another menu.
     const auto& kids = getChildren();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        auto* item = dynamic_cast<MenuItem*>(*it);
-        if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        Vec2 local = item->convertTouchToNodeSpace(touch);
-        Size s = item->getContentSize();
-        if (Rect(0, 0, s.width, s.height).containsPoint(local)) return item;
+    for (bool grown : {false, true}) {
+        if (grown && minimumTouchSize() <= 0) break;
+        if (grown) {
+            for (Menu* other : menusOnScreen()) {
+                if (other == this || !shownAndEnabled(other)) continue;
+                for (Node* n : other->getChildren())
+                    if (onItemItself(dynamic_cast<MenuItem*>(n), touch)) return nullptr;
+            }
+        }
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            auto* item = dynamic_cast<MenuItem*>(*it);
+            if (!item || !item->isVisible() || !item->isEnabled()) continue;
+            const Vec2 local = item->convertTouchToNodeSpace(touch);
+            const Size s = item->getContentSize();
+            const Rect box(0, 0, s.width, s.height);
+            if ((grown ? touchBoxOf(item, box) : box).containsPoint(local)) return item;
+        }
     }
     return nullptr;
 }
@@ -191,6 +248,8 @@ void Menu::touchCancelled(Touch* touch) {
 }
 
 void Menu::onExit() {
+    auto& menus = menusOnScreen();
+    menus.erase(std::remove(menus.begin(), menus.end(), this), menus.end());
     if (selectedItem_) selectedItem_->unselected();
     selectedItem_ = nullptr;
     trackedTouch_ = -1;

@@ -23,6 +23,9 @@ class MenuItem : public Node {
     bool isSelected() const { return selected_; }
     // The item's box in its menu's space.
     Rect rect() const { return boundingBox(); }
+    // Where it answers touches, in design points: its box, grown on a small
+    // screen to the least touch size (see setMinimumTouchSize).
+    Rect worldTouchBox() const;
     std::string describe() const override { return "MenuItem"; }
 
   protected:
@@ -81,6 +84,8 @@ class Menu : public Layer {
     void touchMoved(Touch* touch) override;
     void touchEnded(Touch* touch) override;
     void touchCancelled(Touch* touch) override;
+    ~Menu() override;
+    void onEnter() override;
     void onExit() override;
     std::string describe() const override { return "Menu"; }
 

@@ -1,8 +1,34 @@
 #include "engine/Touch.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/Node.h"
 
 namespace engine {
+
+namespace {
+float gMinimumTouchSize = 0;
+}
+
+void setMinimumTouchSize(float designPoints) {
+    gMinimumTouchSize = designPoints > 0 ? designPoints : 0;
+}
+
+float minimumTouchSize() {
+    return gMinimumTouchSize;
+}
+
+Rect touchBoxOf(const Node* node, const Rect& local) {
+    if (gMinimumTouchSize <= 0 || !node) return local;
+    const AffineTransform t = node->nodeToWorldTransform();
+    const float sx = std::sqrt(t.a * t.a + t.b * t.b), sy = std::sqrt(t.c * t.c + t.d * t.d);
+    if (!(sx > 0) || !(sy > 0)) return local;
+    const float w = std::max(local.size.width, gMinimumTouchSize / sx);
+    const float h = std::max(local.size.height, gMinimumTouchSize / sy);
+    const float cx = local.minX() + local.size.width / 2, cy = local.minY() + local.size.height / 2;
+    return Rect(cx - w / 2, cy - h / 2, w, h);
+}
 
 TouchDispatcher::~TouchDispatcher() {
     for (auto& [id, a] : active_) a.touch->release();

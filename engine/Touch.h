@@ -1,6 +1,7 @@
 #pragma once
 // Touches and their dispatch to targeted delegates ordered by priority.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -8,6 +9,17 @@
 #include "engine/Ref.h"
 
 namespace engine {
+
+class Node;
+
+// The least size, in design points, a target answers touches over (0: its own
+// box): a small screen sets it to what a fingertip covers. A target smaller
+// than that takes touches over a box of that size around its centre.
+void setMinimumTouchSize(float designPoints);
+float minimumTouchSize();
+// `local`, a target's box in the node's space, grown about its centre to the
+// least touch size (as drawn on screen, whatever the node's scale).
+Rect touchBoxOf(const Node* node, const Rect& local);
 
 // What a touch comes from: a finger (which hides what is under it) or a mouse pointer.
 enum class TouchKind { Finger, Mouse };
@@ -50,6 +62,18 @@ class TouchDelegate {
     // positive away from the player (towards the top of what is shown), fractions
     // from a touchpad. Return true to take it: the delegates after it do not see it.
     virtual bool scrolled(float notches) { return false; }
+};
+
+// A node that answers taps itself rather than through a menu (a letter tile),
+// as the measure of a screen's targets sees it.
+class TouchTarget {
+  public:
+    virtual ~TouchTarget() = default;
+    // Whether a tap on it now does something.
+    virtual bool answersTouches() const = 0;
+    // Where it answers touches, in design points.
+    virtual Rect worldTouchBox() const = 0;
+    virtual std::string targetName() const = 0;
 };
 
 class KeypadDelegate {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "BrowserHttp.h"
 #include "BrowserSocket.h"
@@ -30,6 +31,7 @@
 #include "bridge/Host.h"
 #include "bridge/RoomLink.h"
 #include "core/AppDelegate.h"
+#include "core/LeastSizes.h"
 #include "daily/DailyDraw.h"
 #include "duo/Invitation.h"
 #include "engine/Director.h"
@@ -212,30 +214,16 @@ EMSCRIPTEN_KEEPALIVE char* zorm_daily_draw() {
     return out;
 }
 
-// The smallest text and the smallest button on screen, in frame pixels, for
-// the benchmark's phone sizes: "TEXT_PX\tTEXT\tWIDTH\tHEIGHT\tBUTTON" (the
-// caller frees it). A text's size is its font's, as drawn.
+// The smallest text (labels and texts drawn in pictures) and the smallest
+// target on screen, in CSS pixels, for the benchmark's phone sizes:
+// "TEXT_PX\tTEXT\tWIDTH\tHEIGHT\tTARGET" (the caller frees it).
 EMSCRIPTEN_KEEPALIVE char* zorm_smallest_sizes() {
-    engine::Director* director = engine::Director::getInstance();
-    const float scale = director->getContentScale();
-    float textPx = 0, targetW = 0, targetH = 0;
-    std::string text, target;
-    for (engine::Node* node : engine::Driver::findAll([](engine::Node* n) { return engine::Driver::isOnScreen(n); })) {
-        const engine::AffineTransform t = node->nodeToWorldTransform();
-        if (auto* label = dynamic_cast<engine::Label*>(node)) {
-            if (label->getString().empty()) continue;
-            const float px = label->getFontSize() * std::sqrt(t.c * t.c + t.d * t.d) * scale;
-            if (textPx == 0 || px < textPx) textPx = px, text = label->getString();
-        } else if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
-            if (!item->isEnabled()) continue;
-            const engine::Rect box = item->worldBoundingBox();
-            const float w = box.size.width * scale, h = box.size.height * scale;
-            if (targetW == 0 || std::min(w, h) < std::min(targetW, targetH))
-                targetW = w, targetH = h, target = item->getName();
-        }
-    }
-    const std::string out = std::to_string(textPx) + "\t" + text + "\t" + std::to_string(targetW) + "\t" +
-                            std::to_string(targetH) + "\t" + target;
+    const std::vector<layout::Measured> measured = layout::measureScreen();
+    const layout::Measured* text = layout::smallestText(measured);
+    const layout::Measured* target = layout::smallestTarget(measured);
+    const std::string out = std::to_string(text ? text->height : 0) + "\t" + (text ? text->name : "") + "\t" +
+                            std::to_string(target ? target->width : 0) + "\t" +
+                            std::to_string(target ? target->height : 0) + "\t" + (target ? target->name : "");
     char* p = static_cast<char*>(std::malloc(out.size() + 1));
     std::memcpy(p, out.c_str(), out.size() + 1);
     return p;

@@ -127,6 +127,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
 bool SdlBackend::init(const SdlBackendOptions& options, std::string* error) {
     offscreen_ = options.offscreen;
     touchScreen_ = options.touchScreen;
+    pixelRatio_ = options.pixelRatio > 0 ? options.pixelRatio : 1;
     if (options.width <= 0 || options.height <= 0) {
         *error = "the frame size must be positive";
         return false;
@@ -277,6 +278,14 @@ Size SdlBackend::frameSize() const {
     }
     // A minimised window may report nothing; the director divides by this.
     return Size(static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1)));
+}
+
+float SdlBackend::pixelRatio() const {
+    if (offscreen_) return pixelRatio_;
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || pw <= 0) return 1;
+    return static_cast<float>(pw) / static_cast<float>(w);
 }
 
 void SdlBackend::setFrameSize(int width, int height) {

@@ -34,6 +34,7 @@ struct SdlBackendOptions {
     bool vsync = true;         // window mode: present on the display's refresh
     bool audio = true;         // false: never open an audio device (every sound call is a no-op)
     bool touchScreen = false;  // true: the player's finger on a touch screen rather than a mouse
+    float pixelRatio = 1;      // offscreen: frame pixels to one CSS pixel (3: a phone's frame)
     bool keyboard = true;  // the player has a hardware keyboard (Backend::hasKeyboard); false: as on a phone
 };
 
@@ -49,6 +50,7 @@ class SdlBackend : public Backend {
 
     // engine::Backend
     Size frameSize() const override;
+    float pixelRatio() const override;
     bool pointerInput() const override { return !touchScreen_; }
     TextureHandle loadImage(const std::string& fullPath, int* width, int* height) override;
     TextureHandle renderText(const TextRequest& request, int* width, int* height) override;
@@ -130,6 +132,7 @@ class SdlBackend : public Backend {
 
     bool offscreen_ = false;
     bool touchScreen_ = false;
+    float pixelRatio_ = 1;  // offscreen
     bool softwareRenderer_ = false;
     bool sdlStarted_ = false, imgStarted_ = false, ttfStarted_ = false;
     bool audioOpen_ = false;

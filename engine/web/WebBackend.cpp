@@ -301,6 +301,11 @@ EM_JS(void, zorm_js_canvas_size, (const char* selector, int* w, int* h), {
     HEAP32[h >> 2] = Math.max(1, Math.round(rect.height * ratio));
 });
 
+// Canvas pixels to one CSS pixel, as the canvas's size is reckoned above.
+EM_JS(double, zorm_js_pixel_ratio, (), {
+    return window.devicePixelRatio || 1;
+});
+
 // How the player points: a mouse or touchpad, or a finger (?pointer=touch|mouse overrides it).
 EM_JS(int, zorm_js_fine_pointer, (), {
     const asked = new URLSearchParams(location.search).get("pointer");
@@ -448,6 +453,7 @@ WebBackend::~WebBackend() {
 bool WebBackend::fitCanvasToPage() {
     int w = 0, h = 0;
     zorm_js_canvas_size(canvas_.c_str(), &w, &h);
+    pixelRatio_ = static_cast<float>(zorm_js_pixel_ratio());
     if (w == width_ && h == height_) return false;
     width_ = w, height_ = h;
     emscripten_set_canvas_element_size(canvas_.c_str(), w, h);

@@ -27,6 +27,7 @@ class WebBackend : public Backend {
     Size frameSize() const override;
     // A mouse or touchpad (the browser's "pointer: fine" with hover), not a finger.
     bool pointerInput() const override { return pointer_; }
+    float pixelRatio() const override { return pixelRatio_; }
     // Back on the main menu leaves the page (there is nothing else to quit in a browser).
     bool backLeavesProgram() const override { return true; }
     TextureHandle loadImage(const std::string& fullPath, int* width, int* height) override;
@@ -102,6 +103,7 @@ class WebBackend : public Backend {
     bool inFrame_ = false;
     bool textInput_ = false;
     bool pointer_ = false;
+    float pixelRatio_ = 1;
 
     uint64_t nextHandle_ = 1;
     std::map<TextureHandle, TextureEntry> textures_;

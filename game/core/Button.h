@@ -64,6 +64,17 @@ class Button : public engine::Node {
     engine::Menu* getMenu() const { return menu; }
     void setMenu(engine::Menu* m) { menu = m; }
 
+    // On a phone, a button whose picture carries a text too small to read
+    // there is drawn larger about its place, by up to kMostPhoneGrowth, so that
+    // its text reaches the least size; elsewhere at its own size. Done when it
+    // is made, and again when the frame changes size.
+    static constexpr float kMostPhoneGrowth = 1.5f;
+    void fitToScreen();
+    // Where it will stand once its pop-in ends (layout::popIn), for fitToScreen meanwhile.
+    void setPlaceAfterPopIn(const engine::Vec2& place) { placeAfterPopIn_ = place, popping_ = true; }
+    void popInEnded() { popping_ = false; }
+    void onEnter() override;
+
     // A disabled item ignores touches and shows its "_lk" picture if it has one.
     void setIsEnabled(bool enabled);
     // Visibility of the node, and the item enabled to match.
@@ -98,4 +109,11 @@ class Button : public engine::Node {
 
   private:
     std::string spokenName_;
+    engine::Vec2 menuPlaceFor(const engine::Vec2& shift, float scale) const;
+    // Its item's box in `root`'s space once popped in, at the size it takes.
+    engine::Rect restingBoxIn(const engine::Node* root) const;
+    engine::Vec2 placeAfterPopIn_;
+    bool popping_ = false;
+    bool fittedOnce_ = false;  // on screen once: whether it came in sliding from beyond the edge
+    bool slidIn_ = false;
 };

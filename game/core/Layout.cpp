@@ -1,7 +1,9 @@
 #include "core/Layout.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/Button.h"
 #include "core/Singleton.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -32,6 +34,20 @@ void refit(engine::Node* node, const engine::Vec2& oldOrigin, float oldScale) {
 
 }  // namespace
 
+float cssPixelsPerPoint() {
+    const engine::Director* director = engine::Director::getInstance();
+    return Singleton::getInstance()->getRefOriginScale() * director->getContentScale() /
+           director->getPixelRatio();
+}
+
+bool phoneLayout() {
+    return cssPixelsPerPoint() < 0.8f;
+}
+
+float readableSize(float size) {
+    return phoneLayout() ? std::max(size, kLeastTextPx / cssPixelsPerPoint()) : size;
+}
+
 engine::Sprite* createRootSprite() {
     engine::Sprite* root = engine::createAutoreleased<FrameRoot>();
     Singleton::getInstance()->updateRefSprite(root);
@@ -59,11 +75,14 @@ void refitScreens() {
     engine::Director* director = engine::Director::getInstance();
     refit(director->getRunningScene(), oldOrigin, oldScale);
     refit(director->getNextScene(), oldOrigin, oldScale);
+    // Buttons take the size a phone's screen, or a larger one, gives them.
+    for (engine::Node* n : engine::Driver::findAll([](engine::Node* n) { return dynamic_cast<Button*>(n); }))
+        static_cast<Button*>(n)->fitToScreen();
 }
 
 engine::Label* addLabel(engine::Node* parent, const std::string& text, float size,
                         const engine::Color3B& color, const engine::Vec2& at, int z) {
-    engine::Label* label = engine::Label::create(text, kFont, size);
+    engine::Label* label = engine::Label::create(text, kFont, readableSize(size));
     label->setColor(color);
     label->setPosition(at);
     parent->addChild(label, z);
@@ -146,7 +165,16 @@ engine::FiniteTimeAction* popInSequence(const engine::Vec2& finalPosition) {
 void popIn(engine::Node* node, const engine::Vec2& finalPosition) {
     if (!node) return;
     node->setScale(0);
-    node->runAction(popInSequence(finalPosition));
+    auto* button = dynamic_cast<Button*>(node);
+    if (!button) {
+        node->runAction(popInSequence(finalPosition));
+        return;
+    }
+    // A button takes the room of its final place on a phone from the start.
+    button->setPlaceAfterPopIn(finalPosition);
+    button->fitToScreen();
+    node->runAction(engine::Sequence::create(
+        {popInSequence(finalPosition), engine::CallFunc::create([button] { button->popInEnded(); })}));
 }
 
 }  // namespace layout

@@ -33,6 +33,21 @@ inline constexpr engine::Color3B kGrey{112, 112, 112};
 // Body text straight on the dark backgrounds (the help pages, the exit question).
 inline constexpr engine::Color3B kLightText{226, 232, 236};
 
+// What a small screen keeps readable and tappable, in CSS pixels: the least
+// size of a text a player reads, and of a target a finger taps.
+inline constexpr float kLeastTextPx = 12;
+inline constexpr float kLeastTargetPx = 44;
+// CSS pixels a point of the reference frame is drawn at, as the frame now stands.
+float cssPixelsPerPoint();
+// The phone layout: the frame drawn under 0.8 CSS px a point (a phone held
+// sideways, or a window as small), where targets answer over a fingertip's
+// box and texts are set larger.
+bool phoneLayout();
+
+// A text's size in reference points, raised on a phone to what reads there
+// (kLeastTextPx); as it is elsewhere.
+float readableSize(float size);
+
 // The root sprites and panels, told apart from the nodes they hold when the
 // frame is refitted. A panel of its own kind (the quit question, the duo
 // announcement) derives from it.

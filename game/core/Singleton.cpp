@@ -19,6 +19,7 @@
 #include "engine/Node.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
+#include "engine/Touch.h"
 #include "engine/UserDefault.h"
 #include "links/ScreenLinks.h"
 
@@ -176,10 +177,15 @@ void Singleton::initDeviceResolutionSettings() {
     const engine::Size visible = director->getVisibleSize();
     const float scale =
         std::min(visible.width / layout::kReferenceWidth, visible.height / layout::kReferenceHeight);
-    if (!(scale > 0) || std::floor(scale * 100 + 0.5f) / 100 == 1.0f) return;
-    refOriginScale = scale;
-    refOriginPos = engine::Vec2(origin.x + (visible.width - layout::kReferenceWidth * scale) / 2,
-                                origin.y + (visible.height - layout::kReferenceHeight * scale) / 2);
+    if (scale > 0 && std::floor(scale * 100 + 0.5f) / 100 != 1.0f) {
+        refOriginScale = scale;
+        refOriginPos = engine::Vec2(origin.x + (visible.width - layout::kReferenceWidth * scale) / 2,
+                                    origin.y + (visible.height - layout::kReferenceHeight * scale) / 2);
+    }
+    // On a phone, a fingertip's box around each small target.
+    engine::setMinimumTouchSize(layout::phoneLayout() ? layout::kLeastTargetPx * director->getPixelRatio() /
+                                                            director->getContentScale()
+                                                      : 0);
 }
 
 void Singleton::updateRefSprite(engine::Node* sprite) {

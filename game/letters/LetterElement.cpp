@@ -1,5 +1,6 @@
 #include "letters/LetterElement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -46,7 +47,17 @@ bool LetterElement::containsTouchLocation(const engine::Touch* touch) const {
     const engine::Size& s = getContentSize();
     p.x -= s.width * getAnchorPoint().x;
     p.y -= s.height * getAnchorPoint().y;
-    return rect().containsPoint(p);
+    return engine::touchBoxOf(this, rect()).containsPoint(p);
+}
+
+engine::Rect LetterElement::worldTouchBox() const {
+    // The centred rectangle back in node space (origin at the picture's bottom-left).
+    const engine::Size& s = getContentSize();
+    engine::Rect box = engine::touchBoxOf(this, rect());
+    box.origin = box.origin + engine::Vec2(s.width * getAnchorPoint().x, s.height * getAnchorPoint().y);
+    const engine::AffineTransform t = nodeToWorldTransform();
+    const engine::Vec2 a = t.apply(box.origin), b = t.apply(engine::Vec2(box.maxX(), box.maxY()));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
 }
 
 void LetterElement::onEnter() {

@@ -10,7 +10,7 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 
-class LetterElement : public engine::Sprite, public engine::TouchDelegate {
+class LetterElement : public engine::Sprite, public engine::TouchDelegate, public engine::TouchTarget {
   public:
     static constexpr int kTouchPriority = 1;
     // How far the finger must go before the tile follows, and how high above the finger it is drawn.
@@ -58,6 +58,12 @@ class LetterElement : public engine::Sprite, public engine::TouchDelegate {
     void touchCancelled(engine::Touch* touch) override { touchEnded(touch); }
 
     std::string describe() const override { return std::string("LetterElement ") + letter; }
+
+    // engine::TouchTarget: an active tile answers over its picture, on a small
+    // screen over a fingertip's box around it.
+    bool answersTouches() const override { return isActive; }
+    engine::Rect worldTouchBox() const override;
+    std::string targetName() const override { return std::string("letter ") + letter; }
 
   protected:
     char letter = '\0';

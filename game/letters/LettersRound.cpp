@@ -1,7 +1,42 @@
 #include "letters/LettersRound.h"
 
+#include <cctype>
+
 engine::Rect LettersRound::dropRect(int i) {
     return engine::Rect(14.0f + 94.0f * static_cast<float>(i), kAnswerRowY - 46, 90, 90);
+}
+
+void LettersRound::showAll(const std::string& letters) {
+    for (int k = 0; k < kLetterCount && k < static_cast<int>(letters.size()); ++k) {
+        const char letter = letters[static_cast<std::size_t>(k)];
+        show(k, letter);
+        count(LetterDraw::isVowel(letter) ? LetterDraw::kVowel : LetterDraw::kConsonant);
+    }
+}
+
+bool LettersRound::chooseFirst(int gamesPlayed, bool startsBetweenDevices) {
+    secondChooses_ = LetterDraw::secondPlayerChoosesFirst(gamesPlayed);
+    if (isConnected() && !startsBetweenDevices) secondChooses_ = !secondChooses_;
+    return secondChooses_;
+}
+
+LettersRound::Turn LettersRound::passTurn() {
+    next();
+    if (full()) return Turn::DrawOver;
+    if (!secondChooses_) {
+        secondChooses_ = true;
+        return Turn::Second;
+    }
+    if (isDuo()) secondChooses_ = false;
+    return Turn::Player1;
+}
+
+std::string LettersRound::spokenLetters() const {
+    std::string said;
+    for (const char c : letters_)
+        said += (said.empty() ? "" : ", ") +
+                std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    return said;
 }
 
 int LettersRound::slotOf(int tile) const {

@@ -40,12 +40,26 @@ class LettersRound : public RoundMode {
     void show(char letter) { letters_[static_cast<std::size_t>(drawn_)] = letter; }
     void show(int place, char letter) { letters_[static_cast<std::size_t>(place)] = letter; }
     void next() { ++drawn_; }
+    // A whole draw given (the day's letters): each letter shown in its place
+    // and counted as a vowel or a consonant; the row waits for its entry.
+    void showAll(const std::string& letters);
     bool full() const { return drawn_ >= kLetterCount; }
     LetterDraw::Open openChoices() const { return LetterDraw::openChoices(consonants_, vowels_); }
     // Whose turn it is to choose: the second player (the computer or the guest) or player 1.
     bool secondChooses() const { return secondChooses_; }
     void setSecondChooses(bool second) { secondChooses_ = second; }
     bool choosing() const { return choosing_; }
+    // Who chooses first: the second player in the games LetterDraw says, out of
+    // `gamesPlayed` of the set; between two devices the other way round on the
+    // device that does not start. True when the second player does.
+    bool chooseFirst(int gamesPlayed, bool startsBetweenDevices);
+    // A chosen letter is in: the turn passes. The draw may be over; in a duo
+    // the guest's or partner's turn goes back to player 1, as the computer's
+    // does once the screen has shown its pick.
+    enum class Turn { DrawOver, Player1, Second };
+    Turn passTurn();
+    // The draw as a screen reader says it: "A, B, C".
+    std::string spokenLetters() const;
 
     // ---- the entry ----
     void startEntry() { choosing_ = false; }

@@ -59,7 +59,6 @@ const engine::Vec2 kThinkingSupportPos{480, 186};
 const engine::Vec2 kThinkingTextPos{366, 210};
 const engine::Vec2 kThinkingNotebookPos{720, 210};
 const engine::Vec2 kOverlayPos{480, 286};
-constexpr const char* kNotebook = "GFX/COMMON/ct_carnet_wait.png";
 constexpr const char* kOverlay = "GFX/COMMON/ct_overlay.png";
 constexpr const char* kThinkingSupport = "GFX/LETTRES/ct_support_carnet.png";
 constexpr float kDuoConnectDelay = 0;                   // the exchange a frame after the wait screen is drawn
@@ -69,7 +68,6 @@ constexpr int kTimerLayerZ = 10;
 constexpr int kQuitLayerZ = 5;
 
 constexpr const char* kSoundComputerPick = "Sounds/touch_action.m4v";
-constexpr const char* kMusicLastSeconds = "Sounds/mus_fin.m4v";
 
 // Delays of the round.
 constexpr float kPickDelay = 0.5f;       // from a pick to its check, and for the computer's moves
@@ -114,34 +112,6 @@ LettresScene::~LettresScene() = default;
 
 int LettresScene::poolMode() const {
     return LetterDraw::poolModeForPlayMode(Singleton::getInstance()->getPlayMode());
-}
-
-bool LettresScene::getQuitShown() const {
-    return quit->isShown();
-}
-
-float LettresScene::getElapsed() const {
-    return timer->clock().elapsed();
-}
-
-int LettresScene::getTimerPhase() const {
-    return timer->clock().phase();
-}
-
-engine::Sprite* LettresScene::getGauge() const {
-    return timer->gauge();
-}
-
-engine::Label* LettresScene::getSecondsLabel() const {
-    return timer->secondsLabel();
-}
-
-engine::Node* LettresScene::getQuitLayer() const {
-    return quit;
-}
-
-engine::Node* LettresScene::getDuoLayer() const {
-    return duoLayer;
 }
 
 bool LettresScene::init() {
@@ -218,18 +188,14 @@ void LettresScene::buildPlayLayer() {
     choicePanel = layout::addSprite(playLayer, kChoicePanel, kChoicePanelPos);
     createInterface();
 
-    if (round.isTraining()) {
-        abandonBT =
-            Button::buttonWithImage("GFX/COMMON/bt_abandon", this,
-                                    engine::menuSelector(&LettresScene::showQuitScreen), false, kAbandonPos);
-        playLayer->addChild(abandonBT);
-    } else if (round.isDuo()) {
-        abandonBT = Button::buttonWithImage("GFX/COMMON/bt_abandon", this,
-                                            engine::menuSelector(&LettresScene::showQuitDuoScreen), false,
-                                            kAbandonPos);
-        abandonBT->setIsVisible(false);
-        playLayer->addChild(abandonBT);
-    }
+    if (!round.isTraining() && !round.isDuo()) return;  // a solo match cannot be left
+    abandonBT =
+        Button::buttonWithImage("GFX/COMMON/bt_abandon", this,
+                                engine::menuSelector(round.isTraining() ? &LettresScene::showQuitScreen
+                                                                        : &LettresScene::showQuitDuoScreen),
+                                false, kAbandonPos);
+    if (round.isDuo()) abandonBT->setIsVisible(false);  // from the thinking time on
+    playLayer->addChild(abandonBT);
 }
 
 // ---- the training draw ----
@@ -245,12 +211,7 @@ void LettresScene::selectRandLettres() {
 
 // The day's letters fall in as a training draw's do; the profile's bag is left alone.
 void LettresScene::showDailyLetters() {
-    const std::string& letters = daily::currentRun().draw.letters;
-    for (int k = 0; k < kLetterCount && k < static_cast<int>(letters.size()); ++k) {
-        round.show(k, letters[static_cast<std::size_t>(k)]);
-        round.count(LetterDraw::isVowel(letters[static_cast<std::size_t>(k)]) ? LetterDraw::kVowel
-                                                                              : LetterDraw::kConsonant);
-    }
+    round.showAll(daily::currentRun().draw.letters);
     createLettreElements();
 }
 
@@ -293,11 +254,8 @@ void LettresScene::initChooseLettres() {
         !round.isConnected(),
         {[this](int kind) { pickKind(kind); }, [this] { selectRandomRest(); }, [this] { goToMainMenu(); }});
 
-    const int gamesPlayed = player.get(round.isDuo() ? profile::keys::duoGame : profile::keys::soloGame);
-    bool secondFirst = LetterDraw::secondPlayerChoosesFirst(gamesPlayed);
-    if (round.isConnected() && !player.get(profile::keys::startsInDuoConnect)) secondFirst = !secondFirst;
-    round.setSecondChooses(secondFirst);
-    if (!secondFirst) {
+    if (!round.chooseFirst(player.get(round.isDuo() ? profile::keys::duoGame : profile::keys::soloGame),
+                           player.get(profile::keys::startsInDuoConnect))) {
         choice.showTurn(false, true);
         return;
     }
@@ -344,24 +302,19 @@ void LettresScene::showLettres(char letter) {
 }
 
 void LettresScene::checkLettres(float /*dt*/) {
-    round.next();
-    if (round.full()) {
+    const LettersRound::Turn turn = round.passTurn();
+    if (turn == LettersRound::Turn::DrawOver) {
         finshLetterSelection(0);
         return;
     }
     choice.openOnly(round.openChoices());
-    if (round.secondChooses()) {
+    if (turn == LettersRound::Turn::Player1) {
         // The second player has just chosen.
-        if (round.isDuo()) {
-            round.setSecondChooses(false);
-            if (round.isConnected()) choice.unmark();
-        }
+        if (round.isConnected()) choice.unmark();
         choice.showTurn(true, false);
         choice.showTurn(false, true);
         return;
     }
-    // Player 1 has just chosen: the turn goes to the second player.
-    round.setSecondChooses(true);
     choice.showTurn(false, false);
     waitForSecondPlayer();
 }
@@ -435,36 +388,17 @@ void LettresScene::finshLetterSelection(float /*dt*/) {
 // ---- the entry interface ----
 
 void LettresScene::createInterface() {
-    timer = RoundTimer::create(timerLayer, static_cast<float>(Singleton::getInstance()->getGameTime()));
-    timer->onLastSeconds = [this] {
-        if (round.isTraining()) engine::Audio::getInstance()->playBackgroundMusic(kMusicLastSeconds, false);
-    };
-    timer->onTimeUp = [this] {
-        if (round.isLocalDuo())
-            endDuoWait();
-        else
-            pressValidateBT(nullptr);
-    };
-
-    cancelBT = Button::buttonWithImage("GFX/COMMON/bt_annuler", this,
-                                       engine::menuSelector(&LettresScene::pressCancelBT), false, kCancelPos);
-    cancelBT->setIsVisible(false);
-    playLayer->addChild(cancelBT);
-    cancelAllBT =
-        Button::buttonWithImage("GFX/COMMON/bt_tout_annuler", this,
-                                engine::menuSelector(&LettresScene::pressCancelAllBT), false, kCancelAllPos);
-    cancelAllBT->setIsVisible(false);
-    playLayer->addChild(cancelAllBT);
-    validateBT =
-        Button::buttonWithImage("GFX/COMMON/bt_valider", this,
-                                engine::menuSelector(&LettresScene::pressValidateBT), false, kValidatePos);
-    validateBT->setIsVisible(false);
-    playLayer->addChild(validateBT, 1);
+    timer = RoundTimer::forRound(
+        timerLayer, static_cast<float>(Singleton::getInstance()->getGameTime()), round,
+        [this] { endDuoWait(); }, [this] { pressValidateBT(nullptr); });
+    entry.build(playLayer, {kCancelPos, kCancelAllPos, kValidatePos, 0, 1},
+                {[this] { pressCancelBT(nullptr); }, [this] { pressCancelAllBT(nullptr); },
+                 [this] { pressValidateBT(nullptr); }});
 }
 
 void LettresScene::showInterface() {
     interfaceShown = true;
-    for (Button* b : {cancelBT, cancelAllBT, validateBT}) b->setIsVisible(true);
+    entry.show(true);
     const int z = choicePanel->getZOrder();
     choicePanel->removeFromParent();
     choicePanel = layout::addSprite(playLayer, kEntryPanel, kEntryPanelPos, z);
@@ -516,8 +450,8 @@ bool LettresScene::keyPressed(const engine::KeyEvent& event) {
     if (!takesKeys()) return false;
     if (event.code == engine::KeyCode::Delete ||
         (event.code == engine::KeyCode::BackSpace && event.has(engine::kModCtrl)))
-        return cancelAllBT->press();
-    if (event.code == engine::KeyCode::BackSpace) return cancelBT->press();
+        return entry.clear()->press();
+    if (event.code == engine::KeyCode::BackSpace) return entry.undo()->press();
     return false;
 }
 
@@ -578,12 +512,8 @@ void LettresScene::setCPUResult() {
 
 void LettresScene::startTimer() {
     // The draw, said to a screen reader letter by letter.
-    std::string letters;
-    for (char c : round.letters())
-        letters += (letters.empty() ? "" : ", ") +
-                   std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
     std::string said = gLocalizedString("SpeakLettersDraw");
-    Singleton::Replace(said, "%s", letters);
+    Singleton::Replace(said, "%s", round.spokenLetters());
     engine::Director::getInstance()->announce(said);
     if (timer->clock().timed()) {
         timer->start();
@@ -723,11 +653,7 @@ void LettresScene::showQuitScreen(engine::Ref* /*sender*/) {
 // The duo's question stands in for whatever is on screen: the round, the
 // announcement of the next player, or the connected wait.
 void LettresScene::showQuitDuoScreen(engine::Ref* /*sender*/) {
-    engine::Node* covers = playLayer;
-    for (engine::Node* layer :
-         {static_cast<engine::Node*>(duoLayer), static_cast<engine::Node*>(duoWaitLayer)})
-        if (layer && !layout::isParked(layer)) covers = layer;
-    quit->open(covers);
+    quit->openOverShown({duoLayer, duoWaitLayer});
 }
 
 void LettresScene::goToMainMenu(engine::Ref* /*sender*/) {
@@ -742,7 +668,7 @@ void LettresScene::goToMainMenu(engine::Ref* /*sender*/) {
 void LettresScene::disableButtons() {
     quit->disable();
     if (abandonBT) abandonBT->setIsEnabled(false);
-    if (validateBT) validateBT->setIsEnabled(false);
+    if (entry.validate()) entry.validate()->setIsEnabled(false);
     if (duoLayer) duoLayer->nextButton()->setIsEnabled(false);
 }
 
@@ -774,10 +700,9 @@ void LettresScene::createDuoScreen() {
 
 // Puts the player about to enter (player 1 or the guest) on the duo layer and on the play layer.
 void LettresScene::showDuoPlayer(bool guest) {
-    const profile::Profile player = profile();
-    const std::string name = player.get(guest ? profile::keys::guestName : profile::keys::userName);
-    const int avatar = player.get(guest ? profile::keys::guestAvatar : profile::keys::userAvatar);
-    duoLayer->showPlayer(name, avatar, LettersDuo::answerCaption(gLocalizedString("DuoPlayerAnswer"), name));
+    duoLayer->showEntrant(profile(), guest, [](const std::string& name) {
+        return LettersDuo::answerCaption(gLocalizedString("DuoPlayerAnswer"), name);
+    });
 }
 
 // The play layer gives way to the duo layer, and the entry to come is labelled.
@@ -791,14 +716,10 @@ void LettresScene::showDuoAnnouncement() {
 // Both players think on paper: the tiles stay untouchable, a note says so. The
 // note stands alone: the answer board's empty slots would show around it.
 void LettresScene::buildThinkingScreen() {
-    thinkingScreen = {
-        layout::addSprite(playLayer, kThinkingSupport, kThinkingSupportPos),
-        layout::addCentredLabel(playLayer, gLocalizedString("LettresSceneDuoWait"), 38.5f, layout::kGrey,
-                                kThinkingTextPos),
-        layout::addSprite(playLayer, kNotebook, kThinkingNotebookPos),
-    };
+    thinking.show(playLayer, {kThinkingSupport, 1, kThinkingSupportPos, "LettresSceneDuoWait",
+                              kThinkingTextPos, kThinkingNotebookPos, 0});
     if (abandonBT) abandonBT->setIsVisible(true);
-    validateBT->setIsVisible(true);
+    entry.validate()->setIsVisible(true);
 }
 
 void LettresScene::endDuoWait() {
@@ -807,8 +728,7 @@ void LettresScene::endDuoWait() {
     engine::Audio::getInstance()->stopBackgroundMusic();
     round.endThinking();
     showDuoAnnouncement();
-    for (engine::Node* n : thinkingScreen) n->removeFromParent();
-    thinkingScreen.clear();
+    thinking.remove();
     if (abandonBT) abandonBT->setIsVisible(false);
 }
 

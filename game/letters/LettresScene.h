@@ -24,15 +24,17 @@
 #include "letters/LetterTiles.h"
 #include "letters/LettersOutcome.h"
 #include "letters/LettersRound.h"
+#include "round/DuoAnnouncement.h"
+#include "round/EntryButtons.h"
+#include "round/QuitQuestion.h"
+#include "round/RoundTimer.h"
+#include "round/ThinkingNote.h"
 
 namespace engine {
 class Label;
 }  // namespace engine
 class Button;
-class DuoAnnouncement;
 class LetterElement;
-class QuitQuestion;
-class RoundTimer;
 
 class LettresScene : public GameScreen {
   public:
@@ -70,15 +72,15 @@ class LettresScene : public GameScreen {
     bool getP2Choosing() const { return round.secondChooses(); }
     bool getChoosingPhase() const { return round.choosing(); }
     bool getInterfaceShown() const { return interfaceShown; }
-    bool getQuitShown() const;
+    bool getQuitShown() const { return quit->isShown(); }
     int getAnswerCount() const { return round.answerCount(); }
     // The tile of drawn letter i (null before it is drawn), the tile in answer slot k.
     LetterElement* getTile(int i) const { return tiles.tile(i); }
     LetterElement* getAnswerTile(int k) const { return tiles.answerTile(k); }
     // The answer row's letters in word order.
     std::string answerLetters() const { return round.word(); }
-    float getElapsed() const;
-    int getTimerPhase() const;
+    float getElapsed() const { return timer->clock().elapsed(); }
+    int getTimerPhase() const { return timer->clock().phase(); }
     int getResultArg() const { return resultArg; }
     int getHowArg() const { return howArg; }
     int getHelpedArg() const { return helpedArg; }
@@ -87,14 +89,14 @@ class LettresScene : public GameScreen {
     Button* getConsonneButton() const { return choice.consonant(); }
     Button* getVoyelleButton() const { return choice.vowel(); }
     Button* getRandomButton() const { return choice.random(); }
-    Button* getValidateButton() const { return validateBT; }
-    engine::Sprite* getGauge() const;
-    engine::Label* getSecondsLabel() const;
+    Button* getValidateButton() const { return entry.validate(); }
+    engine::Sprite* getGauge() const { return timer->gauge(); }
+    engine::Label* getSecondsLabel() const { return timer->secondsLabel(); }
     engine::Sprite* getHalo() const { return choice.halo(); }
     engine::Node* getPlayLayer() const { return playLayer; }
-    engine::Node* getQuitLayer() const;
+    engine::Node* getQuitLayer() const { return quit; }
     int getDuoPhase() const { return round.duoPhase(); }
-    engine::Node* getDuoLayer() const;
+    engine::Node* getDuoLayer() const { return duoLayer; }
     engine::Node* getDuoWaitLayer() const { return duoWaitLayer; }
     Button* getAbandonButton() const { return abandonBT; }
 
@@ -171,6 +173,7 @@ class LettresScene : public GameScreen {
     LettersRound round;
     LetterChoice choice;
     LetterTiles tiles{round};
+    EntryButtons entry;
     bool interfaceShown = false;
     bool leaving = false;
     std::string stageTag;
@@ -183,13 +186,10 @@ class LettresScene : public GameScreen {
     engine::Sprite* playLayer = nullptr;
     engine::Sprite* choicePanel = nullptr;
     Button* abandonBT = nullptr;
-    Button* cancelBT = nullptr;
-    Button* cancelAllBT = nullptr;
-    Button* validateBT = nullptr;
     QuitQuestion* quit = nullptr;
 
     // Duo.
     DuoAnnouncement* duoLayer = nullptr;
-    std::vector<engine::Node*> thinkingScreen;
+    ThinkingNote thinking;
     engine::Sprite* duoWaitLayer = nullptr;
 };

@@ -58,7 +58,6 @@ constexpr engine::Color3B kWaitTextColor{102, 102, 102};
 constexpr const char* kShowSound = "Sounds/apparition.m4v";
 constexpr const char* kBackSound = "Sounds/item_back.m4v";
 constexpr const char* kWaitMusic = "Sounds/wait.m4v";
-constexpr const char* kLastSecondsMusic = "Sounds/mus_fin.m4v";
 
 // Reveal timeline (seconds from the draw).
 constexpr float kFirstTileDelay = 0.5f, kTileStep = 0.4f;
@@ -135,16 +134,9 @@ bool ChiffresScene::init() {
     // The timer layer and the round's pictures.
     timerLayer = layout::createRootSprite();
     addChild(timerLayer, 10);
-    timer = RoundTimer::create(timerLayer, static_cast<float>(context->getGameTime()));
-    timer->onLastSeconds = [this] {
-        if (round.isTraining()) audio()->playBackgroundMusic(kLastSecondsMusic, false);
-    };
-    timer->onTimeUp = [this] {
-        if (round.isLocalDuo())
-            endDuoWait();
-        else
-            pressValidateBT(nullptr);
-    };
+    timer = RoundTimer::forRound(
+        timerLayer, static_cast<float>(context->getGameTime()), round, [this] { endDuoWait(); },
+        [this] { pressValidateBT(nullptr); });
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
 
     // The layers: the quit question first, under the board.
@@ -175,34 +167,6 @@ bool ChiffresScene::init() {
     return true;
 }
 
-int ChiffresScene::getTimerPhase() const {
-    return timer->clock().phase();
-}
-
-float ChiffresScene::getElapsed() const {
-    return timer->clock().elapsed();
-}
-
-bool ChiffresScene::isQuitShown() const {
-    return quit->isShown();
-}
-
-engine::Sprite* ChiffresScene::getQuitLayer() const {
-    return quit;
-}
-
-engine::Sprite* ChiffresScene::getDuoLayer() const {
-    return duoLayer;
-}
-
-engine::Sprite* ChiffresScene::getGauge() const {
-    return timer->gauge();
-}
-
-engine::Label* ChiffresScene::getSecondsLabel() const {
-    return timer->secondsLabel();
-}
-
 // ---- building ----
 
 void ChiffresScene::createPlayScreen() {
@@ -213,35 +177,21 @@ void ChiffresScene::createPlayScreen() {
     board.addOperators();
     board.addEqualSigns();
 
-    if (round.isTraining()) {
-        abandonButton =
-            Button::buttonWithImage("GFX/COMMON/bt_abandon", this,
-                                    engine::menuSelector(&ChiffresScene::showQuitScreen), false, kAbandonPos);
-    } else if (round.isDuo()) {
-        abandonButton = Button::buttonWithImage("GFX/COMMON/bt_abandon", this,
-                                                engine::menuSelector(&ChiffresScene::showQuitDuoScreen),
-                                                false, kAbandonPos);
-    }
-    if (abandonButton) playLayer->addChild(abandonButton, 2);
+    if (!round.isTraining() && !round.isDuo()) return;  // a solo match cannot be left
+    abandonButton =
+        Button::buttonWithImage("GFX/COMMON/bt_abandon", this,
+                                engine::menuSelector(round.isTraining() ? &ChiffresScene::showQuitScreen
+                                                                        : &ChiffresScene::openQuitLayer),
+                                false, kAbandonPos);
+    playLayer->addChild(abandonButton, 2);
 }
 
 void ChiffresScene::createInterface() {
     target.build(playLayer);
 
     // The undo, clear-board and validate buttons, hidden until the interface is shown.
-    cancelButton =
-        Button::buttonWithImage("GFX/COMMON/bt_annuler", this,
-                                engine::menuSelector(&ChiffresScene::pressCancelBT), false, kCancelPos);
-    cancelAllButton =
-        Button::buttonWithImage("GFX/COMMON/bt_tout_annuler", this,
-                                engine::menuSelector(&ChiffresScene::pressCancelAllBT), false, kCancelAllPos);
-    validateButton =
-        Button::buttonWithImage("GFX/COMMON/bt_valider", this,
-                                engine::menuSelector(&ChiffresScene::pressValidateBT), false, kValidatePos);
-    for (Button* b : {cancelButton, cancelAllButton, validateButton}) {
-        b->setIsVisible(false);
-        playLayer->addChild(b, 2);
-    }
+    entry.build(playLayer, {kCancelPos, kCancelAllPos, kValidatePos, 2, 2},
+                {[this] { board.undo(); }, [this] { board.clear(); }, [this] { pressValidateBT(nullptr); }});
 
     board.addTypedLabel();
 }
@@ -255,10 +205,8 @@ void ChiffresScene::createDuoScreen() {
 
 // Puts the player about to enter (player 1 or the guest) on the duo layer and on the play layer.
 void ChiffresScene::showDuoPlayer(bool guest) {
-    const profile::Profile player = profile();
-    const std::string name = player.get(guest ? profile::keys::guestName : profile::keys::userName);
-    const int avatar = player.get(guest ? profile::keys::guestAvatar : profile::keys::userAvatar);
-    duoLayer->showPlayer(name, avatar, withName("DuoPlayerAnswer", name));
+    duoLayer->showEntrant(profile(), guest,
+                          [](const std::string& name) { return withName("DuoPlayerAnswer", name); });
 }
 
 void ChiffresScene::createWaitScreen() {
@@ -318,16 +266,6 @@ int ChiffresScene::getTarget() const {
     return NumberDraw::targetFromDigits(target.digits());
 }
 
-// ---- calculation entry ----
-
-void ChiffresScene::pressCancelBT(engine::Ref*) {
-    board.undo();
-}
-
-void ChiffresScene::pressCancelAllBT(engine::Ref*) {
-    board.clear();
-}
-
 // ---- the keyboard ----
 
 // Keys work where taps do: on the board, shown, with no question over it and no validation under way.
@@ -385,7 +323,7 @@ bool ChiffresScene::keyPressed(const engine::KeyEvent& event) {
     if (wholeBoard) {
         typing.clear();
         afterTyping();
-        cancelAllButton->press();
+        entry.clear()->press();
         return true;
     }
     if (event.code == engine::KeyCode::BackSpace) {
@@ -393,7 +331,7 @@ bool ChiffresScene::keyPressed(const engine::KeyEvent& event) {
         if (typing.isWaiting())
             typing.clear();
         else
-            cancelButton->press();
+            entry.undo()->press();
         afterTyping();
         return true;
     }
@@ -419,20 +357,16 @@ void ChiffresScene::startTimer() {
     }
     if (round.isLocalDuo()) {
         // The note and its notebook on a white panel over the empty board, as in the letters duo.
-        engine::Sprite* panel = layout::addSprite(playLayer, kDuoWaitPanel, kDuoWaitPanelPos, 3);
-        panel->setScale(kDuoWaitPanelScale);
-        duoWaitNote = {panel,
-                       layout::addCentredLabel(playLayer, gLocalizedString("ChiffresSceneDuoWait"), 38.5f,
-                                               layout::kGrey, kDuoWaitTextPos, 3),
-                       layout::addSprite(playLayer, "GFX/COMMON/ct_carnet_wait.png", kDuoWaitNotebookPos, 3)};
-        validateButton->setIsVisible(true);
+        thinking.show(playLayer, {kDuoWaitPanel, kDuoWaitPanelScale, kDuoWaitPanelPos, "ChiffresSceneDuoWait",
+                                  kDuoWaitTextPos, kDuoWaitNotebookPos, 3});
+        entry.validate()->setIsVisible(true);
     }
 }
 
 void ChiffresScene::showInterface() {
     round.showBoard();
     board.open();
-    for (Button* b : {cancelButton, cancelAllButton, validateButton}) b->setIsVisible(true);
+    entry.show(true);
 }
 
 void ChiffresScene::pressValidateBT(engine::Ref*) {
@@ -497,8 +431,7 @@ void ChiffresScene::endDuoWait() {
     layout::park(playLayer);
     quit->bringUp(duoLayer);  // the time may run out under the quit question
     duoLayer->showOnBoard();
-    for (engine::Node* n : duoWaitNote) playLayer->removeChild(n, true);
-    duoWaitNote.clear();
+    thinking.remove();
     if (abandonButton) abandonButton->setIsVisible(false);
 }
 
@@ -511,7 +444,7 @@ void ChiffresScene::enterResult() {
 void ChiffresScene::solutionDuoSequence() {
     findSolution();
     setUserResult();
-    pressCancelAllBT(nullptr);
+    board.clear();
     round.handOver();
     showDuoPlayer(true);
     audio()->stopBackgroundMusic();
@@ -555,18 +488,11 @@ void ChiffresScene::showQuitScreen(engine::Ref*) {
     quit->popButtons();
 }
 
-void ChiffresScene::showQuitDuoScreen(engine::Ref*) {
-    openQuitLayer();
-}
-
 // The quit question takes the place of the layer on screen: the play layer,
 // the duo layer while a player is being announced, or the wait screen.
 // Nothing stays live under it.
-void ChiffresScene::openQuitLayer() {
-    engine::Node* covers = playLayer;
-    for (engine::Node* layer : {static_cast<engine::Node*>(duoLayer), static_cast<engine::Node*>(waitLayer)})
-        if (layer && !layout::isParked(layer)) covers = layer;
-    quit->open(covers);
+void ChiffresScene::openQuitLayer(engine::Ref*) {
+    quit->openOverShown({duoLayer, waitLayer});
 }
 
 void ChiffresScene::keyBackClicked() {
@@ -583,7 +509,7 @@ void ChiffresScene::keyBackClicked() {
 void ChiffresScene::disableButtons() {
     quit->disable();
     if (abandonButton) abandonButton->setIsEnabled(false);
-    validateButton->setIsEnabled(false);
+    entry.validate()->setIsEnabled(false);
 }
 
 void ChiffresScene::goToMainMenu() {

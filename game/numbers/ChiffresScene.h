@@ -22,12 +22,14 @@
 #include "numbers/NumbersRound.h"
 #include "numbers/NumbersSolver.h"
 #include "numbers/NumbersTarget.h"
+#include "round/DuoAnnouncement.h"
+#include "round/EntryButtons.h"
+#include "round/QuitQuestion.h"
+#include "round/RoundTimer.h"
+#include "round/ThinkingNote.h"
 
 class Button;
-class DuoAnnouncement;
 class NumberElement;
-class QuitQuestion;
-class RoundTimer;
 namespace engine {
 class Animation;
 class Label;
@@ -64,19 +66,19 @@ class ChiffresScene : public GameScreen {
     int getEntryState() const { return round.board().entry(); }
     const std::vector<int>& getHistory() const { return round.board().history(); }
     int getLineOperator(int line) const { return round.board().lineOperator(line); }
-    int getTimerPhase() const;
-    float getElapsed() const;
+    int getTimerPhase() const { return timer->clock().phase(); }
+    float getElapsed() const { return timer->clock().elapsed(); }
     int getDuoPhase() const { return round.duoPhase(); }
     bool isInterfaceShown() const { return round.boardShown(); }
-    bool isQuitShown() const;
+    bool isQuitShown() const { return quit->isShown(); }
     const std::string& getStageTag() const { return stageTag; }
     const NumbersSolver& getSolver() const { return solver; }
     engine::Sprite* getPlayLayer() const { return playLayer; }
     engine::Sprite* getWaitLayer() const { return waitLayer; }
-    engine::Sprite* getQuitLayer() const;
-    engine::Sprite* getDuoLayer() const;
-    engine::Sprite* getGauge() const;
-    engine::Label* getSecondsLabel() const;
+    engine::Sprite* getQuitLayer() const { return quit; }
+    engine::Sprite* getDuoLayer() const { return duoLayer; }
+    engine::Sprite* getGauge() const { return timer->gauge(); }
+    engine::Label* getSecondsLabel() const { return timer->secondsLabel(); }
 
     std::string describe() const override { return "ChiffresScene"; }
 
@@ -90,10 +92,6 @@ class ChiffresScene : public GameScreen {
     // ---- draw and reveal ----
     void selectNumbers();
     void selectResult();
-
-    // ---- calculation entry ----
-    void pressCancelBT(engine::Ref* sender);
-    void pressCancelAllBT(engine::Ref* sender);
 
     // ---- the keyboard ----
     bool takesKeys() const;
@@ -115,8 +113,7 @@ class ChiffresScene : public GameScreen {
 
     // ---- quit question and leaving ----
     void showQuitScreen(engine::Ref* sender);
-    void showQuitDuoScreen(engine::Ref* sender);
-    void openQuitLayer();
+    void openQuitLayer(engine::Ref* sender = nullptr);
     void goToMainMenu();
     void goToChiffresScene();
     void goToLettresScene();
@@ -133,6 +130,7 @@ class ChiffresScene : public GameScreen {
     NumbersSolver solver;
     NumberTyping typing;
     NumbersBoardView board{round.board()};
+    EntryButtons entry;
 
     // Layers.
     engine::Sprite* playLayer = nullptr;
@@ -146,12 +144,9 @@ class ChiffresScene : public GameScreen {
     NumbersTarget target;
 
     // Interface.
-    Button* cancelButton = nullptr;
-    Button* cancelAllButton = nullptr;
-    Button* validateButton = nullptr;
     Button* abandonButton = nullptr;
     // The local duo's thinking note, on the play layer while the time runs.
-    std::vector<engine::Node*> duoWaitNote;
+    ThinkingNote thinking;
 
     // Round state the services are told.
     std::string stageTag;

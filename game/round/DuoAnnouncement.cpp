@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/Button.h"
+#include "core/Profile.h"
 #include "core/Singleton.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
@@ -18,17 +19,6 @@ constexpr float kTextWidth = 780;
 constexpr engine::Vec2 kNextPos{908, 52};
 constexpr engine::Vec2 kSmallAvatarPos{858, 592}, kCaptionPos{474, 604};
 constexpr float kSmallAvatarScale = 0.7f;
-
-// A label as big as its text; a text of several lines is centred.
-engine::Label* centredLabel(engine::Node* parent, const std::string& text, const engine::Color3B& colour,
-                            const engine::Vec2& at, int z = 0) {
-    engine::Label* label =
-        engine::Label::create(text, layout::kFont, 42, engine::Size(0, 0), engine::TextHAlign::Center);
-    label->setColor(colour);
-    label->setPosition(at);
-    parent->addChild(label, z);
-    return label;
-}
 
 }  // namespace
 
@@ -48,23 +38,31 @@ DuoAnnouncement* DuoAnnouncement::create(const std::string& background, engine::
     panel->onNext_ = std::move(next);
     layout::addSprite(panel, background, layout::kReferenceCenter);
     layout::addSprite(panel, "GFX/COMMON/ct_overlay2.png", kPanelPos)->setOpacity(255);
-    centredLabel(panel, gLocalizedString("ChiffresSceneDuoTitle"), engine::Color3B::white(), kTitlePos);
-    panel->name_ = centredLabel(panel, "", layout::kGrey, kNamePos, 1);
+    layout::addCentredLabel(panel, gLocalizedString("ChiffresSceneDuoTitle"), 42, engine::Color3B::white(),
+                            kTitlePos);
+    panel->name_ = layout::addCentredLabel(panel, "", 42, layout::kGrey, kNamePos, 1);
     // Inside the panel with a margin, drawn smaller when longer.
-    engine::Label* text =
-        centredLabel(panel, gLocalizedString("ChiffresSceneDuoTexte"), layout::kGrey, kTextPos);
+    engine::Label* text = layout::addCentredLabel(panel, gLocalizedString("ChiffresSceneDuoTexte"), 42,
+                                                  layout::kGrey, kTextPos);
     if (const float w = text->getContentSize().width; w > kTextWidth) text->setScale(kTextWidth / w);
     layout::addSprite(panel, "GFX/COMMON/ct_carnet_wait.png", kNotebookPos);
     panel->next_ = Button::buttonWithImage(
         "GFX/COMMON/bt_suite", panel, engine::menuSelector(&DuoAnnouncement::pressNext), false, kNextPos);
     panel->addChild(panel->next_, 1);
-    panel->caption_ = centredLabel(board, "", engine::Color3B::white(), kCaptionPos, 3);
+    panel->caption_ = layout::addCentredLabel(board, "", 42, engine::Color3B::white(), kCaptionPos, 3);
     panel->caption_->setVisible(false);
     return panel;
 }
 
 void DuoAnnouncement::pressNext(engine::Ref*) {
     if (onNext_) onNext_();
+}
+
+void DuoAnnouncement::showEntrant(const profile::Profile& player, bool guest,
+                                  const std::function<std::string(const std::string& name)>& caption) {
+    const std::string name = player.get(guest ? profile::keys::guestName : profile::keys::userName);
+    showPlayer(name, player.get(guest ? profile::keys::guestAvatar : profile::keys::userAvatar),
+               caption(name));
 }
 
 void DuoAnnouncement::showPlayer(const std::string& name, int avatar, const std::string& caption) {

@@ -9,6 +9,9 @@
 #include "core/Layout.h"
 
 class Button;
+namespace profile {
+class Profile;
+}  // namespace profile
 namespace engine {
 class Label;
 }  // namespace engine
@@ -23,6 +26,10 @@ class DuoAnnouncement : public layout::FrameRoot {
     // Puts the player about to enter on the panel and on the board; the small
     // avatar keeps its visibility.
     void showPlayer(const std::string& name, int avatar, const std::string& caption);
+    // Puts the player about to enter, the profile's player or its guest, with
+    // the caption `caption` makes of his name.
+    void showEntrant(const profile::Profile& profile, bool guest,
+                     const std::function<std::string(const std::string& name)>& caption);
     // The small avatar and the caption on the board.
     void showOnBoard();
 

@@ -76,6 +76,13 @@ void QuitQuestion::press(engine::Ref* sender) {
     }
 }
 
+void QuitQuestion::openOverShown(std::initializer_list<engine::Node*> layers) {
+    engine::Node* covers = board_;
+    for (engine::Node* layer : layers)
+        if (layer && !layout::isParked(layer)) covers = layer;
+    open(covers);
+}
+
 void QuitQuestion::open(engine::Node* covers) {
     if (shown_) return;
     covers_ = covers;

@@ -7,6 +7,7 @@
 // a duo announcement, a wait screen) and gives it back when it closes; a
 // layer brought up meanwhile waits behind it.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ class QuitQuestion : public layout::FrameRoot {
     bool isShown() const { return shown_; }
     // Opens over `covers`, which is parked until the question closes.
     void open(engine::Node* covers);
+    // Opens over the first of `layers` on screen, from the last: the board when none is.
+    void openOverShown(std::initializer_list<engine::Node*> layers);
     // The training buttons pop in, 0.2 s apart.
     void popButtons();
     // Closes: the covered layer comes back.

@@ -2,6 +2,7 @@
 
 #include "core/Layout.h"
 #include "core/LocalizedStrings.h"
+#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
@@ -13,6 +14,17 @@ constexpr engine::Vec2 kGaugePos{290, 604};
 constexpr engine::Color3B kGaugeColours[] = {{142, 188, 62}, {255, 227, 0}, {236, 112, 46}};
 
 }  // namespace
+
+RoundTimer* RoundTimer::forRound(engine::Node* timerLayer, float gameTime, RoundMode mode,
+                                 std::function<void()> endThinking, std::function<void()> validate) {
+    RoundTimer* timer = create(timerLayer, gameTime);
+    if (mode.isTraining())
+        timer->onLastSeconds = [] {
+            engine::Audio::getInstance()->playBackgroundMusic("Sounds/mus_fin.m4v", false);
+        };
+    timer->onTimeUp = mode.isLocalDuo() ? std::move(endThinking) : std::move(validate);
+    return timer;
+}
 
 RoundTimer* RoundTimer::create(engine::Node* timerLayer, float gameTime) {
     RoundTimer* timer = engine::createAutoreleased<RoundTimer>();

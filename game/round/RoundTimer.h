@@ -7,6 +7,7 @@
 
 #include "engine/Node.h"
 #include "round/RoundClock.h"
+#include "round/RoundMode.h"
 
 namespace engine {
 class Label;
@@ -20,6 +21,11 @@ class RoundTimer : public engine::Node {
 
     // Builds the hidden gauge on `timerLayer` for a round of `gameTime` seconds (-1: untimed).
     static RoundTimer* create(engine::Node* timerLayer, float gameTime);
+    // The timer of a round played in `mode`: in training the last seconds have
+    // their music; when the time is up a local duo's thinking ends, and any
+    // other round's entry is validated.
+    static RoundTimer* forRound(engine::Node* timerLayer, float gameTime, RoundMode mode,
+                                std::function<void()> endThinking, std::function<void()> validate);
 
     std::function<void()> onLastSeconds;
     std::function<void()> onTimeUp;

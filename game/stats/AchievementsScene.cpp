@@ -33,7 +33,7 @@ constexpr const char* kLockedPicture = "GFX/RECOMPENSES/ct_rewards_none.png";
 constexpr scrolling::Limits kLimits{kFirstLineY + kTitleRise, 134, 385};
 
 engine::Label* textLine(const std::string& text, float size, const engine::Color3B& color, float y) {
-    engine::Label* label = engine::Label::create(text, layout::kFont, size, kTextBox,
+    engine::Label* label = engine::Label::create(text, layout::kFont, layout::readableSize(size), kTextBox,
                                                  engine::TextHAlign::Left, engine::TextVAlign::Center);
     label->setColor(color);
     label->setAnchorPoint(Vec2(0, 0.5f));

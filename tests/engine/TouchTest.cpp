@@ -138,3 +138,49 @@ TEST_F(TouchTest, TwoFingersOnTwoMenus) {
     Driver::touchUp(1, 200, 200);
     EXPECT_EQ(target->presses, 2);
 }
+
+// On a small screen an item answers over a fingertip's box around it, but never
+// takes a touch that lands on another menu's item.
+TEST_F(TouchTest, AFingertipsBoxAroundSmallItemsYieldsToTheItemsThemselves) {
+    Scene* scene = Scene::create();
+    Target* low = Target::make();
+    Target* high = Target::make();
+    scene->addChild(low);
+    scene->addChild(high);
+    // Two 100 x 50 items, one above the other, 15 points apart.
+    for (auto [target, y] : {std::pair{low, 200.0f}, std::pair{high, 265.0f}}) {
+        auto* item = MenuItemSprite::create(Sprite::create("GFX/bt_ok_up.png"), nullptr, nullptr, target,
+                                            menuSelector(&Target::pressed));
+        item->setPosition(Driver::referenceToDesign(Vec2(200, y)));
+        Menu* menu = Menu::create({item});
+        menu->setPosition(0, 0);
+        scene->addChild(menu);
+    }
+    run(scene);
+    const float perPoint = Driver::referenceToDesign(Vec2(1, 0)).x - Driver::referenceToDesign(Vec2(0, 0)).x;
+    struct Case {
+        float least;  // the least touch size, in reference points (0: none)
+        Vec2 at;
+        int low, high;  // presses expected
+    };
+    const Case cases[] = {
+        {0, {200, 200}, 1, 0},   // on the low item
+        {0, {200, 165}, 0, 0},   // below it, no fingertip's box
+        {0, {200, 232}, 0, 0},   // between them
+        {90, {200, 165}, 1, 0},  // below it, within its box of 90
+        {90, {290, 200}, 0, 0},  // wider than 90 already: to its right is nothing
+        {90, {200, 243}, 0, 1},  // on the high item, within the low one's box: the high one
+        {90, {200, 300}, 0, 1},  // above the high item, within its box
+        {90, {200, 320}, 0, 0},  // past both boxes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.least) + " at " + std::to_string(c.at.x) + ", " +
+                     std::to_string(c.at.y));
+        setMinimumTouchSize(c.least * perPoint);
+        low->presses = high->presses = 0;
+        Driver::tap(c.at.x, c.at.y);
+        EXPECT_EQ(low->presses, c.low);
+        EXPECT_EQ(high->presses, c.high);
+    }
+    setMinimumTouchSize(0);
+}

@@ -45,7 +45,7 @@ int fromEnvironment(const char* name, int fallback) {
 
 struct Figures {
     std::atomic<int> runs{0}, kills{0}, killsInFlush{0}, disagreements{0}, refusedContinues{0}, continues{0},
-        broughtForward{0};
+        broughtForward{0}, inFlightKept{0}, inFlightPlayedAgain{0};
 };
 
 // A pair of players with their own folder, ports and stores.
@@ -100,6 +100,14 @@ class Pair {
         killCounting(second, f);
         const bool refused = continuing && (refusedContinue(host_) || refusedContinue(guest_));
         if (broughtForward(host_) || broughtForward(guest_)) ++f.broughtForward;
+        // A game in flight at the pairing, as each game resolved it.
+        for (const Player* p : {&host_, &guest_}) {
+            const std::string out = p->output();
+            if (out.find("the game in flight counted alike by the partner, kept") != std::string::npos)
+                ++f.inFlightKept;
+            if (out.find("the game in flight not counted by the partner, played again") != std::string::npos)
+                ++f.inFlightPlayedAgain;
+        }
         ++f.runs;
         if (continuing) ++f.continues;
         if (refused) {
@@ -305,7 +313,8 @@ TEST(DuoKillCampaign, TwoGamesKilledAtRandomMomentsAlwaysAgree) {
     std::cout << "kill campaign (seed " << seed << "): " << f.runs << " runs, " << f.kills << " kills, "
               << f.killsInFlush << " inside a flush, " << f.disagreements << " disagreements, " << f.continues
               << " continues, " << f.refusedContinues << " refused, " << f.broughtForward
-              << " brought forward from an ended match\n";
+              << " brought forward from an ended match, " << f.inFlightKept << " games in flight kept, "
+              << f.inFlightPlayedAgain << " played again\n";
     for (const std::string& p : problems) EXPECT_EQ(p, "");
     EXPECT_EQ(f.disagreements, 0);
     EXPECT_EQ(f.refusedContinues, 0);

@@ -94,3 +94,96 @@ TEST_F(LettersRoundTest, TheUndoTakesBackTheLastTileAndTheRowHoldsTen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LettersRoundDraw, WhoChoosesFirstGoesByTheGamesPlayedAndBetweenDevicesByWhoStarts) {
+    struct Case {
+        RoundMode mode;
+        int gamesPlayed;
+        bool starts;
+        bool secondFirst;
+    };
+    for (const Case& c : {
+             Case{RoundMode::Solo, 0, false, false},
+             Case{RoundMode::Solo, 2, false, false},
+             Case{RoundMode::Solo, 3, false, true},
+             Case{RoundMode::Solo, 7, true, true},
+             Case{RoundMode::LocalDuo, 4, false, false},
+             Case{RoundMode::LocalDuo, 11, false, true},
+             Case{RoundMode::ConnectedDuo, 0, true, false},
+             Case{RoundMode::ConnectedDuo, 0, false, true},
+             Case{RoundMode::ConnectedDuo, 3, true, true},
+             Case{RoundMode::ConnectedDuo, 3, false, false},
+         }) {
+        LettersRound round(c.mode);
+        EXPECT_EQ(round.chooseFirst(c.gamesPlayed, c.starts), c.secondFirst)
+            << c.mode.kind() << " after " << c.gamesPlayed << (c.starts ? ", starting" : "");
+        EXPECT_EQ(round.secondChooses(), c.secondFirst);
+    }
+}
+
+TEST(LettersRoundDraw, TheTurnPassesAfterEachLetterUntilTheTenth) {
+    // The turns alternate. In solo the computer's turn ends when the screen has
+    // shown its pick; until then its letter leaves the turn with it.
+    struct Case {
+        RoundMode mode;
+        std::string turns;  // '1' player 1's turn, '2' the second player's, '.' the draw over
+    } cases[] = {
+        {RoundMode::LocalDuo, "212121212."},
+        {RoundMode::ConnectedDuo, "212121212."},
+        {RoundMode::Solo, "212121212."},
+    };
+    for (const Case& c : cases) {
+        LettersRound round(c.mode);
+        round.chooseFirst(0, true);
+        std::string turns;
+        for (int letter = 0; letter < LettersRound::kLetterCount; ++letter) {
+            round.show('a');
+            const LettersRound::Turn turn = round.passTurn();
+            turns += turn == LettersRound::Turn::DrawOver  ? '.'
+                     : turn == LettersRound::Turn::Player1 ? '1'
+                                                           : '2';
+            if (c.mode.isSolo() && turn == LettersRound::Turn::Player1) {
+                EXPECT_TRUE(round.secondChooses()) << "the computer's pick is still on screen";
+                round.setSecondChooses(false);
+            }
+        }
+        EXPECT_EQ(turns, c.turns) << c.mode.kind();
+    }
+}
+
+TEST(LettersRoundDraw, TheDrawIsSaidInCapitalsOneLetterAfterTheOther) {
+    LettersRound round;
+    const std::string draw = "maisonetre";
+    for (int i = 0; i < LettersRound::kLetterCount; ++i) round.show(i, draw[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(round.spokenLetters(), "M, A, I, S, O, N, E, T, R, E");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LettersRoundDraw, AGivenDrawIsShownInPlaceAndCountedByKind) {
+    struct Case {
+        std::string letters;
+        std::string shown;
+        int consonants, vowels;
+    };
+    for (const Case& c : {
+             Case{"maisonetre", "maisonetre", 5, 5},
+             Case{"bcdfgaeiou", "bcdfgaeiou", 5, 5},
+             Case{"yxwvtsrpnm", "yxwvtsrpnm", 9, 1},
+             // A short or long text fills what it can, never beyond the row.
+             Case{"rat", "rat       ", 2, 1},
+             Case{"abcdefghijkl", "abcdefghij", 7, 3},
+         }) {
+        LettersRound round;
+        round.showAll(c.letters);
+        EXPECT_EQ(round.letters(), c.shown) << c.letters;
+        EXPECT_EQ(round.consonants(), c.consonants) << c.letters;
+        EXPECT_EQ(round.vowels(), c.vowels) << c.letters;
+    }
+}
+
+}  // namespace

@@ -51,6 +51,8 @@ class GameTest : public ::testing::Test {
     bool checkMissingContent = true;
     // Set true (before SetUp runs) to play with a finger on a touch screen instead of a mouse.
     bool touchScreen = false;
+    // Frame pixels to one CSS pixel (3: a phone's frame), set before SetUp runs.
+    float pixelRatio = 1;
     // Set true (before SetUp runs) to play in a real window, under the renderer SDL
     // picks for it, on the X server DISPLAY names, instead of offscreen.
     bool window = false;
@@ -66,6 +68,7 @@ class GameTest : public ::testing::Test {
         options.width = static_cast<int>(frameSize.width);
         options.height = static_cast<int>(frameSize.height);
         options.touchScreen = touchScreen;
+        options.pixelRatio = pixelRatio;
         std::string error;
         backend_ = engine::SdlBackend::create(options, &error);
         ASSERT_TRUE(backend_) << error;

@@ -5,7 +5,10 @@
 // cut by the screen's edge, and every text stands out from what is drawn
 // behind it (WCAG 2.1 AA: 4.5 : 1, 3 : 1 from 24 points or 18.7 points bold,
 // measured on the rendered pixels against the median colour around the text),
-// and no button covers a rounded corner of a panel.
+// and no button covers a rounded corner of a panel. On two phones held sideways
+// (3 frame pixels a CSS pixel), every text a player reads, labels and texts
+// drawn in pictures alike, is at least 12 CSS px and every target answers
+// over at least 44 x 44 CSS px.
 //
 // Part of the tour also runs in a real window, on an X server of the test's own,
 // under the renderer SDL picks there (OpenGL through Mesa): each walk is played
@@ -33,6 +36,8 @@
 #include "bridge/PeerLink.h"
 #include "bridge/PeerLinkService.h"
 #include "core/Button.h"
+#include "core/Layout.h"
+#include "core/LeastSizes.h"
 #include "duo/DuoConnectScene.h"
 #include "duo/DuoScene.h"
 #include "duo/DuoSelectScene.h"
@@ -75,13 +80,60 @@ constexpr float kFaceMargin = 8;  // the least room between an avatar and a text
 const std::set<std::string> kCornersStillCovered = {"connected-host-partner-lost",
                                                     "connected-guest-partner-lost"};
 
+// The pictures whose texts are still drawn under 12 CSS px on a phone, not yet
+// mended, which the phone check passes by: buttons with no room to grow (beside
+// a panel's corner, a neighbour or the screen's edge; the main menu's, which
+// slide in from beyond the edge, keep their size) and pictures that are no
+// buttons (badges, medals, tutorial pictures). Each needs its picture drawn with
+// larger text for phones.
+const std::set<std::string> kPictureTextsStillSmall = {
+    "GFX/AIDE/bt_aide_credits_up.png",
+    "GFX/AIDE/bt_aide_lt_up.png",
+    "GFX/COMMON/bt_chiffres_up.png",
+    "GFX/COMMON/bt_continue_up.png",
+    "GFX/COMMON/bt_duo_internet_up.png",
+    "GFX/COMMON/bt_duo_invite_up.png",
+    "GFX/COMMON/bt_duo_nearby_up.png",
+    "GFX/COMMON/bt_duo_solo_lk.png",
+    "GFX/COMMON/bt_lettres_up.png",
+    "GFX/COMMON/bt_menu_up.png",
+    "GFX/COMMON/bt_play_up.png",
+    "GFX/COMMON/bt_restart_up.png",
+    "GFX/COMMON/bt_retour_up.png",
+    "GFX/COMMON/bt_suite_up.png",
+    "GFX/COMMON/bt_training_chiffres_lk.png",
+    "GFX/COMMON/bt_training_chiffres_up.png",
+    "GFX/COMMON/bt_training_lettres_lk.png",
+    "GFX/COMMON/bt_training_lettres_up.png",
+    "GFX/FIRSTBOOT/ct_fb_lt_03.png",
+    "GFX/PARTAGE/ct_mail.png",
+    "GFX/PROFILS/ct_ban_infos.png",
+    "GFX/RECOMPENSES/ct_medal_8l_or_big.png",
+    "GFX/RECOMPENSES/ct_medal_cb_or_big.png",
+    "GFX/SOLO/bg_progression.png",
+    "GFX/SOLO/ct_avatar01.png",
+    "GFX/SOLO/ct_avatar02.png",
+    "GFX/SOLO/ct_avatar03.png",
+    "GFX/SOLO/ct_avatar10.png",
+    "GFX/SPLASH2/ct_firstBoot_1.png",
+    "bt_main_scores_up.png",
+    "bt_main_solo_up.png",
+    "bt_training_up.png",
+};
+
+// Frame pixels to a CSS pixel: 3 on the phones' frames below, 1 elsewhere (a desktop's window).
+float pixelRatioOf(const engine::Size& frame);
+
 class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterface<engine::Size> {
   protected:
     // Walks the tour plays offscreen, some of them in a window too.
     void firstStartToTheMainMenu();
     void laterStartThroughTheTips();
 
-    ScreenTour() { frameSize = GetParam(); }
+    ScreenTour() {
+        frameSize = GetParam();
+        pixelRatio = pixelRatioOf(frameSize);
+    }
 
     // The context and the reference frame as the start sequence leaves them, a profile in slot 1.
     void prepare() {
@@ -449,10 +501,39 @@ class ScreenTour : public gametest::GameTest, public ::testing::WithParamInterfa
                         << "the button " << b.button->getButtonItem()->getBaseName() << " " << where(b.box)
                         << " covers a corner of the panel " << picture << " " << where(corner);
         }
+        if (layout::phoneLayout()) readableAndTappable();
         if (std::getenv("ZORM_TOUR_SHOTS")) {
             std::ostringstream name;
             name << "tour/" << frameSize.width << "x" << frameSize.height << "/" << state << ".png";
             screenshot(name.str());
+        }
+    }
+
+    // On a phone: every text a player reads (labels, and texts drawn in
+    // pictures) is at least 12 CSS px, and every target a finger taps answers
+    // over at least 44 x 44 CSS px.
+    static void readableAndTappable() {
+        std::vector<layout::Measured> measured = layout::measureScreen();
+        for (const layout::Measured& m : measured) {
+            if (m.kind == layout::Measured::Kind::Target) {
+                EXPECT_TRUE(m.width >= layout::kLeastTargetPx - 0.5f &&
+                            m.height >= layout::kLeastTargetPx - 0.5f)
+                    << "the target " << m.name << " answers over " << m.width << " x " << m.height
+                    << " CSS px";
+            } else {
+                if (m.kind == layout::Measured::Kind::PictureText &&
+                    kPictureTextsStillSmall.count(static_cast<engine::Sprite*>(m.node)->getPictureName()))
+                    continue;
+                // A see-through text marks an inactive part (a used tile), not read.
+                if (m.kind == layout::Measured::Kind::Text &&
+                    static_cast<engine::Label*>(m.node)->getDisplayedOpacity() < 255)
+                    continue;
+                EXPECT_GE(m.height, layout::kLeastTextPx - 0.05f)
+                    << (m.kind == layout::Measured::Kind::Text
+                            ? "the text '"
+                            : "the text in " + static_cast<engine::Sprite*>(m.node)->getPictureName() + " '")
+                    << m.name << "' is " << m.height << " CSS px";
+            }
         }
     }
 
@@ -1369,6 +1450,9 @@ class ConnectedTour : public MenuTour {
             const std::string at = "connected-" + side + "-game" + std::to_string(game);
             untilScreen("GameHandlerScene", 90);
             if (HasFatalFailure()) return;
+            // The standings themselves, once the partner's count of the game came.
+            until(" point", at + ": the standings", 90);
+            if (HasFatalFailure()) return;
             look(at + "-standings");
             tapUntil(
                 908, 52, [] { return shownText("En attente de votre adversaire") != nullptr; },
@@ -1430,6 +1514,8 @@ class ConnectedTour : public MenuTour {
             Driver::tap(908, 52);
         }
         untilScreen("GameHandlerScene", 90);
+        if (HasFatalFailure()) return;
+        until(" point", "the standings after two games", 90);
         if (HasFatalFailure()) return;
         look("connected-" + side + "-standings-after-two");
 
@@ -1501,6 +1587,21 @@ INSTANTIATE_TEST_SUITE_P(Frames, MenuTour, ::testing::ValuesIn(kFrames), frameNa
 // the design size, 4:3 and the very wide phone.
 const engine::Size kConnectedFrames[] = {{1136, 720}, {2048, 1536}, {2340, 1080}};
 INSTANTIATE_TEST_SUITE_P(Frames, ConnectedTour, ::testing::ValuesIn(kConnectedFrames), frameName);
+
+// Phones held sideways, at 3 frame pixels a CSS pixel: 844 x 390 and 740 x 360 CSS px.
+const engine::Size kPhoneFrames[] = {{2532, 1170}, {2220, 1080}};
+
+float pixelRatioOf(const engine::Size& frame) {
+    for (const engine::Size& phone : kPhoneFrames)
+        if (phone == frame) return 3;
+    return 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ScreenTour, ::testing::ValuesIn(kPhoneFrames), frameName);
+INSTANTIATE_TEST_SUITE_P(Phones, NumbersTour, ::testing::ValuesIn(kPhoneFrames), frameName);
+INSTANTIATE_TEST_SUITE_P(Phones, LettersTour, ::testing::ValuesIn(kPhoneFrames), frameName);
+INSTANTIATE_TEST_SUITE_P(Phones, FeedbackTour, ::testing::ValuesIn(kPhoneFrames), frameName);
+INSTANTIATE_TEST_SUITE_P(Phones, MenuTour, ::testing::ValuesIn(kPhoneFrames), frameName);
 
 const engine::Size kWindowFrames[] = {{1366, 768}, {1600, 900}, {1920, 1200}};
 

@@ -142,6 +142,13 @@ class Canvas:
         return self.im.resize((self.w * SCALE, self.h * SCALE), Image.LANCZOS)
 
 
+# The texts drawn into the pictures since the last clear: (size in picture
+# pixels, text), only those a player reads (mostly opaque; not the faint
+# letters of a backdrop). The content tool lists the smallest of each picture.
+TEXTS_READ = []
+READ_ALPHA = 128
+
+
 class Layer:
     def __init__(self, canvas):
         self.c = canvas
@@ -149,6 +156,7 @@ class Layer:
         self.d = ImageDraw.Draw(self.im)
         self.alpha = 255
         self.blur = 0
+        self.texts = []
 
     def __enter__(self):
         return self
@@ -161,6 +169,7 @@ class Layer:
             a = im.getchannel("A").point(lambda v: v * self.alpha // 255)
             im.putalpha(a)
         self.c.im.alpha_composite(im)
+        TEXTS_READ.extend((size, t) for size, t, a in self.texts if a * self.alpha // 255 >= READ_ALPHA)
         return False
 
     # shapes in picture coordinates ----------------------------------------
@@ -204,6 +213,7 @@ class Layer:
     def text(self, xy, s, size, fill, bold=True, anchor="mm", spacing=0.25):
         s = french_spaces(s)
         c = self.c
+        self.texts.append((size, s, rgba(fill)[3]))
         f = font(size * c.ss, bold)
         if "\n" in s:
             self.d.multiline_text((xy[0] * c.ss, xy[1] * c.ss), s, font=f, fill=rgba(fill), anchor=anchor,

@@ -36,6 +36,7 @@ sys.path.insert(0, str(HERE))
 
 from PIL import Image, ImageDraw  # noqa: E402
 
+import draw  # noqa: E402
 import pictures  # noqa: E402
 import sounds  # noqa: E402
 import draw  # noqa: E402
@@ -106,10 +107,19 @@ def _save_png(img, path):
     img.save(path, "PNG", compress_level=1)
 
 
+def _smallest_text_read():
+    """The smallest text a player reads in what was drawn since the last call, and clears the list."""
+    found = min(draw.TEXTS_READ, default=None, key=lambda t: t[0])
+    draw.TEXTS_READ.clear()
+    return found
+
+
 def job_picture(out, path):
+    draw.TEXTS_READ.clear()
     img = pictures.drawer_for_picture(path)(path)
     _save_png(img, Path(out) / path)
-    return path, img.size
+    text = _smallest_text_read()
+    return "picture", path, img.size, [(path, text)] if text else []
 
 
 def job_sound(out, name):
@@ -117,7 +127,7 @@ def job_sound(out, name):
     dest = Path(out) / sound_file(name)
     dest.parent.mkdir(parents=True, exist_ok=True)
     sounds.write_wav(dest, sounds.synth(stem))
-    return name, None
+    return "sound", name, None, []
 
 
 def pack(sizes, width=1024, pad=2):
@@ -167,7 +177,13 @@ def job_sheet(out, sheet, names):
     """The sheet's texture and its list of frames (in points: a copy at 2
     pixels a point has the same layout, twice as large, and no list of its own)."""
     k = draw.SCALE
-    imgs = [pictures.drawer_for_frame(n)(n) for n in names]
+    imgs, texts = [], []
+    for n in names:
+        draw.TEXTS_READ.clear()
+        imgs.append(pictures.drawer_for_frame(n)(n))
+        text = _smallest_text_read()
+        if text:
+            texts.append((n, text))
     sizes = [(im.width // k, im.height // k) for im in imgs]
     pos, tsize = pack(sizes)
     tex = Image.new("RGBA", (tsize[0] * k, tsize[1] * k), (0, 0, 0, 0))
@@ -181,7 +197,7 @@ def job_sheet(out, sheet, names):
     _save_png(tex, texture)
     if k == 1:
         plist.write_text(plist_text(rects, texture.name, tsize), encoding="utf-8")
-    return sheet, tsize
+    return "sheet", sheet, tsize, texts
 
 
 def run_job(job):
@@ -221,16 +237,19 @@ def generate(out, mdir, jobs, scale=1):
         work += [("sound", (str(out), s)) for s in snds]
     work.sort(key=_cost, reverse=True)
     t0 = time.time()
+    texts = []
     if jobs <= 1:
         for j in work:
-            run_job(j)
+            texts += run_job(j)[3]
     else:
         with multiprocessing.get_context("fork").Pool(jobs) as pool:
-            for _ in pool.imap_unordered(run_job, work, chunksize=1):
-                pass
+            for done in pool.imap_unordered(run_job, work, chunksize=1):
+                texts += done[3]
     if scale != 1:
         print(f"make_content: {len(pics)} pictures and {len(frames)} sheets at {scale} pixels a point in {time.time() - t0:.1f} s")
         return pics, frames
+    # The texts' sizes are in points, the same at any scale: listed once.
+    write_texts_in_pictures(out / TEXTS_IN_PICTURES, texts)
     for dest, src in FONTS.items():
         d = out / dest
         d.parent.mkdir(parents=True, exist_ok=True)
@@ -238,6 +257,18 @@ def generate(out, mdir, jobs, scale=1):
     print(f"make_content: {len(pics)} pictures, {sum(len(v) for v in frames.values())} sheet frames, "
           f"{len(snds)} sounds, 2 fonts in {time.time() - t0:.1f} s")
     return pics, frames
+
+
+# The smallest text a player reads in each picture or sheet frame that has
+# one: "NAME<TAB>SIZE<TAB>TEXT" a line, SIZE in picture pixels (the font's
+# size). The game measures on screen how large these texts are drawn.
+TEXTS_IN_PICTURES = "GFX/texts_in_pictures.txt"
+
+
+def write_texts_in_pictures(dest, texts):
+    lines = [f"{name}\t{size:g}\t{' '.join(text.split())}\n" for name, (size, text) in sorted(texts)]
+    dest.parent.mkdir(parents=True, exist_ok=True)
+    dest.write_text("".join(lines), encoding="utf-8")
 
 
 def desktop_icons(out, name):
