@@ -71,7 +71,9 @@ bool OnlinePanel::build() {
     joinGroup_ = engine::Node::create();
     addChild(joinGroup_);
     layout::addSprite(joinGroup_, "GFX/PROFILS/ct_fond_nom.png", kCodeAt);
-    add(joinGroup_, "GFX/PROFILS/bt_nom", engine::menuSelector(&OnlinePanel::pressEditCode), kCodeAt);
+    // The name field's picture, said as the field it is here.
+    add(joinGroup_, "GFX/PROFILS/bt_nom", engine::menuSelector(&OnlinePanel::pressEditCode), kCodeAt)
+        ->setSpokenName(gLocalizedString("DuoConnectOnlineCodePlaceholder"));
     codeField_ =
         engine::TextField::create(gLocalizedString("DuoConnectOnlineCodePlaceholder"), layout::kBoldFont, 60);
     codeField_->setTextColor(engine::Color3B::white());
