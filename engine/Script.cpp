@@ -241,6 +241,13 @@ bool Script::load(const std::string& path, std::string* error) {
     return true;
 }
 
+bool Script::textShown(const std::string& text) {
+    return !Driver::findAll([&](Node* n) {
+                auto* l = dynamic_cast<Label*>(n);
+                return l && l->getString().find(text) != std::string::npos && Driver::isOnScreen(n);
+            }).empty();
+}
+
 std::string Script::shownScreen() {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return "";
@@ -308,16 +315,7 @@ bool Script::playStep(const ScriptStep& s, std::string* error) {
             }
             break;
         case ScriptStep::Kind::UntilText:
-            if (!runUntil(
-                    [&] {
-                        // Any label that shows it: a screen may keep a parked copy of the same text.
-                        return !Driver::findAll([&](Node* n) {
-                                    auto* l = dynamic_cast<Label*>(n);
-                                    return l && l->getString().find(s.text) != std::string::npos &&
-                                           Driver::isOnScreen(n);
-                                }).empty();
-                    },
-                    s.values[0])) {
+            if (!runUntil([&] { return textShown(s.text); }, s.values[0])) {
                 if (error)
                     *error =
                         "line " + std::to_string(s.line) + ": no text '" + s.text + "' on " + shownScreen();

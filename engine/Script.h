@@ -59,6 +59,9 @@ class Script {
     static bool playStep(const ScriptStep& step, std::string* error);
     // The class name of the screen shown (the running scene's first layer), "" when none.
     static std::string shownScreen();
+    // Whether a label on screen shows `text` (any of them: a screen may keep a parked copy of
+    // the same text), as `until-text` waits for it.
+    static bool textShown(const std::string& text);
 
   private:
     std::vector<ScriptStep> steps_;

@@ -159,11 +159,9 @@ EMSCRIPTEN_KEEPALIVE int zorm_script_wait(const char* line) {
         case engine::ScriptStep::Kind::Until:
             shown = engine::Script::shownScreen() == step.text;
             break;
-        case engine::ScriptStep::Kind::UntilText: {
-            engine::Node* label = engine::Driver::findLabelContaining(step.text);
-            shown = label && engine::Driver::isOnScreen(label);
+        case engine::ScriptStep::Kind::UntilText:
+            shown = engine::Script::textShown(step.text);
             break;
-        }
         case engine::ScriptStep::Kind::Sleep:
             break;
         default:

@@ -34,7 +34,8 @@ const toDuo = "wait 2\ntap 680 300\nuntil DuoSelectScene 30\nwait 1\ntap 348 92\
 // The pairing screen's question about the partner found, answered yes (Oui), then the match's setup.
 const setUp = (host) => "until-text 60 Jouer avec\nwait 0.3\ntap 720 80\nuntil DuoScene 60\nwait 0.5\n" +
   (host ? "tap 320 120\nwait 0.5\ntap 320 120\nwait 0.5\nsleep 2\ntap 908 52\n" : "sleep 2\ntap 908 52\n");
-const nextGame = "until GameHandlerScene 90\nsleep 0.3\ntap 908 52\nsleep 0.3\ntap 908 52\n";
+// The standings show their points once the partner's count of the last game came.
+const nextGame = "until GameHandlerScene 90\nuntil-text 90 point\nsleep 0.3\ntap 908 52\nsleep 0.3\ntap 908 52\n";
 // The host answers the first plate plus the second, the guest nothing: the host wins each numbers game.
 const numbers = (host) => "until ChiffresScene 90\nwait 6.5\n" +
   (host ? "tap 68 508\ntap 894 398\ntap 234 508\n" : "") + "tap 704 32\n";
