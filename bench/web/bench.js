@@ -201,9 +201,8 @@ function downloadBytes(doubled = false) {
             const p = _zorm_smallest_sizes();
             const fields = UTF8ToString(p).split("\t");
             _free(p);
-            const perCss = Module.canvas.width / Module.canvas.getBoundingClientRect().width;
-            return [Number(fields[0]) / perCss, fields[1], Number(fields[2]) / perCss, Number(fields[3]) / perCss,
-                    fields[4]];
+            // The game measures in CSS pixels already.
+            return [Number(fields[0]), fields[1], Number(fields[2]), Number(fields[3]), fields[4]];
           });
           console.log(`  ${m[1].padEnd(16)} text ${textPx.toFixed(1).padStart(5)} px ("${text.slice(0, 24)}"), ` +
                       `button ${bw.toFixed(0)} x ${bh.toFixed(0)} px (${button || "unnamed"})`);
