@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DuoPlayers.h"
 #include "GameHarness.h"
 #include "ScreenFixtures.h"
 #include "ScreenName.h"
@@ -92,17 +93,7 @@ class ListeningWalk : public GameTest {
 
 void preparePlayedProfile() {
     Singleton::getInstance();
-    engine::UserDefault* s = engine::UserDefault::getInstance();
-    for (const char* key : {"firstBootSeen_p1", "profileCreated_p1", "firstWelcomeSeen_p1",
-                            "firstPlayDuoSeen_p1", "firstPlayChiffreSeen_p1", "firstPlayLetterSeen_p1"})
-        s->setBoolForKey(key, true);
-    s->setStringForKey("userName_p1", "Léa");
-    s->setIntegerForKey("userAvatar_p1", 7);
-    s->setIntegerForKey("tips1length", 8);
-    s->setStringForKey("tips1word", "triangle+integral");
-    s->setIntegerForKey("tips2length", 10);
-    s->setStringForKey("tips2word", "crieraient+recreerait");
-    s->flush();
+    duoplay::writePlayedProfile(engine::UserDefault::getInstance(), "Léa", 7);
     Singleton::kill();
 }
 

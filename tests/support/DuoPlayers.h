@@ -448,15 +448,8 @@ inline bool waitForFile(const fs::path& file, Player& player, int seconds = 300)
     return false;
 }
 
-// A player whose profile has played before, with the help screens seen, in DIR/ID.
-inline Player playedProfile(const fs::path& dir, const std::string& id, const std::string& name, int avatar) {
-    Player p;
-    p.name = id;
-    p.data = dir / id;
-    engine::UserDefault::setStorageDirectory(p.data.string());
-    engine::FileUtils::getInstance()->setSearchPaths({ZORM_TEST_ASSETS});
-    Singleton::getInstance();  // the profile defaults
-    engine::UserDefault* s = engine::UserDefault::getInstance();
+// Writes into `s` a first profile NAME that has played before, the help screens seen.
+inline void writePlayedProfile(engine::UserDefault* s, const std::string& name, int avatar) {
     for (const char* key : {"firstBootSeen_p1", "profileCreated_p1", "firstWelcomeSeen_p1",
                             "firstPlayDuoSeen_p1", "firstPlayChiffreSeen_p1", "firstPlayLetterSeen_p1"})
         s->setBoolForKey(key, true);
@@ -467,6 +460,17 @@ inline Player playedProfile(const fs::path& dir, const std::string& id, const st
     s->setIntegerForKey("tips2length", 10);
     s->setStringForKey("tips2word", "crieraient+recreerait");
     s->flush();
+}
+
+// A player whose profile has played before, with the help screens seen, in DIR/ID.
+inline Player playedProfile(const fs::path& dir, const std::string& id, const std::string& name, int avatar) {
+    Player p;
+    p.name = id;
+    p.data = dir / id;
+    engine::UserDefault::setStorageDirectory(p.data.string());
+    engine::FileUtils::getInstance()->setSearchPaths({ZORM_TEST_ASSETS});
+    Singleton::getInstance();  // the profile defaults
+    writePlayedProfile(engine::UserDefault::getInstance(), name, avatar);
     Singleton::kill();
     engine::UserDefault::destroyInstance();
     return p;
