@@ -53,6 +53,19 @@ const games = (host, from, to) => {
   return s + (to === 8 ? "until GameHandlerScene 90\nsleep 0.5\n" : "");
 };
 const wholeMatch = (host) => setUp(host) + games(host, 0, 8);
+
+// Ana's page hosts and Bob's page (on its first start) joins a whole match, which Ana wins:
+// both stores count it once, and neither page met an error.
+async function hostWinsAWholeMatch(ana, bob) {
+  await Promise.all([
+    play(ana.page, wholeMatch(true)),
+    play(bob.page, firstStart("Bob") + wholeMatch(false)),
+  ]);
+  const a = await stored(ana.page), b = await stored(bob.page);
+  assert.deepStrictEqual([a.played, b.played], [1, 1]);
+  assert.deepStrictEqual([a.won, b.won], [1, 0]);
+  assert.deepStrictEqual([ana.errors, bob.errors], [[], []]);
+}
 // The phone players get: landscape, touch, a dense screen.
 const PHONE = {width: 844, height: 390, touch: true, scale: 2};
 
@@ -198,14 +211,7 @@ test("two pages play a whole match through the server, the second opened at the 
   invited.search = DRIVEN;
   const bob = await openPage(invited.toString());
   assert.strictEqual(await bob.page.evaluate(() => location.hash), "", "the invitation is taken off the address");
-  await Promise.all([
-    play(ana.page, wholeMatch(true)),
-    play(bob.page, firstStart("Bob") + wholeMatch(false)),
-  ]);
-  const a = await stored(ana.page), b = await stored(bob.page);
-  assert.deepStrictEqual([a.played, b.played], [1, 1]);
-  assert.deepStrictEqual([a.won, b.won], [1, 0]);
-  assert.deepStrictEqual([ana.errors, bob.errors], [[], []]);
+  await hostWinsAWholeMatch(ana, bob);
 });
 
 test("a page and a desktop game play a match together", async () => {
@@ -274,14 +280,7 @@ test("two phones play a match at https:// through the TLS front, the browser che
     const invited = new URL(url);
     invited.search = DRIVEN;
     const bob = await openPage(invited.toString(), {...PHONE, browser: trusting.browser});
-    await Promise.all([
-      play(ana.page, wholeMatch(true)),
-      play(bob.page, firstStart("Bob") + wholeMatch(false)),
-    ]);
-    const a = await stored(ana.page), b = await stored(bob.page);
-    assert.deepStrictEqual([a.played, b.played], [1, 1]);
-    assert.deepStrictEqual([a.won, b.won], [1, 0]);
-    assert.deepStrictEqual([ana.errors, bob.errors], [[], []]);
+    await hostWinsAWholeMatch(ana, bob);
     // The room was made on the server behind the front, for the pages of its https:// site.
     assert.strictEqual(await metric(behind.port, "zorm_rooms_created_total"), 1);
     assert.ok(await metric(behind.port, "zorm_messages_relayed_total") > 0);
